@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qalt {
+
+// The flags and codes that several commands share. One instance, owned by the application and
+// handed to each part that needs it; nothing here is global.
+struct SharedState {
+  // Parameter mode is ParameterMode 1 with MonitorMode 0; monitor mode the reverse. The two are
+  // always set together, through the two helpers below.
+  std::uint8_t ParameterMode = 1;
+  std::uint8_t MonitorMode = 0;
+  // Set by a read exchange for its whole length, so that a monitor tick never starts a second one.
+  std::uint8_t ReadInProgress = 0;
+  // 1: the drive answered the probe; 0: no link confirmed; -1: the last probe got no answer.
+  std::int16_t LinkState = 0;
+  std::int16_t ProbeFailures = 0;
+  // Drive model code 0 to 6, from Pn000.
+  std::uint16_t DriveModel = 0;
+
+  bool InParameterMode() const { return ParameterMode == 1 && MonitorMode == 0; }
+  void EnterParameterMode() {
+    ParameterMode = 1;
+    MonitorMode = 0;
+  }
+  void EnterMonitorMode() {
+    ParameterMode = 0;
+    MonitorMode = 1;
+  }
+};
+
+}  // namespace qalt

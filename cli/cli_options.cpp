@@ -1,0 +1,48 @@
+#include "cli/cli_options.h"
+
+namespace qalt::cli {
+
+const char* UsageText() {
+  return "Usage: qaltctl [--port PORT] COMMAND [ARGUMENTS]\n"
+         "\n"
+         "Talks to a QALT/B servo drive over a serial line.\n"
+         "\n"
+         "Commands:\n"
+         "  probe                   connect as the program does; prints \"connected\"\n"
+         "  read PnNNN...           print each parameter's value text, one \"PnNNN VVVV\" per "
+         "line\n"
+         "  write PnNNN VVVV        write a value text (four hexadecimal digits)\n"
+         "\n"
+         "PORT is a COM number (3), a port name (ttyUSB0, COM3), a device path (/dev/pts/5),\n"
+         "or \"demo\" for the built-in simulated drive.\n"
+         "\n"
+         "Exit codes: 0 success; 1 refused, out of range or differences found;\n"
+         "2 usage error or bad file; 3 port error or drive not responding.\n";
+}
+
+CliOptions ParseCliOptions(const std::vector<std::string>& args) {
+  CliOptions options;
+  std::size_t at = 0;
+  for (; at < args.size(); ++at) {
+    const std::string& arg = args[at];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--port") {
+      if (at + 1 == args.size()) throw UsageError("--port needs a port");
+      options.port = args[++at];
+    } else if (arg.rfind("--port=", 0) == 0) {
+      options.port = arg.substr(7);
+    } else if (arg.rfind("--", 0) == 0) {
+      throw UsageError("unknown option " + arg);
+    } else {
+      break;
+    }
+  }
+  if (options.help) return options;
+  if (at == args.size()) throw UsageError("no command given");
+  options.command = args[at];
+  options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+  return options;
+}
+
+}  // namespace qalt::cli

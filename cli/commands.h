@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/drive_session.h"
+#include "cli/exit_codes.h"
+
+namespace qalt::cli {
+
+// Each command checks its arguments (throwing UsageError) before it talks to the drive, then
+// connects and does its work. Results go to `out`, complaints to `err`.
+ExitCode RunProbe(DriveSession& session, const std::vector<std::string>& args, std::ostream& out);
+ExitCode RunRead(DriveSession& session, const std::vector<std::string>& args, std::ostream& out);
+ExitCode RunWrite(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+                  std::ostream& err);
+
+}  // namespace qalt::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qalt {
+
+// The parameter file (.qalt): one record per line, "P", the three-digit parameter number and
+// the four-character value text, every line ending in CR LF, no header.
+inline constexpr std::size_t kParameterFileRecordLimit = 311;
+// The longest record the reader takes; records written by Save have 8 characters.
+inline constexpr std::size_t kMaxRecordLength = 11;
+
+struct ParameterRecord {
+  int sheet = 0;          // position 2
+  int index = 0;          // positions 3 and 4
+  std::string valueText;  // positions 5 to 8
+};
+
+// Splits a file's content into at most `limit` tokens separated by white space.
+std::vector<std::string> SplitRecordTokens(std::string_view content,
+                                           std::size_t limit = kParameterFileRecordLimit);
+
+// Takes the fields from their fixed positions. A sheet digit or index that is not a decimal
+// number, a token too short to hold them included, raises ConversionError.
+ParameterRecord ParseRecord(std::string_view token);
+
+// "P", the number with three digits, the value text.
+std::string FormatRecord(int number, std::string_view valueText);
+
+}  // namespace qalt

@@ -1,0 +1,67 @@
+#include "link/drive_link.h"
+
+#include "link/frame.h"
+#include "values/parameter_number.h"
+
+namespace qalt {
+namespace {
+
+// Clears ReadInProgress however the read ends.
+class ReadInProgressScope {
+ public:
+  explicit ReadInProgressScope(SharedState& state) : state_(state) { state_.ReadInProgress = 1; }
+  ~ReadInProgressScope() { state_.ReadInProgress = 0; }
+  ReadInProgressScope(const ReadInProgressScope&) = delete;
+  ReadInProgressScope& operator=(const ReadInProgressScope&) = delete;
+
+ private:
+  SharedState& state_;
+};
+
+std::string Subject(char letter, std::uint16_t number) {
+  if (letter == kMonitorLetter) return "monitor item " + std::to_string(number);
+  return ParameterName(number);
+}
+
+}  // namespace
+
+DriveLink::DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clock,
+                     LinkTimeouts timeouts)
+    : comm_(comm), state_(state), delay_(delay), clock_(clock), timeouts_(timeouts) {}
+
+std::string DriveLink::AwaitReply(Clock::TimePoint deadline) {
+  while (static_cast<std::size_t>(comm_.InBufferCount()) < kReplyLength) {
+    const Clock::TimePoint now = clock_.Now();
+    if (now >= deadline) break;
+    comm_.WaitForInput(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+  }
+  return comm_.Input();
+}
+
+std::string DriveLink::ReadParameter(std::uint16_t number) {
+  ReadInProgressScope reading(state_);
+  comm_.SetInBufferCount(0);
+  const char letter = state_.InParameterMode() ? kParameterLetter : kMonitorLetter;
+  const std::string request = ReadFrame(letter, number);
+  for (int attempt = 0; attempt <= timeouts_.readResends; ++attempt) {
+    comm_.SetOutput(request);
+    const std::string reply = AwaitReply(clock_.Now() + timeouts_.reply);
+    // A reply cut short counts as no answer; the request goes out again.
+    if (reply.size() >= kReplyLength) return ReplyValueText(reply);
+  }
+  throw DriveNotRespondingError("Drive not responding: no reply to the read of " +
+                                Subject(letter, number));
+}
+
+std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& valueText) {
+  comm_.SetInBufferCount(0);
+  if (valueText == kMissingValue) return 0;
+  const std::string request = WriteFrame(number, valueText);
+  const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
+  comm_.SetOutput(request);
+  delay_(10);
+  const std::string reply = AwaitReply(deadline);
+  return WriteConfirmed(request, reply) ? 0 : 1;
+}
+
+}  // namespace qalt

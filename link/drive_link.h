@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "app/clock.h"
+#include "app/delay.h"
+#include "app/shared_state.h"
+#include "link/tmscomm.h"
+
+namespace qalt {
+
+// How long the link waits for the drive. A 9600-baud exchange needs about 21 ms; the reply
+// timeout leaves room for USB adapters that hold characters back for up to 16 ms.
+struct LinkTimeouts {
+  std::chrono::milliseconds reply{150};
+  // How often an unanswered read request is sent again before the read gives up.
+  int readResends = 2;
+};
+
+// A read that got no complete reply to any of its requests.
+class DriveNotRespondingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and writes one value at a time over the serial control: one request, one reply.
+class DriveLink {
+ public:
+  DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clock,
+            LinkTimeouts timeouts = {});
+
+  // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
+  // Throws DriveNotRespondingError when no request of the read is answered in time.
+  std::string ReadParameter(std::uint16_t number);
+
+  // 0 when the drive confirmed the write, or when the value is "None" and nothing was sent;
+  // 1 when the reply does not confirm it or no complete reply came in time.
+  std::uint8_t WriteParameter(std::uint16_t number, const std::string& valueText);
+
+  const LinkTimeouts& Timeouts() const { return timeouts_; }
+
+ private:
+  // Waits, blocking on the port, until a whole reply is buffered or the deadline passes, then
+  // takes everything received.
+  std::string AwaitReply(Clock::TimePoint deadline);
+
+  TMSComm& comm_;
+  SharedState& state_;
+  Delay& delay_;
+  Clock& clock_;
+  LinkTimeouts timeouts_;
+};
+
+}  // namespace qalt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qalt {
+
+// The ASCII frames of the drive link. A request is ':' , a letter, a three-character number field,
+// four value characters and a carriage return; the drive answers with a frame of the same shape.
+inline constexpr char kParameterLetter = 'P';
+inline constexpr char kMonitorLetter = 'U';
+inline constexpr std::size_t kReplyLength = 10;
+// The connect probe: a read request of Pn901.
+inline constexpr std::string_view kProbeFrame = ":P901????\r";
+inline constexpr std::string_view kMissingValue = "None";
+
+// "00" and the digit below 10; above, the decimal digits, with a "0" in front for monitor items.
+std::string NumberField(char letter, std::uint16_t number);
+
+// ":P904????\r", ":U012????\r".
+std::string ReadFrame(char letter, std::uint16_t number);
+
+// ":P10007D0\r": the value text goes in exactly as given.
+std::string WriteFrame(std::uint16_t number, std::string_view valueText);
+
+// Characters 6 to 9 of a read reply: the value text. Nothing else of the reply is looked at.
+std::string ReplyValueText(std::string_view reply);
+
+// A write counts as accepted when characters 2 to 9 of the reply echo the request, or when
+// characters 6 to 9 are "None". A reply shorter than a whole frame confirms nothing.
+bool WriteConfirmed(std::string_view request, std::string_view reply);
+
+}  // namespace qalt

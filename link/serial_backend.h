@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qalt {
+
+// The line settings of the drive link, fixed for the whole run.
+struct LineSettings {
+  int baudRate = 9600;
+  int dataBits = 8;
+  char parity = 'N';
+  int stopBits = 1;
+  std::size_t receiveBufferSize = 1024;
+  std::size_t transmitBufferSize = 512;
+};
+
+// A port that cannot be opened, or one that went away (a USB adapter pulled out).
+class SerialPortError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One byte stream to a drive: a real serial port, or a simulated drive in the same process.
+// All calls come from one thread. Write and the wait throw SerialPortError once the port is gone.
+class SerialBackend {
+ public:
+  virtual ~SerialBackend() = default;
+
+  virtual void Open(const LineSettings& settings) = 0;  // throws SerialPortError
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Queues the bytes for sending and returns without waiting for them to leave.
+  virtual void Write(std::string_view bytes) = 0;
+  // Characters received and not yet read.
+  virtual std::size_t BytesAvailable() = 0;
+  // Everything received so far; empties the receive buffer.
+  virtual std::string ReadAll() = 0;
+  // Drops everything received and not yet read.
+  virtual void DiscardInput() = 0;
+  // Blocks until more characters arrive or the timeout passes, whichever is first. Returns
+  // whether characters arrived. Never spins the CPU.
+  virtual bool WaitForReadyRead(std::chrono::milliseconds timeout) = 0;
+};
+
+using SerialBackendPtr = std::unique_ptr<SerialBackend>;
+
+}  // namespace qalt

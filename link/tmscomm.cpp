@@ -1,0 +1,81 @@
+#include "link/tmscomm.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qalt {
+
+std::string PortNameForComNumber(int n) {
+#ifdef _WIN32
+  return "COM" + std::to_string(n);
+#else
+  return "/dev/ttyS" + std::to_string(n - 1);
+#endif
+}
+
+TMSComm::TMSComm(BackendFactory factory, LineSettings settings)
+    : factory_(std::move(factory)), settings_(settings), portName_(PortNameForComNumber(1)) {}
+
+TMSComm::~TMSComm() {
+  if (backend_) backend_->Close();
+}
+
+void TMSComm::SetCommPort(std::int16_t port) {
+  if (PortOpen()) throw SerialPortError("Port already open");
+  if (port < 1) throw SerialPortError("Invalid port number");
+  commPort_ = port;
+  portName_ = PortNameForComNumber(port);
+}
+
+void TMSComm::SetPortName(std::string name) {
+  if (PortOpen()) throw SerialPortError("Port already open");
+  portName_ = std::move(name);
+}
+
+bool TMSComm::PortOpen() const {
+  return backend_ && backend_->IsOpen();
+}
+
+void TMSComm::SetPortOpen(bool open) {
+  if (!open) {
+    if (backend_) backend_->Close();
+    backend_.reset();
+    return;
+  }
+  if (PortOpen()) return;
+  backend_.reset();
+  SerialBackendPtr backend = factory_(portName_);
+  if (!backend) throw SerialPortError("Cannot open port " + portName_);
+  backend->Open(settings_);
+  backend_ = std::move(backend);
+}
+
+SerialBackend& TMSComm::OpenBackend() {
+  // A backend whose port went away stays in place: it reports that in its own words.
+  if (!backend_) throw SerialPortError("Port " + portName_ + " is not open");
+  return *backend_;
+}
+
+std::int16_t TMSComm::InBufferCount() {
+  const std::size_t count = OpenBackend().BytesAvailable();
+  return static_cast<std::int16_t>(
+      std::min<std::size_t>(count, std::numeric_limits<std::int16_t>::max()));
+}
+
+void TMSComm::SetInBufferCount(std::int16_t count) {
+  if (count == 0) OpenBackend().DiscardInput();
+}
+
+void TMSComm::SetOutput(std::string_view text) {
+  OpenBackend().Write(text);
+}
+
+std::string TMSComm::Input() {
+  return OpenBackend().ReadAll();
+}
+
+bool TMSComm::WaitForInput(std::chrono::milliseconds timeout) {
+  return OpenBackend().WaitForReadyRead(timeout);
+}
+
+}  // namespace qalt

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "link/serial_backend.h"
+
+namespace qalt {
+
+// The serial-port control on the main window: the seven properties the program uses, over a
+// byte stream that a factory opens by port name. CommPort n names the platform's COM n; a port
+// can also be named directly (a USB adapter, a pseudo-terminal, the demo drive).
+class TMSComm {
+ public:
+  using BackendFactory = std::function<SerialBackendPtr(const std::string& portName)>;
+
+  explicit TMSComm(BackendFactory factory, LineSettings settings = {});
+  ~TMSComm();
+  TMSComm(const TMSComm&) = delete;
+  TMSComm& operator=(const TMSComm&) = delete;
+
+  const LineSettings& Settings() const { return settings_; }
+
+  // Set while the port is closed; names the port "COMn" on Windows, "/dev/ttyS<n-1>" elsewhere.
+  std::int16_t CommPort() const { return commPort_; }
+  void SetCommPort(std::int16_t port);
+
+  const std::string& PortName() const { return portName_; }
+  void SetPortName(std::string name);
+
+  bool PortOpen() const;
+  // Opening a port that does not exist or is in use throws SerialPortError.
+  void SetPortOpen(bool open);
+
+  // Text mode and "read everything" are the only modes the program uses; both are stored as set.
+  int InputMode() const { return inputMode_; }
+  void SetInputMode(int mode) { inputMode_ = mode; }
+  int InputLen() const { return inputLen_; }
+  void SetInputLen(int length) { inputLen_ = length; }
+
+  // Characters received and not yet read. Setting it to 0 discards them.
+  std::int16_t InBufferCount();
+  void SetInBufferCount(std::int16_t count);
+
+  // Queues the whole text for sending and returns at once.
+  void SetOutput(std::string_view text);
+  // Everything received so far, as one text; empties the buffer.
+  std::string Input();
+
+  // Blocks on the port until more characters arrive or the timeout passes.
+  bool WaitForInput(std::chrono::milliseconds timeout);
+
+ private:
+  SerialBackend& OpenBackend();
+
+  BackendFactory factory_;
+  LineSettings settings_;
+  std::int16_t commPort_ = 1;
+  std::string portName_;
+  int inputMode_ = 0;
+  int inputLen_ = 0;
+  SerialBackendPtr backend_;
+};
+
+// The platform's name of COM port n.
+std::string PortNameForComNumber(int n);
+
+}  // namespace qalt

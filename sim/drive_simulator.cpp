@@ -1,0 +1,129 @@
+#include "sim/drive_simulator.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+#include "commands/parameter_file.h"
+#include "link/frame.h"
+#include "sim/default_values.h"
+#include "sim/monitor_signals.h"
+#include "values/parameter_number.h"
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+constexpr std::string_view kMissingText = kMissingValue;
+// Four characters that no hex reader takes.
+constexpr std::string_view kGarbageText = "#?Z!";
+// What is left of a truncated reply: the colon, the letter and the number field.
+constexpr std::size_t kTruncatedLength = 5;
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsEveryNth(int n, std::size_t count) {
+  return n > 0 && count % static_cast<std::size_t>(n) == 0;
+}
+
+}  // namespace
+
+DriveSimulator::DriveSimulator(Clock& clock, std::string modelText)
+    : clock_(clock), start_(clock.Now()) {
+  for (std::uint16_t number = 0; number < 1000; ++number) {
+    if (HasSlot(number)) values_[number] = DefaultValueText(number);
+  }
+  values_[0] = std::move(modelText);
+}
+
+std::vector<DriveReply> DriveSimulator::Receive(std::string_view bytes) {
+  std::vector<DriveReply> replies;
+  for (const std::string& frame : framer_.Feed(bytes)) {
+    const std::optional<DriveRequest> request = ParseDriveRequest(frame);
+    if (!request) continue;
+    std::optional<std::string> reply = WithFaults(Answer(*request), request->IsRead());
+    if (reply) replies.push_back({std::move(*reply), faults_.extraLatency});
+  }
+  return replies;
+}
+
+std::string DriveSimulator::Answer(const DriveRequest& request) {
+  std::string value;
+  if (request.IsRead()) {
+    ++readRequests_;
+    value = CurrentText(request);
+  } else {
+    ++writeRequests_;
+    value = request.letter == 'P' ? AnswerParameterWrite(request.number, request.value)
+                                  : CurrentText(request);  // monitor items cannot be written
+  }
+  return ":" + std::string(1, request.letter) + request.numberField + value + "\r";
+}
+
+std::string DriveSimulator::AnswerParameterWrite(std::uint16_t number, const std::string& value) {
+  if (Lacks(number)) return std::string(kMissingText);
+  std::string& stored = values_.at(number);
+  if (!IsValueText(value) || faults_.refuseWrites.count(number) != 0) return stored;
+  stored = UpperCase(value);
+  ++acceptedWrites_;
+  return value;  // the echo carries the request's own characters
+}
+
+std::string DriveSimulator::CurrentText(const DriveRequest& request) const {
+  if (request.letter == 'U') {
+    const auto word = MonitorWord(request.number, clock_.Now() - start_);
+    return word ? ValueTextFromNumber(*word) : std::string(kMissingText);
+  }
+  return Lacks(request.number) ? std::string(kMissingText) : values_.at(request.number);
+}
+
+bool DriveSimulator::Lacks(std::uint16_t parameter) const {
+  const auto stored = values_.find(parameter);
+  return stored == values_.end() || stored->second == kMissingText ||
+         faults_.missing.count(parameter) != 0;
+}
+
+std::optional<std::string> DriveSimulator::WithFaults(std::string reply, bool answersRead) {
+  if (faults_.silent) return std::nullopt;
+  const std::size_t count = ++repliesDue_;
+  if (IsEveryNth(faults_.dropEveryNth, count)) return std::nullopt;
+  if (IsEveryNth(faults_.truncateEveryNth, count)) return reply.substr(0, kTruncatedLength);
+  if (answersRead && IsEveryNth(faults_.garbageEveryNth, count)) {
+    reply.replace(kTruncatedLength, kGarbageText.size(), kGarbageText);
+  }
+  return reply;
+}
+
+std::string DriveSimulator::ValueText(std::uint16_t number) const {
+  const auto stored = values_.find(number);
+  return stored == values_.end() ? std::string(kMissingText) : stored->second;
+}
+
+void DriveSimulator::SetValueText(std::uint16_t number, std::string text) {
+  if (!HasSlot(number)) {
+    throw std::out_of_range("The drive has no parameter " + ParameterName(number));
+  }
+  values_[number] = std::move(text);
+}
+
+void DriveSimulator::LoadValueFile(std::string_view content) {
+  std::vector<std::pair<std::uint16_t, std::string>> loaded;
+  for (const std::string& token : SplitRecordTokens(content)) {
+    const ParameterRecord record = ParseRecord(token);
+    const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
+    if (!HasSlot(number)) {
+      throw std::invalid_argument("Record '" + token + "' names a parameter the drive lacks");
+    }
+    if (!IsValueText(record.valueText) && record.valueText != kMissingText) {
+      throw std::invalid_argument("Record '" + token + "' has no four-digit hex value");
+    }
+    loaded.emplace_back(
+        number, record.valueText == kMissingText ? record.valueText : UpperCase(record.valueText));
+  }
+  for (auto& [number, text] : loaded) values_[number] = std::move(text);
+}
+
+}  // namespace qalt

@@ -1,0 +1,63 @@
+// qalt-drive-sim: a simulated QALT/B drive on a pseudo-terminal. Prints the device path as its
+// first line, then answers requests on it until SIGINT or SIGTERM.
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/clock.h"
+#include "sim/drive_simulator.h"
+#include "sim/posix/pty_server.h"
+#include "sim/simulator_options.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw qalt::UsageError("Cannot read the values file '" + path + "'");
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+void LoadValues(qalt::DriveSimulator& drive, const std::string& path) {
+  try {
+    drive.LoadValueFile(ReadWholeFile(path));
+  } catch (const qalt::UsageError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw qalt::UsageError("Values file '" + path + "': " + error.what());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const qalt::SimulatorOptions options =
+        qalt::ParseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.showHelp) {
+      std::cout << qalt::SimulatorUsage();
+      return 0;
+    }
+    qalt::SteadyClock clock;
+    qalt::DriveSimulator drive(clock, options.modelText);
+    drive.Faults() = options.faults;
+    if (options.valuesFile) LoadValues(drive, *options.valuesFile);
+    qalt::PtyServer server(drive, clock, options.paceAtWireRate);
+    std::cout << server.DevicePath() << std::endl;
+    server.ServeUntilStopped();
+    return 0;
+  } catch (const qalt::UsageError& error) {
+    std::cerr << "qalt-drive-sim: " << error.what() << std::endl;
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    std::cerr << "qalt-drive-sim: " << error.what() << std::endl;
+    return kExitFailure;
+  }
+}

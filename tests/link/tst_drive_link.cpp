@@ -1,0 +1,171 @@
+#include <QTest>
+
+#include "support/link_rig.h"
+
+using namespace std::chrono_literals;
+
+namespace qalt {
+
+class TestDriveLink : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readSendsTheModesLetter_data();
+  void readSendsTheModesLetter();
+  void readDiscardsWhatArrivedBefore();
+  void readTakesAReplyThatArrivesInPieces();
+  void readRetriesAnUnansweredRequest_data();
+  void readRetriesAnUnansweredRequest();
+  void silentDriveEndsTheReadWithinItsBound();
+  void writeResult_data();
+  void writeResult();
+  void writeOfNoneSendsNothing();
+  void silentDriveRefusesTheWriteWithinItsBound();
+};
+
+void TestDriveLink::readSendsTheModesLetter_data() {
+  QTest::addColumn<bool>("monitorMode");
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("request");
+  QTest::addColumn<QString>("reply");
+  QTest::addColumn<QString>("value");
+  QTest::newRow("parameter") << false << 904 << ":P904????\r"
+                             << ":P9040BB8\r"
+                             << "0BB8";
+  QTest::newRow("parameter below 10") << false << 0 << ":P000????\r"
+                                      << ":P0000071\r"
+                                      << "0071";
+  QTest::newRow("monitor item") << true << 3 << ":U003????\r"
+                                << ":U003FFFB\r"
+                                << "FFFB";
+  QTest::newRow("monitor item 22") << true << 22 << ":U022????\r"
+                                   << ":U0220010\r"
+                                   << "0010";
+  QTest::newRow("lower case passes unchanged") << false << 100 << ":P100????\r"
+                                               << ":P100ffff\r"
+                                               << "ffff";
+}
+
+void TestDriveLink::readSendsTheModesLetter() {
+  QFETCH(bool, monitorMode);
+  QFETCH(int, number);
+  QFETCH(QString, request);
+  QFETCH(QString, reply);
+  QFETCH(QString, value);
+  test::ScriptedLinkRig rig;
+  if (monitorMode) rig.state.EnterMonitorMode();
+  rig.Open();
+  rig.port->QueueReply(reply.toStdString());
+
+  const std::string got = rig.link.ReadParameter(static_cast<std::uint16_t>(number));
+
+  QCOMPARE(QString::fromStdString(got), value);
+  QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(rig.port->Writes().front()), request);
+  QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
+}
+
+// A late answer to an earlier exchange must not be taken for this read's reply.
+void TestDriveLink::readDiscardsWhatArrivedBefore() {
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.port->InjectReceived(":P1000001\r");
+  rig.port->QueueReply(":P9040BB8\r");
+  QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
+}
+
+void TestDriveLink::readTakesAReplyThatArrivesInPieces() {
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  // Characters trickle in as they do from a USB adapter: the read waits for all ten.
+  rig.port->QueueReplyInPieces({{":P9", 3ms}, {"040B", 12ms}, {"B8\r", 21ms}});
+  QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
+  QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+}
+
+void TestDriveLink::readRetriesAnUnansweredRequest_data() {
+  QTest::addColumn<int>("silentRequests");
+  QTest::addColumn<QString>("firstReply");
+  QTest::newRow("answered on the first resend") << 1 << "";
+  QTest::newRow("answered on the last resend") << 2 << "";
+  QTest::newRow("short reply counts as none") << 1 << ":P904";
+}
+
+void TestDriveLink::readRetriesAnUnansweredRequest() {
+  QFETCH(int, silentRequests);
+  QFETCH(QString, firstReply);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.port->QueueReply(firstReply.toStdString());
+  for (int i = 1; i < silentRequests; ++i) rig.port->QueueReply("");
+  rig.port->QueueReply(":P9040BB8\r");
+
+  QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
+  QCOMPARE(rig.port->Writes().size(), std::size_t(silentRequests + 1));
+  for (const std::string& request : rig.port->Writes())
+    QCOMPARE(request, std::string(":P904????\r"));
+}
+
+void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  const auto start = rig.clock.Now();
+
+  try {
+    rig.link.ReadParameter(904);
+    QFAIL("a read from a silent drive must fail");
+  } catch (const DriveNotRespondingError& error) {
+    QVERIFY(QString(error.what()).contains("Pn904"));
+  }
+
+  const int requests = 1 + rig.link.Timeouts().readResends;
+  QCOMPARE(rig.port->Writes().size(), std::size_t(requests));
+  QCOMPARE(rig.clock.Now() - start, requests * Clock::Duration(rig.link.Timeouts().reply));
+  QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
+}
+
+void TestDriveLink::writeResult_data() {
+  QTest::addColumn<QString>("reply");
+  QTest::addColumn<int>("result");
+  QTest::newRow("echo") << ":P10007D0\r" << 0;
+  QTest::newRow("old value") << ":P10007CF\r" << 1;
+  QTest::newRow("None") << ":P100None\r" << 0;
+  QTest::newRow("cut short") << ":P10007D0" << 1;
+  QTest::newRow("longer reply, same echo") << ":P10007D0\r\n" << 0;
+}
+
+void TestDriveLink::writeResult() {
+  QFETCH(QString, reply);
+  QFETCH(int, result);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.port->QueueReply(reply.toStdString());
+
+  QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), result);
+  QCOMPARE(rig.port->Writes(), std::vector<std::string>{":P10007D0\r"});
+}
+
+void TestDriveLink::writeOfNoneSendsNothing() {
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.port->InjectReceived("stale");
+
+  QCOMPARE(int(rig.link.WriteParameter(100, "None")), 0);
+  QVERIFY(rig.port->Writes().empty());
+  QCOMPARE(rig.port->BytesAvailable(), std::size_t{0});
+}
+
+void TestDriveLink::silentDriveRefusesTheWriteWithinItsBound() {
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  const auto start = rig.clock.Now();
+
+  QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), 1);
+  QCOMPARE(rig.clock.Now() - start, Clock::Duration(rig.link.Timeouts().reply));
+  QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+}
+
+}  // namespace qalt
+
+QTEST_APPLESS_MAIN(qalt::TestDriveLink)
+#include "tst_drive_link.moc"

@@ -1,0 +1,343 @@
+#include <QtTest>
+#include <stdexcept>
+#include <string>
+
+#include "app/clock.h"
+#include "sim/drive_simulator.h"
+#include "values/conversion_error.h"
+
+using qalt::DriveSimulator;
+using qalt::FaultPlan;
+
+Q_DECLARE_METATYPE(qalt::FaultPlan)
+
+namespace {
+
+// Everything the drive sends back for these bytes, replies joined.
+QByteArray RepliesTo(DriveSimulator& drive, const QByteArray& bytes) {
+  std::string joined;
+  for (const qalt::DriveReply& reply : drive.Receive(bytes.toStdString())) joined += reply.bytes;
+  return QByteArray::fromStdString(joined);
+}
+
+const QByteArray kReadPn904 = ":P904????\r";
+const QByteArray kPn904Reply = ":P9040BB8\r";
+
+}  // namespace
+
+class TestDriveSimulator : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void answersFrame_data();
+  void answersFrame();
+  void storesWrite_data();
+  void storesWrite();
+  void completesFrameSplitAcrossPieces_data();
+  void completesFrameSplitAcrossPieces();
+  void appliesFaults_data();
+  void appliesFaults();
+  void delaysRepliesByLatency();
+  void countsRequests();
+  void takesModelFromConstructor();
+  void answersEveryMonitorItem_data();
+  void answersEveryMonitorItem();
+  void monitorItemsMoveWithClock();
+  void loadsValueFile_data();
+  void loadsValueFile();
+  void rejectsBadValueFile_data();
+  void rejectsBadValueFile();
+  void refusesSlotlessSetValueText();
+
+ private:
+  qalt::ManualClock clock_;
+};
+
+void TestDriveSimulator::answersFrame_data() {
+  QTest::addColumn<QByteArray>("request");
+  QTest::addColumn<QByteArray>("reply");
+
+  QTest::newRow("read Pn904") << kReadPn904 << kPn904Reply;
+  QTest::newRow("read Pn000, number field 000")
+      << QByteArray(":P000????\r") << QByteArray(":P0000071\r");
+  QTest::newRow("read last slot Pn988") << QByteArray(":P988????\r") << QByteArray(":P9880001\r");
+  QTest::newRow("read Pn100 set by fixture")
+      << QByteArray(":P100????\r") << QByteArray(":P1000064\r");
+  QTest::newRow("Pn999 missing") << QByteArray(":P999????\r") << QByteArray(":P999None\r");
+  QTest::newRow("Pn004 past sheet 0") << QByteArray(":P004????\r") << QByteArray(":P004None\r");
+  QTest::newRow("Pn121 past sheet 1") << QByteArray(":P121????\r") << QByteArray(":P121None\r");
+  QTest::newRow("Pn050 no such sheet slot")
+      << QByteArray(":P050????\r") << QByteArray(":P050None\r");
+  QTest::newRow("write echoed") << QByteArray(":P10007D0\r") << QByteArray(":P10007D0\r");
+  QTest::newRow("write lower case echoed as sent")
+      << QByteArray(":P10007d0\r") << QByteArray(":P10007d0\r");
+  QTest::newRow("write to missing parameter")
+      << QByteArray(":P9990001\r") << QByteArray(":P999None\r");
+  QTest::newRow("write of non-hex refused with old value")
+      << QByteArray(":P100XYZ1\r") << QByteArray(":P1000064\r");
+  QTest::newRow("write of None refused") << QByteArray(":P100None\r") << QByteArray(":P1000064\r");
+  QTest::newRow("monitor item 23 missing")
+      << QByteArray(":U023????\r") << QByteArray(":U023None\r");
+  // Garbage gets no reply at all.
+  QTest::newRow("no colon") << QByteArray("P904????\r") << QByteArray();
+  QTest::newRow("value field short") << QByteArray(":P904???\r") << QByteArray();
+  QTest::newRow("value field long") << QByteArray(":P904?????\r") << QByteArray();
+  QTest::newRow("unknown letter") << QByteArray(":X904????\r") << QByteArray();
+  QTest::newRow("lower-case letter") << QByteArray(":p904????\r") << QByteArray();
+  QTest::newRow("letter in number field") << QByteArray(":P9A4????\r") << QByteArray();
+  QTest::newRow("no carriage return yet") << QByteArray(":P904????") << QByteArray();
+  QTest::newRow("line feed is no frame end") << QByteArray(":P904????\n") << QByteArray();
+  // Resynchronisation on ':' and '\r'.
+  QTest::newRow("noise before the colon dropped") << QByteArray("x?\n" + kReadPn904) << kPn904Reply;
+  QTest::newRow("stray carriage returns") << QByteArray("\r\r" + kReadPn904) << kPn904Reply;
+  QTest::newRow("colon restarts a frame") << QByteArray(":P1:P904????\r") << kPn904Reply;
+  QTest::newRow("bad frame then good") << QByteArray(":P9\r" + kReadPn904) << kPn904Reply;
+  QTest::newRow("overlong junk then good")
+      << QByteArray(":" + QByteArray(100, 'A') + "\r" + kReadPn904) << kPn904Reply;
+  QTest::newRow("two frames in one piece")
+      << QByteArray(kReadPn904 + ":P000????\r") << QByteArray(kPn904Reply + ":P0000071\r");
+}
+
+void TestDriveSimulator::answersFrame() {
+  QFETCH(QByteArray, request);
+  QFETCH(QByteArray, reply);
+
+  DriveSimulator drive(clock_);
+  drive.SetValueText(100, "0064");
+  QCOMPARE(RepliesTo(drive, request), reply);
+}
+
+void TestDriveSimulator::storesWrite_data() {
+  QTest::addColumn<QByteArray>("request");
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<int>("accepted");
+
+  QTest::newRow("accepted") << QByteArray(":P10007D0\r") << false << "07D0" << 1;
+  QTest::newRow("lower case kept as the word it means")
+      << QByteArray(":P100abcd\r") << false << "ABCD" << 1;
+  QTest::newRow("non-hex keeps old value") << QByteArray(":P100-001\r") << false << "0064" << 0;
+  QTest::newRow("refused parameter keeps old value")
+      << QByteArray(":P10007D0\r") << true << "0064" << 0;
+}
+
+void TestDriveSimulator::storesWrite() {
+  QFETCH(QByteArray, request);
+  QFETCH(bool, refused);
+  QFETCH(QString, stored);
+  QFETCH(int, accepted);
+
+  DriveSimulator drive(clock_);
+  drive.SetValueText(100, "0064");
+  if (refused) drive.Faults().refuseWrites = {100};
+  RepliesTo(drive, request);
+  QCOMPARE(QString::fromStdString(drive.ValueText(100)), stored);
+  QCOMPARE(drive.AcceptedWrites(), std::size_t(accepted));
+  QCOMPARE(RepliesTo(drive, ":P100????\r"), QByteArray(":P100" + stored.toLatin1() + "\r"));
+}
+
+void TestDriveSimulator::completesFrameSplitAcrossPieces_data() {
+  QTest::addColumn<QList<QByteArray>>("pieces");
+
+  QTest::newRow("two halves") << QList<QByteArray>{":P90", "4????\r"};
+  QTest::newRow("carriage return alone") << QList<QByteArray>{":P904????", "\r"};
+  QTest::newRow("empty piece between") << QList<QByteArray>{":P904", "", "????\r"};
+  QList<QByteArray> single;
+  for (const char c : kReadPn904) single.append(QByteArray(1, c));
+  QTest::newRow("one character at a time") << single;
+}
+
+void TestDriveSimulator::completesFrameSplitAcrossPieces() {
+  QFETCH(QList<QByteArray>, pieces);
+
+  DriveSimulator drive(clock_);
+  for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+    QCOMPARE(RepliesTo(drive, pieces[i]), QByteArray());
+  }
+  QCOMPARE(RepliesTo(drive, pieces.last()), kPn904Reply);
+}
+
+void TestDriveSimulator::appliesFaults_data() {
+  QTest::addColumn<FaultPlan>("faults");
+  QTest::addColumn<QList<QByteArray>>("requests");
+  QTest::addColumn<QList<QByteArray>>("replies");
+
+  const QByteArray write = ":P1000064\r";
+  const QByteArray none;
+  const QList<QByteArray> sixReads(6, kReadPn904);
+  FaultPlan plan;
+
+  QTest::newRow("healthy") << plan << sixReads << QList<QByteArray>(6, kPn904Reply);
+
+  plan = {};
+  plan.silent = true;
+  QTest::newRow("silent") << plan << sixReads << QList<QByteArray>(6, none);
+
+  plan = {};
+  plan.dropEveryNth = 2;
+  QTest::newRow("drop every 2nd") << plan << sixReads
+                                  << QList<QByteArray>{kPn904Reply, none,        kPn904Reply,
+                                                       none,        kPn904Reply, none};
+  plan = {};
+  plan.truncateEveryNth = 3;
+  QTest::newRow("truncate every 3rd")
+      << plan << sixReads
+      << QList<QByteArray>{kPn904Reply, kPn904Reply, ":P904", kPn904Reply, kPn904Reply, ":P904"};
+
+  plan = {};
+  plan.garbageEveryNth = 2;
+  QTest::newRow("garbage every 2nd")
+      << plan << sixReads << QList<QByteArray>{kPn904Reply,   ":P904#?Z!\r", kPn904Reply,
+                                               ":P904#?Z!\r", kPn904Reply,   ":P904#?Z!\r"};
+
+  plan = {};
+  plan.garbageEveryNth = 1;
+  QTest::newRow("garbage spares write echoes")
+      << plan << QList<QByteArray>{write, kReadPn904} << QList<QByteArray>{write, ":P904#?Z!\r"};
+
+  plan = {};
+  plan.dropEveryNth = 2;
+  QTest::newRow("count runs over write and None replies too")
+      << plan << QList<QByteArray>{write, ":P999????\r", kReadPn904, kReadPn904}
+      << QList<QByteArray>{write, none, kPn904Reply, none};
+
+  plan = {};
+  plan.dropEveryNth = 2;
+  plan.truncateEveryNth = 3;
+  QTest::newRow("drop wins over truncate on the 6th")
+      << plan << sixReads << QList<QByteArray>{kPn904Reply, none, ":P904", none, kPn904Reply, none};
+
+  plan = {};
+  plan.dropEveryNth = 2;
+  QTest::newRow("garbage frames are not counted")
+      << plan << QList<QByteArray>{":P9\r", kReadPn904, ":X\r", kReadPn904}
+      << QList<QByteArray>{none, kPn904Reply, none, none};
+
+  plan = {};
+  plan.missing = {904};
+  QTest::newRow("missing answers None to reads and writes")
+      << plan << QList<QByteArray>{kReadPn904, ":P9040FA0\r", ":P000????\r"}
+      << QList<QByteArray>{":P904None\r", ":P904None\r", ":P0000071\r"};
+
+  plan = {};
+  plan.refuseWrites = {100};
+  QTest::newRow("refused write answers old value")
+      << plan << QList<QByteArray>{":P10007D0\r", ":P9040FA0\r"}
+      << QList<QByteArray>{":P1000190\r", ":P9040FA0\r"};
+}
+
+void TestDriveSimulator::appliesFaults() {
+  QFETCH(FaultPlan, faults);
+  QFETCH(QList<QByteArray>, requests);
+  QFETCH(QList<QByteArray>, replies);
+
+  DriveSimulator drive(clock_);
+  drive.SetValueText(100, "0190");
+  drive.Faults() = faults;
+  for (qsizetype i = 0; i < requests.size(); ++i) {
+    QCOMPARE(RepliesTo(drive, requests[i]), replies[i]);
+  }
+}
+
+void TestDriveSimulator::delaysRepliesByLatency() {
+  DriveSimulator drive(clock_);
+  QCOMPARE(drive.Receive(kReadPn904.toStdString()).at(0).delay, std::chrono::microseconds(0));
+  drive.Faults().extraLatency = std::chrono::milliseconds(30);
+  QCOMPARE(drive.Receive(kReadPn904.toStdString()).at(0).delay, std::chrono::microseconds(30000));
+}
+
+void TestDriveSimulator::countsRequests() {
+  DriveSimulator drive(clock_);
+  drive.Faults().refuseWrites = {101};
+  drive.Faults().silent = true;  // requests are still taken in
+  RepliesTo(drive, kReadPn904 + ":P999????\r" + ":U000????\r");
+  RepliesTo(drive, ":P1000001\r:P1010001\r:P100zzzz\r:P9990001\r");
+  RepliesTo(drive, ":P9\r:Q904????\r");
+  QCOMPARE(drive.ReadRequests(), std::size_t(3));
+  QCOMPARE(drive.WriteRequests(), std::size_t(4));
+  QCOMPARE(drive.AcceptedWrites(), std::size_t(1));
+  QCOMPARE(drive.ValueText(100), std::string("0001"));
+}
+
+void TestDriveSimulator::takesModelFromConstructor() {
+  DriveSimulator drive(clock_, "0160");
+  QCOMPARE(RepliesTo(drive, ":P000????\r"), QByteArray(":P0000160\r"));
+}
+
+void TestDriveSimulator::answersEveryMonitorItem_data() {
+  QTest::addColumn<int>("item");
+  for (int item = 0; item <= 22; ++item) QTest::addRow("U%03d", item) << item;
+}
+
+void TestDriveSimulator::answersEveryMonitorItem() {
+  QFETCH(int, item);
+
+  DriveSimulator drive(clock_);
+  clock_.Advance(std::chrono::milliseconds(2345));
+  const QByteArray field = QByteArray::number(item).rightJustified(3, '0');
+  const QByteArray reply = RepliesTo(drive, ":U" + field + "????\r");
+  const QRegularExpression shape("^:U" + QString::fromLatin1(field) + "[0-9A-F]{4}\r$");
+  QVERIFY2(shape.match(QString::fromLatin1(reply)).hasMatch(), reply.constData());
+}
+
+void TestDriveSimulator::monitorItemsMoveWithClock() {
+  DriveSimulator drive(clock_);
+  const QByteArray atStart = RepliesTo(drive, ":U000????\r");
+  clock_.Advance(std::chrono::seconds(2));
+  QCOMPARE(atStart, QByteArray(":U0000000\r"));                          // the motor starts at rest
+  QCOMPARE(RepliesTo(drive, ":U000????\r"), QByteArray(":U00005DC\r"));  // cruising at 1500
+}
+
+void TestDriveSimulator::loadsValueFile_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("stored");
+
+  QTest::newRow("CR LF records") << QByteArray("P1000064\r\nP9040FA0\r\n") << 904 << "0FA0";
+  QTest::newRow("blank-separated records") << QByteArray("P1000064 P0010005") << 1 << "0005";
+  QTest::newRow("lower case stored as upper") << QByteArray("P100abcd\r\n") << 100 << "ABCD";
+  QTest::newRow("None makes the parameter missing") << QByteArray("P905None\r\n") << 905 << "None";
+  QTest::newRow("longer record: value from its place")
+      << QByteArray("P30400C8xyz") << 304 << "00C8";
+  QTest::newRow("empty file changes nothing") << QByteArray() << 904 << "0BB8";
+}
+
+void TestDriveSimulator::loadsValueFile() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, number);
+  QFETCH(QString, stored);
+
+  DriveSimulator drive(clock_);
+  drive.LoadValueFile(content.toStdString());
+  QCOMPARE(QString::fromStdString(drive.ValueText(static_cast<std::uint16_t>(number))), stored);
+}
+
+void TestDriveSimulator::rejectsBadValueFile_data() {
+  QTest::addColumn<QByteArray>("content");
+
+  QTest::newRow("letter in the number") << QByteArray("P10X0064\r\n");
+  QTest::newRow("too short for a number") << QByteArray("P9\r\n");
+  QTest::newRow("parameter without slot") << QByteArray("P0500064\r\n");
+  QTest::newRow("value not hex") << QByteArray("P100XYZ1\r\n");
+  QTest::newRow("value missing") << QByteArray("P100\r\n");
+  QTest::newRow("value short") << QByteArray("P10006\r\n");
+}
+
+void TestDriveSimulator::rejectsBadValueFile() {
+  QFETCH(QByteArray, content);
+
+  DriveSimulator drive(clock_);
+  // The good record in front must not be stored either.
+  QVERIFY_THROWS_EXCEPTION(std::exception,
+                           drive.LoadValueFile("P9040FA0\r\n" + content.toStdString()));
+  QCOMPARE(drive.ValueText(904), std::string("0BB8"));
+}
+
+void TestDriveSimulator::refusesSlotlessSetValueText() {
+  DriveSimulator drive(clock_);
+  QVERIFY_THROWS_EXCEPTION(std::out_of_range, drive.SetValueText(999, "0001"));
+  QCOMPARE(drive.ValueText(999), std::string("None"));
+}
+
+QTEST_APPLESS_MAIN(TestDriveSimulator)
+#include "tst_drive_simulator.moc"

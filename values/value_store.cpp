@@ -1,0 +1,166 @@
+#include "values/value_store.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+// The parameters behind DigitTexts.Groups and SignedValues, in the order of those arrays.
+constexpr std::array<std::uint16_t, kDigitGroupCount> kDigitGroupNumbers = {
+    0,   109, 114, 200, 300, 400, 415, 500, 512, 525, 526, 527, 528, 529, 530, 531,
+    532, 533, 534, 535, 536, 537, 538, 539, 540, 602, 626, 700, 902, 909, 913};
+
+constexpr std::array<std::uint16_t, kSignedValueCount> kSignedValueNumbers = {
+    213, 304, 305, 306, 307, 308, 309, 310, 311, 403, 407, 502, 504, 506, 508, 509, 510,
+    511, 908, 931, 932, 933, 943, 949, 952, 953, 955, 956, 958, 959, 961, 962, 977};
+
+// Where each sheet's block of pending-write marks begins.
+constexpr std::array<int, kSheetCount + 1> kPendingWriteOffsets = [] {
+  std::array<int, kSheetCount + 1> offsets{};
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+    offsets[sheet + 1] = offsets[sheet] + kSheetSlotCount[sheet];
+  }
+  return offsets;
+}();
+static_assert(kPendingWriteOffsets[kSheetCount] == kPendingWriteCount);
+
+// Texts of every derived parameter must exist, or SplitDigits and DecodeSignedValue would throw.
+static_assert(std::all_of(kDigitGroupNumbers.begin(), kDigitGroupNumbers.end(), HasSlot));
+static_assert(std::all_of(kSignedValueNumbers.begin(), kSignedValueNumbers.end(), HasSlot));
+
+template <std::size_t N>
+std::optional<int> IndexOf(const std::array<std::uint16_t, N>& numbers, std::uint16_t number) {
+  const auto found = std::find(numbers.begin(), numbers.end(), number);
+  if (found == numbers.end()) return std::nullopt;
+  return static_cast<int>(found - numbers.begin());
+}
+
+void RequireSlot(std::uint16_t number) {
+  if (!HasSlot(number)) {
+    throw std::out_of_range("no value slot for " + ParameterName(number));
+  }
+}
+
+void RequireMonitorItem(int item) {
+  if (item < 0 || item >= kMonitorItemCount) {
+    throw std::out_of_range("no monitor item " + std::to_string(item));
+  }
+}
+
+template <typename Sheet>
+auto SheetTextsOf(Sheet& texts, int sheet) {
+  using Span = std::conditional_t<std::is_const_v<Sheet>, std::span<const std::string>,
+                                  std::span<std::string>>;
+  switch (sheet) {
+    case 0:
+      return Span(texts.Pn0xx);
+    case 1:
+      return Span(texts.Pn1xx);
+    case 2:
+      return Span(texts.Pn2xx);
+    case 3:
+      return Span(texts.Pn3xx);
+    case 4:
+      return Span(texts.Pn4xx);
+    case 5:
+      return Span(texts.Pn5xx);
+    case 6:
+      return Span(texts.Pn6xx);
+    case 7:
+      return Span(texts.Pn7xx);
+    case 8:
+      return Span(texts.Pn8xx);
+    case 9:
+      return Span(texts.Pn9xx);
+    default:
+      throw std::out_of_range("no parameter sheet " + std::to_string(sheet));
+  }
+}
+
+}  // namespace
+
+std::string& ValueStore::Text(std::uint16_t number) {
+  RequireSlot(number);
+  return SheetTexts(SheetOf(number))[IndexInSheet(number)];
+}
+
+const std::string& ValueStore::Text(std::uint16_t number) const {
+  RequireSlot(number);
+  return SheetTexts(SheetOf(number))[IndexInSheet(number)];
+}
+
+std::string& ValueStore::MonitorText(int item) {
+  RequireMonitorItem(item);
+  return ParameterTexts.MonitorItems[item];
+}
+
+const std::string& ValueStore::MonitorText(int item) const {
+  RequireMonitorItem(item);
+  return ParameterTexts.MonitorItems[item];
+}
+
+std::uint8_t& ValueStore::PendingWriteMark(std::uint16_t number) {
+  RequireSlot(number);
+  return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
+std::span<std::string> ValueStore::SheetTexts(int sheet) {
+  return SheetTextsOf(ParameterTexts, sheet);
+}
+
+std::span<const std::string> ValueStore::SheetTexts(int sheet) const {
+  return SheetTextsOf(ParameterTexts, sheet);
+}
+
+std::optional<int> ValueStore::DigitGroupIndex(std::uint16_t number) {
+  return IndexOf(kDigitGroupNumbers, number);
+}
+
+std::optional<int> ValueStore::SignedValueIndex(std::uint16_t number) {
+  return IndexOf(kSignedValueNumbers, number);
+}
+
+const DigitGroupTexts* ValueStore::DigitGroup(std::uint16_t number) const {
+  const std::optional<int> index = DigitGroupIndex(number);
+  return index ? &DigitTexts.Groups[*index] : nullptr;
+}
+
+std::optional<std::int16_t> ValueStore::SignedValue(std::uint16_t number) const {
+  const std::optional<int> index = SignedValueIndex(number);
+  if (!index) return std::nullopt;
+  return SignedValues[*index];
+}
+
+void ValueStore::SplitDigits(std::uint16_t number) {
+  const std::optional<int> index = DigitGroupIndex(number);
+  if (!index) return;
+  const std::string& text = Text(number);
+  DigitGroupTexts& group = DigitTexts.Groups[*index];
+  for (std::size_t k = 0; k < group.size(); ++k) {
+    group[k] = k < text.size() ? text.substr(k, 1) : std::string();
+  }
+}
+
+void ValueStore::DecodeSignedValue(std::uint16_t number) {
+  const std::optional<int> index = SignedValueIndex(number);
+  if (!index) return;
+  SignedValues[*index] = ValueTextToSigned(Text(number));
+}
+
+void ValueStore::ClearPendingWrites(std::uint16_t sheet) {
+  if (sheet >= kSheetCount) return;
+  std::fill(PendingWrite.begin() + kPendingWriteOffsets[sheet],
+            PendingWrite.begin() + kPendingWriteOffsets[sheet + 1], std::uint8_t{0});
+}
+
+void ValueStore::DecodeMonitorWord(int item) {
+  const std::int16_t word = ValueTextToSigned(MonitorText(item));
+  MonitorWords[item] = word;
+}
+
+}  // namespace qalt

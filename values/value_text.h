@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qalt {
+
+// A value text is a 16-bit drive word as four hexadecimal digits, most significant first, as it
+// travels on the line and as the value store keeps it. These are the only rules that turn such a
+// text into a number and back; everything that shows, checks or writes a value goes through them.
+
+// The text read as hexadecimal: 1 to 8 digits of either case and nothing else. Anything else
+// (empty, "None", a sign, a blank, a prefix) throws ConversionError naming the text.
+std::uint32_t ValueTextToUnsigned(std::string_view text);
+
+// The unsigned reading's low 16 bits as a two's-complement number: 8000 gives -32768.
+std::int16_t ValueTextToSigned(std::string_view text);
+
+// The number's low 16 bits as exactly four upper-case hexadecimal digits: -5 gives "FFFB".
+std::string ValueTextFromNumber(std::int64_t number);
+
+// Whether the text is a well-formed value text: exactly four hexadecimal digits, either case.
+bool IsValueText(std::string_view text);
+
+}  // namespace qalt
