@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#ifndef QALT_DISPLAY_LANGUAGE
+#define QALT_DISPLAY_LANGUAGE 1
+#endif
+
 namespace qalt {
 
 // The flags and codes that several commands share. One instance, owned by the application and
@@ -18,6 +22,8 @@ struct SharedState {
   std::int16_t ProbeFailures = 0;
   // Drive model code 0 to 6, from Pn000.
   std::uint16_t DriveModel = 0;
+  // The language of the sheet texts, fixed when the program is built: 0 English, 1 Chinese.
+  const std::int32_t DisplayLanguage = QALT_DISPLAY_LANGUAGE;
 
   bool InParameterMode() const { return ParameterMode == 1 && MonitorMode == 0; }
   void EnterParameterMode() {

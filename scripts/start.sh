@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the simulated drive on a pseudo-terminal. The
-# first line it prints is the device path; stop it with Ctrl+C.
+# Installs what is missing, builds, and starts QALT/B Setup. Without a drive at hand, pick
+# "Demo drive" in the Connect dialog.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 qalt_install_packages
 qalt_build
-exec "$QALT_BUILD/bin/qalt-drive-sim" "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  exit 1
+fi
+exec "$QALT_BUILD/bin/qalt" "$@"

@@ -89,6 +89,7 @@ bool DriveSimulator::Lacks(std::uint16_t parameter) const {
 std::optional<std::string> DriveSimulator::WithFaults(std::string reply, bool answersRead) {
   if (faults_.silent) return std::nullopt;
   const std::size_t count = ++repliesDue_;
+  if (count <= static_cast<std::size_t>(faults_.silentForFirst)) return std::nullopt;
   if (IsEveryNth(faults_.dropEveryNth, count)) return std::nullopt;
   if (IsEveryNth(faults_.truncateEveryNth, count)) return reply.substr(0, kTruncatedLength);
   if (answersRead && IsEveryNth(faults_.garbageEveryNth, count)) {

@@ -12,6 +12,8 @@ namespace qalt {
 struct FaultPlan {
   // No reply ever leaves the drive; requests are still taken in.
   bool silent = false;
+  // The first N replies never leave the drive, as from a drive that is still starting up.
+  int silentForFirst = 0;
   // Every Nth reply is lost on the line.
   int dropEveryNth = 0;
   // Every Nth reply is cut to its first 5 characters, without the carriage return.

@@ -74,6 +74,8 @@ SimulatorOptions ParseSimulatorOptions(const std::vector<std::string>& arguments
       options.valuesFile = cursor.ValueOf(option);
     } else if (option == "--silent") {
       options.faults.silent = true;
+    } else if (option == "--silent-for") {
+      options.faults.silentForFirst = Count(option, cursor.ValueOf(option));
     } else if (option == "--drop-every") {
       options.faults.dropEveryNth = Count(option, cursor.ValueOf(option));
     } else if (option == "--truncate-every") {
@@ -101,6 +103,7 @@ std::string SimulatorUsage() {
          "  --no-pace               reply at once instead of at 9600 baud\n"
          "  --values FILE           load parameter values from a .qalt file\n"
          "  --silent                never reply\n"
+         "  --silent-for N          leave the first N requests unanswered\n"
          "  --drop-every N          lose every Nth reply\n"
          "  --truncate-every N      cut every Nth reply to 5 characters\n"
          "  --garbage-every N       put a non-hex value into every Nth read reply\n"

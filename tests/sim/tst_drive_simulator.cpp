@@ -174,6 +174,11 @@ void TestDriveSimulator::appliesFaults_data() {
   QTest::newRow("silent") << plan << sixReads << QList<QByteArray>(6, none);
 
   plan = {};
+  plan.silentForFirst = 4;
+  QTest::newRow("silent for the first 4")
+      << plan << sixReads << QList<QByteArray>{none, none, none, none, kPn904Reply, kPn904Reply};
+
+  plan = {};
   plan.dropEveryNth = 2;
   QTest::newRow("drop every 2nd") << plan << sixReads
                                   << QList<QByteArray>{kPn904Reply, none,        kPn904Reply,

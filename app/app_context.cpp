@@ -1,0 +1,12 @@
+#include "app/app_context.h"
+
+namespace qalt {
+
+AppContext::AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::EventPump pump)
+    : clock(clock),
+      delay(clock, std::move(pump)),
+      MSComm1(std::move(ports)),
+      Link(MSComm1, State, delay, clock),
+      Connector(MSComm1, State, delay) {}
+
+}  // namespace qalt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/clock.h"
+#include "app/delay.h"
+#include "app/shared_state.h"
+#include "link/drive_connector.h"
+#include "link/drive_link.h"
+#include "link/tmscomm.h"
+#include "values/value_store.h"
+
+namespace qalt {
+
+// Everything the application owns apart from its windows: the shared state, the value store
+// and the drive link. Built before any window, so the store exists from the start; a test builds
+// a fresh one against a fresh simulated drive.
+class AppContext {
+ public:
+  AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::EventPump pump);
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  Clock& clock;
+  SharedState State;
+  ValueStore Values;
+  Delay delay;
+  TMSComm MSComm1;
+  DriveLink Link;
+  DriveConnector Connector;
+};
+
+}  // namespace qalt

@@ -1,0 +1,133 @@
+#include "app/main_form.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "app/error_report.h"
+#include "catalogue/pm_data_form.h"
+#include "commands/progress_form.h"
+#include "link/comm_form.h"
+#include "values/read_pm_form.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kStatusPanelWidth = 125;
+constexpr int kTimerInterval = 50;
+
+QFont MainWindowFont() {
+  QFont font;
+  // The look the program was designed with where the system has it, a close sans-serif
+  // elsewhere; the CJK family keeps the Chinese sheet texts readable.
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Noto Sans CJK TC"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(16);
+  return font;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs)
+    : QMainWindow(nullptr),
+      MSComm1(context.MSComm1),
+      OpenDialog1(FileFilter::Parse(kFileFilter)),
+      SaveDialog1(FileFilter::Parse(kFileFilter)),
+      context_(context),
+      dialogs_(dialogs) {
+  setObjectName("MainForm");
+  setWindowTitle(kCaption);
+  setFont(MainWindowFont());
+  resize(1024, 720);  // the size it returns to when the user un-maximises it
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+  setPalette(colours);
+  CreateMenu();
+  CreateComponents();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  return item;
+}
+
+void TMainForm::CreateMenu() {
+  File = menuBar()->addMenu("File");
+  File->setObjectName("File");
+  Open2 = AddItem(File, "Open2", "Open");
+  Save2 = AddItem(File, "Save2", "Save");
+  N1 = File->addSeparator();
+  N1->setObjectName("N1");
+  Exit1 = AddItem(File, "Exit1", "Exit");
+  Parameters = menuBar()->addMenu("Parameter");
+  Parameters->setObjectName("Parameters");
+  Setup_Parameters = AddItem(Parameters, "Setup_Parameters", "Settings");
+  Monitor = menuBar()->addMenu("Monitor");
+  Monitor->setObjectName("Monitor");
+  Online_Monitor = AddItem(Monitor, "Online_Monitor", "Online Monitor");
+  Help = menuBar()->addMenu("Help");
+  Help->setObjectName("Help");
+  About1 = AddItem(Help, "About1", "About");
+
+  connect(Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
+  connect(About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
+}
+
+void TMainForm::CreateComponents() {
+  ParaTabControl = new TabControl(this);
+  ParaTabControl->setObjectName("ParaTabControl");
+  grdPnxxxSheet = new StringGrid;
+  grdPnxxxSheet->setObjectName("grdPnxxxSheet");
+  ParaTabControl->SetPage(grdPnxxxSheet);
+  setCentralWidget(ParaTabControl);
+
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setSizeGripEnabled(false);
+  statusPanel_ = new QLabel("PortOpen");
+  statusPanel_->setObjectName("StatusPanel0");
+  // 125 pixels, wider only when a port's name needs it (PortOpen=/dev/ttyUSB0).
+  statusPanel_->setMinimumWidth(kStatusPanelWidth);
+  StatusBar1->addWidget(statusPanel_);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(kTimerInterval);
+}
+
+void TMainForm::FormCreate() {
+  CommForm = std::make_unique<TCommForm>(*this);
+  CommForm->setVisible(true);
+  PmDataForm = std::make_unique<TPmDataForm>();
+  PmDataForm->setVisible(false);
+  SavePmForm = std::make_unique<TSavePmForm>();
+  SavePmForm->setVisible(false);
+  OpenPmForm = std::make_unique<TOpenPmForm>();
+  OpenPmForm->setVisible(false);
+  ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
+  ReadpmForm->setVisible(false);
+  ParaTabControl->setVisible(false);
+  Timer1->stop();
+}
+
+void TMainForm::Exit1Click() {
+  // No tick may run while the window closes.
+  Timer1->stop();
+  close();
+}
+
+void TMainForm::About1Click() {
+  dialogs_.ShowMessage(this, "Ver 1.06");
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  closed_ = true;
+  emit Closed();
+}
+
+}  // namespace qalt

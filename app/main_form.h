@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/string_grid.h"
+#include "app/tab_control.h"
+#include "app/user_dialogs.h"
+
+namespace qalt {
+
+class TCommForm;
+class TPmDataForm;
+class TSavePmForm;
+class TOpenPmForm;
+class TReadpmForm;
+
+// The main window: the menu, the tab control with its grid, the status bar and the timer. It
+// is created hidden and shown, maximised, once the Connect dialog has reached a drive.
+class TMainForm final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kCaption = "QALT/B";
+  static constexpr const char* kFileFilter = "Text Documents (*.qalt)|*.qalt";
+
+  TMainForm(AppContext& context, UserDialogs& dialogs);
+  ~TMainForm() override;
+
+  AppContext& Context() { return context_; }
+  UserDialogs& Dialogs() { return dialogs_; }
+
+  // Waits while window messages are processed; returns once more than `milliseconds` passed.
+  void Delay(std::uint32_t milliseconds) { context_.delay(milliseconds); }
+
+  // Whether the window has been closed: the program is ending.
+  bool IsClosed() const { return closed_; }
+
+  QString StatusText() const { return statusPanel_->text(); }
+  void SetStatusText(const QString& text) { statusPanel_->setText(text); }
+
+  void Exit1Click();
+  void About1Click();
+
+  // Components, under their designer names.
+  TMSComm& MSComm1;
+  TabControl* ParaTabControl;
+  StringGrid* grdPnxxxSheet;
+  QStatusBar* StatusBar1;
+  QTimer* Timer1;
+  const FileFilter OpenDialog1;
+  const FileFilter SaveDialog1;
+
+  QMenu* File;
+  QAction* Open2;
+  QAction* Save2;
+  QAction* N1;
+  QAction* Exit1;
+  QMenu* Parameters;
+  QAction* Setup_Parameters;
+  QMenu* Monitor;
+  QAction* Online_Monitor;
+  QMenu* Help;
+  QAction* About1;
+
+  // The other windows, created with the main window and kept for the whole run.
+  std::unique_ptr<TCommForm> CommForm;
+  std::unique_ptr<TPmDataForm> PmDataForm;
+  std::unique_ptr<TSavePmForm> SavePmForm;
+  std::unique_ptr<TOpenPmForm> OpenPmForm;
+  std::unique_ptr<TReadpmForm> ReadpmForm;
+
+ signals:
+  // The main window was closed: the program ends.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenu();
+  void CreateComponents();
+  void FormCreate();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
+
+  AppContext& context_;
+  UserDialogs& dialogs_;
+  QLabel* statusPanel_;
+  bool closed_ = false;
+};
+
+}  // namespace qalt

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qalt {
+
+// A file-type filter in the form "Text Documents (*.qalt)|*.qalt": the label before the bar,
+// the pattern after it, shown as one entry.
+struct FileFilter {
+  QString label;
+  QString pattern;
+
+  static FileFilter Parse(const QString& filter);
+  // The same entry in the form Qt's file dialogs take: "Text Documents (*.qalt)".
+  QString ToQtFilter() const;
+};
+
+// Every modal box and file chooser of the program goes through here, so tests answer them from
+// a script and never block on a modal window.
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+
+  // A modal message box with an OK button.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // The error report: a modal box naming what went wrong.
+  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // The chosen file's path, or an empty text when the user cancelled.
+  virtual QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) = 0;
+  virtual QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) = 0;
+};
+
+// The real dialogs.
+class QtUserDialogs final : public UserDialogs {
+ public:
+  void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& text) override;
+  QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
+  QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
+};
+
+}  // namespace qalt

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <Qt>
+
+namespace qalt {
+
+// A top-level window with a title but no title-bar buttons: it closes only when the program
+// hides it.
+inline constexpr Qt::WindowFlags kWindowWithoutButtons =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+}  // namespace qalt

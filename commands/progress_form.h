@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProgressBar>
+#include <QSize>
+#include <QWidget>
+
+namespace qalt {
+
+// A small window with one 0 to 100 bar, shown, not modal, while a command moves many
+// parameters.
+class ProgressForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  ProgressForm(const QString& caption, QSize clientSize, QSize barSize);
+
+  QProgressBar* ProgressBar1;
+};
+
+// "Downloading Parameters...": Save reading from the drive.
+class TSavePmForm final : public ProgressForm {
+  Q_OBJECT
+
+ public:
+  TSavePmForm();
+};
+
+// "Uploading Parameters...": Open writing to the drive.
+class TOpenPmForm final : public ProgressForm {
+  Q_OBJECT
+
+ public:
+  TOpenPmForm();
+};
+
+}  // namespace qalt

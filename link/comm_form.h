@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <vector>
+
+namespace qalt {
+
+class TMainForm;
+
+// A port the user can pick: a numbered COM port, a port the system reports, the demo drive, or
+// a name typed into the edit field.
+struct PortChoice {
+  QString label;       // as the list shows it
+  int comNumber = 0;   // the platform's COM number; 0 for a port known by name
+  QString portName;    // the name or device path of a port known by name
+  QString statusName;  // what the status panel shows after "PortOpen="
+};
+
+// "1" to "20", then the serial ports the system reports, then the demo drive.
+std::vector<PortChoice> ListPortChoices();
+
+// The port behind the combo box's text: the listed port of that label, or else the typed text
+// as a COM number (digits only) or a port name.
+PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text);
+
+// The Connect dialog: the first window on screen. It opens the chosen port, probes the drive,
+// and on an answer hides itself for good and shows the main window.
+class TCommForm final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TCommForm(TMainForm& mainForm);
+
+  void btnConnectClick();
+  void btnExitClick();
+
+  QGroupBox* GroupBox1;
+  QLabel* Label1;
+  QComboBox* ComboBox1;
+  QPushButton* btnConnect;
+  QPushButton* btnExit;
+
+ private:
+  TMainForm& mainForm_;
+  std::vector<PortChoice> ports_;
+};
+
+}  // namespace qalt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/main_form.h"
+#include "sim/drive_simulator.h"
+#include "sim/simulated_serial_backend.h"
+#include "support/scripted_dialogs.h"
+
+namespace qalt::test {
+
+// A fresh main window against a fresh simulated drive, on a manual clock: every Delay runs the
+// pending events and then jumps the clock, so waits cost no real time.
+struct GuiRig {
+  ManualClock clock;
+  DriveSimulator drive{clock};
+  ScriptedDialogs dialogs;
+  std::vector<std::string> openedPorts;  // every name the program opened
+  std::set<std::string> absentPorts;     // names that cannot be opened
+  std::function<void()> duringWait;      // runs inside every Delay, as a user's click would
+
+  AppContext context{clock,
+                     [this](const std::string& name) -> SerialBackendPtr {
+                       if (absentPorts.count(name) != 0) return nullptr;
+                       openedPorts.push_back(name);
+                       return std::make_unique<SimulatedSerialBackend>(drive, clock);
+                     },
+                     [this](std::chrono::milliseconds upTo) {
+                       QCoreApplication::processEvents();
+                       if (duringWait) duringWait();
+                       clock.Advance(upTo);
+                     }};
+  TMainForm MainForm{context, dialogs};
+};
+
+}  // namespace qalt::test

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace qalt {
+
+// "Reading...": on top of the other windows while a tab change reads its sheet.
+class TReadpmForm final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TReadpmForm(const QString& caption);
+
+  QLabel* Label1;
+};
+
+}  // namespace qalt
