@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/drive_session.h"
 #include "cli/exit_codes.h"
+#include "cli/show_command.h"
 #include "link/drive_link.h"
 #include "link/serial_backend.h"
 
@@ -17,6 +18,7 @@ namespace {
 using namespace qalt::cli;
 
 ExitCode Dispatch(const CliOptions& options) {
+  if (options.command == "show") return RunShow(options.arguments, std::cout);
   if (options.port.empty()) throw UsageError(options.command + " needs --port PORT");
   DriveSession session(options.port);
   if (options.command == "probe") return RunProbe(session, options.arguments, std::cout);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "values/conversion_error.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
 
 namespace qalt {
 namespace {
@@ -50,6 +52,14 @@ std::string FormatRecord(int number, std::string_view valueText) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03d", number);
   return "P" + std::string(digits) + std::string(valueText);
+}
+
+void StoreRecords(const std::vector<std::string>& tokens, ValueStore& store) {
+  for (const std::string& token : tokens) {
+    const ParameterRecord record = ParseRecord(token);
+    if (record.sheet == 8 || record.index >= kSheetSlotCount[record.sheet]) continue;
+    store.Text(static_cast<std::uint16_t>(record.sheet * 100 + record.index)) = record.valueText;
+  }
 }
 
 }  // namespace qalt

@@ -30,4 +30,12 @@ ParameterRecord ParseRecord(std::string_view token);
 // "P", the number with three digits, the value text.
 std::string FormatRecord(int number, std::string_view valueText);
 
+class ValueStore;
+
+// Places each record's value text in the store by its own sheet and index, in file order, so a
+// later record of the same parameter wins. Records of sheet 8, and indexes past the end of their
+// sheet, have no place and are skipped. A record whose sheet or index is not a number raises
+// ConversionError; the records before it stay stored.
+void StoreRecords(const std::vector<std::string>& tokens, ValueStore& store);
+
 }  // namespace qalt

@@ -28,4 +28,21 @@ void RuntimeLimitWords::ApplyMaxSpeed(int sheet, std::uint16_t n) {
   }
 }
 
+std::optional<std::int32_t> RuntimeLimitValue(const RuntimeLimitWords& limits, std::uint16_t number,
+                                              LimitBound bound) {
+  const auto asSigned = [](std::uint16_t word) -> std::int32_t {
+    return static_cast<std::int16_t>(word);
+  };
+  const bool isMin = bound == LimitBound::Min;
+  if (number >= 304 && number <= 311) {
+    const std::size_t i = number - 304u;
+    return asSigned(isMin ? limits.Pn304To311Min[i] : limits.Pn304To311Max[i]);
+  }
+  if (number == 406 && !isMin) return limits.Pn406Max;
+  if (number == 407 && isMin) return asSigned(limits.Pn407Min);
+  if (number == 708 && !isMin) return limits.Pn708Max;
+  if (number == 403 && isMin) return asSigned(limits.Pn403Min);
+  return std::nullopt;
+}
+
 }  // namespace qalt

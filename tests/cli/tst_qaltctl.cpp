@@ -1,5 +1,8 @@
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "support/sim_process.h"
 
@@ -14,6 +17,10 @@ class TestQaltctl : public QObject {
   void againstTheDemoDrive();
   void overARealSerialPort_data();
   void overARealSerialPort();
+  void showsAParameterFile_data();
+  void showsAParameterFile();
+  void showRefusesWhatItCannotRead_data();
+  void showRefusesWhatItCannotRead();
 
  private:
   struct Result {
@@ -123,6 +130,96 @@ void TestQaltctl::overARealSerialPort() {
   test::SimProcess sim(simOptions);
   QVERIFY(!sim.DevicePath().isEmpty());
   Check(Run(QStringList{"--port", sim.DevicePath()} + arguments));
+}
+
+namespace {
+
+QString Fixture(const QString& name) {
+  return qEnvironmentVariable("QALT_FIXTURES") + "/" + name;
+}
+
+// A file with the given records, in a directory that lives as long as the test.
+QString WriteRecords(QTemporaryDir& dir, const QByteArray& records) {
+  const QString path = dir.filePath("records.qalt");
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(records);
+  return path;
+}
+
+}  // namespace
+
+void TestQaltctl::showsAParameterFile_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QStringList>("lines");  // the first lines of the output
+  QTest::addColumn<int>("headerRows");     // sheets printed
+
+  QTest::newRow("sheet 0 as tsv, English")
+      << QStringList{"--sheet", "0", "--format", "tsv", "--lang", "en"}
+      << QStringList{"No.\tDescription\tControl Mode\tValue\tUnit\tMin\tMax",
+                     "Pn000\tServo function selection\tS,P,T(Restart)\t0-7-1\t---\t0-0-0\t1-7-1",
+                     "Pn001\tDisplay selection setting\tS,P,T(Restart)\t0\t---\t0\t30",
+                     "Pn002\tDuty of regeneration\tM(Immediately)\t10\t%\t0\t100",
+                     "Pn003\tVoltage of regeneration\tM(Immediately)\t380\tV\t0\t1000"}
+      << 1;
+  QTest::newRow("speed limits from the file's Pn904")
+      << QStringList{"--sheet", "3", "--format", "tsv", "--lang", "zh"}
+      << QStringList{"編號\t說明\t控制模式\t數值\t單位\t最小值\t最大值",
+                     "Pn300\t速度命令選擇\tS(Restart)\t0-0-0\t---\t0-0-0\t1-1-0",
+                     "Pn301\t類比命令輸入不作用區\tS(Immediately)\t0\t0.01V\t0\t100",
+                     "Pn302\t類比命令輸入濾波時間常數\tS(Immediately)\t0\t0.1ms\t0\t1000",
+                     "Pn304\t內部速度 1\tS(Immediately)\t100\tRPM\t-3000\t3000"}
+      << 1;
+  QTest::newRow("every sheet of model 0071, aligned")
+      << QStringList{"--lang", "en"}
+      << QStringList{"Pn0xx",
+                     "No.    Description                Control Mode    Value  Unit  Min    Max",
+                     "Pn000  Servo function selection   S,P,T(Restart)  0-7-1  ---   0-0-0  1-7-1"}
+      << 7;
+}
+
+void TestQaltctl::showsAParameterFile() {
+  QFETCH(QStringList, options);
+  QFETCH(QStringList, lines);
+  QFETCH(int, headerRows);
+  const Result result = Run(QStringList{"show", Fixture("drive_0071.qalt")} + options);
+  QCOMPARE(result.exitCode, 0);
+  QCOMPARE(result.err, QString());
+  const QStringList output = result.out.split('\n');
+  QCOMPARE(output.mid(0, lines.size()), lines);
+  const auto headers = std::count_if(output.begin(), output.end(), [](const QString& line) {
+    return line.startsWith("No.") || line.startsWith("編號");
+  });
+  QCOMPARE(int(headers), headerRows);
+}
+
+void TestQaltctl::showRefusesWhatItCannotRead_data() {
+  QTest::addColumn<QByteArray>("records");
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QString>("errContains");
+  QTest::newRow("no file") << QByteArray() << QStringList{} << "needs a parameter file";
+  QTest::newRow("sheet digit not a number")
+      << QByteArray("P0000071\r\nPX000000\r\n") << QStringList{"--sheet", "0"} << "'X'";
+  QTest::newRow("no Pn000 to tell the model")
+      << QByteArray("P9040BB8\r\n") << QStringList{} << "--sheet";
+  QTest::newRow("unknown model") << QByteArray("P0000280\r\n") << QStringList{}
+                                 << "Unknown drive model: Pn000 = 0280";
+  QTest::newRow("value that is no number")
+      << QByteArray("P00000G1\r\nP0010000\r\nP0020000\r\nP00300Z0\r\n")
+      << QStringList{"--sheet", "0"} << "'00Z0' is not a valid integer value";
+  QTest::newRow("bad sheet option")
+      << QByteArray("P0000071\r\n") << QStringList{"--sheet", "12"} << "--sheet";
+}
+
+void TestQaltctl::showRefusesWhatItCannotRead() {
+  QFETCH(QByteArray, records);
+  QFETCH(QStringList, options);
+  QFETCH(QString, errContains);
+  QTemporaryDir dir;
+  QStringList arguments{"show"};
+  if (!records.isEmpty()) arguments << WriteRecords(dir, records);
+  const Result result = Run(arguments + options);
+  QCOMPARE(result.exitCode, 2);
+  QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
 }
 
 }  // namespace qalt

@@ -9,6 +9,8 @@
 #include "values/value_store.h"
 
 using qalt::ConversionError;
+using qalt::LimitBound;
+using qalt::RuntimeLimitValue;
 using qalt::RuntimeLimitWords;
 using qalt::stPM_STRING_SHEET;
 using qalt::ValueStore;
@@ -96,6 +98,8 @@ class TestValueStore : public QObject {
 
   void applyMaxSpeed_data();
   void applyMaxSpeed();
+  void runtimeLimitValue_data();
+  void runtimeLimitValue();
 };
 
 void TestValueStore::parameterSlot_data() {
@@ -515,7 +519,46 @@ void TestValueStore::applyMaxSpeed() {
   QCOMPARE(limits.Pn406Max, pn406Max);
   QCOMPARE(limits.Pn407Min, pn407Min);
   QCOMPARE(limits.Pn708Max, pn708Max);
-  QCOMPARE(limits.Pn403Min, std::uint16_t{0});
+  QCOMPARE(limits.Pn403Min, std::uint16_t(-3000));
+}
+
+void TestValueStore::runtimeLimitValue_data() {
+  QTest::addColumn<uint>("n");
+  QTest::addColumn<int>("number");
+  QTest::addColumn<bool>("isMax");
+  QTest::addColumn<bool>("isRuntime");
+  QTest::addColumn<int>("value");
+
+  QTest::newRow("Pn304 Min") << 3000u << 304 << false << true << -3000;
+  QTest::newRow("Pn311 Max") << 3000u << 311 << true << true << 3000;
+  QTest::newRow("Pn406 Max") << 3000u << 406 << true << true << 3000;
+  QTest::newRow("Pn407 Min") << 3000u << 407 << false << true << -3000;
+  QTest::newRow("Pn708 Max") << 3000u << 708 << true << true << 3000;
+  QTest::newRow("Pn403 Min is not derived") << 9999u << 403 << false << true << -3000;
+  // A word above 32767 reads differently by bound: the two unsigned ones keep it whole.
+  QTest::newRow("Pn406 Max reads unsigned") << 40000u << 406 << true << true << 40000;
+  QTest::newRow("Pn708 Max reads unsigned") << 40000u << 708 << true << true << 40000;
+  QTest::newRow("Pn304 Max reads signed") << 40000u << 304 << true << true << -25536;
+  QTest::newRow("Pn403 Max is fixed") << 3000u << 403 << true << false << 0;
+  QTest::newRow("Pn406 Min is fixed") << 3000u << 406 << false << false << 0;
+  QTest::newRow("Pn407 Max is fixed") << 3000u << 407 << true << false << 0;
+  QTest::newRow("Pn312 has none") << 3000u << 312 << true << false << 0;
+}
+
+void TestValueStore::runtimeLimitValue() {
+  QFETCH(uint, n);
+  QFETCH(int, number);
+  QFETCH(bool, isMax);
+  QFETCH(bool, isRuntime);
+  QFETCH(int, value);
+  RuntimeLimitWords limits;
+  for (const int sheet : {3, 4, 7}) limits.ApplyMaxSpeed(sheet, static_cast<std::uint16_t>(n));
+
+  const std::optional<std::int32_t> got = RuntimeLimitValue(
+      limits, static_cast<std::uint16_t>(number), isMax ? LimitBound::Max : LimitBound::Min);
+
+  QCOMPARE(got.has_value(), isRuntime);
+  if (isRuntime) QCOMPARE(*got, value);
 }
 
 QTEST_GUILESS_MAIN(TestValueStore)

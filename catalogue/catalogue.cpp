@@ -1,0 +1,66 @@
+#include "catalogue/catalogue.h"
+
+#include "catalogue/sheet_tables.h"
+
+namespace qalt {
+namespace {
+
+// Sheet 8 is generic: 70 rows Pn800 to Pn869 that show their own ordinal.
+constexpr std::array<CatalogueRow, 70> MakeSheet8() {
+  std::array<CatalogueRow, 70> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i] = {.number = static_cast<std::uint16_t>(800 + i),
+               .english = "---",
+               .chinese = "---",
+               .controlMode = "立即",
+               .form = ValueForm::RowOrdinal,
+               .unit = "---",
+               .min = "0",
+               .max = "32768"};
+  }
+  return rows;
+}
+
+constexpr std::array<CatalogueRow, 70> kSheet8 = MakeSheet8();
+
+}  // namespace
+
+std::span<const CatalogueRow> SheetRows(int sheet) {
+  switch (sheet) {
+    case 0:
+      return Sheet0Rows();
+    case 1:
+      return Sheet1Rows();
+    case 2:
+      return Sheet2Rows();
+    case 3:
+      return Sheet3Rows();
+    case 4:
+      return Sheet4Rows();
+    case 5:
+      return Sheet5Rows();
+    case 6:
+      return Sheet6Rows();
+    case 7:
+      return Sheet7Rows();
+    case 8:
+      return kSheet8;
+    case 9:
+      return Sheet9Rows();
+    default:
+      return {};
+  }
+}
+
+const CatalogueRow* FindRow(std::uint16_t number) {
+  for (const CatalogueRow& row : SheetRows(number / 100)) {
+    if (row.number == number) return &row;
+  }
+  return nullptr;
+}
+
+std::string SheetCaption(int sheet) {
+  return "Pn" + std::to_string(sheet) + "xx";
+}
+
+}  // namespace qalt

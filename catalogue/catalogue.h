@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "catalogue/catalogue_row.h"
+
+namespace qalt {
+
+// Rows each sheet shows; the grid has one more, the header.
+inline constexpr std::array<int, 10> kSheetRowCount = {4, 21, 14, 39, 12, 38, 32, 36, 70, 79};
+
+// The rows of sheet 0 to 9 in display order; nothing for any other index.
+std::span<const CatalogueRow> SheetRows(int sheet);
+
+// The row that shows a parameter, or nullptr when no sheet shows it.
+const CatalogueRow* FindRow(std::uint16_t number);
+
+// "Pn0xx" to "Pn9xx".
+std::string SheetCaption(int sheet);
+
+}  // namespace qalt

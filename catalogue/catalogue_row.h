@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace qalt {
+
+// How a row's Value cell shows the parameter's value text.
+enum class ValueForm : std::uint8_t {
+  Unsigned,          // the text read as hexadecimal, in decimal: 0 to 65535
+  Signed,            // the text read as a 16-bit two's-complement number: -32768 to 32767
+  DigitGroup,        // chosen characters of the text, in groups joined by "-"
+  SignalAssignment,  // c2 c3 read as hexadecimal, two decimal digits at least, "-", c4
+  RowOrdinal,        // the row's ordinal from 0; no value text is used
+};
+
+// The groups of a DigitGroup row; ci is character i of the value text.
+enum class DigitLayout : std::uint8_t {
+  None,
+  C2_C3_C4,     // c2 "-" c3 "-" c4
+  C3_C4,        // c3 "-" c4
+  C1_C2_C3_C4,  // c1 "-" c2 "-" c3 "-" c4
+  C1_C2_C3,     // c1 "-" c2 "-" c3
+  C1C2_C3C4,    // c1 c2 "-" c3 c4
+};
+
+// A limit cell holds its text as shown ("0", "-9999", "1-7-1", "---"), or one of three
+// run-time limits: "N" and "-N" from the motor's maximum speed Pn904, "L" the lower limit of
+// Pn403.
+inline constexpr std::string_view kSpeedLimit = "N";
+inline constexpr std::string_view kMinusSpeedLimit = "-N";
+inline constexpr std::string_view kPn403LowerLimit = "L";
+
+// One row of a parameter sheet, constant for the whole run. Sheets with one description text
+// carry it in both languages.
+struct CatalogueRow {
+  std::uint16_t number = 0;
+  std::string_view english;
+  std::string_view chinese;
+  std::string_view controlMode;
+  ValueForm form = ValueForm::Unsigned;
+  DigitLayout digits = DigitLayout::None;
+  std::string_view unit;
+  std::string_view min;
+  std::string_view max;
+};
+
+}  // namespace qalt

@@ -1,0 +1,119 @@
+#include "catalogue/sheet_fill.h"
+
+#include <array>
+
+#include "catalogue/catalogue.h"
+#include "link/frame.h"
+#include "values/parameter_number.h"
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kColumnCount = 7;
+constexpr std::array<int, kColumnCount> kColumnWidths = {60, 335, 135, 60, 85, 55, 55};
+constexpr std::array<const char*, kColumnCount> kEnglishHeaders = {
+    "No.", "Description", "Control Mode", "Value", "Unit", "Min", "Max"};
+constexpr std::array<const char*, kColumnCount> kChineseHeaders = {
+    "編號", "說明", "控制模式", "數值", "單位", "最小值", "最大值"};
+
+enum Column { kNumber = 0, kDescription, kControlMode, kValue, kUnit, kMin, kMax };
+
+std::string Digit(const DigitGroupTexts& digits, int position) {
+  return digits[static_cast<std::size_t>(position - 1)];
+}
+
+std::string RenderDigitGroup(const CatalogueRow& row, const DigitGroupTexts& c) {
+  switch (row.digits) {
+    case DigitLayout::C2_C3_C4:
+      return Digit(c, 2) + "-" + Digit(c, 3) + "-" + Digit(c, 4);
+    case DigitLayout::C3_C4:
+      return Digit(c, 3) + "-" + Digit(c, 4);
+    case DigitLayout::C1_C2_C3_C4:
+      return Digit(c, 1) + "-" + Digit(c, 2) + "-" + Digit(c, 3) + "-" + Digit(c, 4);
+    case DigitLayout::C1_C2_C3:
+      return Digit(c, 1) + "-" + Digit(c, 2) + "-" + Digit(c, 3);
+    case DigitLayout::C1C2_C3C4:
+      return Digit(c, 1) + Digit(c, 2) + "-" + Digit(c, 3) + Digit(c, 4);
+    case DigitLayout::None:
+      break;
+  }
+  return {};
+}
+
+// n, the characters c2 c3 read as hexadecimal, with at least two digits; then "-" and c4.
+std::string RenderSignalAssignment(const DigitGroupTexts& c) {
+  const std::uint32_t n = ValueTextToUnsigned(Digit(c, 2) + Digit(c, 3));
+  const std::string number = std::to_string(n);
+  return (n <= 9 ? "0" + number : number) + "-" + Digit(c, 4);
+}
+
+const DigitGroupTexts& DigitsOf(const ValueStore& store, std::uint16_t number) {
+  static const DigitGroupTexts kNoDigits{};
+  const DigitGroupTexts* digits = store.DigitGroup(number);
+  return digits ? *digits : kNoDigits;
+}
+
+}  // namespace
+
+void PrepareSheetGrid(std::uint16_t sheet, std::int32_t language, CellSink& grid) {
+  grid.SetColCount(kColumnCount);
+  if (sheet <= 9) grid.SetRowCount(kSheetRowCount[sheet] + 1);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  for (int col = 0; col < kColumnCount; ++col) grid.SetColWidth(col, kColumnWidths[col]);
+  const auto& headers = language == 0 ? kEnglishHeaders : kChineseHeaders;
+  for (int col = 0; col < kColumnCount; ++col) grid.SetCell(col, 0, headers[col]);
+}
+
+std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& store) {
+  if (row.form == ValueForm::RowOrdinal) return std::to_string(ordinal);
+  const std::string& text = store.Text(row.number);
+  if (text == kMissingValue) return text;
+  switch (row.form) {
+    case ValueForm::Unsigned:
+      return std::to_string(ValueTextToUnsigned(text));
+    case ValueForm::Signed:
+      return std::to_string(ValueTextToSigned(text));
+    case ValueForm::DigitGroup:
+      return RenderDigitGroup(row, DigitsOf(store, row.number));
+    case ValueForm::SignalAssignment:
+      return RenderSignalAssignment(DigitsOf(store, row.number));
+    case ValueForm::RowOrdinal:
+      break;
+  }
+  return {};
+}
+
+std::string RenderLimit(const CatalogueRow& row, LimitBound bound,
+                        const RuntimeLimitWords& limits) {
+  const std::string_view cell = bound == LimitBound::Min ? row.min : row.max;
+  if (cell == kSpeedLimit || cell == kMinusSpeedLimit || cell == kPn403LowerLimit) {
+    if (const auto value = RuntimeLimitValue(limits, row.number, bound)) {
+      return std::to_string(*value);
+    }
+  }
+  return std::string(cell);
+}
+
+void FillSheet(std::uint16_t sheet, const ValueStore& store, std::int32_t language,
+               CellSink& grid) {
+  PrepareSheetGrid(sheet, language, grid);
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string_view description = language == 0 ? rows[i].english : rows[i].chinese;
+    grid.SetCell(kDescription, static_cast<int>(i) + 1, std::string(description));
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const CatalogueRow& row = rows[i];
+    const int r = static_cast<int>(i) + 1;
+    grid.SetCell(kNumber, r, ParameterName(row.number));
+    grid.SetCell(kControlMode, r, std::string(row.controlMode));
+    grid.SetCell(kValue, r, RenderValue(row, static_cast<int>(i), store));
+    grid.SetCell(kUnit, r, std::string(row.unit));
+    grid.SetCell(kMin, r, RenderLimit(row, LimitBound::Min, store.RuntimeLimits));
+    grid.SetCell(kMax, r, RenderLimit(row, LimitBound::Max, store.RuntimeLimits));
+  }
+}
+
+}  // namespace qalt

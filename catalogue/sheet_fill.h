@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/catalogue_row.h"
+#include "catalogue/cell_sink.h"
+#include "values/value_store.h"
+
+namespace qalt {
+
+// Shapes the grid for a sheet and writes its header row in the language (0 English, 1 Chinese).
+void PrepareSheetGrid(std::uint16_t sheet, std::int32_t language, CellSink& grid);
+
+// Writes every row of the sheet from the catalogue and the value store, cell by cell. A value
+// text that cannot be read stops the fill at that cell with ConversionError: the cells not yet
+// written keep what they held. "None", the drive's word for a parameter it lacks, is shown as it
+// is.
+void FillSheet(std::uint16_t sheet, const ValueStore& store, std::int32_t language, CellSink& grid);
+
+// The Value cell of a row; `ordinal` is the row's place in its sheet from 0.
+std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& store);
+
+// A Min or Max cell: the fixed text, or the run-time limit it stands for.
+std::string RenderLimit(const CatalogueRow& row, LimitBound bound, const RuntimeLimitWords& limits);
+
+}  // namespace qalt

@@ -1,0 +1,122 @@
+#include "cli/show_command.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/shared_state.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/drive_model.h"
+#include "catalogue/sheet_fill.h"
+#include "catalogue/text_grid.h"
+#include "cli/cli_options.h"
+#include "cli/text_table.h"
+#include "commands/parameter_file.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
+#include "values/value_text.h"
+
+namespace qalt::cli {
+namespace {
+
+struct ShowOptions {
+  std::string file;
+  std::optional<int> sheet;
+  std::int32_t language = SharedState{}.DisplayLanguage;
+  bool tabSeparated = false;
+};
+
+ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
+  ShowOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--sheet") {
+      const std::string& sheet = value();
+      if (sheet.size() != 1 || sheet[0] < '0' || sheet[0] > '9') {
+        throw UsageError("--sheet takes 0 to 9, not " + sheet);
+      }
+      options.sheet = sheet[0] - '0';
+    } else if (arg == "--lang") {
+      const std::string& language = value();
+      if (language != "en" && language != "zh") throw UsageError("--lang takes en or zh");
+      options.language = language == "en" ? 0 : 1;
+    } else if (arg == "--format") {
+      const std::string& format = value();
+      if (format != "text" && format != "tsv") throw UsageError("--format takes text or tsv");
+      options.tabSeparated = format == "tsv";
+    } else if (arg.rfind("--", 0) == 0 || !options.file.empty()) {
+      throw UsageError("show does not take " + arg);
+    } else {
+      options.file = arg;
+    }
+  }
+  if (options.file.empty()) throw UsageError("show needs a parameter file (.qalt)");
+  return options;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("cannot read " + path);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The derived copies and run-time limits a refresh of every sheet would leave behind.
+void DeriveAsARefreshWould(ValueStore& store) {
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+    if (sheet == 8) continue;
+    for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
+      const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
+      store.SplitDigits(number);
+      if (IsValueText(store.Text(number))) store.DecodeSignedValue(number);
+    }
+  }
+  const std::string& maxSpeed = store.Text(904);
+  if (!IsValueText(maxSpeed)) return;
+  for (const int sheet : {3, 4, 7}) {
+    store.RuntimeLimits.ApplyMaxSpeed(sheet,
+                                      static_cast<std::uint16_t>(ValueTextToUnsigned(maxSpeed)));
+  }
+}
+
+std::vector<int> SheetsToShow(const ShowOptions& options, const ValueStore& store) {
+  if (options.sheet) return {*options.sheet};
+  if (kShowAllSheets) return SheetsOfModel(0);
+  if (store.Text(0).empty()) {
+    throw UsageError("the file has no Pn000 to tell the drive model; pick a sheet with --sheet");
+  }
+  return SheetsOfModel(DriveModelFromPn000(*store.DigitGroup(0), store.Text(0)));
+}
+
+}  // namespace
+
+ExitCode RunShow(const std::vector<std::string>& args, std::ostream& out) {
+  const ShowOptions options = ParseShowOptions(args);
+  ValueStore store;
+  StoreRecords(SplitRecordTokens(ReadWholeFile(options.file)), store);
+  DeriveAsARefreshWould(store);
+
+  bool first = true;
+  for (const int sheet : SheetsToShow(options, store)) {
+    TextGrid grid;
+    FillSheet(static_cast<std::uint16_t>(sheet), store, options.language, grid);
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < grid.RowCount(); ++row) rows.push_back(grid.Row(row));
+    if (!first) out << '\n';
+    first = false;
+    if (options.tabSeparated) {
+      PrintTabSeparated(rows, out);
+    } else {
+      out << SheetCaption(sheet) << '\n';
+      PrintAligned(rows, out);
+    }
+  }
+  return kExitSuccess;
+}
+
+}  // namespace qalt::cli

@@ -1,0 +1,253 @@
+#include <QTest>
+#include <set>
+
+#include "catalogue/catalogue.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
+
+namespace qalt {
+
+class TestCatalogue : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sheetShowsItsRows_data();
+  void sheetShowsItsRows();
+  void valueForms_data();
+  void valueForms();
+  void signedRowsAreTheStoresSignedValues();
+  void digitRowsAreTheStoresDigitGroups();
+  void texts_data();
+  void texts();
+  void sheet8IsMadeByRule();
+  void findRow();
+};
+
+void TestCatalogue::sheetShowsItsRows_data() {
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<QList<int>>("hidden");  // kept in the store, but no row shows them
+  QTest::newRow("Pn0xx") << 0 << 4 << QList<int>{};
+  QTest::newRow("Pn1xx") << 1 << 21 << QList<int>{};
+  QTest::newRow("Pn2xx") << 2 << 14 << QList<int>{};
+  QTest::newRow("Pn3xx") << 3 << 39 << QList<int>{303, 334, 335};
+  QTest::newRow("Pn4xx") << 4 << 12 << QList<int>{404, 405, 411, 414};
+  QTest::newRow("Pn5xx") << 5 << 38 << QList<int>{513, 514, 515};
+  QTest::newRow("Pn6xx") << 6 << 32 << QList<int>{612, 628};
+  QTest::newRow("Pn7xx") << 7 << 36 << QList<int>{701, 702, 703, 704, 705, 706, 710,
+                                                  711, 712, 713, 717, 746, 747, 749};
+  QTest::newRow("Pn8xx") << 8 << 70 << QList<int>{};
+  QTest::newRow("Pn9xx") << 9 << 79 << QList<int>{900, 927, 928, 936, 937, 938, 939, 942, 944, 945};
+}
+
+// Every slot of the sheet has a row, in ascending order, except the ones kept without a row.
+void TestCatalogue::sheetShowsItsRows() {
+  QFETCH(int, sheet);
+  QFETCH(int, rows);
+  QFETCH(QList<int>, hidden);
+
+  const std::span<const CatalogueRow> shown = SheetRows(sheet);
+  QCOMPARE(int(shown.size()), rows);
+  QCOMPARE(kSheetRowCount[sheet], rows);
+  std::size_t at = 0;
+  for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
+    const int number = sheet * 100 + index;
+    if (hidden.contains(number)) continue;
+    QVERIFY2(at < shown.size(), qPrintable(QString::number(number)));
+    QCOMPARE(int(shown[at++].number), number);
+  }
+  QCOMPARE(at, shown.size());
+}
+
+void TestCatalogue::valueForms_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<int>("form");
+  QTest::addColumn<int>("digits");
+  QTest::newRow("Pn000") << 0 << int(ValueForm::DigitGroup) << int(DigitLayout::C2_C3_C4);
+  QTest::newRow("Pn109") << 109 << int(ValueForm::DigitGroup) << int(DigitLayout::C3_C4);
+  QTest::newRow("Pn415") << 415 << int(ValueForm::DigitGroup) << int(DigitLayout::C1_C2_C3_C4);
+  QTest::newRow("Pn512") << 512 << int(ValueForm::DigitGroup) << int(DigitLayout::C1C2_C3C4);
+  QTest::newRow("Pn902") << 902 << int(ValueForm::DigitGroup) << int(DigitLayout::C1_C2_C3);
+  QTest::newRow("Pn909") << 909 << int(ValueForm::DigitGroup) << int(DigitLayout::C2_C3_C4);
+  QTest::newRow("Pn913") << 913 << int(ValueForm::DigitGroup) << int(DigitLayout::C3_C4);
+  QTest::newRow("Pn525") << 525 << int(ValueForm::SignalAssignment) << int(DigitLayout::None);
+  QTest::newRow("Pn540") << 540 << int(ValueForm::SignalAssignment) << int(DigitLayout::None);
+  QTest::newRow("Pn213") << 213 << int(ValueForm::Signed) << int(DigitLayout::None);
+  QTest::newRow("Pn904") << 904 << int(ValueForm::Unsigned) << int(DigitLayout::None);
+  QTest::newRow("Pn869") << 869 << int(ValueForm::RowOrdinal) << int(DigitLayout::None);
+}
+
+void TestCatalogue::valueForms() {
+  QFETCH(int, number);
+  QFETCH(int, form);
+  QFETCH(int, digits);
+  const CatalogueRow* row = FindRow(static_cast<std::uint16_t>(number));
+  QVERIFY(row);
+  QCOMPARE(int(row->form), form);
+  QCOMPARE(int(row->digits), digits);
+}
+
+// The rows shown signed are exactly the parameters whose signed reading the store keeps.
+void TestCatalogue::signedRowsAreTheStoresSignedValues() {
+  int signedRows = 0;
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+    for (const CatalogueRow& row : SheetRows(sheet)) {
+      const bool isSigned = row.form == ValueForm::Signed;
+      QCOMPARE(ValueStore::SignedValueIndex(row.number).has_value(), isSigned);
+      signedRows += isSigned;
+    }
+  }
+  QCOMPARE(signedRows, kSignedValueCount);
+}
+
+// The digit and signal-assignment rows are exactly the parameters the store splits.
+void TestCatalogue::digitRowsAreTheStoresDigitGroups() {
+  int digitRows = 0;
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+    for (const CatalogueRow& row : SheetRows(sheet)) {
+      const bool isDigits =
+          row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment;
+      QCOMPARE(ValueStore::DigitGroupIndex(row.number).has_value(), isDigits);
+      QCOMPARE(row.digits != DigitLayout::None, row.form == ValueForm::DigitGroup);
+      digitRows += isDigits;
+    }
+  }
+  QCOMPARE(digitRows, kDigitGroupCount);
+}
+
+void TestCatalogue::texts_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<QString>("chinese");
+  QTest::addColumn<QString>("controlMode");
+  QTest::addColumn<QString>("unit");
+  QTest::addColumn<QString>("min");
+  QTest::addColumn<QString>("max");
+  // Odd spellings and doubled parentheses stand as the drive's documentation gives them.
+  QTest::newRow("Pn000") << 0 << "Servo function selection"
+                         << "伺服功能選擇"
+                         << "S,P,T(Restart)"
+                         << "---"
+                         << "0-0-0"
+                         << "1-7-1";
+  QTest::newRow("Pn100 gain name") << 100 << "KVP1"
+                                   << "KVP1"
+                                   << "S(Immediately)"
+                                   << "0.1Hz"
+                                   << "1"
+                                   << "20000";
+  QTest::newRow("Pn207 spelling") << 207
+                                  << "Position command accerlerating and decelerating selection"
+                                  << "位置命令加減速選擇"
+                                  << "P(Immediately)"
+                                  << "---"
+                                  << "0"
+                                  << "3";
+  QTest::newRow("Pn213 signed") << 213 << "Motor index offset value"
+                                << "馬達index偏移量"
+                                << "P(Immediately)"
+                                << "pulse"
+                                << "-9999"
+                                << "9999";
+  QTest::newRow("Pn304 speed limits") << 304 << "Internal speed 1"
+                                      << "內部速度 1"
+                                      << "S(Immediately)"
+                                      << "RPM"
+                                      << "-N"
+                                      << "N";
+  QTest::newRow("Pn327 Chinese as given") << 327 << "Linear deceleration time 8"
+                                          << "直線減速度間 8"
+                                          << "S(Immediately)"
+                                          << "ms"
+                                          << "0"
+                                          << "30000";
+  QTest::newRow("Pn403 lower limit") << 403 << "Internal reverse torque limitation"
+                                     << "內部反轉轉矩限制"
+                                     << "T(Immediately)"
+                                     << "0.1%"
+                                     << "L"
+                                     << "0";
+  QTest::newRow("Pn613 no control mode") << 613 << QString() << QString() << "(Immediately)"
+                                         << "---"
+                                         << "0"
+                                         << "2";
+  QTest::newRow("Pn743 shows 1000") << 743 << "Pressure feedback lowpass filter time constant"
+                                    << "Pressure feedback lowpass filter time constant"
+                                    << "IJ(Immediately)"
+                                    << "ms"
+                                    << "0"
+                                    << "1000";
+  QTest::newRow("Pn901 version") << 901 << "軟體版本"
+                                 << "軟體版本"
+                                 << "Active"
+                                 << "---"
+                                 << "---"
+                                 << "---";
+  QTest::newRow("Pn961 doubled parenthesis") << 961 << "DAC4 Offset"
+                                             << "DAC4 Offset"
+                                             << "IJ(立即))"
+                                             << "V"
+                                             << "-9999"
+                                             << "9999";
+  QTest::newRow("Pn904 maximum speed") << 904 << "馬達最高轉速"
+                                       << "馬達最高轉速"
+                                       << "M(重開機))"
+                                       << "RPM"
+                                       << "1"
+                                       << "9999";
+  QTest::newRow("Pn912 no unit") << 912 << "馬達慣量"
+                                 << "馬達慣量"
+                                 << "M(重開機)"
+                                 << ""
+                                 << "1"
+                                 << "65535";
+}
+
+void TestCatalogue::texts() {
+  QFETCH(int, number);
+  QFETCH(QString, english);
+  QFETCH(QString, chinese);
+  QFETCH(QString, controlMode);
+  QFETCH(QString, unit);
+  QFETCH(QString, min);
+  QFETCH(QString, max);
+  const CatalogueRow* row = FindRow(static_cast<std::uint16_t>(number));
+  QVERIFY(row);
+  const auto text = [](std::string_view view) {
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+  };
+  if (!english.isNull()) QCOMPARE(text(row->english), english);
+  if (!chinese.isNull()) QCOMPARE(text(row->chinese), chinese);
+  if (!controlMode.isNull()) QCOMPARE(text(row->controlMode), controlMode);
+  QCOMPARE(text(row->unit), unit);
+  QCOMPARE(text(row->min), min);
+  QCOMPARE(text(row->max), max);
+}
+
+void TestCatalogue::sheet8IsMadeByRule() {
+  const std::span<const CatalogueRow> rows = SheetRows(8);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    QCOMPARE(int(rows[i].number), 800 + int(i));
+    QCOMPARE(rows[i].english, std::string_view("---"));
+    QCOMPARE(rows[i].controlMode, std::string_view("立即"));
+    QCOMPARE(rows[i].unit, std::string_view("---"));
+    QCOMPARE(rows[i].min, std::string_view("0"));
+    QCOMPARE(rows[i].max, std::string_view("32768"));
+  }
+}
+
+void TestCatalogue::findRow() {
+  QVERIFY(FindRow(0));
+  QVERIFY(FindRow(988));
+  QVERIFY(!FindRow(303));  // kept, not shown
+  QVERIFY(!FindRow(4));
+  QVERIFY(!FindRow(999));
+  QCOMPARE(SheetRows(10).size(), std::size_t{0});
+  QCOMPARE(SheetCaption(0), std::string("Pn0xx"));
+  QCOMPARE(SheetCaption(9), std::string("Pn9xx"));
+}
+
+}  // namespace qalt
+
+QTEST_APPLESS_MAIN(qalt::TestCatalogue)
+#include "tst_catalogue.moc"
