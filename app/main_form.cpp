@@ -1,13 +1,18 @@
 #include "app/main_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 
 #include "app/error_report.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/drive_model.h"
 #include "catalogue/pm_data_form.h"
 #include "commands/progress_form.h"
 #include "link/comm_form.h"
 #include "values/read_pm_form.h"
+#include "values/sheet_refresh.h"
 
 namespace qalt {
 namespace {
@@ -21,7 +26,12 @@ QFont MainWindowFont() {
   // elsewhere; the CJK family keeps the Chinese sheet texts readable.
   font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Noto Sans CJK TC"});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(16);
+  // A character cell 16 pixels high, ascent and descent together, whichever family is found:
+  // the grid's column widths were laid out for that size.
+  for (int size = 16; size > 8; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).height() <= 16) break;
+  }
   return font;
 }
 
@@ -74,6 +84,18 @@ void TMainForm::CreateMenu() {
 
   connect(Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
   connect(About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
+  ConnectDriveCommand(Setup_Parameters, &TMainForm::Setup_ParametersClick);
+}
+
+void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)()) {
+  connect(item, &QAction::triggered, this, Guarded(dialogs_, this, [this, command] {
+            // A second exchange started inside another command's wait would take its reply.
+            if (driveBusy_) {
+              QApplication::beep();
+              return;
+            }
+            (this->*command)();
+          }));
 }
 
 void TMainForm::CreateComponents() {
@@ -83,6 +105,8 @@ void TMainForm::CreateComponents() {
   grdPnxxxSheet->setObjectName("grdPnxxxSheet");
   ParaTabControl->SetPage(grdPnxxxSheet);
   setCentralWidget(ParaTabControl);
+  connect(ParaTabControl, &TabControl::Changed, this,
+          Guarded(dialogs_, this, [this] { OnTabChanged(); }));
 
   StatusBar1 = statusBar();
   StatusBar1->setObjectName("StatusBar1");
@@ -101,7 +125,8 @@ void TMainForm::CreateComponents() {
 void TMainForm::FormCreate() {
   CommForm = std::make_unique<TCommForm>(*this);
   CommForm->setVisible(true);
-  PmDataForm = std::make_unique<TPmDataForm>();
+  PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
+                                             *grdPnxxxSheet);
   PmDataForm->setVisible(false);
   SavePmForm = std::make_unique<TSavePmForm>();
   SavePmForm->setVisible(false);
@@ -121,6 +146,81 @@ void TMainForm::Exit1Click() {
 
 void TMainForm::About1Click() {
   dialogs_.ShowMessage(this, "Ver 1.06");
+}
+
+void TMainForm::Setup_ParametersClick() {
+  SharedState& state = context_.State;
+  state.EnterParameterMode();
+  Timer1->stop();
+  for (std::uint16_t sheet = 0; sheet <= 9; ++sheet) context_.Values.ClearPendingWrites(sheet);
+  state.DriveModel = IdentifyDriveModel(context_.Link, context_.Values);
+  ApplyTabLayout();
+  ParaTabControl->SetTabIndex(0);
+  RefreshSheet();
+  PmDataForm->FillSheet(0);
+  shownSheet_ = 0;
+  ParaTabControl->setVisible(true);
+}
+
+void TMainForm::OnTabChanged() {
+  if (driveBusy_) {
+    // Not inside the other command's wait: its exchanges would interleave with this one's.
+    grdPnxxxSheet->SetEditing(false);
+    tabChangeDeferred_ = true;
+    return;
+  }
+  ParaTabControlChange();
+}
+
+void TMainForm::ParaTabControlChange() {
+  grdPnxxxSheet->SetEditing(false);
+  if (!context_.State.InParameterMode()) return;
+  DriveBusyScope busy(*this);
+  struct ReadingWindow {
+    QWidget* window;
+    ~ReadingWindow() { window->hide(); }
+  } reading{ReadpmForm.get()};
+  ReadpmForm->show();
+  ReadpmForm->raise();
+  ReadpmForm->repaint();  // painted before the reads, which let no window message through
+  Delay(5);
+  const std::uint16_t sheet = SheetOfTab();
+  RefreshSheet();
+  if (sheet <= 9) {
+    PmDataForm->FillSheet(sheet);
+    shownSheet_ = sheet;
+  }
+}
+
+void TMainForm::ApplyTabLayout() {
+  QStringList captions;
+  for (const int sheet : SheetsOfModel(context_.State.DriveModel)) {
+    captions << QString::fromStdString(SheetCaption(sheet));
+  }
+  ParaTabControl->SetTabs(captions);
+}
+
+std::uint16_t TMainForm::SheetOfTab() const {
+  return qalt::SheetOfTab(context_.State.DriveModel, ParaTabControl->TabIndex());
+}
+
+void TMainForm::RefreshSheet() {
+  qalt::RefreshSheet(context_.Link, context_.Values, context_.State, ParaTabControl->TabIndex());
+}
+
+DriveBusyScope::DriveBusyScope(TMainForm& form) : form_(form) {
+  form_.driveBusy_ = true;
+}
+
+DriveBusyScope::~DriveBusyScope() {
+  form_.driveBusy_ = false;
+  if (!form_.tabChangeDeferred_) return;
+  form_.tabChangeDeferred_ = false;
+  // Run it from the event loop, not from here: it reads from the drive and may throw.
+  QTimer::singleShot(0, &form_, Guarded(form_.dialogs_, &form_, [form = &form_] {
+                       const bool sheetIsStale = form->SheetOfTab() != form->shownSheet_;
+                       if (!form->driveBusy_ && sheetIsStale) form->ParaTabControlChange();
+                     }));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,18 @@ class TMainForm final : public QMainWindow {
 
   void Exit1Click();
   void About1Click();
+  void Setup_ParametersClick();
+  void ParaTabControlChange();
+
+  // The tabs of the drive model's sheets.
+  void ApplyTabLayout();
+  // The sheet behind the selected tab; 65535 when none is selected.
+  std::uint16_t SheetOfTab() const;
+  // Reads the values behind the selected tab from the drive into the store.
+  void RefreshSheet();
+
+  // Whether a command is talking to the drive, with window messages let through by its waits.
+  bool DriveBusy() const { return driveBusy_; }
 
   // Components, under their designer names.
   TMSComm& MSComm1;
@@ -89,11 +101,33 @@ class TMainForm final : public QMainWindow {
   void CreateComponents();
   void FormCreate();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
+  // Connects a menu item to a command that talks to the drive: held off while another one runs.
+  void ConnectDriveCommand(QAction* item, void (TMainForm::*command)());
+  void OnTabChanged();
+
+  friend class DriveBusyScope;
 
   AppContext& context_;
   UserDialogs& dialogs_;
   QLabel* statusPanel_;
   bool closed_ = false;
+  bool driveBusy_ = false;
+  // A tab change that came while the drive was busy; it runs once the drive is free.
+  bool tabChangeDeferred_ = false;
+  // The sheet the grid shows, so that a deferred tab change reads only when it must.
+  std::uint16_t shownSheet_ = 65535;
+};
+
+// Marks the drive busy for the life of a command; a tab change held off meanwhile runs after.
+class DriveBusyScope {
+ public:
+  explicit DriveBusyScope(TMainForm& form);
+  ~DriveBusyScope();
+  DriveBusyScope(const DriveBusyScope&) = delete;
+  DriveBusyScope& operator=(const DriveBusyScope&) = delete;
+
+ private:
+  TMainForm& form_;
 };
 
 }  // namespace qalt

@@ -39,6 +39,13 @@ void StringGrid::SetCell(int col, int row, const std::string& text) {
   StyleCell(cell, IsFixed(col, row));
 }
 
+void StringGrid::SetEditing(bool editing) {
+  if (!editing && state() == QAbstractItemView::EditingState) {
+    closePersistentEditor(currentItem());
+  }
+  setEditTriggers(editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
 QString StringGrid::Cell(int col, int row) const {
   const QTableWidgetItem* cell = item(row, col);
   return cell ? cell->text() : QString();

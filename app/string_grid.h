@@ -22,6 +22,10 @@ class StringGrid : public QTableWidget, public CellSink {
   void SetCell(int col, int row, const std::string& text) override;
 
   QString Cell(int col, int row) const;
+
+  // Whether a selected cell opens an editor; off closes one that is open.
+  bool Editing() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
+  void SetEditing(bool editing);
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QStringList>
 #include <QTabBar>
 #include <QWidget>
 
 namespace qalt {
 
-// A row of tabs over one shared page: the tabs choose what the page shows.
+// A row of tabs over one shared page: the tabs choose what the page shows. Only a change the
+// user makes raises Changed; tabs and the selection set from code raise nothing.
 class TabControl : public QWidget {
   Q_OBJECT
 
@@ -15,6 +17,15 @@ class TabControl : public QWidget {
   QTabBar* Tabs() const { return tabs_; }
   // The widget that fills the area below the tabs.
   void SetPage(QWidget* page);
+
+  void SetTabs(const QStringList& captions);
+  QStringList TabCaptions() const;
+  // -1 when no tab is selected.
+  int TabIndex() const { return tabs_->currentIndex(); }
+  void SetTabIndex(int index);
+
+ signals:
+  void Changed();
 
  private:
   QTabBar* tabs_;

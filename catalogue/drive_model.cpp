@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/drive_link.h"
 #include "values/conversion_error.h"
 
 namespace qalt {
@@ -22,6 +23,13 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
     return static_cast<std::uint16_t>(base + (b <= 5 ? 0 : b - 5));
   }
   throw UnknownDriveModelError("Unknown drive model: Pn000 = " + std::string(pn000Text));
+}
+
+std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
+  if (kShowAllSheets) return 0;
+  store.Text(0) = link.ReadParameter(0);
+  store.SplitDigits(0);
+  return DriveModelFromPn000(*store.DigitGroup(0), store.Text(0));
 }
 
 std::vector<int> SheetsOfModel(std::uint16_t model) {

@@ -28,6 +28,12 @@ class UnknownDriveModelError : public std::runtime_error {
 // UnknownDriveModelError naming the value text.
 std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::string_view pn000Text);
 
+class DriveLink;
+
+// Reads Pn000 from the drive into the store, splits its digits and returns the model code; code
+// 0 without asking the drive when every sheet is to be shown.
+std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store);
+
 // The sheets a model shows, in tab order. Code 0 shows all ten.
 std::vector<int> SheetsOfModel(std::uint16_t model);
 

@@ -1,15 +1,26 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 namespace qalt {
 
-// Never shown: it carries the operations that fill the main window's grid.
+class CellSink;
+class ValueStore;
+
+// Never shown: it carries the operations that fill the main window's grid from the store.
 class TPmDataForm final : public QWidget {
   Q_OBJECT
 
  public:
-  TPmDataForm();
+  TPmDataForm(const ValueStore& store, std::int32_t language, CellSink& grid);
+
+  void FillSheet(std::uint16_t sheet);
+
+ private:
+  const ValueStore& store_;
+  std::int32_t language_;
+  CellSink& grid_;
 };
 
 }  // namespace qalt

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "catalogue/catalogue.h"
-#include "link/frame.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 

@@ -18,7 +18,7 @@ namespace {
 using namespace qalt::cli;
 
 ExitCode Dispatch(const CliOptions& options) {
-  if (options.command == "show") return RunShow(options.arguments, std::cout);
+  if (options.command == "show") return RunShow(options, std::cout);
   if (options.port.empty()) throw UsageError(options.command + " needs --port PORT");
   DriveSession session(options.port);
   if (options.command == "probe") return RunProbe(session, options.arguments, std::cout);

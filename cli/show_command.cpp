@@ -1,6 +1,7 @@
 #include "cli/show_command.h"
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -10,9 +11,11 @@
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "cli/cli_options.h"
+#include "cli/drive_session.h"
 #include "cli/text_table.h"
 #include "commands/parameter_file.h"
 #include "values/parameter_number.h"
+#include "values/sheet_refresh.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
@@ -54,7 +57,6 @@ ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
       options.file = arg;
     }
   }
-  if (options.file.empty()) throw UsageError("show needs a parameter file (.qalt)");
   return options;
 }
 
@@ -84,7 +86,7 @@ void DeriveAsARefreshWould(ValueStore& store) {
   }
 }
 
-std::vector<int> SheetsToShow(const ShowOptions& options, const ValueStore& store) {
+std::vector<int> SheetsOfFile(const ShowOptions& options, const ValueStore& store) {
   if (options.sheet) return {*options.sheet};
   if (kShowAllSheets) return SheetsOfModel(0);
   if (store.Text(0).empty()) {
@@ -93,16 +95,14 @@ std::vector<int> SheetsToShow(const ShowOptions& options, const ValueStore& stor
   return SheetsOfModel(DriveModelFromPn000(*store.DigitGroup(0), store.Text(0)));
 }
 
-}  // namespace
+// Each sheet is read from the drive just before it is printed, as a tab change would read it.
+using SheetSource = std::function<void(int sheet)>;
 
-ExitCode RunShow(const std::vector<std::string>& args, std::ostream& out) {
-  const ShowOptions options = ParseShowOptions(args);
-  ValueStore store;
-  StoreRecords(SplitRecordTokens(ReadWholeFile(options.file)), store);
-  DeriveAsARefreshWould(store);
-
+void PrintSheets(const ShowOptions& options, const std::vector<int>& sheets,
+                 const SheetSource& read, const ValueStore& store, std::ostream& out) {
   bool first = true;
-  for (const int sheet : SheetsToShow(options, store)) {
+  for (const int sheet : sheets) {
+    read(sheet);
     TextGrid grid;
     FillSheet(static_cast<std::uint16_t>(sheet), store, options.language, grid);
     std::vector<std::vector<std::string>> rows;
@@ -116,6 +116,30 @@ ExitCode RunShow(const std::vector<std::string>& args, std::ostream& out) {
       PrintAligned(rows, out);
     }
   }
+}
+
+}  // namespace
+
+ExitCode RunShow(const CliOptions& cli, std::ostream& out) {
+  const ShowOptions options = ParseShowOptions(cli.arguments);
+  ValueStore store;
+  if (!options.file.empty()) {
+    StoreRecords(SplitRecordTokens(ReadWholeFile(options.file)), store);
+    DeriveAsARefreshWould(store);
+    PrintSheets(
+        options, SheetsOfFile(options, store), [](int) {}, store, out);
+    return kExitSuccess;
+  }
+  if (cli.port.empty()) throw UsageError("show needs a parameter file or --port PORT");
+  DriveSession session(cli.port);
+  session.Connect();
+  const std::uint16_t model = IdentifyDriveModel(session.Link(), store);
+  const std::vector<int> sheets =
+      options.sheet ? std::vector<int>{*options.sheet} : SheetsOfModel(model);
+  const SheetSource read = [&](int sheet) {
+    RefreshParameterSheet(session.Link(), store, static_cast<std::uint16_t>(sheet));
+  };
+  PrintSheets(options, sheets, read, store, out);
   return kExitSuccess;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "values/value_text.h"
+
 namespace qalt {
 
 // The ASCII frames of the drive link. A request is ':' , a letter, a three-character number field,
@@ -14,7 +16,6 @@ inline constexpr char kMonitorLetter = 'U';
 inline constexpr std::size_t kReplyLength = 10;
 // The connect probe: a read request of Pn901.
 inline constexpr std::string_view kProbeFrame = ":P901????\r";
-inline constexpr std::string_view kMissingValue = "None";
 
 // "00" and the digit below 10; above, the decimal digits, with a "0" in front for monitor items.
 std::string NumberField(char letter, std::uint16_t number);

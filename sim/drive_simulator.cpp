@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "commands/parameter_file.h"
-#include "link/frame.h"
 #include "sim/default_values.h"
 #include "sim/monitor_signals.h"
 #include "values/parameter_number.h"
@@ -14,7 +13,6 @@
 namespace qalt {
 namespace {
 
-constexpr std::string_view kMissingText = kMissingValue;
 // Four characters that no hex reader takes.
 constexpr std::string_view kGarbageText = "#?Z!";
 // What is left of a truncated reply: the colon, the letter and the number field.
@@ -64,7 +62,7 @@ std::string DriveSimulator::Answer(const DriveRequest& request) {
 }
 
 std::string DriveSimulator::AnswerParameterWrite(std::uint16_t number, const std::string& value) {
-  if (Lacks(number)) return std::string(kMissingText);
+  if (Lacks(number)) return std::string(kMissingValue);
   std::string& stored = values_.at(number);
   if (!IsValueText(value) || faults_.refuseWrites.count(number) != 0) return stored;
   stored = UpperCase(value);
@@ -75,14 +73,14 @@ std::string DriveSimulator::AnswerParameterWrite(std::uint16_t number, const std
 std::string DriveSimulator::CurrentText(const DriveRequest& request) const {
   if (request.letter == 'U') {
     const auto word = MonitorWord(request.number, clock_.Now() - start_);
-    return word ? ValueTextFromNumber(*word) : std::string(kMissingText);
+    return word ? ValueTextFromNumber(*word) : std::string(kMissingValue);
   }
-  return Lacks(request.number) ? std::string(kMissingText) : values_.at(request.number);
+  return Lacks(request.number) ? std::string(kMissingValue) : values_.at(request.number);
 }
 
 bool DriveSimulator::Lacks(std::uint16_t parameter) const {
   const auto stored = values_.find(parameter);
-  return stored == values_.end() || stored->second == kMissingText ||
+  return stored == values_.end() || stored->second == kMissingValue ||
          faults_.missing.count(parameter) != 0;
 }
 
@@ -90,6 +88,9 @@ std::optional<std::string> DriveSimulator::WithFaults(std::string reply, bool an
   if (faults_.silent) return std::nullopt;
   const std::size_t count = ++repliesDue_;
   if (count <= static_cast<std::size_t>(faults_.silentForFirst)) return std::nullopt;
+  if (faults_.silentAfter > 0 && count > static_cast<std::size_t>(faults_.silentAfter)) {
+    return std::nullopt;
+  }
   if (IsEveryNth(faults_.dropEveryNth, count)) return std::nullopt;
   if (IsEveryNth(faults_.truncateEveryNth, count)) return reply.substr(0, kTruncatedLength);
   if (answersRead && IsEveryNth(faults_.garbageEveryNth, count)) {
@@ -100,7 +101,7 @@ std::optional<std::string> DriveSimulator::WithFaults(std::string reply, bool an
 
 std::string DriveSimulator::ValueText(std::uint16_t number) const {
   const auto stored = values_.find(number);
-  return stored == values_.end() ? std::string(kMissingText) : stored->second;
+  return stored == values_.end() ? std::string(kMissingValue) : stored->second;
 }
 
 void DriveSimulator::SetValueText(std::uint16_t number, std::string text) {
@@ -118,11 +119,11 @@ void DriveSimulator::LoadValueFile(std::string_view content) {
     if (!HasSlot(number)) {
       throw std::invalid_argument("Record '" + token + "' names a parameter the drive lacks");
     }
-    if (!IsValueText(record.valueText) && record.valueText != kMissingText) {
+    if (!IsValueText(record.valueText) && record.valueText != kMissingValue) {
       throw std::invalid_argument("Record '" + token + "' has no four-digit hex value");
     }
     loaded.emplace_back(
-        number, record.valueText == kMissingText ? record.valueText : UpperCase(record.valueText));
+        number, record.valueText == kMissingValue ? record.valueText : UpperCase(record.valueText));
   }
   for (auto& [number, text] : loaded) values_[number] = std::move(text);
 }

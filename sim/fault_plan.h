@@ -14,6 +14,8 @@ struct FaultPlan {
   bool silent = false;
   // The first N replies never leave the drive, as from a drive that is still starting up.
   int silentForFirst = 0;
+  // Replies after the first N never leave the drive, as when a cable is pulled mid-command.
+  int silentAfter = 0;
   // Every Nth reply is lost on the line.
   int dropEveryNth = 0;
   // Every Nth reply is cut to its first 5 characters, without the carriage return.

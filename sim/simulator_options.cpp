@@ -76,6 +76,8 @@ SimulatorOptions ParseSimulatorOptions(const std::vector<std::string>& arguments
       options.faults.silent = true;
     } else if (option == "--silent-for") {
       options.faults.silentForFirst = Count(option, cursor.ValueOf(option));
+    } else if (option == "--silent-after") {
+      options.faults.silentAfter = Count(option, cursor.ValueOf(option));
     } else if (option == "--drop-every") {
       options.faults.dropEveryNth = Count(option, cursor.ValueOf(option));
     } else if (option == "--truncate-every") {
@@ -104,6 +106,7 @@ std::string SimulatorUsage() {
          "  --values FILE           load parameter values from a .qalt file\n"
          "  --silent                never reply\n"
          "  --silent-for N          leave the first N requests unanswered\n"
+         "  --silent-after N        fall silent after N replies\n"
          "  --drop-every N          lose every Nth reply\n"
          "  --truncate-every N      cut every Nth reply to 5 characters\n"
          "  --garbage-every N       put a non-hex value into every Nth read reply\n"

@@ -149,6 +149,8 @@ void ValueStore::SplitDigits(std::uint16_t number) {
 void ValueStore::DecodeSignedValue(std::uint16_t number) {
   const std::optional<int> index = SignedValueIndex(number);
   if (!index) return;
+  // The drive's word for a parameter it lacks holds no number: the entry keeps the last one.
+  if (Text(number) == kMissingValue) return;
   SignedValues[*index] = ValueTextToSigned(Text(number));
 }
 

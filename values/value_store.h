@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "values/parameter_number.h"
 #include "values/runtime_limits.h"
@@ -82,7 +83,7 @@ class ValueStore {
   // empty characters. Numbers that are not digit-coded change nothing.
   void SplitDigits(std::uint16_t number);
   // Rewrites the parameter's SignedValues entry from its value text; throws ConversionError when
-  // the text is not a number. Numbers without an entry change nothing.
+  // the text is not a number. "None" and numbers without an entry change nothing.
   void DecodeSignedValue(std::uint16_t number);
   // Drops every pending-write mark of sheet 0 to 9; any other index does nothing.
   void ClearPendingWrites(std::uint16_t sheet);

@@ -6,6 +6,9 @@
 
 namespace qalt {
 
+// What the drive puts in place of a value it does not have.
+inline constexpr std::string_view kMissingValue = "None";
+
 // A value text is a 16-bit drive word as four hexadecimal digits, most significant first, as it
 // travels on the line and as the value store keeps it. These are the only rules that turn such a
 // text into a number and back; everything that shows, checks or writes a value goes through them.

@@ -122,6 +122,18 @@ void TestQaltctl::overARealSerialPort_data() {
                                  << "refused";
   QTest::newRow("silent drive") << QStringList{"--silent"} << QStringList{"probe"} << 3 << ""
                                 << "Connection time out";
+  QTest::newRow("show a sheet read from the drive")
+      << QStringList{} << QStringList{"show", "--sheet", "0", "--format", "tsv", "--lang", "en"}
+      << 0
+      << "No.\tDescription\tControl Mode\tValue\tUnit\tMin\tMax\n"
+         "Pn000\tServo function selection\tS,P,T(Restart)\t0-7-1\t---\t0-0-0\t1-7-1\n"
+         "Pn001\tDisplay selection setting\tS,P,T(Restart)\t0\t---\t0\t30\n"
+         "Pn002\tDuty of regeneration\tM(Immediately)\t10\t%\t0\t100\n"
+         "Pn003\tVoltage of regeneration\tM(Immediately)\t380\tV\t0\t1000\n"
+      << "";
+  QTest::newRow("drive falls silent during show")
+      << QStringList{"--silent-after", "3"} << QStringList{"show", "--sheet", "1"} << 3 << ""
+      << "Drive not responding";
 }
 
 void TestQaltctl::overARealSerialPort() {
@@ -196,7 +208,7 @@ void TestQaltctl::showRefusesWhatItCannotRead_data() {
   QTest::addColumn<QByteArray>("records");
   QTest::addColumn<QStringList>("options");
   QTest::addColumn<QString>("errContains");
-  QTest::newRow("no file") << QByteArray() << QStringList{} << "needs a parameter file";
+  QTest::newRow("no file, no port") << QByteArray() << QStringList{} << "--port";
   QTest::newRow("sheet digit not a number")
       << QByteArray("P0000071\r\nPX000000\r\n") << QStringList{"--sheet", "0"} << "'X'";
   QTest::newRow("no Pn000 to tell the model")

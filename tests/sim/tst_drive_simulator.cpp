@@ -179,6 +179,11 @@ void TestDriveSimulator::appliesFaults_data() {
       << plan << sixReads << QList<QByteArray>{none, none, none, none, kPn904Reply, kPn904Reply};
 
   plan = {};
+  plan.silentAfter = 2;
+  QTest::newRow("silent after the first 2")
+      << plan << sixReads << QList<QByteArray>{kPn904Reply, kPn904Reply, none, none, none, none};
+
+  plan = {};
   plan.dropEveryNth = 2;
   QTest::newRow("drop every 2nd") << plan << sixReads
                                   << QList<QByteArray>{kPn904Reply, none,        kPn904Reply,

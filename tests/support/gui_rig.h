@@ -8,6 +8,7 @@
 
 #include "app/app_context.h"
 #include "app/main_form.h"
+#include "link/comm_form.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"
@@ -36,6 +37,18 @@ struct GuiRig {
                        clock.Advance(upTo);
                      }};
   TMainForm MainForm{context, dialogs};
+
+  // Presses OK in the Connect dialog on its first port; the simulated drive answers.
+  void Connect() { MainForm.CommForm->btnConnect->click(); }
+
+  // Connects and chooses Parameter > Settings.
+  void ConnectAndShowSettings() {
+    Connect();
+    MainForm.Setup_Parameters->trigger();
+  }
+
+  // Reads the grid the way a user sees it.
+  QString Cell(int col, int row) const { return MainForm.grdPnxxxSheet->Cell(col, row); }
 };
 
 }  // namespace qalt::test

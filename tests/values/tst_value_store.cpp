@@ -88,6 +88,7 @@ class TestValueStore : public QObject {
   void decodeSignedValueIgnoresOtherNumbers();
   void decodeSignedValueRejectsBadText_data();
   void decodeSignedValueRejectsBadText();
+  void decodeSignedValueLeavesNoneAlone();
 
   void clearPendingWrites_data();
   void clearPendingWrites();
@@ -394,7 +395,6 @@ void TestValueStore::decodeSignedValueRejectsBadText_data() {
   QTest::addColumn<QString>("text");
 
   QTest::newRow("never read") << "";
-  QTest::newRow("missing value") << "None";
   QTest::newRow("malformed reply") << "12G4";
 }
 
@@ -412,6 +412,16 @@ void TestValueStore::decodeSignedValueRejectsBadText() {
   } catch (const ConversionError& error) {
     QCOMPARE(ErrorMessage(error), "'" + text + "' is not a valid integer value");
   }
+  QCOMPARE(store.SignedValue(304), std::optional<std::int16_t>(-1000));
+}
+
+// "None" is the drive saying it lacks the parameter: the entry keeps its number, nothing fails.
+void TestValueStore::decodeSignedValueLeavesNoneAlone() {
+  ValueStore store;
+  store.Text(304) = "FC18";
+  store.DecodeSignedValue(304);
+  store.Text(304) = "None";
+  store.DecodeSignedValue(304);
   QCOMPARE(store.SignedValue(304), std::optional<std::int16_t>(-1000));
 }
 
