@@ -11,6 +11,7 @@
 #include "catalogue/pm_data_form.h"
 #include "commands/progress_form.h"
 #include "link/comm_form.h"
+#include "values/grid_editing.h"
 #include "values/read_pm_form.h"
 #include "values/sheet_refresh.h"
 
@@ -116,6 +117,9 @@ void TMainForm::CreateComponents() {
   // 125 pixels, wider only when a port's name needs it (PortOpen=/dev/ttyUSB0).
   statusPanel_->setMinimumWidth(kStatusPanelWidth);
   StatusBar1->addWidget(statusPanel_);
+  writeStatus_ = new QLabel;
+  writeStatus_->setObjectName("WriteStatus");
+  StatusBar1->addWidget(writeStatus_, 1);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -136,6 +140,28 @@ void TMainForm::FormCreate() {
   ReadpmForm->setVisible(false);
   ParaTabControl->setVisible(false);
   Timer1->stop();
+  Editing = std::make_unique<GridEditing>(*this);
+  ConnectGridEvents();
+}
+
+void TMainForm::ConnectGridEvents() {
+  StringGrid& grid = *grdPnxxxSheet;
+  grid.OnSelectCell = [this](int col, int row) {
+    RunReportingErrors(dialogs_, this, [&] { Editing->grdPnxxxSheetSelectCell(col, row); });
+  };
+  grid.OnGetEditMask = [this](int col, int row) {
+    return Editing->grdPnxxxSheetGetEditMask(col, row);
+  };
+  grid.OnKeyPress = [this](QChar key) { return Editing->grdPnxxxSheetKeyPress(key); };
+  grid.OnSetEditText = [this](int col, int row, const QString& text) {
+    RunReportingErrors(dialogs_, this, [&] { Editing->grdPnxxxSheetSetEditText(col, row, text); });
+  };
+}
+
+void TMainForm::ShowSheet(std::uint16_t sheet) {
+  PmDataForm->FillSheet(sheet);
+  Editing->ShowPendingWrites(sheet);
+  shownSheet_ = sheet;
 }
 
 void TMainForm::Exit1Click() {
@@ -157,8 +183,8 @@ void TMainForm::Setup_ParametersClick() {
   ApplyTabLayout();
   ParaTabControl->SetTabIndex(0);
   RefreshSheet();
-  PmDataForm->FillSheet(0);
-  shownSheet_ = 0;
+  SetWriteStatus(QString());
+  ShowSheet(0);
   ParaTabControl->setVisible(true);
 }
 
@@ -186,10 +212,7 @@ void TMainForm::ParaTabControlChange() {
   Delay(5);
   const std::uint16_t sheet = SheetOfTab();
   RefreshSheet();
-  if (sheet <= 9) {
-    PmDataForm->FillSheet(sheet);
-    shownSheet_ = sheet;
-  }
+  if (sheet <= 9) ShowSheet(sheet);
 }
 
 void TMainForm::ApplyTabLayout() {

@@ -21,6 +21,7 @@ class TPmDataForm;
 class TSavePmForm;
 class TOpenPmForm;
 class TReadpmForm;
+class GridEditing;
 
 // The main window: the menu, the tab control with its grid, the status bar and the timer. It
 // is created hidden and shown, maximised, once the Connect dialog has reached a drive.
@@ -45,6 +46,9 @@ class TMainForm final : public QMainWindow {
 
   QString StatusText() const { return statusPanel_->text(); }
   void SetStatusText(const QString& text) { statusPanel_->setText(text); }
+  // The status bar's word on the last write-back: the parameter the drive did not accept.
+  QString WriteStatus() const { return writeStatus_->text(); }
+  void SetWriteStatus(const QString& text) { writeStatus_->setText(text); }
 
   void Exit1Click();
   void About1Click();
@@ -89,6 +93,9 @@ class TMainForm final : public QMainWindow {
   std::unique_ptr<TOpenPmForm> OpenPmForm;
   std::unique_ptr<TReadpmForm> ReadpmForm;
 
+  // Which grid cells may be edited, and what an entry does.
+  std::unique_ptr<GridEditing> Editing;
+
  signals:
   // The main window was closed: the program ends.
   void Closed();
@@ -104,12 +111,16 @@ class TMainForm final : public QMainWindow {
   // Connects a menu item to a command that talks to the drive: held off while another one runs.
   void ConnectDriveCommand(QAction* item, void (TMainForm::*command)());
   void OnTabChanged();
+  void ConnectGridEvents();
+  // Fills the grid with a sheet and marks the values the drive has not accepted yet.
+  void ShowSheet(std::uint16_t sheet);
 
   friend class DriveBusyScope;
 
   AppContext& context_;
   UserDialogs& dialogs_;
   QLabel* statusPanel_;
+  QLabel* writeStatus_;
   bool closed_ = false;
   bool driveBusy_ = false;
   // A tab change that came while the drive was busy; it runs once the drive is free.

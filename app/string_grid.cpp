@@ -1,8 +1,19 @@
 #include "app/string_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace qalt {
+namespace {
+
+const QColor kNotedCell(255, 214, 153);  // amber: stands out without hiding the text
+
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   // Fixed and cell lines, range selection, column sizing; editing is switched on per cell.
@@ -13,6 +24,10 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  setItemDelegate(new CellEditorDelegate(*this));
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    if (OnSelectCell && row >= 0 && col >= 0) OnSelectCell(col, row);
+  });
 }
 
 void StringGrid::SetFixedCols(int count) {
@@ -39,19 +54,43 @@ void StringGrid::SetCell(int col, int row, const std::string& text) {
   StyleCell(cell, IsFixed(col, row));
 }
 
-void StringGrid::SetEditing(bool editing) {
-  if (!editing && state() == QAbstractItemView::EditingState) {
-    closePersistentEditor(currentItem());
-  }
-  setEditTriggers(editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
-}
-
 QString StringGrid::Cell(int col, int row) const {
   const QTableWidgetItem* cell = item(row, col);
   return cell ? cell->text() : QString();
 }
 
+void StringGrid::SetEditing(bool editing) {
+  if (!editing && state() == QAbstractItemView::EditingState) {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+  setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed
+                          : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::SetCellNote(int col, int row, const QString& note) {
+  QTableWidgetItem* cell = item(row, col);
+  if (!cell) return;
+  cell->setToolTip(note);
+  cell->setBackground(note.isEmpty() ? QBrush() : QBrush(kNotedCell));
+}
+
+bool StringGrid::HasCellNote(int col, int row) const {
+  const QTableWidgetItem* cell = item(row, col);
+  return cell && !cell->toolTip().isEmpty();
+}
+
+QString StringGrid::ToQtInputMask(const QString& mask) {
+  QString qtMask;
+  for (const QChar c : mask) qtMask += c == '0' ? QChar('9') : c;
+  return qtMask;
+}
+
 void StringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
+  cell->setToolTip(QString());
   if (fixed) {
     cell->setFlags(Qt::ItemIsEnabled);
     cell->setBackground(palette().button());
@@ -59,6 +98,62 @@ void StringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     cell->setBackground(QBrush());
   }
+}
+
+bool StringGrid::FilterKey(const QKeyEvent* event) {
+  const QString text = event->text();
+  // Keys without a character (arrows, F2) and Escape or Tab keep their usual meaning; the
+  // filter decides on typed characters only.
+  if (!OnKeyPress || text.size() != 1 || event->key() == Qt::Key_Escape ||
+      event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    return true;
+  }
+  return OnKeyPress(text.front());
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+  if (!FilterKey(event)) return;
+  // Enter opens the editor on a cell that may be edited, as it closes an open one.
+  if (IsEnter(event->key()) && Editing() && state() != QAbstractItemView::EditingState) {
+    edit(currentIndex());
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+CellEditorDelegate::CellEditorDelegate(StringGrid& grid)
+    : QStyledItemDelegate(&grid), grid_(grid) {}
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line && grid_.OnGetEditMask) {
+    const QString mask = grid_.OnGetEditMask(index.column(), index.row());
+    if (!mask.isEmpty()) line->setInputMask(StringGrid::ToQtInputMask(mask));
+  }
+  return editor;
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
+  QStyledItemDelegate::setModelData(editor, model, index);
+  const auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line && grid_.OnSetEditText) grid_.OnSetEditText(index.column(), index.row(), line->text());
+}
+
+bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (!grid_.FilterKey(key)) return true;
+  if (IsEnter(key->key())) {
+    // Close at once with the text as it stands, filled mask or not: the check decides.
+    auto* editor = static_cast<QWidget*>(object);
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
 }
 
 }  // namespace qalt

@@ -1,17 +1,33 @@
 #pragma once
 
+#include <QChar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <functional>
 
 #include "catalogue/cell_sink.h"
 
 namespace qalt {
 
 // A grid of text cells whose first rows and columns can be fixed (drawn as headers, never
-// selected or edited), over a Qt item view. Sheets are rendered into it cell by cell.
+// selected or edited), over a Qt item view, with an in-place editor that takes edit masks.
+// Sheets are rendered into it cell by cell. Its events are plain callbacks, set by the window
+// that owns it:
 class StringGrid : public QTableWidget, public CellSink {
   Q_OBJECT
 
  public:
+  // A cell was selected, by mouse or keyboard.
+  std::function<void(int col, int row)> OnSelectCell;
+  // The mask for the editor about to open on a cell, in the form "0-0-0" ("0" a required
+  // digit, anything else a literal); empty for none.
+  std::function<QString(int col, int row)> OnGetEditMask;
+  // Every character typed in the grid or its editor, before the grid handles it. Returning
+  // false drops the key.
+  std::function<bool(QChar key)> OnKeyPress;
+  // The editor's text when it closes, after the cell has taken it.
+  std::function<void(int col, int row, const QString& text)> OnSetEditText;
+
   explicit StringGrid(QWidget* parent = nullptr);
 
   void SetColCount(int count) override { setColumnCount(count); }
@@ -22,19 +38,52 @@ class StringGrid : public QTableWidget, public CellSink {
   void SetCell(int col, int row, const std::string& text) override;
 
   QString Cell(int col, int row) const;
-
-  // Whether a selected cell opens an editor; off closes one that is open.
-  bool Editing() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
-  void SetEditing(bool editing);
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }
 
+  // Whether the selected cell opens an editor; off closes one that is open.
+  bool Editing() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
+  void SetEditing(bool editing);
+
+  // Makes a cell stand out, with a note on hovering; an empty note takes the mark away.
+  void SetCellNote(int col, int row, const QString& note);
+  bool HasCellNote(int col, int row) const;
+
+  // The mask as Qt's line edit takes it: a required digit is "9" there.
+  static QString ToQtInputMask(const QString& mask);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  friend class CellEditorDelegate;
   bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
   void StyleCell(QTableWidgetItem* cell, bool fixed) const;
+  // Runs OnKeyPress for a key with a character; true when the key may go on.
+  bool FilterKey(const QKeyEvent* event);
 
   int fixedCols_ = 0;
   int fixedRows_ = 0;
+};
+
+// The in-place editor of a StringGrid: a line edit with the cell's mask, which hands every key
+// to the grid's filter and closes on Enter whether or not every mask position is filled.
+class CellEditorDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit CellEditorDelegate(StringGrid& grid);
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* editor, QEvent* event) override;
+
+ private:
+  StringGrid& grid_;
 };
 
 }  // namespace qalt

@@ -12,6 +12,8 @@ const char* UsageText() {
          "  read PnNNN...           print each parameter's value text, one \"PnNNN VVVV\" per "
          "line\n"
          "  write PnNNN VVVV        write a value text (four hexadecimal digits)\n"
+         "  set PnNNN VALUE         check VALUE as the grid does (2000, -5, 1-7-1, 12-1) and\n"
+         "                          write it; out of range exits 1\n"
          "  show [FILE] [--sheet N] [--lang en|zh] [--format text|tsv]\n"
          "                          print sheets as the program shows them, with the values of\n"
          "                          a parameter file or, without FILE, read from the drive:\n"

@@ -1,7 +1,10 @@
 #include "cli/commands.h"
 
 #include "cli/cli_options.h"
+#include "values/edit_check.h"
 #include "values/parameter_number.h"
+#include "values/parameter_rules.h"
+#include "values/value_store.h"
 #include "values/value_text.h"
 
 namespace qalt::cli {
@@ -47,6 +50,52 @@ ExitCode RunWrite(DriveSession& session, const std::vector<std::string>& args, s
     return kExitRefused;
   }
   out << ParameterName(number) << ' ' << args[1] << '\n';
+  return kExitSuccess;
+}
+
+namespace {
+
+// The stored value and the run-time limits as the grid would hold them after a refresh.
+void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store) {
+  store.Text(rule.number) = link.ReadParameter(rule.number);
+  store.SplitDigits(rule.number);
+  store.DecodeSignedValue(rule.number);
+  if (!rule.min.runtime && !rule.max.runtime) return;
+  const std::string maxSpeed = link.ReadParameter(904);
+  if (maxSpeed == kMissingValue) return;
+  store.RuntimeLimits.ApplyMaxSpeed(rule.number / 100,
+                                    static_cast<std::uint16_t>(ValueTextToUnsigned(maxSpeed)));
+}
+
+}  // namespace
+
+ExitCode RunSet(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err) {
+  if (args.size() != 2) throw UsageError("set needs a parameter and a value, e.g. Pn100 2000");
+  const std::uint16_t number = ParameterArgument(args[0]);
+  const ParameterRule* rule = FindRule(number);
+  if (!rule) throw UsageError(ParameterName(number) + " cannot be edited");
+  session.Connect();
+  ValueStore store;
+  ReadForCheck(session.Link(), *rule, store);
+  const EditVerdict verdict = CheckEdit(*rule, args[1], store);
+  const std::string name = ParameterName(number);
+  switch (verdict.kind) {
+    case EditVerdict::Unchanged:
+      out << name << ' ' << verdict.valueText << " (unchanged)\n";
+      return kExitSuccess;
+    case EditVerdict::Rejected:
+      err << verdict.message << '\n';
+      return kExitRefused;
+    case EditVerdict::Accepted:
+      break;
+  }
+  StoreEdit(number, verdict.valueText, store);
+  if (session.Link().WriteParameter(number, verdict.valueText) != 0) {
+    err << "qaltctl: the drive refused " << verdict.valueText << " for " << name << '\n';
+    return kExitRefused;
+  }
+  out << name << ' ' << verdict.valueText << '\n';
   return kExitSuccess;
 }
 

@@ -15,5 +15,8 @@ ExitCode RunProbe(DriveSession& session, const std::vector<std::string>& args, s
 ExitCode RunRead(DriveSession& session, const std::vector<std::string>& args, std::ostream& out);
 ExitCode RunWrite(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err);
+// set PnNNN VALUE: VALUE as typed into the grid, checked by the grid's own rule, then written.
+ExitCode RunSet(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace qalt::cli

@@ -26,6 +26,7 @@ ExitCode Dispatch(const CliOptions& options) {
   if (options.command == "write") {
     return RunWrite(session, options.arguments, std::cout, std::cerr);
   }
+  if (options.command == "set") return RunSet(session, options.arguments, std::cout, std::cerr);
   throw UsageError("unknown command " + options.command);
 }
 

@@ -109,6 +109,11 @@ std::uint8_t& ValueStore::PendingWriteMark(std::uint16_t number) {
   return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
+std::uint8_t ValueStore::PendingWriteMark(std::uint16_t number) const {
+  RequireSlot(number);
+  return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
 std::span<std::string> ValueStore::SheetTexts(int sheet) {
   return SheetTextsOf(ParameterTexts, sheet);
 }

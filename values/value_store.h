@@ -67,6 +67,7 @@ class ValueStore {
   const std::string& MonitorText(int item) const;
   // The pending-write mark of a parameter; std::out_of_range when it has no slot.
   std::uint8_t& PendingWriteMark(std::uint16_t number);
+  std::uint8_t PendingWriteMark(std::uint16_t number) const;
   // All slots of sheet 0 to 9; std::out_of_range for any other sheet.
   std::span<std::string> SheetTexts(int sheet);
   std::span<const std::string> SheetTexts(int sheet) const;

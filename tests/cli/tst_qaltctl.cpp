@@ -92,6 +92,29 @@ void TestQaltctl::againstTheDemoDrive_data() {
   QTest::newRow("value not four digits")
       << none << QStringList{"--port", "demo", "write", "Pn100", "7D0"} << 2 << ""
       << "7D0";
+  // set gives the grid's verdicts: the same rule code checks the same entry.
+  QTest::newRow("set accepted") << none << QStringList{"--port", "demo", "set", "Pn001", "29"} << 0
+                                << "Pn001 001D\n"
+                                << "";
+  QTest::newRow("set above Max") << none << QStringList{"--port", "demo", "set", "Pn001", "31"} << 1
+                                 << ""
+                                 << "Out of range";
+  QTest::newRow("set not an integer")
+      << none << QStringList{"--port", "demo", "set", "Pn001", "12.5"} << 2 << ""
+      << "'12.5' is not a valid integer value";
+  QTest::newRow("set below a run-time Min")
+      << none << QStringList{"--port", "demo", "set", "Pn407", "-3001"} << 1 << ""
+      << "不在允許範圍內";
+  QTest::newRow("set the stored value")
+      << none << QStringList{"--port", "demo", "set", "Pn407", "-3000"} << 0
+      << "Pn407 F448 (unchanged)\n"
+      << "";
+  QTest::newRow("set digits") << none << QStringList{"--port", "demo", "set", "Pn000", "1-7-1"} << 0
+                              << "Pn000 0171\n"
+                              << "";
+  QTest::newRow("set a read-only parameter")
+      << none << QStringList{"--port", "demo", "set", "Pn901", "1"} << 2 << ""
+      << "Pn901";
   QTest::newRow("no such port") << none << QStringList{"--port", "/dev/qalt-no-such-port", "probe"}
                                 << 3 << ""
                                 << "qalt-no-such-port";
@@ -120,6 +143,9 @@ void TestQaltctl::overARealSerialPort_data() {
   QTest::newRow("refused write") << QStringList{"--refuse", "Pn100"}
                                  << QStringList{"write", "Pn100", "07D0"} << 1 << ""
                                  << "refused";
+  QTest::newRow("set refused by the drive")
+      << QStringList{"--refuse", "Pn100"} << QStringList{"set", "Pn100", "2000"} << 1 << ""
+      << "refused";
   QTest::newRow("silent drive") << QStringList{"--silent"} << QStringList{"probe"} << 3 << ""
                                 << "Connection time out";
   QTest::newRow("show a sheet read from the drive")

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace qalt {
+
+class TMainForm;
+struct ParameterRule;
+
+// The grid's editing: which cells open an editor, their masks, the key filter, and the commit
+// of an entered value with its check and the write-back to the drive.
+class GridEditing {
+ public:
+  explicit GridEditing(TMainForm& form);
+
+  void grdPnxxxSheetSelectCell(int col, int row);
+  QString grdPnxxxSheetGetEditMask(int col, int row) const;
+  // False drops the key.
+  bool grdPnxxxSheetKeyPress(QChar key);
+  void grdPnxxxSheetSetEditText(int col, int row, const QString& value);
+
+  // Marks the Value cells of the shown sheet whose edits the drive has not accepted yet.
+  void ShowPendingWrites(std::uint16_t sheet);
+
+  // The entry has changed since the last commit.
+  std::uint8_t EditModified = 0;
+  // The next text the editor delivers is to be checked and written.
+  std::uint8_t CommitRequested = 0;
+
+ private:
+  // The rule of the parameter on a row of the shown sheet, if its Value cell may be edited.
+  const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;
+  void CommitEntry(std::uint16_t sheet, int row, const QString& value);
+  void RunWriteBack(std::uint16_t sheet);
+
+  TMainForm& form_;
+  // A commit that came during the write-back's waits; its marks are written when that ends.
+  bool writeBackAgain_ = false;
+};
+
+}  // namespace qalt
