@@ -86,6 +86,8 @@ void TMainForm::CreateMenu() {
   connect(Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
   connect(About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
   ConnectDriveCommand(Setup_Parameters, &TMainForm::Setup_ParametersClick);
+  ConnectDriveCommand(Save2, &TMainForm::Save2Click);
+  ConnectDriveCommand(Open2, &TMainForm::Open2Click);
 }
 
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)()) {

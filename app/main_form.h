@@ -54,6 +54,9 @@ class TMainForm final : public QMainWindow {
   void About1Click();
   void Setup_ParametersClick();
   void ParaTabControlChange();
+  // File > Save and File > Open (commands/file_commands_form.cpp).
+  void Save2Click();
+  void Open2Click();
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
