@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QSplitter>
 
 #include "app/error_report.h"
 #include "catalogue/catalogue.h"
@@ -11,6 +12,7 @@
 #include "catalogue/pm_data_form.h"
 #include "commands/progress_form.h"
 #include "link/comm_form.h"
+#include "monitor/trend_plot.h"
 #include "values/grid_editing.h"
 #include "values/read_pm_form.h"
 #include "values/sheet_refresh.h"
@@ -79,6 +81,7 @@ void TMainForm::CreateMenu() {
   Monitor = menuBar()->addMenu("Monitor");
   Monitor->setObjectName("Monitor");
   Online_Monitor = AddItem(Monitor, "Online_Monitor", "Online Monitor");
+  ExportCsv = AddItem(Monitor, "ExportCsv", "Export CSV...");
   Help = menuBar()->addMenu("Help");
   Help->setObjectName("Help");
   About1 = AddItem(Help, "About1", "About");
@@ -88,6 +91,9 @@ void TMainForm::CreateMenu() {
   ConnectDriveCommand(Setup_Parameters, &TMainForm::Setup_ParametersClick);
   ConnectDriveCommand(Save2, &TMainForm::Save2Click);
   ConnectDriveCommand(Open2, &TMainForm::Open2Click);
+  ConnectDriveCommand(Online_Monitor, &TMainForm::Online_MonitorClick);
+  connect(ExportCsv, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { ExportCsvClick(); }));
 }
 
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)()) {
@@ -106,7 +112,17 @@ void TMainForm::CreateComponents() {
   ParaTabControl->setObjectName("ParaTabControl");
   grdPnxxxSheet = new StringGrid;
   grdPnxxxSheet->setObjectName("grdPnxxxSheet");
-  ParaTabControl->SetPage(grdPnxxxSheet);
+  Plot = new TrendPlot;
+  Plot->setVisible(false);
+  auto* page = new QSplitter(Qt::Vertical);
+  page->addWidget(grdPnxxxSheet);
+  page->addWidget(Plot);
+  page->setStretchFactor(0, 1);
+  page->setStretchFactor(1, 1);
+  ParaTabControl->SetPage(page);
+  connect(Plot, &TrendPlot::PausedChanged, this, [this](bool paused) {
+    if (!paused) Plot->Rebuild(MonitorLog);
+  });
   setCentralWidget(ParaTabControl);
   connect(ParaTabControl, &TabControl::Changed, this,
           Guarded(dialogs_, this, [this] { OnTabChanged(); }));
@@ -126,6 +142,7 @@ void TMainForm::CreateComponents() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kTimerInterval);
+  connect(Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
 }
 
 void TMainForm::FormCreate() {
@@ -180,6 +197,7 @@ void TMainForm::Setup_ParametersClick() {
   SharedState& state = context_.State;
   state.EnterParameterMode();
   Timer1->stop();
+  Plot->setVisible(false);
   for (std::uint16_t sheet = 0; sheet <= 9; ++sheet) context_.Values.ClearPendingWrites(sheet);
   state.DriveModel = IdentifyDriveModel(context_.Link, context_.Values);
   ApplyTabLayout();

@@ -13,6 +13,7 @@
 #include "app/string_grid.h"
 #include "app/tab_control.h"
 #include "app/user_dialogs.h"
+#include "monitor/sample_log.h"
 
 namespace qalt {
 
@@ -22,6 +23,7 @@ class TSavePmForm;
 class TOpenPmForm;
 class TReadpmForm;
 class GridEditing;
+class TrendPlot;
 
 // The main window: the menu, the tab control with its grid, the status bar and the timer. It
 // is created hidden and shown, maximised, once the Connect dialog has reached a drive.
@@ -57,6 +59,11 @@ class TMainForm final : public QMainWindow {
   // File > Save and File > Open (commands/file_commands_form.cpp).
   void Save2Click();
   void Open2Click();
+  // Monitor > Online Monitor, its timer, and Monitor > Export CSV (monitor/monitor_form.cpp).
+  void Online_MonitorClick();
+  void Timer1Timer();
+  void SetMonitorTabs();
+  void ExportCsvClick();
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
@@ -86,6 +93,7 @@ class TMainForm final : public QMainWindow {
   QAction* Setup_Parameters;
   QMenu* Monitor;
   QAction* Online_Monitor;
+  QAction* ExportCsv;
   QMenu* Help;
   QAction* About1;
 
@@ -98,6 +106,10 @@ class TMainForm final : public QMainWindow {
 
   // Which grid cells may be edited, and what an entry does.
   std::unique_ptr<GridEditing> Editing;
+
+  // The live plot under the grid while the monitor runs, and every sample of the run.
+  TrendPlot* Plot;
+  SampleLog MonitorLog;
 
  signals:
   // The main window was closed: the program ends.
@@ -117,6 +129,9 @@ class TMainForm final : public QMainWindow {
   void ConnectGridEvents();
   // Fills the grid with a sheet and marks the values the drive has not accepted yet.
   void ShowSheet(std::uint16_t sheet);
+  // Polls a monitor page, shows it, records and plots the sample; returns what it could not read.
+  std::vector<std::string> PollMonitorPage(int page);
+  void ReportUnreadableOnce(const std::vector<std::string>& unreadable);
 
   friend class DriveBusyScope;
 
@@ -130,6 +145,9 @@ class TMainForm final : public QMainWindow {
   bool tabChangeDeferred_ = false;
   // The sheet the grid shows, so that a deferred tab change reads only when it must.
   std::uint16_t shownSheet_ = 65535;
+  Clock::TimePoint monitorStart_{};
+  // An item the monitor cannot read is reported once per run, not on every tick.
+  bool monitorUnreadableReported_ = false;
 };
 
 // Marks the drive busy for the life of a command; a tab change held off meanwhile runs after.

@@ -1,6 +1,9 @@
 #include "catalogue/pm_data_form.h"
 
+#include <QLocale>
+
 #include "catalogue/sheet_fill.h"
+#include "monitor/monitor_sheet.h"
 
 namespace qalt {
 
@@ -12,6 +15,12 @@ TPmDataForm::TPmDataForm(const ValueStore& store, std::int32_t language, CellSin
 
 void TPmDataForm::FillSheet(std::uint16_t sheet) {
   qalt::FillSheet(sheet, store_, language_, grid_);
+}
+
+std::vector<std::string> TPmDataForm::FillMonitorSheet(int page) {
+  const QString point = QLocale().decimalPoint();
+  return qalt::FillMonitorSheet(page, store_, point.isEmpty() ? '.' : point.front().toLatin1(),
+                                grid_);
 }
 
 }  // namespace qalt

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qalt {
 
@@ -16,6 +18,9 @@ class TPmDataForm final : public QWidget {
   TPmDataForm(const ValueStore& store, std::int32_t language, CellSink& grid);
 
   void FillSheet(std::uint16_t sheet);
+  // Writes a monitor page in the user's decimal notation; returns the item texts it could not
+  // read.
+  std::vector<std::string> FillMonitorSheet(int page);
 
  private:
   const ValueStore& store_;

@@ -29,6 +29,7 @@ class DriveSession {
 
   DriveLink& Link() { return link_; }
   SharedState& State() { return state_; }
+  Clock& Time() { return clock_; }
 
  private:
   SteadyClock clock_;

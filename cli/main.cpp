@@ -9,6 +9,8 @@
 #include "cli/commands.h"
 #include "cli/drive_session.h"
 #include "cli/exit_codes.h"
+#include "cli/file_commands.h"
+#include "cli/monitor_command.h"
 #include "cli/show_command.h"
 #include "link/drive_link.h"
 #include "link/serial_backend.h"
@@ -19,6 +21,7 @@ using namespace qalt::cli;
 
 ExitCode Dispatch(const CliOptions& options) {
   if (options.command == "show") return RunShow(options, std::cout);
+  if (options.command == "diff") return RunDiff(options, std::cout, std::cerr);
   if (options.port.empty()) throw UsageError(options.command + " needs --port PORT");
   DriveSession session(options.port);
   if (options.command == "probe") return RunProbe(session, options.arguments, std::cout);
@@ -27,6 +30,11 @@ ExitCode Dispatch(const CliOptions& options) {
     return RunWrite(session, options.arguments, std::cout, std::cerr);
   }
   if (options.command == "set") return RunSet(session, options.arguments, std::cout, std::cerr);
+  if (options.command == "save") return RunSave(session, options.arguments, std::cout, std::cerr);
+  if (options.command == "load") return RunLoad(session, options.arguments, std::cout, std::cerr);
+  if (options.command == "monitor") {
+    return RunMonitor(session, options.arguments, std::cout, std::cerr);
+  }
   throw UsageError("unknown command " + options.command);
 }
 

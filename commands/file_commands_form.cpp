@@ -1,9 +1,79 @@
+#include <QFileInfo>
+#include <stdexcept>
+
 #include "app/main_form.h"
+#include "commands/atomic_file.h"
+#include "commands/parameter_file.h"
+#include "commands/parameter_file_reader.h"
+#include "commands/parameter_transfer.h"
+#include "commands/progress_form.h"
 
 namespace qalt {
+namespace {
 
-void TMainForm::Save2Click() {}
+// A progress window on screen for as long as its command step runs, however the step ends. The
+// reads and writes let no window message through, so every move of the bar is painted at once.
+class ShownProgress {
+ public:
+  explicit ShownProgress(ProgressForm& form) : form_(form) {
+    form_.show();
+    form_.raise();
+    form_.repaint();
+  }
+  ~ShownProgress() { form_.hide(); }
+  ShownProgress(const ShownProgress&) = delete;
+  ShownProgress& operator=(const ShownProgress&) = delete;
 
-void TMainForm::Open2Click() {}
+  ProgressStep Step() {
+    return [this](int position) {
+      form_.ProgressBar1->setValue(position);
+      form_.repaint();
+    };
+  }
+
+ private:
+  ProgressForm& form_;
+};
+
+std::filesystem::path FileSystemPath(const QString& name) {
+  return QFileInfo(name).filesystemFilePath();
+}
+
+}  // namespace
+
+void TMainForm::Save2Click() {
+  DriveBusyScope busy(*this);
+  ParaTabControl->setVisible(false);
+  SavePmForm->ProgressBar1->setValue(0);
+  {
+    ShownProgress progress(*SavePmForm);
+    context_.State.EnterParameterMode();
+    ReadAllParameters(context_.Link, context_.Values, progress.Step());
+  }
+  const QString chosen = dialogs_.ChooseFileToSave(this, SaveDialog1);
+  if (chosen.isEmpty()) return;
+  const QString name = QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
+  WriteFileAtomically(FileSystemPath(name), FormatParameterFile(context_.Values));
+}
+
+void TMainForm::Open2Click() {
+  DriveBusyScope busy(*this);
+  ParaTabControl->setVisible(false);
+  OpenPmForm->ProgressBar1->setValue(0);
+  const QString chosen = dialogs_.ChooseFileToOpen(this, OpenDialog1);
+  if (chosen.isEmpty()) return;
+  StoreCheckedRecords(ReadParameterFile(FileSystemPath(chosen)), context_.Values);
+  context_.State.EnterParameterMode();
+  UploadResult result;
+  {
+    ShownProgress progress(*OpenPmForm);
+    result = UploadParameters(context_.Link, context_.Values, progress.Step());
+  }
+  if (result.refused) throw std::runtime_error(RefusalMessage(result));
+  Delay(5);
+  QString message = "Please restart the driver";
+  if (result.skipped != 0) message += "\n\n" + QString::fromStdString(SkippedMessage(result));
+  dialogs_.ShowMessage(this, message);
+}
 
 }  // namespace qalt

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <stdexcept>
 
+#include "commands/transfer_table.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
+#include "values/value_text.h"
 
 namespace qalt {
 namespace {
@@ -40,6 +44,22 @@ std::vector<std::string> SplitRecordTokens(std::string_view content, std::size_t
   return tokens;
 }
 
+std::vector<std::string> ReadRecordTokens(std::istream& in, std::size_t limit) {
+  std::vector<std::string> tokens;
+  std::istreambuf_iterator<char> at(in);
+  const std::istreambuf_iterator<char> end;
+  while (tokens.size() < limit) {
+    while (at != end && IsBlank(*at)) ++at;
+    if (at == end) break;
+    std::string token;
+    for (; at != end && !IsBlank(*at); ++at) {
+      if (token.size() <= kMaxRecordLength) token += *at;
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
 ParameterRecord ParseRecord(std::string_view token) {
   ParameterRecord record;
   record.sheet = DecimalField(token, 1, 1);
@@ -60,6 +80,33 @@ void StoreRecords(const std::vector<std::string>& tokens, ValueStore& store) {
     if (record.sheet == 8 || record.index >= kSheetSlotCount[record.sheet]) continue;
     store.Text(static_cast<std::uint16_t>(record.sheet * 100 + record.index)) = record.valueText;
   }
+}
+
+std::string FormatParameterFile(const ValueStore& store) {
+  std::string content;
+  content.reserve(kTransferCount * 10);
+  for (const std::uint16_t number : TransferNumbers()) {
+    const std::string& text = store.Text(number);
+    // A garbled reply would make a file that Open refuses: better no file than a lost set.
+    if (!IsValueText(text) && text != kMissingValue) {
+      throw std::runtime_error(ParameterName(number) + " was read as '" + text +
+                               "', which a parameter file cannot hold. No file was written; "
+                               "save again.");
+    }
+    content += FormatRecord(number, text);
+    content += "\r\n";
+  }
+  return content;
+}
+
+std::string WithParameterFileExtension(std::string_view name) {
+  constexpr std::string_view kExtension = ".qalt";
+  const std::size_t folderEnd = name.find_last_of("/\\");
+  const std::string_view fileName =
+      folderEnd == std::string_view::npos ? name : name.substr(folderEnd + 1);
+  const std::size_t dot = fileName.rfind('.');
+  if (dot != std::string_view::npos && fileName.substr(dot) == kExtension) return std::string(name);
+  return std::string(name) + std::string(kExtension);
 }
 
 }  // namespace qalt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ struct ParameterRecord {
 std::vector<std::string> SplitRecordTokens(std::string_view content,
                                            std::size_t limit = kParameterFileRecordLimit);
 
+// Reads at most `limit` tokens separated by white space from a stream, keeping no more than
+// kMaxRecordLength + 1 characters of each: enough to tell that a longer token does not fit.
+std::vector<std::string> ReadRecordTokens(std::istream& in,
+                                          std::size_t limit = kParameterFileRecordLimit);
+
 // Takes the fields from their fixed positions. A sheet digit or index that is not a decimal
 // number, a token too short to hold them included, raises ConversionError.
 ParameterRecord ParseRecord(std::string_view token);
@@ -31,6 +37,17 @@ ParameterRecord ParseRecord(std::string_view token);
 std::string FormatRecord(int number, std::string_view valueText);
 
 class ValueStore;
+
+// The file Save writes: a record per TransferTable parameter, in table order, with the store's
+// value text, each line ending in CR LF. A text that is neither four hexadecimal digits nor
+// "None" (a garbled reply) throws instead: Open would refuse such a file.
+std::string FormatParameterFile(const ValueStore& store);
+
+// The name Save writes to: kept when the file name's extension (from its last dot on) is exactly
+// ".qalt", compared case-sensitively; otherwise ".qalt" is appended to the whole name, so
+// data.txt gives data.txt.qalt and x.QALT gives x.QALT.qalt. Only the last component of the path
+// counts: a slash or a backslash ends a folder name.
+std::string WithParameterFileExtension(std::string_view name);
 
 // Places each record's value text in the store by its own sheet and index, in file order, so a
 // later record of the same parameter wins. Records of sheet 8, and indexes past the end of their

@@ -21,4 +21,44 @@ inline constexpr std::array<MonitorPageItems, 3> kMonitorPages = {{
     {"Advance", 12, 15, 12},
 }};
 
+// How a monitor row shows its item.
+enum class MonitorForm {
+  Integer,  // the signed word in decimal
+  Scaled,   // scale times the signed word, with a fixed number of decimals
+  Wide32,   // two items, high word first, as one signed 32-bit number
+};
+
+// One row of a monitor page.
+struct MonitorRow {
+  int page;
+  std::string_view name;
+  MonitorForm form;
+  int item;     // the item, or the high word of a 32-bit pair
+  int lowItem;  // the low word of a 32-bit pair
+  double scale;
+  int decimals;
+  std::string_view unit;
+};
+
+inline constexpr std::array<MonitorRow, 13> kMonitorRows = {{
+    {0, "Speed", MonitorForm::Integer, 0, -1, 1, 0, "RPM"},
+    {0, "Current", MonitorForm::Scaled, 1, -1, 0.1, 1, "A"},
+    {0, "Speed command", MonitorForm::Scaled, 2, -1, 0.01, 2, "V"},
+    {0, "Torque command", MonitorForm::Scaled, 3, -1, 0.01, 2, "V"},
+    {1, "Position feedback", MonitorForm::Wide32, 4, 5, 1, 0, "Pulse"},
+    {1, "Position command without gear", MonitorForm::Wide32, 6, 7, 1, 0, "Pulse"},
+    {1, "Position command with gear", MonitorForm::Wide32, 8, 9, 1, 0, "Pulse"},
+    {1, "Position command frequency", MonitorForm::Scaled, 10, -1, 0.1, 1, "Hz"},
+    {1, "Position error", MonitorForm::Integer, 11, -1, 1, 0, "Pulse"},
+    {2, "Load", MonitorForm::Integer, 12, -1, 1, 0, "%"},
+    {2, "Encoder pulse", MonitorForm::Integer, 13, -1, 1, 0, "Pulse"},
+    {2, "BUSV", MonitorForm::Integer, 14, -1, 1, 0, "V"},
+    {2, "Electrical angle of rotor", MonitorForm::Scaled, 15, -1, 0.1, 1, "Degree"},
+}};
+
+inline constexpr int kMonitorPageCount = 3;
+
+// The rows of page 0 to 2; nothing for any other page.
+std::span<const MonitorRow> MonitorRows(int page);
+
 }  // namespace qalt

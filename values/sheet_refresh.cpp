@@ -2,6 +2,7 @@
 
 #include "catalogue/drive_model.h"
 #include "monitor/monitor_pages.h"
+#include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 
@@ -42,7 +43,13 @@ void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page) {
   const MonitorPageItems& items = kMonitorPages[static_cast<std::size_t>(page)];
   for (int item = items.firstItem; item <= items.lastItem; ++item) {
     store.MonitorText(item) = link.ReadParameter(static_cast<std::uint16_t>(item));
-    if (item >= items.firstDecoded) store.DecodeMonitorWord(item);
+    if (item < items.firstDecoded) continue;
+    // An item that cannot be read keeps its last number; the page shows its text as it came,
+    // and the other items go on being read.
+    try {
+      store.DecodeMonitorWord(item);
+    } catch (const ConversionError&) {
+    }
   }
 }
 

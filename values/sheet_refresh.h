@@ -19,7 +19,8 @@ void RefreshSheet(DriveLink& link, ValueStore& store, const SharedState& state, 
 // and 7 with ConversionError before their own reads; "None" leaves their limits as they were.
 void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet);
 
-// The items of monitor page 0 to 2, in ascending order, each decoded where the page says so.
+// The items of monitor page 0 to 2, in ascending order, each decoded where the page says so. An
+// item text that is not a number keeps the item's last number and does not stop the poll.
 void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page);
 
 }  // namespace qalt

@@ -116,7 +116,9 @@ void TestMainForm::menu_data() {
   QTest::addColumn<QStringList>("items");  // object name = caption
   QTest::newRow("File") << "File" << QStringList{"Open2=Open", "Save2=Save", "N1=", "Exit1=Exit"};
   QTest::newRow("Parameter") << "Parameters" << QStringList{"Setup_Parameters=Settings"};
-  QTest::newRow("Monitor") << "Monitor" << QStringList{"Online_Monitor=Online Monitor"};
+  QTest::newRow("Monitor") << "Monitor"
+                           << QStringList{"Online_Monitor=Online Monitor",
+                                          "ExportCsv=Export CSV..."};
   QTest::newRow("Help") << "Help" << QStringList{"About1=About"};
 }
 

@@ -17,6 +17,7 @@ class TestQaltctl : public QObject {
   void againstTheDemoDrive();
   void overARealSerialPort_data();
   void overARealSerialPort();
+  void monitorPrintsALinePerTick();
   void showsAParameterFile_data();
   void showsAParameterFile();
   void showRefusesWhatItCannotRead_data();
@@ -185,6 +186,33 @@ QString WriteRecords(QTemporaryDir& dir, const QByteArray& records) {
 }
 
 }  // namespace
+
+void TestQaltctl::monitorPrintsALinePerTick() {
+  const Result csv =
+      Run({"--port", "demo", "monitor", "--count", "3", "--interval", "20", "--csv"});
+  QCOMPARE(csv.exitCode, 0);
+  const QStringList lines = csv.out.split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 4);
+  QCOMPARE(lines.front(),
+           QString("time_ms,Speed [RPM],Current [A],Speed command [V],Torque command [V]"));
+  qint64 previous = -1;
+  for (const QString& line : lines.mid(1)) {
+    const QStringList fields = line.split(',');
+    QCOMPARE(fields.size(), 5);
+    QVERIFY(fields.front().toLongLong() > previous);
+    previous = fields.front().toLongLong();
+  }
+
+  const Result text = Run({"--port", "demo", "monitor", "--page", "advance", "--count", "2"});
+  QCOMPARE(text.exitCode, 0);
+  QCOMPARE(text.out.count('\n'), 2);
+  for (const char* item : {"Load", "Encoder pulse", "BUSV", "Electrical angle of rotor"}) {
+    QVERIFY(text.out.contains(item));
+  }
+
+  const Result badPage = Run({"--port", "demo", "monitor", "--page", "torque"});
+  QCOMPARE(badPage.exitCode, 2);
+}
 
 void TestQaltctl::showsAParameterFile_data() {
   QTest::addColumn<QStringList>("options");

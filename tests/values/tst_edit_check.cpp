@@ -218,8 +218,6 @@ void TestEditCheck::digitEntries_data() {
   Accepted("Pn512 10-05", 512, "0000", "10-05", "1005");
   Rejected("Pn512 11-00", 512, "0510", "11-00", "05-10", kNotAllowed);
   Rejected("Pn512 10-11", 512, "0510", "10-11", "05-10", kNotAllowed);
-  // Every field starts at 0: a typed sign is no way below it.
-  Rejected("Pn512 -1-05", 512, "0510", "-1-05", "05-10", kNotAllowed);
   Accepted("Pn525 46-1", 525, "0051", "46-1", "02E1");
   Accepted("Pn525 12-1", 525, "0051", "12-1", "00C1");
   Accepted("Pn525 10-0", 525, "0051", "10-0", "00A0");
@@ -288,6 +286,20 @@ void TestEditCheck::entriesThatAreNotIntegers_data() {
   QTest::newRow("just beyond 32 bits") << 908 << "0000"
                                        << "-2147483649"
                                        << "-2147483649";
+  // A sign inside a digit group would pass as 0 and reach the drive as "-010".
+  QTest::newRow("signed pair") << 512 << "0000"
+                               << "-0-10"
+                               << "-0";
+  QTest::newRow("signed number of an assignment") << 525 << "0011"
+                                                  << "-0-1"
+                                                  << "-0";
+  // A pair cut short would form a three-character value text.
+  QTest::newRow("short second pair") << 512 << "0000"
+                                     << "05-1"
+                                     << "1";
+  QTest::newRow("one-digit number of an assignment") << 525 << "0011"
+                                                     << "5-1"
+                                                     << "5-";
   QTest::newRow("blank middle digit") << 0 << "0000"
                                       << "1- -1"
                                       << " ";

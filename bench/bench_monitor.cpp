@@ -1,0 +1,133 @@
+// The online monitor's costs: the refresh period each page achieves against the simulated drive
+// paced at 9600 baud on a real pseudo-terminal, and the time one tick spends drawing the grid
+// and the trend plot.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <iostream>
+
+#include "app/clock.h"
+#include "app/delay.h"
+#include "app/shared_state.h"
+#include "app/string_grid.h"
+#include "link/drive_connector.h"
+#include "link/drive_link.h"
+#include "link/port_factory.h"
+#include "link/tmscomm.h"
+#include "monitor/monitor_pages.h"
+#include "monitor/monitor_sheet.h"
+#include "monitor/sample_log.h"
+#include "monitor/trend_plot.h"
+#include "values/sheet_refresh.h"
+
+namespace {
+
+using namespace qalt;
+
+struct LinkUnderTest {
+  SteadyClock clock;
+  SharedState state;
+  Delay delay{clock};
+  TMSComm comm{MakePortFactory(clock)};
+  DriveConnector connector{comm, state, delay};
+  DriveLink link{comm, state, delay, clock};
+  ValueStore store;
+};
+
+// Ticks a 200 ms timer as the monitor does and reports the achieved period and poll time.
+void MeasurePage(benchmark::State& state, LinkUnderTest& side, int page) {
+  constexpr int kTicks = 15;
+  for (auto _ : state) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(200);
+    QElapsedTimer sinceStart;
+    qint64 firstTick = -1;
+    qint64 lastTick = 0;
+    double pollMs = 0;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      const qint64 now = sinceStart.nsecsElapsed();
+      if (firstTick < 0) firstTick = now;
+      lastTick = now;
+      QElapsedTimer poll;
+      poll.start();
+      RefreshMonitorPage(side.link, side.store, page);
+      pollMs += double(poll.nsecsElapsed()) / 1e6;
+      if (++ticks == kTicks) loop.quit();
+    });
+    sinceStart.start();
+    timer.start();
+    loop.exec();
+    state.counters["period_ms"] = double(lastTick - firstTick) / 1e6 / (kTicks - 1);
+    state.counters["poll_ms"] = pollMs / kTicks;
+  }
+}
+
+// One tick's drawing, with a minute of samples already in the plot: the grid filled and the
+// plot given the sample; with `paint`, both also painted at once, as the screen will.
+void MeasureDrawing(benchmark::State& state, bool paint) {
+  ValueStore store;
+  for (int item = 0; item < kMonitorItemCount; ++item) store.MonitorText(item) = "0123";
+  StringGrid grid;
+  TrendPlot plot;
+  grid.resize(600, 300);
+  plot.resize(900, 300);
+  grid.show();
+  plot.show();
+  plot.ShowPage(0);
+  std::int64_t timeMs = 0;
+  for (int i = 0; i < 300; ++i, timeMs += 200) plot.AddSample(TakeSample(0, timeMs, store));
+  for (auto _ : state) {
+    store.MonitorWords[0] = static_cast<std::int16_t>(timeMs % 3000);
+    FillMonitorSheet(0, store, '.', grid);
+    plot.AddSample(TakeSample(0, timeMs, store));
+    timeMs += 200;
+    if (!paint) continue;
+    grid.repaint();
+    plot.repaint();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  QProcess simulator;
+  simulator.start(QCoreApplication::applicationDirPath() + "/qalt-drive-sim", {});
+  if (!simulator.waitForStarted(5000) || !simulator.waitForReadyRead(5000)) {
+    std::cerr << "qalt-drive-sim did not start\n";
+    return 1;
+  }
+  LinkUnderTest side;
+  side.comm.SetPortName(simulator.readLine().trimmed().toStdString());
+  side.connector.OpenPort();
+  if (!side.connector.ProbeUntilAnswered()) return 1;
+  side.state.EnterMonitorMode();
+
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    const std::string name =
+        "MonitorPeriod/" + std::string(kMonitorPages[std::size_t(page)].caption);
+    benchmark::RegisterBenchmark(
+        name.c_str(), [&side, page](benchmark::State& state) { MeasurePage(state, side, page); })
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("UpdateGridAndPlot", MeasureDrawing, false)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("UpdateAndPaintGridAndPlot", MeasureDrawing, true)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  simulator.terminate();
+  simulator.waitForFinished(3000);
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/drive_session.h"
+#include "cli/exit_codes.h"
+
+namespace qalt::cli {
+
+// monitor [--page motor|pulse|advance] [--count N] [--interval MS] [--csv]: polls a monitor
+// page as the program's timer does and prints one line per tick, until --count ticks.
+ExitCode RunMonitor(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace qalt::cli

@@ -1,0 +1,62 @@
+#include "commands/parameter_transfer.h"
+
+#include "commands/transfer_table.h"
+#include "link/drive_link.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
+#include "values/value_text.h"
+
+namespace qalt {
+
+void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& step) {
+  for (const TransferRow& row : TransferTable) {
+    for (const std::uint16_t number : NumbersOf(row.read)) {
+      store.Text(number) = link.ReadParameter(number);
+    }
+    if (row.progress && step) step(*row.progress);
+  }
+}
+
+UploadResult UploadParameters(DriveLink& link, const ValueStore& store, const ProgressStep& step) {
+  UploadResult result;
+  for (const TransferRow& row : TransferTable) {
+    for (const std::uint16_t number : NumbersOf(row.upload)) {
+      const std::string& text = store.Text(number);
+      if (text.empty()) {
+        // Sent as is, it would make a malformed frame.
+        ++result.skipped;
+        continue;
+      }
+      if (link.WriteParameter(number, text) != 0) {
+        result.refused = number;
+        result.refusedText = text;
+        return result;
+      }
+      if (text == kMissingValue) {
+        ++result.notSent;
+      } else {
+        ++result.written;
+      }
+    }
+    if (row.progress && step) step(*row.progress);
+  }
+  return result;
+}
+
+std::string RefusalMessage(const UploadResult& result) {
+  if (!result.refused) return {};
+  const std::string name = ParameterName(*result.refused);
+  return "The drive did not confirm the write of " + name + " (value " + result.refusedText +
+         "). The upload stopped there: the parameters before " + name + " were written, " + name +
+         " and the ones after it were not.";
+}
+
+std::string SkippedMessage(const UploadResult& result) {
+  if (result.skipped == 0) return {};
+  const bool one = result.skipped == 1;
+  return std::to_string(result.skipped) + (one ? " parameter was" : " parameters were") +
+         " not written: neither the file nor an earlier read gave " + (one ? "it" : "them") +
+         " a value, so the drive keeps its own.";
+}
+
+}  // namespace qalt

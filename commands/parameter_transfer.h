@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace qalt {
+
+class DriveLink;
+class ValueStore;
+
+// Called once a sheet of the TransferTable is done, with the progress position it gives; the sheet
+// without a position (Pn8xx) calls nothing.
+using ProgressStep = std::function<void(int position)>;
+
+// Reads the 311 TransferTable parameters in table order, one exchange at a time, storing each
+// value text in the store as the drive sent it. DriveNotRespondingError ends the run; the texts
+// read before it stay stored. The link must be in parameter mode.
+void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& step);
+
+struct UploadResult {
+  std::size_t written = 0;  // writes the drive confirmed
+  std::size_t notSent = 0;  // "None": the drive reported it lacks them, so nothing goes out
+  std::size_t skipped = 0;  // no text at all, neither from the file nor from a read
+  // The write the drive did not confirm; nothing after it was sent.
+  std::optional<std::uint16_t> refused;
+  std::string refusedText;
+};
+
+// Writes the stored value text of every parameter in the upload ranges of the TransferTable, in
+// table order, stopping at the first write the drive does not confirm. A parameter whose text is
+// empty is not sent and the drive keeps its value. The link makes the pause of each write.
+UploadResult UploadParameters(DriveLink& link, const ValueStore& store, const ProgressStep& step);
+
+// What the user is told when an upload stopped at a refused write.
+std::string RefusalMessage(const UploadResult& result);
+// What the user is told about parameters left out for want of a value; empty when there were none.
+std::string SkippedMessage(const UploadResult& result);
+
+}  // namespace qalt

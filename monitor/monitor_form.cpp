@@ -1,0 +1,104 @@
+#include <QSaveFile>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/main_form.h"
+#include "catalogue/pm_data_form.h"
+#include "monitor/monitor_pages.h"
+#include "monitor/trend_plot.h"
+#include "values/conversion_error.h"
+#include "values/sheet_refresh.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kMonitorPeriodMs = 200;
+
+}  // namespace
+
+void TMainForm::SetMonitorTabs() {
+  QStringList captions;
+  for (const MonitorPageItems& page : kMonitorPages) {
+    captions << QString::fromLatin1(page.caption.data(), qsizetype(page.caption.size()));
+  }
+  ParaTabControl->SetTabs(captions);
+}
+
+void TMainForm::Online_MonitorClick() {
+  context_.State.EnterMonitorMode();
+  SetMonitorTabs();
+  ParaTabControl->SetTabIndex(0);
+  MonitorLog.Clear();
+  monitorStart_ = context_.clock.Now();
+  monitorUnreadableReported_ = false;
+  Plot->ShowPage(0);
+  const std::vector<std::string> unreadable = PollMonitorPage(0);
+  Plot->setVisible(true);
+  ParaTabControl->setVisible(true);
+  Timer1->setInterval(kMonitorPeriodMs);
+  Timer1->start();
+  ReportUnreadableOnce(unreadable);
+}
+
+void TMainForm::Timer1Timer() {
+  const SharedState& state = context_.State;
+  if (state.ParameterMode != 0 || state.MonitorMode != 1 || state.ReadInProgress != 0) {
+    Timer1->stop();
+    return;
+  }
+  // Another command is waiting on the drive: this tick is skipped, not run inside its wait.
+  if (DriveBusy()) return;
+  std::vector<std::string> unreadable;
+  try {
+    unreadable = PollMonitorPage(ParaTabControl->TabIndex());
+  } catch (...) {
+    // A drive that stops answering, or a port that went away, ends the monitor: one report.
+    Timer1->stop();
+    throw;
+  }
+  ReportUnreadableOnce(unreadable);
+}
+
+std::vector<std::string> TMainForm::PollMonitorPage(int page) {
+  RefreshMonitorPage(context_.Link, context_.Values, page);
+  std::vector<std::string> unreadable = PmDataForm->FillMonitorSheet(page);
+  shownSheet_ = 65535;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(context_.clock.Now() - monitorStart_);
+  MonitorSample sample = TakeSample(page, elapsed.count(), context_.Values);
+  MonitorLog.Add(sample);
+  if (Plot->Page() != page) {
+    Plot->ShowPage(page);
+    Plot->Rebuild(MonitorLog);
+  } else {
+    Plot->AddSample(sample);
+  }
+  return unreadable;
+}
+
+void TMainForm::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {
+  if (unreadable.empty() || monitorUnreadableReported_) return;
+  monitorUnreadableReported_ = true;
+  dialogs_.ShowError(this, ConversionError(unreadable.front()).what());
+}
+
+void TMainForm::ExportCsvClick() {
+  if (MonitorLog.Samples().empty()) {
+    dialogs_.ShowMessage(this, "No monitor samples to export yet.");
+    return;
+  }
+  QString path = dialogs_.ChooseFileToSave(this, {"CSV files (*.csv)", "*.csv"});
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
+  std::ostringstream csv;
+  MonitorLog.WriteCsv(csv);
+  QSaveFile file(path);
+  const std::string text = csv.str();
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
+                             file.errorString().toStdString());
+  }
+}
+
+}  // namespace qalt

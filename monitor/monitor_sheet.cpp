@@ -1,0 +1,83 @@
+#include "monitor/monitor_sheet.h"
+
+#include <cstdio>
+
+#include "values/conversion_error.h"
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kMonitorColumns = 3;
+constexpr int kColumnWidths[kMonitorColumns] = {240, 100, 60};
+constexpr const char* kHeaders[kMonitorColumns] = {"Item", "Value", "Unit"};
+
+bool IsReadable(const std::string& text) {
+  try {
+    ValueTextToUnsigned(text);
+    return true;
+  } catch (const ConversionError&) {
+    return false;
+  }
+}
+
+std::string Fixed(double value, int decimals, char decimalPoint) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string fixed = text;
+  if (const auto point = fixed.find('.'); point != std::string::npos) fixed[point] = decimalPoint;
+  return fixed;
+}
+
+}  // namespace
+
+std::span<const MonitorRow> MonitorRows(int page) {
+  std::size_t first = 0;
+  while (first < kMonitorRows.size() && kMonitorRows[first].page != page) ++first;
+  std::size_t last = first;
+  while (last < kMonitorRows.size() && kMonitorRows[last].page == page) ++last;
+  return std::span<const MonitorRow>(kMonitorRows).subspan(first, last - first);
+}
+
+MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, char decimalPoint) {
+  const std::string& text = store.MonitorText(row.item);
+  if (row.form == MonitorForm::Wide32) {
+    const std::string& low = store.MonitorText(row.lowItem);
+    if (!IsReadable(text + low) || text.size() + low.size() > 8) return {text + " " + low, {}};
+    const auto value = static_cast<std::int32_t>(ValueTextToUnsigned(text + low));
+    return {std::to_string(value), double(value)};
+  }
+  if (!IsReadable(text)) return {text, {}};
+  const std::int16_t word = store.MonitorWords[static_cast<std::size_t>(row.item)];
+  if (row.form == MonitorForm::Integer) return {std::to_string(word), double(word)};
+  // The product is rounded to single precision before it is written with its decimals.
+  const float product = static_cast<float>(row.scale * word);
+  return {Fixed(product, row.decimals, decimalPoint), double(product)};
+}
+
+void PrepareMonitorGrid(int page, CellSink& grid) {
+  grid.SetColCount(kMonitorColumns);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  for (int col = 0; col < kMonitorColumns; ++col) grid.SetColWidth(col, kColumnWidths[col]);
+  grid.SetRowCount(static_cast<int>(MonitorRows(page).size()) + 1);
+  for (int col = 0; col < kMonitorColumns; ++col) grid.SetCell(col, 0, kHeaders[col]);
+}
+
+std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
+                                          CellSink& grid) {
+  PrepareMonitorGrid(page, grid);
+  std::vector<std::string> unreadable;
+  int r = 1;
+  for (const MonitorRow& row : MonitorRows(page)) {
+    const MonitorValue value = FormatMonitorValue(row, store, decimalPoint);
+    if (!value.number) unreadable.push_back(value.text);
+    grid.SetCell(0, r, std::string(row.name));
+    grid.SetCell(1, r, value.text);
+    grid.SetCell(2, r, std::string(row.unit));
+    ++r;
+  }
+  return unreadable;
+}
+
+}  // namespace qalt

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/cell_sink.h"
+#include "monitor/monitor_pages.h"
+#include "values/value_store.h"
+
+namespace qalt {
+
+// A monitor row's value as shown, and as a number where its text could be read.
+struct MonitorValue {
+  std::string text;
+  std::optional<double> number;
+};
+
+// The Value cell of a row, with `decimalPoint` between the whole and the decimal digits. A text
+// the drive sent that cannot be read is shown as it came.
+MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, char decimalPoint);
+
+// Shapes the grid for a monitor page: three columns, the header row "Item", "Value", "Unit".
+void PrepareMonitorGrid(int page, CellSink& grid);
+
+// Writes every row of the page; returns the item texts that could not be read.
+std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
+                                          CellSink& grid);
+
+}  // namespace qalt

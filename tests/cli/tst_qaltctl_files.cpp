@@ -1,0 +1,213 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "support/sim_process.h"
+
+namespace qalt {
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+Result Run(const QStringList& arguments) {
+  QProcess process;
+  process.start(test::BinaryPath("qaltctl"), arguments);
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    return {};
+  }
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray Fixture() {
+  return ReadBytes(qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt");
+}
+
+// The simulated drive's own values with two of them changed.
+QByteArray Changed() {
+  return Fixture().replace("P1000190", "P1000064").replace("P9880001", "P9880002");
+}
+
+QStringList WithPaths(QStringList list, const QTemporaryDir& dir) {
+  for (QString& item : list) item.replace("{dir}", dir.path());
+  return list;
+}
+
+}  // namespace
+
+// qaltctl save, load and diff as a user runs them, against the simulated drive on a
+// pseudo-terminal: output, complaints, exit code and the files left behind.
+class TestQaltctlFiles : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void runsFileCommands_data();
+  void runsFileCommands();
+  void loadedDriveShowsNoDifference();
+};
+
+void TestQaltctlFiles::runsFileCommands_data() {
+  QTest::addColumn<QStringList>("simOptions");  // empty: no drive
+  QTest::addColumn<QByteArray>("given");        // the content of {dir}/in.qalt
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("out");
+  QTest::addColumn<QString>("errContains");
+  QTest::addColumn<QString>("saved");  // a file that must then hold the drive's values
+  const QStringList drive{"--no-pace"};
+  const QStringList none;
+  const QByteArray fixture = Fixture();
+
+  QTest::newRow("save appends .qalt") << drive << QByteArray() << QStringList{"save", "{dir}/drive"}
+                                      << 0 << "Saved 311 parameters to {dir}/drive.qalt\n"
+                                      << ""
+                                      << "drive.qalt";
+  QTest::newRow("save replaces a file")
+      << drive << Changed() << QStringList{"save", "{dir}/in.qalt"} << 0
+      << "Saved 311 parameters to {dir}/in.qalt\n"
+      << ""
+      << "in.qalt";
+  QTest::newRow("drive falls silent during save")
+      << QStringList{"--no-pace", "--silent-after", "100"} << Changed()
+      << QStringList{"save", "{dir}/in.qalt"} << 3 << ""
+      << "Drive not responding"
+      << "";
+  QTest::newRow("save without a file") << drive << QByteArray() << QStringList{"save"} << 2 << ""
+                                       << "save needs a file name"
+                                       << "";
+
+  QTest::newRow("load") << drive << Changed() << QStringList{"load", "{dir}/in.qalt"} << 0
+                        << "Wrote 309 parameters from {dir}/in.qalt. Please restart the driver.\n"
+                        << ""
+                        << "";
+  QTest::newRow("load a partial file")
+      << drive << QByteArray("P1000064\r\nP305None\r\nP9000000\r\n")
+      << QStringList{"load", "{dir}/in.qalt"} << 0
+      << "Wrote 1 parameter from {dir}/in.qalt; 1 \"None\" not sent; 307 without a value not "
+         "written. Please restart the driver.\n"
+      << ""
+      << "";
+  QTest::newRow("load a file with a bad sheet digit")
+      << drive << "PX000000\r\n" + fixture << QStringList{"load", "{dir}/in.qalt"} << 2 << ""
+      << "record 1, \"PX000000\", has a sheet digit"
+      << "";
+  QTest::newRow("load a file with a bad record")
+      << drive << QByteArray("P1000064 P10100G1") << QStringList{"load", "{dir}/in.qalt"} << 2 << ""
+      << "record 2, \"P10100G1\", has the value text \"00G1\""
+      << "";
+  QTest::newRow("load refused part-way")
+      << QStringList{"--no-pace", "--refuse", "Pn305"} << Changed().replace("P30500C8", "P3050064")
+      << QStringList{"load", "{dir}/in.qalt"} << 1 << ""
+      << "did not confirm the write of Pn305 (value 0064). The upload stopped there"
+      << "";
+
+  QTest::newRow("diff, equal") << drive << fixture << QStringList{"diff", "{dir}/in.qalt"} << 0
+                               << "No differences in 309 parameters\n"
+                               << ""
+                               << "";
+  QTest::newRow("diff, two differ")
+      << drive << Changed() << QStringList{"diff", "{dir}/in.qalt"} << 1
+      << "Pn100 file=0064 drive=0190\nPn988 file=0002 drive=0001\n2 of 309 parameters differ\n"
+      << ""
+      << "";
+  QTest::newRow("diff leaves out what load would not send")
+      << drive << QByteArray("P0000071 P305None P9010999 P8000001 P1000190")
+      << QStringList{"diff", "{dir}/in.qalt"} << 0 << "No differences in 2 parameters\n"
+      << ""
+      << "";
+  QTest::newRow("diff, case of hex digits")
+      << drive << QByteArray("P9040bb8") << QStringList{"diff", "{dir}/in.qalt"} << 0
+      << "No differences in 1 parameter\n"
+      << ""
+      << "";
+  QTest::newRow("diff of a file needs a port")
+      << none << fixture << QStringList{"diff", "{dir}/in.qalt"} << 2 << ""
+      << "--port"
+      << "";
+  QTest::newRow("diff of two files")
+      << none << Changed() << QStringList{"diff", "{dir}/in.qalt", "{dir}/in.qalt"} << 0
+      << "No differences in 309 parameters\n"
+      << ""
+      << "";
+  QTest::newRow("diff of two files, records missing on one side")
+      << none << QByteArray("P1000064 P9010001 P305None")
+      << QStringList{"diff", "{dir}/in.qalt", "{dir}/other.qalt"} << 1
+      << "Pn100 file1=0064 file2=0190\nPn902 file1=- file2=0001\n2 of 3 parameters differ\n"
+      << ""
+      << "";
+}
+
+void TestQaltctlFiles::runsFileCommands() {
+  QFETCH(QStringList, simOptions);
+  QFETCH(QByteArray, given);
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, out);
+  QFETCH(QString, errContains);
+  QFETCH(QString, saved);
+  QTemporaryDir dir;
+  if (!given.isEmpty()) WriteBytes(dir.filePath("in.qalt"), given);
+  WriteBytes(dir.filePath("other.qalt"), "P1000190\r\nP9020001\r\nP305None\r\n");
+  QStringList portOption;
+  std::unique_ptr<test::SimProcess> sim;
+  if (!simOptions.isEmpty()) {
+    sim = std::make_unique<test::SimProcess>(simOptions);
+    QVERIFY(!sim->DevicePath().isEmpty());
+    portOption << "--port" << sim->DevicePath();
+  }
+
+  const Result result = Run(portOption + WithPaths(arguments, dir));
+
+  QCOMPARE(result.exitCode, exitCode);
+  QCOMPARE(result.out, out.replace("{dir}", dir.path()));
+  QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+  if (!errContains.isEmpty()) QCOMPARE(result.err.count('\n'), 1);
+  if (!saved.isEmpty()) QCOMPARE(ReadBytes(dir.filePath(saved)), Fixture());
+  if (saved != "in.qalt" && !given.isEmpty()) QCOMPARE(ReadBytes(dir.filePath("in.qalt")), given);
+}
+
+// The engineer's check after bringing a replacement drive up to date.
+void TestQaltctlFiles::loadedDriveShowsNoDifference() {
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("backup.qalt"), Changed());
+  test::SimProcess replacement({"--no-pace"});
+  QVERIFY(!replacement.DevicePath().isEmpty());
+  const QStringList port{"--port", replacement.DevicePath()};
+
+  const Result before = Run(port + QStringList{"diff", dir.filePath("backup.qalt")});
+  const Result load = Run(port + QStringList{"load", dir.filePath("backup.qalt")});
+  const Result after = Run(port + QStringList{"diff", dir.filePath("backup.qalt")});
+  const Result save = Run(port + QStringList{"save", dir.filePath("copy.qalt")});
+
+  QCOMPARE(before.exitCode, 1);
+  QCOMPARE(load.exitCode, 0);
+  QCOMPARE(after.exitCode, 0);
+  QCOMPARE(after.out, QString("No differences in 309 parameters\n"));
+  QCOMPARE(save.exitCode, 0);
+  QCOMPARE(ReadBytes(dir.filePath("copy.qalt")), Changed());
+}
+
+}  // namespace qalt
+
+QTEST_GUILESS_MAIN(qalt::TestQaltctlFiles)
+#include "tst_qaltctl_files.moc"

@@ -1,0 +1,173 @@
+#include <QTest>
+#include <sstream>
+
+#include "catalogue/text_grid.h"
+#include "monitor/monitor_sheet.h"
+#include "monitor/sample_log.h"
+
+namespace qalt {
+
+class TestMonitorSheet : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void valueForms_data();
+  void valueForms();
+  void pageLayout_data();
+  void pageLayout();
+  void unreadableTextShowsAsItCame();
+  void csvHasAColumnPerRowOfEveryPagePolled();
+  void logDropsTheOldestPastItsBound();
+};
+
+namespace {
+
+ValueStore StoreWith(const QStringList& itemTexts) {
+  ValueStore store;
+  for (int item = 0; item < itemTexts.size(); ++item) {
+    store.MonitorText(item) = itemTexts[item].toStdString();
+    try {
+      store.DecodeMonitorWord(item);
+    } catch (const std::exception&) {
+    }
+  }
+  return store;
+}
+
+}  // namespace
+
+void TestMonitorSheet::valueForms_data() {
+  QTest::addColumn<int>("row");  // index into all monitor rows
+  QTest::addColumn<int>("item");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("lowText");  // the low word of a 32-bit pair
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("speed -100") << 0 << 0 << "FF9C"
+                              << ""
+                              << "-100";
+  QTest::newRow("current 12.3") << 1 << 1 << "007B"
+                                << ""
+                                << "12.3";
+  QTest::newRow("current -0.5") << 1 << 1 << "FFFB"
+                                << ""
+                                << "-0.5";
+  QTest::newRow("speed command -0.05") << 2 << 2 << "FFFB"
+                                       << ""
+                                       << "-0.05";
+  QTest::newRow("torque command 0.00") << 3 << 3 << "0000"
+                                       << ""
+                                       << "0.00";
+  QTest::newRow("position 65536") << 4 << 4 << "0001"
+                                  << "0000"
+                                  << "65536";
+  QTest::newRow("position -1") << 4 << 4 << "FFFF"
+                               << "FFFF"
+                               << "-1";
+  QTest::newRow("position -2") << 4 << 4 << "FFFF"
+                               << "FFFE"
+                               << "-2";
+  QTest::newRow("frequency") << 7 << 10 << "0019"
+                             << ""
+                             << "2.5";
+  QTest::newRow("position error lowest") << 8 << 11 << "8000"
+                                         << ""
+                                         << "-32768";
+  QTest::newRow("angle") << 12 << 15 << "0E0F"
+                         << ""
+                         << "359.9";
+}
+
+void TestMonitorSheet::valueForms() {
+  QFETCH(int, row);
+  QFETCH(int, item);
+  QFETCH(QString, text);
+  QFETCH(QString, lowText);
+  QFETCH(QString, shown);
+  QStringList texts(23, "0000");
+  texts[item] = text;
+  if (!lowText.isEmpty()) texts[item + 1] = lowText;
+  const ValueStore store = StoreWith(texts);
+  const MonitorRow& monitorRow = kMonitorRows[static_cast<std::size_t>(row)];
+
+  QCOMPARE(QString::fromStdString(FormatMonitorValue(monitorRow, store, '.').text), shown);
+  // The user's decimal separator, and no thousands separator.
+  QString local = shown;
+  local.replace('.', ',');
+  QCOMPARE(QString::fromStdString(FormatMonitorValue(monitorRow, store, ',').text), local);
+}
+
+void TestMonitorSheet::pageLayout_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QStringList>("items");
+  QTest::newRow("Motor") << 0 << QStringList{"Speed", "Current", "Speed command", "Torque command"};
+  QTest::newRow("Pulse") << 1
+                         << QStringList{"Position feedback", "Position command without gear",
+                                        "Position command with gear", "Position command frequency",
+                                        "Position error"};
+  QTest::newRow("Advance") << 2
+                           << QStringList{"Load", "Encoder pulse", "BUSV",
+                                          "Electrical angle of rotor"};
+}
+
+void TestMonitorSheet::pageLayout() {
+  QFETCH(int, page);
+  QFETCH(QStringList, items);
+  TextGrid grid;
+  FillMonitorSheet(page, StoreWith(QStringList(23, "0001")), '.', grid);
+  QCOMPARE(grid.ColCount(), 3);
+  QCOMPARE(grid.RowCount(), int(items.size()) + 1);
+  QCOMPARE(grid.FixedCols(), 1);
+  QCOMPARE(grid.FixedRows(), 1);
+  QCOMPARE(grid.Row(0), (std::vector<std::string>{"Item", "Value", "Unit"}));
+  QCOMPARE(grid.ColWidth(0), 240);
+  QCOMPARE(grid.ColWidth(1), 100);
+  QCOMPARE(grid.ColWidth(2), 60);
+  for (int row = 1; row <= items.size(); ++row) {
+    QCOMPARE(QString::fromStdString(grid.Cell(0, row)), items[row - 1]);
+  }
+}
+
+void TestMonitorSheet::unreadableTextShowsAsItCame() {
+  QStringList texts(23, "0001");
+  texts[2] = "#?Z!";
+  texts[5] = "None";
+  TextGrid grid;
+  const std::vector<std::string> motor = FillMonitorSheet(0, StoreWith(texts), '.', grid);
+  QCOMPARE(grid.Cell(1, 3), std::string("#?Z!"));
+  QCOMPARE(grid.Cell(1, 1), std::string("1"));
+  QCOMPARE(motor, std::vector<std::string>{"#?Z!"});
+
+  const std::vector<std::string> pulse = FillMonitorSheet(1, StoreWith(texts), '.', grid);
+  QCOMPARE(grid.Cell(1, 1), std::string("0001 None"));
+  QCOMPARE(pulse.size(), std::size_t{1});
+}
+
+void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled() {
+  SampleLog log;
+  const ValueStore store = StoreWith({"FF9C", "007B", "FFFB", "0000", "0001", "0000"});
+  log.Add(TakeSample(0, 0, store));
+  log.Add(TakeSample(1, 200, store));
+  std::ostringstream csv;
+  log.WriteCsv(csv);
+  QCOMPARE(QString::fromStdString(csv.str()),
+           QString("time_ms,Speed [RPM],Current [A],Speed command [V],Torque command [V],"
+                   "Position feedback [Pulse],Position command without gear [Pulse],"
+                   "Position command with gear [Pulse],Position command frequency [Hz],"
+                   "Position error [Pulse]\n"
+                   "0,-100,12.3,-0.05,0.00,,,,,\n"
+                   "200,,,,,65536,,,,\n"));  // items never read leave their cells empty
+}
+
+void TestMonitorSheet::logDropsTheOldestPastItsBound() {
+  SampleLog log(3);
+  const ValueStore store = StoreWith(QStringList(23, "0000"));
+  for (int tick = 0; tick < 5; ++tick) log.Add(TakeSample(2, tick * 200, store));
+  QCOMPARE(log.Samples().size(), std::size_t{3});
+  QCOMPARE(log.Samples().front().timeMs, std::int64_t{400});
+  QCOMPARE(log.PagesSeen(), std::vector<int>{2});
+}
+
+}  // namespace qalt
+
+QTEST_APPLESS_MAIN(qalt::TestMonitorSheet)
+#include "tst_monitor_sheet.moc"
