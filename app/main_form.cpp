@@ -142,6 +142,7 @@ void TMainForm::CreateComponents() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(kTimerInterval);
+  Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
   connect(Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
 }
 

@@ -5,39 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <iostream>
 
-#include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
+#include "bench/paced_drive.h"
 #include "commands/parameter_transfer.h"
 #include "commands/transfer_table.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
-#include "link/port_factory.h"
-#include "link/tmscomm.h"
-#include "values/value_store.h"
 
 namespace {
 
 using namespace qalt;
 
-constexpr double kWireMsPerExchange = 20.0 * 10.0 / 9600.0 * 1000.0;
-
-// The program's side of the link, connected to the simulator's pseudo-terminal.
-struct LinkUnderTest {
-  SteadyClock clock;
-  SharedState state;
-  Delay delay{clock};
-  TMSComm comm{MakePortFactory(clock)};
-  DriveConnector connector{comm, state, delay};
-  DriveLink link{comm, state, delay, clock};
-  ValueStore store;
-};
+using bench::kWireMsPerExchange;
 
 void MeasureRun(benchmark::State& state, std::size_t exchanges, const std::function<void()>& run) {
   double wallMs = 0;
@@ -65,21 +46,8 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
 
-  QProcess simulator;
-  simulator.start(QCoreApplication::applicationDirPath() + "/qalt-drive-sim", {});
-  if (!simulator.waitForStarted(5000) || !simulator.waitForReadyRead(5000)) {
-    std::cerr << "qalt-drive-sim did not start\n";
-    return 1;
-  }
-  const std::string device = simulator.readLine().trimmed().toStdString();
-
-  LinkUnderTest side;
-  side.comm.SetPortName(device);
-  side.connector.OpenPort();
-  if (!side.connector.ProbeUntilAnswered()) {
-    std::cerr << "no answer from the simulated drive on " << device << '\n';
-    return 1;
-  }
+  bench::PacedDrive side;
+  if (!side.Connected()) return 1;
 
   std::cout << "wire time: " << kTransferCount << " reads "
             << double(kTransferCount) * kWireMsPerExchange << " ms, " << kUploadCount << " writes "
@@ -107,8 +75,5 @@ int main(int argc, char** argv) {
       ->Iterations(1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  simulator.terminate();
-  simulator.waitForFinished(3000);
   return 0;
 }

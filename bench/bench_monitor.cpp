@@ -6,18 +6,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 #include <iostream>
 
-#include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
 #include "app/string_grid.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
-#include "link/port_factory.h"
-#include "link/tmscomm.h"
+#include "bench/paced_drive.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
@@ -28,23 +21,14 @@ namespace {
 
 using namespace qalt;
 
-struct LinkUnderTest {
-  SteadyClock clock;
-  SharedState state;
-  Delay delay{clock};
-  TMSComm comm{MakePortFactory(clock)};
-  DriveConnector connector{comm, state, delay};
-  DriveLink link{comm, state, delay, clock};
-  ValueStore store;
-};
-
 // Ticks a 200 ms timer as the monitor does and reports the achieved period and poll time.
-void MeasurePage(benchmark::State& state, LinkUnderTest& side, int page) {
+void MeasurePage(benchmark::State& state, bench::PacedDrive& side, int page) {
   constexpr int kTicks = 15;
   for (auto _ : state) {
     QEventLoop loop;
     QTimer timer;
     timer.setInterval(200);
+    timer.setTimerType(Qt::PreciseTimer);
     QElapsedTimer sinceStart;
     qint64 firstTick = -1;
     qint64 lastTick = 0;
@@ -100,16 +84,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
 
-  QProcess simulator;
-  simulator.start(QCoreApplication::applicationDirPath() + "/qalt-drive-sim", {});
-  if (!simulator.waitForStarted(5000) || !simulator.waitForReadyRead(5000)) {
-    std::cerr << "qalt-drive-sim did not start\n";
-    return 1;
-  }
-  LinkUnderTest side;
-  side.comm.SetPortName(simulator.readLine().trimmed().toStdString());
-  side.connector.OpenPort();
-  if (!side.connector.ProbeUntilAnswered()) return 1;
+  bench::PacedDrive side;
+  if (!side.Connected()) return 1;
   side.state.EnterMonitorMode();
 
   for (int page = 0; page < kMonitorPageCount; ++page) {
@@ -127,7 +103,5 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  simulator.terminate();
-  simulator.waitForFinished(3000);
   return 0;
 }

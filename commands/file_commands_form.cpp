@@ -7,6 +7,7 @@
 #include "commands/parameter_file_reader.h"
 #include "commands/parameter_transfer.h"
 #include "commands/progress_form.h"
+#include "link/serial_backend.h"
 
 namespace qalt {
 namespace {
@@ -45,10 +46,16 @@ void TMainForm::Save2Click() {
   DriveBusyScope busy(*this);
   ParaTabControl->setVisible(false);
   SavePmForm->ProgressBar1->setValue(0);
-  {
+  try {
     ShownProgress progress(*SavePmForm);
     context_.State.EnterParameterMode();
     ReadAllParameters(context_.Link, context_.Values, progress.Step());
+  } catch (const SerialPortError& error) {
+    // The port itself is gone (a USB adapter pulled out): what was read before can still be
+    // kept in a file.
+    dialogs_.ShowMessage(this, QString::fromStdString(error.what()) +
+                                   "\n\nThe file will hold the values read from the drive "
+                                   "before.");
   }
   const QString chosen = dialogs_.ChooseFileToSave(this, SaveDialog1);
   if (chosen.isEmpty()) return;

@@ -88,6 +88,11 @@ std::string FormatParameterFile(const ValueStore& store) {
   for (const std::uint16_t number : TransferNumbers()) {
     const std::string& text = store.Text(number);
     // A garbled reply would make a file that Open refuses: better no file than a lost set.
+    if (text.empty()) {
+      throw std::runtime_error(ParameterName(number) +
+                               " has no value: it was never read from the drive. No file was "
+                               "written.");
+    }
     if (!IsValueText(text) && text != kMissingValue) {
       throw std::runtime_error(ParameterName(number) + " was read as '" + text +
                                "', which a parameter file cannot hold. No file was written; "

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "support/qaltctl_process.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -24,28 +25,11 @@ class TestQaltctl : public QObject {
   void showRefusesWhatItCannotRead();
 
  private:
-  struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-  };
-  static Result Run(const QStringList& arguments);
+  using Result = test::QaltctlResult;
+  static Result Run(const QStringList& arguments) { return test::RunQaltctl(arguments); }
   static void AddColumns();
   static void Check(const Result& result);
 };
-
-TestQaltctl::Result TestQaltctl::Run(const QStringList& arguments) {
-  QProcess process;
-  process.start(test::BinaryPath("qaltctl"), arguments);
-  if (!process.waitForFinished(30000)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
 
 void TestQaltctl::AddColumns() {
   QTest::addColumn<QStringList>("simOptions");

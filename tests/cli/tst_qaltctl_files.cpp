@@ -4,28 +4,16 @@
 #include <QTest>
 #include <memory>
 
+#include "support/qaltctl_process.h"
 #include "support/sim_process.h"
 
 namespace qalt {
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Result = test::QaltctlResult;
 
 Result Run(const QStringList& arguments) {
-  QProcess process;
-  process.start(test::BinaryPath("qaltctl"), arguments);
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return test::RunQaltctl(arguments);
 }
 
 QByteArray ReadBytes(const QString& path) {

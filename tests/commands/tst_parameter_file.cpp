@@ -81,7 +81,9 @@ void TestParameterFile::refusesToFormatAGarbledValue() {
     QCOMPARE(content.size(), std::size_t{3110});
   } catch (const std::runtime_error& error) {
     QVERIFY(!formats);
-    QVERIFY(QString(error.what()).startsWith("Pn305 was read as '" + text + "'"));
+    QVERIFY(QString(error.what())
+                .startsWith(text.isEmpty() ? "Pn305 has no value"
+                                           : "Pn305 was read as '" + text + "'"));
   }
 }
 

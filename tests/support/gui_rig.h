@@ -21,15 +21,18 @@ struct GuiRig {
   ManualClock clock;
   DriveSimulator drive{clock};
   ScriptedDialogs dialogs;
-  std::vector<std::string> openedPorts;  // every name the program opened
-  std::set<std::string> absentPorts;     // names that cannot be opened
-  std::function<void()> duringWait;      // runs inside every Delay, as a user's click would
+  std::vector<std::string> openedPorts;    // every name the program opened
+  std::set<std::string> absentPorts;       // names that cannot be opened
+  std::function<void()> duringWait;        // runs inside every Delay, as a user's click would
+  SimulatedSerialBackend* port = nullptr;  // the port last opened
 
   AppContext context{clock,
                      [this](const std::string& name) -> SerialBackendPtr {
                        if (absentPorts.count(name) != 0) return nullptr;
                        openedPorts.push_back(name);
-                       return std::make_unique<SimulatedSerialBackend>(drive, clock);
+                       auto opened = std::make_unique<SimulatedSerialBackend>(drive, clock);
+                       port = opened.get();
+                       return opened;
                      },
                      [this](std::chrono::milliseconds upTo) {
                        QCoreApplication::processEvents();

@@ -1,0 +1,61 @@
+#pragma once
+
+// The program's side of the link, connected over a real pseudo-terminal to qalt-drive-sim paced
+// at 9600 baud: what every benchmark measures against.
+#include <QCoreApplication>
+#include <QProcess>
+#include <iostream>
+
+#include "app/clock.h"
+#include "app/delay.h"
+#include "app/shared_state.h"
+#include "link/drive_connector.h"
+#include "link/drive_link.h"
+#include "link/port_factory.h"
+#include "link/tmscomm.h"
+#include "values/value_store.h"
+
+namespace qalt::bench {
+
+// 20 characters of 10 bits at 9600 baud: one request and its reply.
+inline constexpr double kWireMsPerExchange = 20.0 * 10.0 / 9600.0 * 1000.0;
+
+class PacedDrive {
+ public:
+  // Starts the simulator beside this program and connects to it; Connected() says whether
+  // that worked.
+  PacedDrive() {
+    simulator_.start(QCoreApplication::applicationDirPath() + "/qalt-drive-sim", {});
+    if (!simulator_.waitForStarted(5000) || !simulator_.waitForReadyRead(5000)) {
+      std::cerr << "qalt-drive-sim did not start\n";
+      return;
+    }
+    const std::string device = simulator_.readLine().trimmed().toStdString();
+    comm.SetPortName(device);
+    connector.OpenPort();
+    connected_ = connector.ProbeUntilAnswered();
+    if (!connected_) std::cerr << "no answer from the simulated drive on " << device << '\n';
+  }
+  ~PacedDrive() {
+    simulator_.terminate();
+    simulator_.waitForFinished(3000);
+  }
+  PacedDrive(const PacedDrive&) = delete;
+  PacedDrive& operator=(const PacedDrive&) = delete;
+
+  bool Connected() const { return connected_; }
+
+  SteadyClock clock;
+  SharedState state;
+  Delay delay{clock};
+  TMSComm comm{MakePortFactory(clock)};
+  DriveConnector connector{comm, state, delay};
+  DriveLink link{comm, state, delay, clock};
+  ValueStore store;
+
+ private:
+  QProcess simulator_;
+  bool connected_ = false;
+};
+
+}  // namespace qalt::bench

@@ -1,0 +1,82 @@
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/gui_rig.h"
+
+namespace qalt {
+
+// The USB adapter is pulled out: the next exchange fails with a clear error instead of a hang,
+// and the program stays usable for Exit and for saving what it already holds.
+class TestPortVanishing : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void nextExchangeFailsWithAClearError_data();
+  void nextExchangeFailsWithAClearError();
+  void saveKeepsWhatWasReadBefore();
+  void exitStillEndsTheProgram();
+
+ private:
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+void TestPortVanishing::nextExchangeFailsWithAClearError_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("Settings") << "Setup_Parameters";
+  QTest::newRow("Online Monitor") << "Online_Monitor";
+}
+
+void TestPortVanishing::nextExchangeFailsWithAClearError() {
+  QFETCH(QString, command);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.port->Disconnect();
+
+  rig.MainForm.findChild<QAction*>(command)->trigger();
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY2(rig.dialogs.errors.front().contains("port"), qPrintable(rig.dialogs.errors.front()));
+  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QVERIFY(!rig.MainForm.DriveBusy());
+}
+
+void TestPortVanishing::saveKeepsWhatWasReadBefore() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
+  rig.MainForm.Save2->trigger();
+  rig.port->Disconnect();
+
+  rig.MainForm.Save2->trigger();
+
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  QVERIFY(rig.dialogs.messages.front().contains("read from the drive before"));
+  const QByteArray saved = Contents(dir.filePath("after.qalt"));
+  QCOMPARE(saved.size(), 3110);
+  QCOMPARE(saved, Contents(dir.filePath("before.qalt")));
+}
+
+void TestPortVanishing::exitStillEndsTheProgram() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.port->Disconnect();
+  rig.MainForm.Setup_Parameters->trigger();
+  QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
+
+  rig.MainForm.Exit1->trigger();
+
+  QCOMPARE(closed.count(), 1);
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestPortVanishing)
+#include "tst_port_vanishing.moc"
