@@ -173,6 +173,8 @@ class Soak {
     Require(dialogs_.messages == QStringList{"Ver 1.06"}, "the program answers About");
     dialogs_.messages.clear();
     dialogs_.errors.clear();
+    // Back in the event loop, as after every command of a user: what Qt deletes later goes now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // Runs one command chosen at random; true when it did what it is for.
