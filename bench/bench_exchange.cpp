@@ -15,20 +15,7 @@ namespace {
 using namespace qalt;
 using bench::kWireMsPerExchange;
 
-template <typename Exchange>
-void MeasureExchanges(benchmark::State& state, Exchange exchange) {
-  const auto wallStart = std::chrono::steady_clock::now();
-  const std::clock_t cpuStart = std::clock();
-  for (auto _ : state) exchange();
-  const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  const double wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
-          .count();
-  const double perExchangeMs = wallMs / double(state.iterations());
-  state.counters["ms_per_exchange"] = perExchangeMs;
-  state.counters["ratio_to_wire"] = perExchangeMs / kWireMsPerExchange;
-  state.counters["cpu_share_of_wall"] = cpuMs / wallMs;
-}
+using bench::MeasureAgainstWire;
 
 }  // namespace
 
@@ -40,17 +27,18 @@ int main(int argc, char** argv) {
   if (!side.Connected()) return 1;
 
   std::cout << "wire time per exchange: " << kWireMsPerExchange << " ms\n";
-  benchmark::RegisterBenchmark(
-      "ReadExchange",
-      [&](benchmark::State& state) {
-        MeasureExchanges(state, [&] { benchmark::DoNotOptimize(side.link.ReadParameter(904)); });
-      })
+  benchmark::RegisterBenchmark("ReadExchange",
+                               [&](benchmark::State& state) {
+                                 MeasureAgainstWire(state, 1, [&] {
+                                   benchmark::DoNotOptimize(side.link.ReadParameter(904));
+                                 });
+                               })
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(200);
   benchmark::RegisterBenchmark("WriteExchange",
                                [&](benchmark::State& state) {
-                                 MeasureExchanges(state, [&] {
+                                 MeasureAgainstWire(state, 1, [&] {
                                    benchmark::DoNotOptimize(side.link.WriteParameter(100, "07D0"));
                                  });
                                })

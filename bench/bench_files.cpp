@@ -19,26 +19,7 @@ namespace {
 using namespace qalt;
 
 using bench::kWireMsPerExchange;
-
-void MeasureRun(benchmark::State& state, std::size_t exchanges, const std::function<void()>& run) {
-  double wallMs = 0;
-  double cpuMs = 0;
-  for (auto _ : state) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    const std::clock_t cpuStart = std::clock();
-    run();
-    cpuMs += 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    wallMs +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
-            .count();
-  }
-  const double perRunMs = wallMs / double(state.iterations());
-  const double wireMs = double(exchanges) * kWireMsPerExchange;
-  state.counters["wall_ms"] = perRunMs;
-  state.counters["wire_ms"] = wireMs;
-  state.counters["ratio_to_wire"] = perRunMs / wireMs;
-  state.counters["cpu_share_of_wall"] = cpuMs / wallMs;
-}
+using bench::MeasureAgainstWire;
 
 }  // namespace
 
@@ -54,15 +35,16 @@ int main(int argc, char** argv) {
             << double(kUploadCount) * kWireMsPerExchange << " ms\n";
   benchmark::RegisterBenchmark("SaveReadAll",
                                [&](benchmark::State& state) {
-                                 MeasureRun(state, kTransferCount,
-                                            [&] { ReadAllParameters(side.link, side.store, {}); });
+                                 MeasureAgainstWire(state, kTransferCount, [&] {
+                                   ReadAllParameters(side.link, side.store, {});
+                                 });
                                })
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1);
   benchmark::RegisterBenchmark("OpenUpload",
                                [&](benchmark::State& state) {
-                                 MeasureRun(state, kUploadCount, [&] {
+                                 MeasureAgainstWire(state, kUploadCount, [&] {
                                    const UploadResult result =
                                        UploadParameters(side.link, side.store, {});
                                    if (result.refused || result.written != kUploadCount) {

@@ -2,8 +2,12 @@
 
 // The program's side of the link, connected over a real pseudo-terminal to qalt-drive-sim paced
 // at 9600 baud: what every benchmark measures against.
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QProcess>
+#include <chrono>
+#include <ctime>
 #include <iostream>
 
 #include "app/clock.h"
@@ -19,6 +23,29 @@ namespace qalt::bench {
 
 // 20 characters of 10 bits at 9600 baud: one request and its reply.
 inline constexpr double kWireMsPerExchange = 20.0 * 10.0 / 9600.0 * 1000.0;
+
+// Times `run`, which makes `exchanges` exchanges, once per benchmark iteration, and reports its
+// wall time against the wire time of those exchanges and the share of it spent on the CPU.
+template <typename Run>
+void MeasureAgainstWire(benchmark::State& state, std::size_t exchanges, Run run) {
+  double wallMs = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    run();
+    cpuMs += 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    wallMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+            .count();
+  }
+  const double perRunMs = wallMs / double(state.iterations());
+  const double wireMs = double(exchanges) * kWireMsPerExchange;
+  state.counters["wall_ms"] = perRunMs;
+  state.counters["wire_ms"] = wireMs;
+  state.counters["ratio_to_wire"] = perRunMs / wireMs;
+  state.counters["cpu_share_of_wall"] = cpuMs / wallMs;
+}
 
 class PacedDrive {
  public:
