@@ -148,6 +148,9 @@ void TestQaltctl::overARealSerialPort_data() {
 }
 
 void TestQaltctl::overARealSerialPort() {
+#ifndef Q_OS_UNIX
+  QSKIP("the simulated drive is served on a pseudo-terminal");
+#endif
   QFETCH(QStringList, simOptions);
   QFETCH(QStringList, arguments);
   test::SimProcess sim(simOptions);
