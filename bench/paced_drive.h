@@ -10,14 +10,9 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/app_context.h"
 #include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
 #include "link/port_factory.h"
-#include "link/tmscomm.h"
-#include "values/value_store.h"
 
 namespace qalt::bench {
 
@@ -58,9 +53,9 @@ class PacedDrive {
       return;
     }
     const std::string device = simulator_.readLine().trimmed().toStdString();
-    comm.SetPortName(device);
-    connector.OpenPort();
-    connected_ = connector.ProbeUntilAnswered();
+    context.MSComm1.SetPortName(device);
+    context.Connector.OpenPort();
+    connected_ = context.Connector.ProbeUntilAnswered();
     if (!connected_) std::cerr << "no answer from the simulated drive on " << device << '\n';
   }
   ~PacedDrive() {
@@ -73,12 +68,10 @@ class PacedDrive {
   bool Connected() const { return connected_; }
 
   SteadyClock clock;
-  SharedState state;
-  Delay delay{clock};
-  TMSComm comm{MakePortFactory(clock)};
-  DriveConnector connector{comm, state, delay};
-  DriveLink link{comm, state, delay, clock};
-  ValueStore store;
+  AppContext context{clock, MakePortFactory(clock), {}};
+  SharedState& state = context.State;
+  DriveLink& link = context.Link;
+  ValueStore& store = context.Values;
 
  private:
   QProcess simulator_;

@@ -3,12 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
-#include "link/tmscomm.h"
 
 namespace qalt::cli {
 
@@ -27,17 +23,13 @@ class DriveSession {
   // Opens the port and probes the drive as the Connect dialog does.
   void Connect();
 
-  DriveLink& Link() { return link_; }
-  SharedState& State() { return state_; }
+  DriveLink& Link() { return context_.Link; }
+  SharedState& State() { return context_.State; }
   Clock& Time() { return clock_; }
 
  private:
   SteadyClock clock_;
-  SharedState state_;
-  Delay delay_;
-  TMSComm comm_;
-  DriveConnector connector_;
-  DriveLink link_;
+  AppContext context_;
 };
 
 }  // namespace qalt::cli

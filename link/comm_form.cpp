@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kNumberedPorts = 20;
 
-bool IsComNumber(const QString& text) {
-  bool ok = false;
-  const int number = text.toInt(&ok);
-  return ok && number >= 1 && number <= 32767 && !text.startsWith('+');
-}
-
 // Keeps OK off while its probes run: a second press during their waits would open the port
 // twice.
 class HoldOff {
@@ -56,7 +50,7 @@ PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text
     if (port.label == text) return port;
   }
   const QString typed = text.trimmed();
-  if (IsComNumber(typed)) return {typed, typed.toInt(), {}, {}};
+  if (const auto number = ParseComNumber(typed.toStdString())) return {typed, *number, {}, {}};
   return {typed, 0, typed, typed};
 }
 

@@ -13,6 +13,17 @@ std::string PortNameForComNumber(int n) {
 #endif
 }
 
+std::optional<std::int16_t> ParseComNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  return static_cast<std::int16_t>(number);
+}
+
 TMSComm::TMSComm(BackendFactory factory, LineSettings settings)
     : factory_(std::move(factory)), settings_(settings), portName_(PortNameForComNumber(1)) {}
 

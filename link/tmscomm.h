@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,5 +68,8 @@ class TMSComm {
 
 // The platform's name of COM port n.
 std::string PortNameForComNumber(int n);
+
+// The COM number a text names: decimal digits only, 1 to 32767.
+std::optional<std::int16_t> ParseComNumber(std::string_view text);
 
 }  // namespace qalt

@@ -1,12 +1,8 @@
 #include <QTest>
 
+#include "app/app_context.h"
 #include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
 #include "link/port_factory.h"
-#include "link/tmscomm.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -24,13 +20,12 @@ class TestSerialPty : public QObject {
  private:
   struct Rig {
     SteadyClock clock;
-    SharedState state;
-    Delay delay{clock};
-    TMSComm comm{MakePortFactory(clock)};
-    DriveConnector connector{comm, state, delay};
-    DriveLink link{comm, state, delay, clock};
+    AppContext context{clock, MakePortFactory(clock), {}};
+    SharedState& state = context.State;
+    DriveConnector& connector = context.Connector;
+    DriveLink& link = context.Link;
 
-    explicit Rig(const QString& device) { comm.SetPortName(device.toStdString()); }
+    explicit Rig(const QString& device) { context.MSComm1.SetPortName(device.toStdString()); }
   };
 };
 

@@ -2,12 +2,8 @@
 
 #include <memory>
 
+#include "app/app_context.h"
 #include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
-#include "link/tmscomm.h"
 #include "support/scripted_backend.h"
 
 namespace qalt::test {
@@ -16,18 +12,20 @@ namespace qalt::test {
 // wired as the program wires them.
 struct ScriptedLinkRig {
   ManualClock clock;
-  SharedState state;
-  Delay delay{clock};
   ScriptedBackend* port = nullptr;  // owned by comm while it is open
-  TMSComm comm{[this](const std::string&) {
-    auto backend = std::make_unique<ScriptedBackend>(clock);
-    port = backend.get();
-    if (!openFailure.empty()) backend->FailOpen(openFailure);
-    return backend;
-  }};
-  DriveLink link{comm, state, delay, clock};
-  DriveConnector connector{comm, state, delay};
   std::string openFailure;
+  AppContext context{clock,
+                     [this](const std::string&) {
+                       auto backend = std::make_unique<ScriptedBackend>(clock);
+                       port = backend.get();
+                       if (!openFailure.empty()) backend->FailOpen(openFailure);
+                       return backend;
+                     },
+                     {}};
+  SharedState& state = context.State;
+  TMSComm& comm = context.MSComm1;
+  DriveLink& link = context.Link;
+  DriveConnector& connector = context.Connector;
 
   void Open() {
     comm.SetPortName("scripted");

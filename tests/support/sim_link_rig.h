@@ -2,14 +2,10 @@
 
 #include <memory>
 
+#include "app/app_context.h"
 #include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
-#include "link/drive_link.h"
-#include "link/tmscomm.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
-#include "values/value_store.h"
 
 namespace qalt::test {
 
@@ -17,13 +13,14 @@ namespace qalt::test {
 struct SimLinkRig {
   ManualClock clock;
   DriveSimulator drive{clock};
-  SharedState state;
-  ValueStore store;
-  Delay delay{clock};
-  TMSComm comm{[this](const std::string&) {
-    return std::make_unique<SimulatedSerialBackend>(drive, clock);
-  }};
-  DriveLink link{comm, state, delay, clock};
+  AppContext context{
+      clock,
+      [this](const std::string&) { return std::make_unique<SimulatedSerialBackend>(drive, clock); },
+      {}};
+  SharedState& state = context.State;
+  ValueStore& store = context.Values;
+  TMSComm& comm = context.MSComm1;
+  DriveLink& link = context.Link;
 
   SimLinkRig() {
     comm.SetPortName("sim");
