@@ -31,17 +31,23 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
 }
 
 void StringGrid::SetFixedCols(int count) {
+  if (count == fixedCols_) return;
   fixedCols_ = count;
+  RestyleCells();
+}
+
+void StringGrid::SetFixedRows(int count) {
+  if (count == fixedRows_) return;
+  fixedRows_ = count;
+  RestyleCells();
+}
+
+void StringGrid::RestyleCells() {
   for (int row = 0; row < rowCount(); ++row) {
     for (int col = 0; col < columnCount(); ++col) {
       if (QTableWidgetItem* cell = item(row, col)) StyleCell(cell, IsFixed(col, row));
     }
   }
-}
-
-void StringGrid::SetFixedRows(int count) {
-  fixedRows_ = count;
-  SetFixedCols(fixedCols_);
 }
 
 void StringGrid::SetCell(int col, int row, const std::string& text) {

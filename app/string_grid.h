@@ -59,6 +59,8 @@ class StringGrid : public QTableWidget, public CellSink {
   friend class CellEditorDelegate;
   bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
   void StyleCell(QTableWidgetItem* cell, bool fixed) const;
+  // Styles every cell again after the fixed rows or columns changed.
+  void RestyleCells();
   // Runs OnKeyPress for a key with a character; true when the key may go on.
   bool FilterKey(const QKeyEvent* event);
 

@@ -4,6 +4,7 @@
 #include "values/edit_check.h"
 #include "values/parameter_number.h"
 #include "values/parameter_rules.h"
+#include "values/sheet_refresh.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
@@ -61,10 +62,8 @@ void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store)
   store.SplitDigits(rule.number);
   store.DecodeSignedValue(rule.number);
   if (!rule.min.runtime && !rule.max.runtime) return;
-  const std::string maxSpeed = link.ReadParameter(904);
-  if (maxSpeed == kMissingValue) return;
-  store.RuntimeLimits.ApplyMaxSpeed(rule.number / 100,
-                                    static_cast<std::uint16_t>(ValueTextToUnsigned(maxSpeed)));
+  store.Text(904) = link.ReadParameter(904);
+  ApplyMaxSpeedLimits(store, static_cast<std::uint16_t>(rule.number / 100));
 }
 
 }  // namespace

@@ -78,12 +78,9 @@ void DeriveAsARefreshWould(ValueStore& store) {
       if (IsValueText(store.Text(number))) store.DecodeSignedValue(number);
     }
   }
-  const std::string& maxSpeed = store.Text(904);
-  if (!IsValueText(maxSpeed)) return;
-  for (const int sheet : {3, 4, 7}) {
-    store.RuntimeLimits.ApplyMaxSpeed(sheet,
-                                      static_cast<std::uint16_t>(ValueTextToUnsigned(maxSpeed)));
-  }
+  // A file may lack Pn904 or hold anything there; only a number sets limits.
+  if (!IsValueText(store.Text(904))) return;
+  for (const std::uint16_t sheet : {3, 4, 7}) ApplyMaxSpeedLimits(store, sheet);
 }
 
 std::vector<int> SheetsOfFile(const ShowOptions& options, const ValueStore& store) {

@@ -15,6 +15,8 @@ bool DecodesSignedValues(std::uint16_t sheet) {
   return sheet == 2 || sheet == 3 || sheet == 4 || sheet == 5 || sheet == 9;
 }
 
+}  // namespace
+
 void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet) {
   if (sheet != 3 && sheet != 4 && sheet != 7) return;
   const std::string& maxSpeed = store.Text(kMaxSpeed);
@@ -22,8 +24,6 @@ void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet) {
   const auto n = static_cast<std::uint16_t>(ValueTextToUnsigned(maxSpeed));
   store.RuntimeLimits.ApplyMaxSpeed(sheet, n);
 }
-
-}  // namespace
 
 void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet) {
   store.Text(kMaxSpeed) = link.ReadParameter(kMaxSpeed);

@@ -19,6 +19,11 @@ void RefreshSheet(DriveLink& link, ValueStore& store, const SharedState& state, 
 // and 7 with ConversionError before their own reads; "None" leaves their limits as they were.
 void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet);
 
+// Sets the run-time limits of sheet 3, 4 or 7 from the Pn904 the store holds; other sheets have
+// none. "None" leaves them as they were; any other text that is not a number raises
+// ConversionError.
+void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet);
+
 // The items of monitor page 0 to 2, in ascending order, each decoded where the page says so. An
 // item text that is not a number keeps the item's last number and does not stop the poll.
 void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page);

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/files.h"
 #include "support/qaltctl_process.h"
 #include "support/sim_process.h"
 
@@ -16,19 +17,11 @@ Result Run(const QStringList& arguments) {
   return test::RunQaltctl(arguments);
 }
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 QByteArray Fixture() {
-  return ReadBytes(qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt");
+  return test::Fixture("drive_0071.qalt");
 }
 
 // The simulated drive's own values with two of them changed.

@@ -11,6 +11,7 @@
 
 #include "commands/progress_form.h"
 #include "commands/transfer_table.h"
+#include "support/files.h"
 #include "support/gui_rig.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
@@ -23,21 +24,9 @@ const QList<int> kBarMoves{0, 10, 20, 30, 40, 50, 60, 70, 80, 100};
 // A value no record of these tests carries: a write that reaches the drive always changes it.
 const std::string kUnwritten = "A5A5";
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "(unreadable)";
-  return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray Fixture(const QString& name) {
-  return ReadBytes(qEnvironmentVariable("QALT_FIXTURES") + "/" + name);
-}
+using test::Fixture;
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Every file under a folder, by its path relative to it.
 QStringList FilesUnder(const QString& folder) {

@@ -9,6 +9,7 @@
 #include "commands/parameter_file.h"
 #include "commands/parameter_file_reader.h"
 #include "commands/transfer_table.h"
+#include "support/files.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 
@@ -29,16 +30,8 @@ std::vector<std::string> Tokens(const QStringList& list) {
   return tokens;
 }
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 }  // namespace
 

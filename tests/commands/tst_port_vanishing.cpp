@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/files.h"
 #include "support/gui_rig.h"
 
 namespace qalt {
@@ -18,12 +19,6 @@ class TestPortVanishing : public QObject {
   void nextExchangeFailsWithAClearError();
   void saveKeepsWhatWasReadBefore();
   void exitStillEndsTheProgram();
-
- private:
-  static QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
 };
 
 void TestPortVanishing::nextExchangeFailsWithAClearError_data() {
@@ -59,9 +54,9 @@ void TestPortVanishing::saveKeepsWhatWasReadBefore() {
   QVERIFY(rig.dialogs.errors.isEmpty());
   QCOMPARE(rig.dialogs.messages.size(), 1);
   QVERIFY(rig.dialogs.messages.front().contains("read from the drive before"));
-  const QByteArray saved = Contents(dir.filePath("after.qalt"));
+  const QByteArray saved = test::ReadBytes(dir.filePath("after.qalt"));
   QCOMPARE(saved.size(), 3110);
-  QCOMPARE(saved, Contents(dir.filePath("before.qalt")));
+  QCOMPARE(saved, test::ReadBytes(dir.filePath("before.qalt")));
 }
 
 void TestPortVanishing::exitStillEndsTheProgram() {

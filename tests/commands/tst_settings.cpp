@@ -4,7 +4,7 @@
 #include "app/qt_event_pump.h"
 #include "link/port_factory.h"
 #include "support/gui_rig.h"
-#include "support/sim_process.h"
+#include "support/pty_gui_rig.h"
 
 namespace qalt {
 
@@ -114,19 +114,14 @@ void TestSettings::unknownModelKeepsTheTabsItHad() {
 
 void TestSettings::overARealPseudoTerminal() {
 #ifdef Q_OS_UNIX
-  test::SimProcess sim({"--model", "0171"});
-  QVERIFY(!sim.DevicePath().isEmpty());
-  SteadyClock clock;
-  test::ScriptedDialogs dialogs;
-  AppContext context(clock, MakePortFactory(clock), QtEventPump());
-  TMainForm form(context, dialogs);
-  form.CommForm->ComboBox1->setEditText(sim.DevicePath());
-  form.CommForm->btnConnect->click();
+  test::PtyGuiRig rig({"--model", "0171"});
+  QVERIFY(!rig.sim.DevicePath().isEmpty());
+  TMainForm& form = rig.form;
 
   form.Setup_Parameters->trigger();
   form.ParaTabControl->Tabs()->setCurrentIndex(6);  // the user picks "Pn7xx"
 
-  QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join("; ")));
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(form.ParaTabControl->TabCaptions().size(), 8);
   QCOMPARE(form.grdPnxxxSheet->Cell(0, 1), QString("Pn700"));
   QCOMPARE(form.grdPnxxxSheet->Cell(0, 3), QString("Pn708"));

@@ -7,7 +7,7 @@
 #include "link/comm_form.h"
 #include "link/port_factory.h"
 #include "support/gui_rig.h"
-#include "support/sim_process.h"
+#include "support/pty_gui_rig.h"
 
 namespace qalt {
 
@@ -154,21 +154,14 @@ void TestCommForm::exitEndsTheProgram() {
 
 void TestCommForm::connectsOverARealPseudoTerminal() {
 #ifdef Q_OS_UNIX
-  test::SimProcess sim;
-  QVERIFY(!sim.DevicePath().isEmpty());
-  SteadyClock clock;
-  test::ScriptedDialogs dialogs;
-  AppContext context(clock, MakePortFactory(clock), QtEventPump());
-  TMainForm form(context, dialogs);
-  form.CommForm->ComboBox1->setEditText(sim.DevicePath());
+  test::PtyGuiRig rig;
+  QVERIFY(!rig.sim.DevicePath().isEmpty());
 
-  form.CommForm->btnConnect->click();
-
-  QVERIFY2(dialogs.messages.isEmpty() && dialogs.errors.isEmpty(),
-           qPrintable((dialogs.messages + dialogs.errors).join("; ")));
-  QVERIFY(form.isVisible());
-  QCOMPARE(form.StatusText(), "PortOpen=" + sim.DevicePath());
-  QCOMPARE(context.State.LinkState, std::int16_t{1});
+  QVERIFY2(rig.dialogs.messages.isEmpty() && rig.dialogs.errors.isEmpty(),
+           qPrintable((rig.dialogs.messages + rig.dialogs.errors).join("; ")));
+  QVERIFY(rig.form.isVisible());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + rig.sim.DevicePath());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
 #else
   QSKIP("needs a pseudo-terminal");
 #endif
