@@ -4,20 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <chrono>
-#include <ctime>
 #include <iostream>
 
 #include "bench/paced_drive.h"
 
-namespace {
-
 using namespace qalt;
 using bench::kWireMsPerExchange;
-
 using bench::MeasureAgainstWire;
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);

@@ -5,23 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <chrono>
-#include <ctime>
-#include <functional>
 #include <iostream>
 
 #include "bench/paced_drive.h"
 #include "commands/parameter_transfer.h"
 #include "commands/transfer_table.h"
 
-namespace {
-
 using namespace qalt;
-
 using bench::kWireMsPerExchange;
 using bench::MeasureAgainstWire;
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
