@@ -103,6 +103,8 @@ void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)())
               QApplication::beep();
               return;
             }
+            // An entry the user has not confirmed with Enter is dropped, never delivered.
+            grdPnxxxSheet->DropEntry();
             (this->*command)();
           }));
 }
@@ -176,12 +178,24 @@ void TMainForm::ConnectGridEvents() {
   grid.OnSetEditText = [this](int col, int row, const QString& text) {
     RunReportingErrors(dialogs_, this, [&] { Editing->grdPnxxxSheetSetEditText(col, row, text); });
   };
+  grid.OnEntryStarted = [this] { Editing->ForgetEntry(); };
+  grid.OnEntryEnded = [this] { Editing->ForgetEntry(); };
+  grid.OnEntryEdited = [this] { Editing->EntryEdited(); };
 }
 
 void TMainForm::ShowSheet(std::uint16_t sheet) {
   PmDataForm->FillSheet(sheet);
   Editing->ShowPendingWrites(sheet);
   shownSheet_ = sheet;
+  // The current cell may be the same one on a different parameter: decide its editing afresh.
+  grdPnxxxSheet->SelectCurrentCellAgain();
+}
+
+void TMainForm::SelectTabOfShownSheet() {
+  const std::vector<int> sheets = SheetsOfModel(context_.State.DriveModel);
+  for (std::size_t tab = 0; tab < sheets.size(); ++tab) {
+    if (sheets[tab] == shownSheet_) ParaTabControl->SetTabIndex(static_cast<int>(tab));
+  }
 }
 
 void TMainForm::Exit1Click() {
@@ -203,7 +217,12 @@ void TMainForm::Setup_ParametersClick() {
   state.DriveModel = IdentifyDriveModel(context_.Link, context_.Values);
   ApplyTabLayout();
   ParaTabControl->SetTabIndex(0);
-  RefreshSheet();
+  try {
+    RefreshSheet();
+  } catch (...) {
+    SelectTabOfShownSheet();
+    throw;
+  }
   SetWriteStatus(QString());
   ShowSheet(0);
   ParaTabControl->setVisible(true);
@@ -232,7 +251,13 @@ void TMainForm::ParaTabControlChange() {
   ReadpmForm->repaint();  // painted before the reads, which let no window message through
   Delay(5);
   const std::uint16_t sheet = SheetOfTab();
-  RefreshSheet();
+  try {
+    RefreshSheet();
+  } catch (...) {
+    // The grid still shows the sheet before: the tab bar says so again.
+    SelectTabOfShownSheet();
+    throw;
+  }
   if (sheet <= 9) ShowSheet(sheet);
 }
 

@@ -69,6 +69,9 @@ class TMainForm final : public QMainWindow {
   void ApplyTabLayout();
   // The sheet behind the selected tab; 65535 when none is selected.
   std::uint16_t SheetOfTab() const;
+  // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing. It
+  // differs from SheetOfTab only while a tab change is being read.
+  std::uint16_t ShownSheet() const { return shownSheet_; }
   // Reads the values behind the selected tab from the drive into the store.
   void RefreshSheet();
 
@@ -129,6 +132,8 @@ class TMainForm final : public QMainWindow {
   void ConnectGridEvents();
   // Fills the grid with a sheet and marks the values the drive has not accepted yet.
   void ShowSheet(std::uint16_t sheet);
+  // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
+  void SelectTabOfShownSheet();
   // Polls a monitor page, shows it, records and plots the sample; returns what it could not read.
   std::vector<std::string> PollMonitorPage(int page);
   void ReportUnreadableOnce(const std::vector<std::string>& unreadable);

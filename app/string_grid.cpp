@@ -13,6 +13,12 @@ bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Characters the key filter decides on: printable ones, and Enter and Backspace, which it
+// counts. Delete and control characters such as Ctrl+V's are editing commands, not entries.
+bool IsTypedCharacter(QChar c) {
+  return c.isPrint() || c == QChar('\r') || c == QChar('\b');
+}
+
 }  // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
@@ -24,7 +30,9 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  setItemDelegate(new CellEditorDelegate(*this));
+  auto* delegate = new CellEditorDelegate(*this);
+  setItemDelegate(delegate);
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { EndEntry(); });
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     if (OnSelectCell && row >= 0 && col >= 0) OnSelectCell(col, row);
   });
@@ -66,15 +74,28 @@ QString StringGrid::Cell(int col, int row) const {
 }
 
 void StringGrid::SetEditing(bool editing) {
-  if (!editing && state() == QAbstractItemView::EditingState) {
-    if (QWidget* editor = indexWidget(currentIndex())) {
-      commitData(editor);
-      closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-  }
+  if (!editing) DropEntry();
   setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed
                           : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::DropEntry() {
+  if (!EntryOpen()) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  }
+  EndEntry();
+}
+
+void StringGrid::EndEntry() {
+  if (OnEntryEnded) OnEntryEnded();
+}
+
+void StringGrid::SelectCurrentCellAgain() {
+  if (OnSelectCell && currentRow() >= 0 && currentColumn() >= 0) {
+    OnSelectCell(currentColumn(), currentRow());
+  }
 }
 
 void StringGrid::SetCellNote(int col, int row, const QString& note) {
@@ -110,8 +131,9 @@ bool StringGrid::FilterKey(const QKeyEvent* event) {
   const QString text = event->text();
   // Keys without a character (arrows, F2) and Escape or Tab keep their usual meaning; the
   // filter decides on typed characters only.
-  if (!OnKeyPress || text.size() != 1 || event->key() == Qt::Key_Escape ||
-      event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+  if (!OnKeyPress || text.size() != 1 || !IsTypedCharacter(text.front()) ||
+      event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab ||
+      event->key() == Qt::Key_Backtab) {
     return true;
   }
   return OnKeyPress(text.front());
@@ -138,11 +160,18 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     const QString mask = grid_.OnGetEditMask(index.column(), index.row());
     if (!mask.isEmpty()) line->setInputMask(StringGrid::ToQtInputMask(mask));
   }
+  if (line) {
+    connect(line, &QLineEdit::textEdited, &grid_, [grid = &grid_] {
+      if (grid->OnEntryEdited) grid->OnEntryEdited();
+    });
+  }
+  if (grid_.OnEntryStarted) grid_.OnEntryStarted();
   return editor;
 }
 
 void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
+  if (!confirmedByEnter_) return;
   QStyledItemDelegate::setModelData(editor, model, index);
   const auto* line = qobject_cast<QLineEdit*>(editor);
   if (line && grid_.OnSetEditText) grid_.OnSetEditText(index.column(), index.row(), line->text());
@@ -155,7 +184,9 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
   if (IsEnter(key->key())) {
     // Close at once with the text as it stands, filled mask or not: the check decides.
     auto* editor = static_cast<QWidget*>(object);
+    confirmedByEnter_ = true;
     emit commitData(editor);
+    confirmedByEnter_ = false;
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
   }

@@ -25,8 +25,15 @@ class StringGrid : public QTableWidget, public CellSink {
   // Every character typed in the grid or its editor, before the grid handles it. Returning
   // false drops the key.
   std::function<bool(QChar key)> OnKeyPress;
-  // The editor's text when it closes, after the cell has taken it.
+  // The editor's text when Enter closes it, after the cell has taken it. An editor closed any
+  // other way (Escape, a click elsewhere, DropEntry) delivers nothing and leaves the cell as it
+  // was: an entry counts only when the user confirmed it.
   std::function<void(int col, int row, const QString& text)> OnSetEditText;
+  // An editor opened on a cell, and later closed however it closed: one entry begins and ends.
+  std::function<void()> OnEntryStarted;
+  std::function<void()> OnEntryEnded;
+  // The user changed the editor's text by any means: typing, deleting, pasting.
+  std::function<void()> OnEntryEdited;
 
   explicit StringGrid(QWidget* parent = nullptr);
 
@@ -41,9 +48,15 @@ class StringGrid : public QTableWidget, public CellSink {
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }
 
-  // Whether the selected cell opens an editor; off closes one that is open.
+  // Whether the selected cell opens an editor; off drops an entry that is open.
   bool Editing() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
   void SetEditing(bool editing);
+  // Closes an open editor without delivering its text; the cell keeps what it showed.
+  void DropEntry();
+  bool EntryOpen() const { return state() == QAbstractItemView::EditingState; }
+  // Runs OnSelectCell for the current cell, as if the user had just selected it: after the
+  // grid was filled anew the cell may be the same while what it shows is not.
+  void SelectCurrentCellAgain();
 
   // Makes a cell stand out, with a note on hovering; an empty note takes the mark away.
   void SetCellNote(int col, int row, const QString& note);
@@ -61,8 +74,10 @@ class StringGrid : public QTableWidget, public CellSink {
   void StyleCell(QTableWidgetItem* cell, bool fixed) const;
   // Styles every cell again after the fixed rows or columns changed.
   void RestyleCells();
-  // Runs OnKeyPress for a key with a character; true when the key may go on.
+  // Runs OnKeyPress for a typed character; true when the key may go on. Editing keys without
+  // a character of their own (Delete, arrows, Home, Ctrl+V) are not the filter's business.
   bool FilterKey(const QKeyEvent* event);
+  void EndEntry();
 
   int fixedCols_ = 0;
   int fixedRows_ = 0;
@@ -86,6 +101,8 @@ class CellEditorDelegate final : public QStyledItemDelegate {
 
  private:
   StringGrid& grid_;
+  // Set only while Enter commits: every other close of the editor leaves the cell alone.
+  bool confirmedByEnter_ = false;
 };
 
 }  // namespace qalt

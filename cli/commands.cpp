@@ -58,11 +58,11 @@ namespace {
 
 // The stored value and the run-time limits as the grid would hold them after a refresh.
 void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store) {
-  store.Text(rule.number) = link.ReadParameter(rule.number);
+  store.StoreReadText(rule.number, link.ReadParameter(rule.number));
   store.SplitDigits(rule.number);
   store.DecodeSignedValue(rule.number);
   if (!rule.min.runtime && !rule.max.runtime) return;
-  store.Text(904) = link.ReadParameter(904);
+  store.StoreReadText(904, link.ReadParameter(904));
   ApplyMaxSpeedLimits(store, static_cast<std::uint16_t>(rule.number / 100));
 }
 

@@ -64,11 +64,12 @@ void TMainForm::Save2Click() {
 }
 
 void TMainForm::Open2Click() {
-  DriveBusyScope busy(*this);
   ParaTabControl->setVisible(false);
   OpenPmForm->ProgressBar1->setValue(0);
+  // A running monitor goes on polling while the user picks a file: Open has not begun yet.
   const QString chosen = dialogs_.ChooseFileToOpen(this, OpenDialog1);
   if (chosen.isEmpty()) return;
+  DriveBusyScope busy(*this);
   StoreCheckedRecords(ReadParameterFile(FileSystemPath(chosen)), context_.Values);
   context_.State.EnterParameterMode();
   UploadResult result;

@@ -78,7 +78,9 @@ void StoreRecords(const std::vector<std::string>& tokens, ValueStore& store) {
   for (const std::string& token : tokens) {
     const ParameterRecord record = ParseRecord(token);
     if (record.sheet == 8 || record.index >= kSheetSlotCount[record.sheet]) continue;
-    store.Text(static_cast<std::uint16_t>(record.sheet * 100 + record.index)) = record.valueText;
+    const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
+    store.Text(number) = record.valueText;
+    store.FromDriveMark(number) = 0;
   }
 }
 
@@ -97,6 +99,11 @@ std::string FormatParameterFile(const ValueStore& store) {
       throw std::runtime_error(ParameterName(number) + " was read as '" + text +
                                "', which a parameter file cannot hold. No file was written; "
                                "save again.");
+    }
+    if (store.FromDriveMark(number) != 1) {
+      throw std::runtime_error(ParameterName(number) +
+                               " holds a value the drive has not confirmed (an entry it refused, "
+                               "or a value of a file not uploaded). No file was written.");
     }
     content += FormatRecord(number, text);
     content += "\r\n";

@@ -40,7 +40,8 @@ class ValueStore;
 
 // The file Save writes: a record per TransferTable parameter, in table order, with the store's
 // value text, each line ending in CR LF. A text that is neither four hexadecimal digits nor
-// "None" (a garbled reply) throws instead: Open would refuse such a file.
+// "None" (a garbled reply) throws instead: Open would refuse such a file. So does a text the
+// drive has not reported or accepted: the file would pass off the user's values as the drive's.
 std::string FormatParameterFile(const ValueStore& store);
 
 // The name Save writes to: kept when the file name's extension (from its last dot on) is exactly

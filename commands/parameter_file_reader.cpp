@@ -83,7 +83,10 @@ std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path) 
 }
 
 void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& store) {
-  for (const CheckedRecord& record : records) store.Text(record.number) = record.valueText;
+  for (const CheckedRecord& record : records) {
+    store.Text(record.number) = record.valueText;
+    store.FromDriveMark(record.number) = 0;
+  }
 }
 
 }  // namespace qalt

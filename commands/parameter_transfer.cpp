@@ -11,13 +11,13 @@ namespace qalt {
 void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& step) {
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.read)) {
-      store.Text(number) = link.ReadParameter(number);
+      store.StoreReadText(number, link.ReadParameter(number));
     }
     if (row.progress && step) step(*row.progress);
   }
 }
 
-UploadResult UploadParameters(DriveLink& link, const ValueStore& store, const ProgressStep& step) {
+UploadResult UploadParameters(DriveLink& link, ValueStore& store, const ProgressStep& step) {
   UploadResult result;
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.upload)) {
@@ -35,6 +35,7 @@ UploadResult UploadParameters(DriveLink& link, const ValueStore& store, const Pr
       if (text == kMissingValue) {
         ++result.notSent;
       } else {
+        store.FromDriveMark(number) = 1;
         ++result.written;
       }
     }

@@ -31,8 +31,9 @@ struct UploadResult {
 
 // Writes the stored value text of every parameter in the upload ranges of the TransferTable, in
 // table order, stopping at the first write the drive does not confirm. A parameter whose text is
-// empty is not sent and the drive keeps its value. The link makes the pause of each write.
-UploadResult UploadParameters(DriveLink& link, const ValueStore& store, const ProgressStep& step);
+// empty is not sent and the drive keeps its value. Each text the drive accepts is marked as the
+// drive's. The link makes the pause of each write.
+UploadResult UploadParameters(DriveLink& link, ValueStore& store, const ProgressStep& step);
 
 // What the user is told when an upload stopped at a refused write.
 std::string RefusalMessage(const UploadResult& result);

@@ -1,6 +1,9 @@
 #include "link/comm_form.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSerialPortInfo>
 
 #include "app/error_report.h"
@@ -89,6 +92,8 @@ TCommForm::TCommForm(TMainForm& mainForm)
   setFocusProxy(btnConnect);
 
   UserDialogs& dialogs = mainForm_.Dialogs();
+  // The typed port name's own Enter: the combo box would otherwise keep it to itself.
+  connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, btnConnect, &QPushButton::animateClick);
   connect(btnConnect, &QPushButton::clicked, this,
           Guarded(dialogs, this, [this] { btnConnectClick(); }));
   connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
@@ -118,6 +123,21 @@ void TCommForm::btnConnectClick() {
 
 void TCommForm::btnExitClick() {
   mainForm_.close();
+}
+
+void TCommForm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier && btnConnect->isEnabled()) {
+    btnConnect->animateClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TCommForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // Hidden for good once a drive answered; before that, this window is the whole program.
+  if (event->isAccepted() && !mainForm_.isVisible() && !mainForm_.IsClosed()) btnExitClick();
 }
 
 }  // namespace qalt

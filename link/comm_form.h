@@ -44,6 +44,11 @@ class TCommForm final : public QWidget {
   QPushButton* btnConnect;
   QPushButton* btnExit;
 
+ protected:
+  // Enter presses OK wherever the focus is; closing the window from its frame is Exit.
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   TMainForm& mainForm_;
   std::vector<PortChoice> ports_;

@@ -33,6 +33,7 @@ void TMainForm::Online_MonitorClick() {
   monitorUnreadableReported_ = false;
   Plot->ShowPage(0);
   const std::vector<std::string> unreadable = PollMonitorPage(0);
+  grdPnxxxSheet->SetEditing(false);  // monitor pages show the drive's quantities, never entries
   Plot->setVisible(true);
   ParaTabControl->setVisible(true);
   Timer1->setInterval(kMonitorPeriodMs);

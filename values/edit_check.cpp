@@ -157,6 +157,7 @@ void StoreEdit(std::uint16_t number, const std::string& valueText, ValueStore& s
   store.SplitDigits(number);
   store.DecodeSignedValue(number);
   store.PendingWriteMark(number) = 1;
+  store.FromDriveMark(number) = 0;
 }
 
 }  // namespace qalt

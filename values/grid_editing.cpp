@@ -48,10 +48,19 @@ void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
     grid.SetEditing(false);
     return;
   }
-  const std::uint16_t sheet = form_.SheetOfTab();
+  const std::uint16_t sheet = ShownSheet();
   if (sheet > 9) return;
   const std::optional<RowRange> rows = kEditableRows[sheet];
   grid.SetEditing(col == kValueColumn && rows && row >= rows->first && row <= rows->last);
+}
+
+std::uint16_t GridEditing::ShownSheet() const {
+  return form_.ShownSheet();
+}
+
+void GridEditing::ForgetEntry() {
+  EditModified = 0;
+  CommitRequested = 0;
 }
 
 const ParameterRule* GridEditing::RuleOfRow(std::uint16_t sheet, int row) const {
@@ -62,7 +71,7 @@ const ParameterRule* GridEditing::RuleOfRow(std::uint16_t sheet, int row) const 
 
 QString GridEditing::grdPnxxxSheetGetEditMask(int col, int row) const {
   if (col != kValueColumn) return {};
-  const ParameterRule* rule = RuleOfRow(form_.SheetOfTab(), row);
+  const ParameterRule* rule = RuleOfRow(ShownSheet(), row);
   if (!rule || !rule->isDigitRule) return {};
   const std::string_view mask = EditMask(rule->layout);
   return QString::fromLatin1(mask.data(), static_cast<qsizetype>(mask.size()));
@@ -87,7 +96,7 @@ bool GridEditing::grdPnxxxSheetKeyPress(QChar key) {
 void GridEditing::grdPnxxxSheetSetEditText(int col, int row, const QString& value) {
   if (CommitRequested != 1) return;
   CommitRequested = 0;
-  const std::uint16_t sheet = form_.SheetOfTab();
+  const std::uint16_t sheet = ShownSheet();
   if (col == kValueColumn && sheet <= 9) CommitEntry(sheet, row, value);
   RunWriteBack(sheet);
 }

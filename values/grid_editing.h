@@ -25,12 +25,21 @@ class GridEditing {
   // Marks the Value cells of the shown sheet whose edits the drive has not accepted yet.
   void ShowPendingWrites(std::uint16_t sheet);
 
+  // An editor opened or closed: the flags belong to one entry and never outlive it, so a commit
+  // requested for an abandoned entry can never deliver the next one.
+  void ForgetEntry();
+  // The editor's text changed by a key the filter does not see (Delete, a paste).
+  void EntryEdited() { EditModified = 1; }
+
   // The entry has changed since the last commit.
   std::uint8_t EditModified = 0;
   // The next text the editor delivers is to be checked and written.
   std::uint8_t CommitRequested = 0;
 
  private:
+  // The sheet the grid's rows show: a row's parameter is always taken from it, never from the
+  // selected tab, which can differ after a failed read. 65535 while no sheet is shown.
+  std::uint16_t ShownSheet() const;
   // The rule of the parameter on a row of the shown sheet, if its Value cell may be edited.
   const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;
   void CommitEntry(std::uint16_t sheet, int row, const QString& value);

@@ -26,13 +26,13 @@ void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet) {
 }
 
 void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet) {
-  store.Text(kMaxSpeed) = link.ReadParameter(kMaxSpeed);
+  store.StoreReadText(kMaxSpeed, link.ReadParameter(kMaxSpeed));
   if (sheet > 9) return;
   ApplyMaxSpeedLimits(store, sheet);
   if (sheet == 8) return;
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
-    store.Text(number) = link.ReadParameter(number);
+    store.StoreReadText(number, link.ReadParameter(number));
     store.SplitDigits(number);
     if (DecodesSignedValues(sheet)) store.DecodeSignedValue(number);
   }

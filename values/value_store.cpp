@@ -114,6 +114,21 @@ std::uint8_t ValueStore::PendingWriteMark(std::uint16_t number) const {
   return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
+std::uint8_t& ValueStore::FromDriveMark(std::uint16_t number) {
+  RequireSlot(number);
+  return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
+std::uint8_t ValueStore::FromDriveMark(std::uint16_t number) const {
+  RequireSlot(number);
+  return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
+void ValueStore::StoreReadText(std::uint16_t number, std::string text) {
+  Text(number) = std::move(text);
+  FromDriveMark(number) = 1;
+}
+
 std::span<std::string> ValueStore::SheetTexts(int sheet) {
   return SheetTextsOf(ParameterTexts, sheet);
 }

@@ -57,6 +57,10 @@ class ValueStore {
   // 1 marks a slot whose edited text the drive has not yet accepted. Laid out sheet after sheet,
   // each sheet's slots in order.
   std::array<std::uint8_t, kPendingWriteCount> PendingWrite{};
+  // 1 marks a slot whose text the drive itself reported in a read or accepted in a write, laid
+  // out as PendingWrite. A text typed by the user or taken from a file is not marked until the
+  // drive accepts it: only marked texts may go into a file as "the drive's parameters".
+  std::array<std::uint8_t, kPendingWriteCount> FromDrive{};
   RuntimeLimitWords RuntimeLimits;
 
   // The value text of a parameter; std::out_of_range when it has no slot.
@@ -68,6 +72,11 @@ class ValueStore {
   // The pending-write mark of a parameter; std::out_of_range when it has no slot.
   std::uint8_t& PendingWriteMark(std::uint16_t number);
   std::uint8_t PendingWriteMark(std::uint16_t number) const;
+  // The from-the-drive mark of a parameter; std::out_of_range when it has no slot.
+  std::uint8_t& FromDriveMark(std::uint16_t number);
+  std::uint8_t FromDriveMark(std::uint16_t number) const;
+  // Stores the text a read brought from the drive and marks it as the drive's.
+  void StoreReadText(std::uint16_t number, std::string text);
   // All slots of sheet 0 to 9; std::out_of_range for any other sheet.
   std::span<std::string> SheetTexts(int sheet);
   std::span<const std::string> SheetTexts(int sheet) const;

@@ -12,6 +12,7 @@ std::optional<std::uint16_t> WriteBack(DriveLink& link, ValueStore& store, std::
     if (mark != 1) continue;
     if (link.WriteParameter(number, store.Text(number)) != 0) return number;
     mark = 0;
+    store.FromDriveMark(number) = 1;
   }
   return std::nullopt;
 }

@@ -53,30 +53,34 @@ class TestParameterFile : public QObject {
 
 void TestParameterFile::refusesToFormatAGarbledValue_data() {
   QTest::addColumn<QString>("text");
-  QTest::addColumn<bool>("formats");
-  QTest::newRow("four digits") << "0BB8" << true;
-  QTest::newRow("lower case") << "0bb8" << true;
-  QTest::newRow("the drive lacks it") << "None" << true;
-  QTest::newRow("garbled reply") << "#?Z!" << false;
-  QTest::newRow("never read") << "" << false;
+  QTest::addColumn<bool>("fromDrive");
+  QTest::addColumn<QString>("refusal");  // how the refusal begins; empty: the file is written
+  QTest::newRow("four digits") << "0BB8" << true << "";
+  QTest::newRow("lower case") << "0bb8" << true << "";
+  QTest::newRow("the drive lacks it") << "None" << true << "";
+  QTest::newRow("garbled reply") << "#?Z!" << true << "Pn305 was read as '#?Z!'";
+  QTest::newRow("never read") << "" << false << "Pn305 has no value";
+  QTest::newRow("typed, not accepted by the drive")
+      << "0BB8" << false << "Pn305 holds a value the drive has not confirmed";
 }
 
-// A file Save writes must be one Open takes: a garbled reply ends Save, not the next Open.
+// A file Save writes must be one Open takes, and must hold the drive's own parameters: a garbled
+// reply, or a value the drive never reported nor accepted, ends Save instead.
 void TestParameterFile::refusesToFormatAGarbledValue() {
   QFETCH(QString, text);
-  QFETCH(bool, formats);
+  QFETCH(bool, fromDrive);
+  QFETCH(QString, refusal);
   ValueStore store;
-  for (const std::uint16_t number : TransferNumbers()) store.Text(number) = "0000";
+  for (const std::uint16_t number : TransferNumbers()) store.StoreReadText(number, "0000");
   store.Text(305) = text.toStdString();
+  store.FromDriveMark(305) = fromDrive ? 1 : 0;
   try {
     const std::string content = FormatParameterFile(store);
-    QVERIFY(formats);
+    QVERIFY(refusal.isEmpty());
     QCOMPARE(content.size(), std::size_t{3110});
   } catch (const std::runtime_error& error) {
-    QVERIFY(!formats);
-    QVERIFY(QString(error.what())
-                .startsWith(text.isEmpty() ? "Pn305 has no value"
-                                           : "Pn305 was read as '" + text + "'"));
+    QVERIFY2(QString(error.what()).startsWith(refusal), error.what());
+    QVERIFY(!refusal.isEmpty());
   }
 }
 
