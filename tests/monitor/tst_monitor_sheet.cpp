@@ -1,9 +1,11 @@
 #include <QTest>
+#include <memory>
 #include <sstream>
 
 #include "catalogue/text_grid.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
+#include "support/comma_locale.h"
 
 namespace qalt {
 
@@ -16,6 +18,7 @@ class TestMonitorSheet : public QObject {
   void pageLayout_data();
   void pageLayout();
   void unreadableTextShowsAsItCame();
+  void csvHasAColumnPerRowOfEveryPagePolled_data();
   void csvHasAColumnPerRowOfEveryPagePolled();
   void logDropsTheOldestPastItsBound();
 };
@@ -142,7 +145,20 @@ void TestMonitorSheet::unreadableTextShowsAsItCame() {
   QCOMPARE(pulse.size(), std::size_t{1});
 }
 
+void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled_data() {
+  QTest::addColumn<bool>("commaLocale");
+  QTest::newRow("C locale") << false;
+  // A decimal comma in a CSV line would shift every later column.
+  QTest::newRow("decimal-comma locale") << true;
+}
+
 void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled() {
+  QFETCH(bool, commaLocale);
+  std::unique_ptr<test::CommaDecimalLocale> locale;
+  if (commaLocale) locale = std::make_unique<test::CommaDecimalLocale>();
+  if (locale && !locale->CLibraryHasComma()) {
+    qInfo("No C locale with a decimal comma here: only C++ streams and QLocale are set");
+  }
   SampleLog log;
   const ValueStore store = StoreWith({"FF9C", "007B", "FFFB", "0000", "0001", "0000"});
   log.Add(TakeSample(0, 0, store));
