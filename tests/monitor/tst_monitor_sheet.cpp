@@ -45,39 +45,75 @@ void TestMonitorSheet::valueForms_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("lowText");  // the low word of a 32-bit pair
   QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("unit");
   QTest::newRow("speed -100") << 0 << 0 << "FF9C"
                               << ""
-                              << "-100";
+                              << "-100"
+                              << "RPM";
   QTest::newRow("current 12.3") << 1 << 1 << "007B"
                                 << ""
-                                << "12.3";
+                                << "12.3"
+                                << "A";
   QTest::newRow("current -0.5") << 1 << 1 << "FFFB"
                                 << ""
-                                << "-0.5";
+                                << "-0.5"
+                                << "A";
   QTest::newRow("speed command -0.05") << 2 << 2 << "FFFB"
                                        << ""
-                                       << "-0.05";
+                                       << "-0.05"
+                                       << "V";
   QTest::newRow("torque command 0.00") << 3 << 3 << "0000"
                                        << ""
-                                       << "0.00";
+                                       << "0.00"
+                                       << "V";
+  QTest::newRow("torque command 327.67") << 3 << 3 << "7FFF"
+                                         << ""
+                                         << "327.67"
+                                         << "V";
   QTest::newRow("position 65536") << 4 << 4 << "0001"
                                   << "0000"
-                                  << "65536";
+                                  << "65536"
+                                  << "Pulse";
   QTest::newRow("position -1") << 4 << 4 << "FFFF"
                                << "FFFF"
-                               << "-1";
+                               << "-1"
+                               << "Pulse";
   QTest::newRow("position -2") << 4 << 4 << "FFFF"
                                << "FFFE"
-                               << "-2";
+                               << "-2"
+                               << "Pulse";
+  QTest::newRow("command without gear, highest") << 5 << 6 << "7FFF"
+                                                 << "FFFF"
+                                                 << "2147483647"
+                                                 << "Pulse";
+  QTest::newRow("command with gear, lowest") << 6 << 8 << "8000"
+                                             << "0000"
+                                             << "-2147483648"
+                                             << "Pulse";
   QTest::newRow("frequency") << 7 << 10 << "0019"
                              << ""
-                             << "2.5";
+                             << "2.5"
+                             << "Hz";
   QTest::newRow("position error lowest") << 8 << 11 << "8000"
                                          << ""
-                                         << "-32768";
+                                         << "-32768"
+                                         << "Pulse";
+  QTest::newRow("load 120 %") << 9 << 12 << "0078"
+                              << ""
+                              << "120"
+                              << "%";
+  QTest::newRow("encoder pulse -2500") << 10 << 13 << "F63C"
+                                       << ""
+                                       << "-2500"
+                                       << "Pulse";
+  QTest::newRow("BUSV 310") << 11 << 14 << "0136"
+                            << ""
+                            << "310"
+                            << "V";
   QTest::newRow("angle") << 12 << 15 << "0E0F"
                          << ""
-                         << "359.9";
+                         << "359.9"
+                         << "Degree";
 }
 
 void TestMonitorSheet::valueForms() {
@@ -86,6 +122,7 @@ void TestMonitorSheet::valueForms() {
   QFETCH(QString, text);
   QFETCH(QString, lowText);
   QFETCH(QString, shown);
+  QFETCH(QString, unit);
   QStringList texts(23, "0000");
   texts[item] = text;
   if (!lowText.isEmpty()) texts[item + 1] = lowText;
@@ -97,6 +134,12 @@ void TestMonitorSheet::valueForms() {
   QString local = shown;
   local.replace('.', ',');
   QCOMPARE(QString::fromStdString(FormatMonitorValue(monitorRow, store, ',').text), local);
+  // On its page the value stands in the row's own line, beside its unit.
+  TextGrid grid;
+  FillMonitorSheet(monitorRow.page, store, '.', grid);
+  const auto line = static_cast<int>(&monitorRow - MonitorRows(monitorRow.page).data()) + 1;
+  QCOMPARE(QString::fromStdString(grid.Cell(1, line)), shown);
+  QCOMPARE(QString::fromStdString(grid.Cell(2, line)), unit);
 }
 
 void TestMonitorSheet::pageLayout_data() {
