@@ -32,8 +32,9 @@ const char* UsageText() {
          "PORT is a COM number (3), a port name (ttyUSB0, COM3), a device path (/dev/pts/5),\n"
          "or \"demo\" for the built-in simulated drive.\n"
          "\n"
-         "Exit codes: 0 success; 1 refused, out of range or differences found;\n"
-         "2 usage error or bad file; 3 port error or drive not responding.\n";
+         "Exit codes: 0 success; 1 refused by the drive, out of range, or differences found;\n"
+         "2 usage error, or a file that cannot be read or written or is not a parameter file;\n"
+         "3 port error, drive not responding, or a garbled reply from the drive.\n";
 }
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/cli_options.h"
+#include "cli/failures.h"
 #include "values/edit_check.h"
 #include "values/parameter_number.h"
 #include "values/parameter_rules.h"
@@ -32,7 +33,7 @@ ExitCode RunRead(DriveSession& session, const std::vector<std::string>& args, st
   for (const std::string& arg : args) numbers.push_back(ParameterArgument(arg));
   session.Connect();
   for (const std::uint16_t number : numbers) {
-    out << ParameterName(number) << ' ' << session.Link().ReadParameter(number) << '\n';
+    out << ParameterName(number) << ' ' << ReadValueText(session.Link(), number) << '\n';
   }
   return kExitSuccess;
 }
@@ -58,11 +59,11 @@ namespace {
 
 // The stored value and the run-time limits as the grid would hold them after a refresh.
 void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store) {
-  store.StoreReadText(rule.number, link.ReadParameter(rule.number));
+  store.StoreReadText(rule.number, ReadValueText(link, rule.number));
   store.SplitDigits(rule.number);
   store.DecodeSignedValue(rule.number);
   if (!rule.min.runtime && !rule.max.runtime) return;
-  store.StoreReadText(904, link.ReadParameter(904));
+  store.StoreReadText(904, ReadValueText(link, 904));
   ApplyMaxSpeedLimits(store, static_cast<std::uint16_t>(rule.number / 100));
 }
 
@@ -76,7 +77,7 @@ ExitCode RunSet(DriveSession& session, const std::vector<std::string>& args, std
   if (!rule) throw UsageError(ParameterName(number) + " cannot be edited");
   session.Connect();
   ValueStore store;
-  ReadForCheck(session.Link(), *rule, store);
+  InterpretDriveReplies([&] { ReadForCheck(session.Link(), *rule, store); });
   const EditVerdict verdict = CheckEdit(*rule, args[1], store);
   const std::string name = ParameterName(number);
   switch (verdict.kind) {

@@ -2,12 +2,14 @@
 
 namespace qalt::cli {
 
-// Exit codes of every qaltctl command.
+// Exit codes of every qaltctl command, by the kind of failure.
 enum ExitCode : int {
   kExitSuccess = 0,
-  kExitRefused = 1,    // refused by the drive, out of range, or differences found
-  kExitUsage = 2,      // usage error or bad file
-  kExitPortError = 3,  // port error or drive not responding
+  kExitRefused = 1,  // refused by the drive, out of range, or differences found
+  // usage error, or a file that cannot be read or written or is not a parameter file
+  kExitUsage = 2,
+  // port error, drive not responding, or a garbled reply from the drive
+  kExitDriveFault = 3,
 };
 
 }  // namespace qalt::cli

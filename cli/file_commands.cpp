@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "cli/failures.h"
 #include "cli/terminal_progress.h"
 #include "commands/atomic_file.h"
 #include "commands/parameter_file.h"
@@ -52,7 +53,7 @@ ExitCode Report(const std::vector<std::string>& differences, std::size_t compare
     out << "No differences in " << parameters << '\n';
     return kExitSuccess;
   }
-  out << differences.size() << " of " << parameters << " differ\n";
+  out << std::to_string(differences.size()) << " of " << parameters << " differ\n";
   return kExitRefused;
 }
 
@@ -91,7 +92,7 @@ ExitCode DiffDrive(const CliOptions& options, std::ostream& out, std::ostream& e
         const auto record = file.find(number);
         if (record == file.end() || record->second == kMissingValue) continue;
         ++compared;
-        const std::string onDrive = session.Link().ReadParameter(number);
+        const std::string onDrive = ReadValueText(session.Link(), number);
         if (!SameValue(record->second, onDrive)) {
           differences.push_back(ParameterName(number) + " file=" + record->second +
                                 " drive=" + onDrive);
@@ -115,7 +116,14 @@ ExitCode RunSave(DriveSession& session, const std::vector<std::string>& args, st
     TerminalProgress progress(err, "Downloading Parameters...");
     ReadAllParameters(session.Link(), store, progress.Step());
   }
-  WriteFileAtomically(target, FormatParameterFile(store));
+  std::string content;
+  try {
+    content = FormatParameterFile(store);
+  } catch (const std::runtime_error& error) {
+    // Every text in the store came from the drive: one a file cannot hold is a garbled reply.
+    throw DriveReplyError(error.what());
+  }
+  WriteFileAtomically(target, content);
   out << "Saved " << kTransferCount << " parameters to " << target << '\n';
   return kExitSuccess;
 }

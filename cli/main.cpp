@@ -9,9 +9,12 @@
 #include "cli/commands.h"
 #include "cli/drive_session.h"
 #include "cli/exit_codes.h"
+#include "cli/failures.h"
 #include "cli/file_commands.h"
 #include "cli/monitor_command.h"
 #include "cli/show_command.h"
+#include "commands/atomic_file.h"
+#include "commands/parameter_file_reader.h"
 #include "link/drive_link.h"
 #include "link/serial_backend.h"
 
@@ -38,6 +41,11 @@ ExitCode Dispatch(const CliOptions& options) {
   throw UsageError("unknown command " + options.command);
 }
 
+ExitCode Complain(const std::exception& error, ExitCode code) {
+  std::cerr << "qaltctl: " << error.what() << '\n';
+  return code;
+}
+
 int Run(const std::vector<std::string>& args) {
   try {
     const CliOptions options = ParseCliOptions(args);
@@ -51,16 +59,22 @@ int Run(const std::vector<std::string>& args) {
     return kExitUsage;
   } catch (const ConnectionTimeOutError& error) {
     std::cerr << error.what() << '\n';
-    return kExitPortError;
+    return kExitDriveFault;
   } catch (const qalt::SerialPortError& error) {
-    std::cerr << "qaltctl: " << error.what() << '\n';
-    return kExitPortError;
+    return Complain(error, kExitDriveFault);
   } catch (const qalt::DriveNotRespondingError& error) {
-    std::cerr << "qaltctl: " << error.what() << '\n';
-    return kExitPortError;
+    return Complain(error, kExitDriveFault);
+  } catch (const DriveReplyError& error) {
+    return Complain(error, kExitDriveFault);
+  } catch (const qalt::FileWriteError& error) {
+    return Complain(error, kExitUsage);
+  } catch (const qalt::ParameterFileError& error) {
+    return Complain(error, kExitUsage);
+  } catch (const FileReadError& error) {
+    return Complain(error, kExitUsage);
   } catch (const std::exception& error) {
-    std::cerr << "qaltctl: " << error.what() << '\n';
-    return kExitUsage;
+    // What is left is a text the user gave, typed or in a file, that is not a number.
+    return Complain(error, kExitUsage);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "cli/show_command.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "app/shared_state.h"
 #include "catalogue/catalogue.h"
@@ -12,6 +15,7 @@
 #include "catalogue/text_grid.h"
 #include "cli/cli_options.h"
 #include "cli/drive_session.h"
+#include "cli/failures.h"
 #include "cli/text_table.h"
 #include "commands/parameter_file.h"
 #include "values/parameter_number.h"
@@ -61,8 +65,16 @@ ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  const auto fail = [&](const std::string& reason) {
+    return FileReadError("Cannot read " + path + ": " + reason);
+  };
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw fail("it is a folder");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read " + path);
+  if (!in) {
+    throw fail(errno != 0 ? std::generic_category().message(errno) : "it cannot be opened");
+  }
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
@@ -130,13 +142,15 @@ ExitCode RunShow(const CliOptions& cli, std::ostream& out) {
   if (cli.port.empty()) throw UsageError("show needs a parameter file or --port PORT");
   DriveSession session(cli.port);
   session.Connect();
-  const std::uint16_t model = IdentifyDriveModel(session.Link(), store);
-  const std::vector<int> sheets =
-      options.sheet ? std::vector<int>{*options.sheet} : SheetsOfModel(model);
-  const SheetSource read = [&](int sheet) {
-    RefreshParameterSheet(session.Link(), store, static_cast<std::uint16_t>(sheet));
-  };
-  PrintSheets(options, sheets, read, store, out);
+  InterpretDriveReplies([&] {
+    const std::uint16_t model = IdentifyDriveModel(session.Link(), store);
+    const std::vector<int> sheets =
+        options.sheet ? std::vector<int>{*options.sheet} : SheetsOfModel(model);
+    const SheetSource read = [&](int sheet) {
+      RefreshParameterSheet(session.Link(), store, static_cast<std::uint16_t>(sheet));
+    };
+    PrintSheets(options, sheets, read, store, out);
+  });
   return kExitSuccess;
 }
 

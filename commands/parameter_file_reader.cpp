@@ -1,6 +1,8 @@
 #include "commands/parameter_file_reader.h"
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include "commands/parameter_file.h"
 #include "commands/path_text.h"
@@ -68,10 +70,14 @@ std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path) 
   };
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) throw refuse("it is a folder");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
+    const int reason = errno;
     const bool exists = std::filesystem::exists(path, error) || error;
-    throw refuse(exists ? "it cannot be opened" : "it does not exist");
+    if (!exists) throw refuse("it does not exist");
+    throw refuse(reason != 0 ? "it cannot be opened: " + std::generic_category().message(reason)
+                             : "it cannot be opened");
   }
   const std::vector<std::string> tokens = ReadRecordTokens(in);
   if (in.bad()) throw refuse("it cannot be read");

@@ -1,5 +1,9 @@
 #include "link/qt_serial_backend.h"
 
+#include <QSerialPortInfo>
+
+#include "link/port_open_failure.h"
+
 namespace qalt {
 
 QtSerialBackend::QtSerialBackend(const QString& portName) {
@@ -24,9 +28,15 @@ void QtSerialBackend::Open(const LineSettings& settings) {
   port_.setReadBufferSize(static_cast<qint64>(settings.receiveBufferSize));
   if (!port_.open(QIODevice::ReadWrite)) {
     const QString reason = port_.errorString();
+    // Qt also reports a device held by another process as a permission error: only the device
+    // file's own permissions call for advice on group membership.
+    DeviceAccess access;
+    if (port_.error() == QSerialPort::PermissionError) {
+      access = CheckDeviceAccess(QSerialPortInfo(port_).systemLocation().toStdString());
+    }
     port_.clearError();
-    throw SerialPortError("Cannot open port " + port_.portName().toStdString() + ": " +
-                          reason.toStdString());
+    throw SerialPortError(PortOpenFailureMessage(
+        port_.portName().toStdString(), reason.toStdString(), access.denied, access.ownerGroup));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "monitor/monitor_sheet.h"
 
-#include <cstdio>
-
+#include "monitor/fixed_decimal.h"
 #include "values/conversion_error.h"
 #include "values/value_text.h"
 
@@ -19,14 +18,6 @@ bool IsReadable(const std::string& text) {
   } catch (const ConversionError&) {
     return false;
   }
-}
-
-std::string Fixed(double value, int decimals, char decimalPoint) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string fixed = text;
-  if (const auto point = fixed.find('.'); point != std::string::npos) fixed[point] = decimalPoint;
-  return fixed;
 }
 
 }  // namespace
@@ -52,7 +43,7 @@ MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, 
   if (row.form == MonitorForm::Integer) return {std::to_string(word), double(word)};
   // The product is rounded to single precision before it is written with its decimals.
   const float product = static_cast<float>(row.scale * word);
-  return {Fixed(product, row.decimals, decimalPoint), double(product)};
+  return {FixedDecimal(product, row.decimals, decimalPoint), double(product)};
 }
 
 void PrepareMonitorGrid(int page, CellSink& grid) {

@@ -1,19 +1,9 @@
 #include "monitor/sample_log.h"
 
-#include <cstdio>
-
+#include "monitor/fixed_decimal.h"
 #include "monitor/monitor_sheet.h"
 
 namespace qalt {
-namespace {
-
-std::string Number(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-}  // namespace
 
 MonitorSample TakeSample(int page, std::int64_t timeMs, const ValueStore& store) {
   MonitorSample sample;
@@ -69,7 +59,7 @@ std::string CsvLine(const MonitorSample& sample, const std::vector<int>& pages) 
     for (std::size_t i = 0; i < rows.size(); ++i) {
       line += ',';
       if (page == sample.page && i < sample.values.size() && sample.values[i]) {
-        line += Number(*sample.values[i], rows[i].decimals);
+        line += FixedDecimal(*sample.values[i], rows[i].decimals);
       }
     }
   }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ class TestQaltctlFiles : public QObject {
   void runsFileCommands_data();
   void runsFileCommands();
   void loadedDriveShowsNoDifference();
+  void exitCodeByKindOfFailure_data();
+  void exitCodeByKindOfFailure();
 };
 
 void TestQaltctlFiles::runsFileCommands_data() {
@@ -186,6 +189,79 @@ void TestQaltctlFiles::loadedDriveShowsNoDifference() {
   QCOMPARE(after.out, QString("No differences in 309 parameters\n"));
   QCOMPARE(save.exitCode, 0);
   QCOMPARE(ReadBytes(dir.filePath("copy.qalt")), Changed());
+}
+
+// The documented exit codes, from the least to the most serious kind of failure: 1 the drive or
+// the check said no, 2 the command line or a file is at fault, 3 the port or the drive is.
+void TestQaltctlFiles::exitCodeByKindOfFailure_data() {
+  QTest::addColumn<QStringList>("simOptions");
+  QTest::addColumn<QStringList>("arguments");  // {dir}/in.qalt holds the drive's values,
+                                               // {dir}/folder.qalt is a folder
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("errContains");
+  const QStringList drive{"--no-pace"};
+  const QStringList garbling{"--no-pace", "--garbage-every", "1"};
+
+  QTest::newRow("refused write") << QStringList{"--no-pace", "--refuse", "Pn100"}
+                                 << QStringList{"write", "Pn100", "07D0"} << 1
+                                 << "the drive refused 07D0 for Pn100";
+
+  QTest::newRow("usage error") << drive << QStringList{"save"} << 2 << "save needs a file name";
+  QTest::newRow("file: save into a folder that does not exist")
+      << drive << QStringList{"save", "{dir}/gone/drive.qalt"} << 2
+      << "Cannot write \"{dir}/gone/drive.qalt\": No such file or directory";
+  QTest::newRow("file: save where a folder stands")
+      << drive << QStringList{"save", "{dir}/folder.qalt"} << 2
+      << "Cannot write \"{dir}/folder.qalt\": Is a directory";
+  QTest::newRow("file: load a folder")
+      << drive << QStringList{"load", "{dir}/folder.qalt"} << 2 << "not loaded: it is a folder";
+  QTest::newRow("file: show a file that does not exist")
+      << QStringList{} << QStringList{"show", "{dir}/gone.qalt"} << 2
+      << "Cannot read {dir}/gone.qalt: No such file or directory";
+
+  QTest::newRow("drive: no such port")
+      << QStringList{} << QStringList{"--port", "/dev/qalt-no-such-port", "probe"} << 3
+      << "Cannot open port";
+  QTest::newRow("drive: not responding")
+      << QStringList{"--no-pace", "--silent-after", "1"} << QStringList{"read", "Pn904"} << 3
+      << "Drive not responding";
+  QTest::newRow("drive: garbled reply to read") << garbling << QStringList{"read", "Pn904"} << 3
+                                                << "The drive sent '#?Z!' as the value of Pn904";
+  QTest::newRow("drive: garbled reply during save")
+      << QStringList{"--no-pace", "--garbage-every", "40"}
+      << QStringList{"save", "{dir}/drive.qalt"} << 3 << "which a parameter file cannot hold";
+  QTest::newRow("drive: garbled reply to diff")
+      << garbling << QStringList{"diff", "{dir}/in.qalt"} << 3 << "The drive sent '#?Z!'";
+  QTest::newRow("drive: garbled reply to set")
+      << garbling << QStringList{"set", "Pn100", "2000"} << 3
+      << "The drive sent '#?Z!' as the value of Pn100";
+  QTest::newRow("drive: garbled Pn000 to show")
+      << garbling << QStringList{"show", "--sheet", "0"} << 3
+      << "The drive sent a value that is not a number";
+}
+
+void TestQaltctlFiles::exitCodeByKindOfFailure() {
+  QFETCH(QStringList, simOptions);
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, errContains);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("in.qalt"), Fixture());
+  QVERIFY(QDir(dir.path()).mkdir("folder.qalt"));
+  QStringList portOption;
+  std::unique_ptr<test::SimProcess> sim;
+  if (!simOptions.isEmpty()) {
+    sim = std::make_unique<test::SimProcess>(simOptions);
+    QVERIFY(!sim->DevicePath().isEmpty());
+    portOption << "--port" << sim->DevicePath();
+  }
+
+  const Result result = Run(portOption + WithPaths(arguments, dir));
+
+  QCOMPARE(result.exitCode, exitCode);
+  QVERIFY2(result.err.contains(errContains.replace("{dir}", dir.path())), qPrintable(result.err));
+  QCOMPARE(result.err.count('\n'), 1);
+  QVERIFY(!QFile::exists(dir.filePath("drive.qalt")));
 }
 
 }  // namespace qalt

@@ -1,9 +1,11 @@
 #include <QTest>
+#include <memory>
 #include <sstream>
 
 #include "catalogue/text_grid.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
+#include "support/comma_locale.h"
 
 namespace qalt {
 
@@ -16,6 +18,7 @@ class TestMonitorSheet : public QObject {
   void pageLayout_data();
   void pageLayout();
   void unreadableTextShowsAsItCame();
+  void csvHasAColumnPerRowOfEveryPagePolled_data();
   void csvHasAColumnPerRowOfEveryPagePolled();
   void logDropsTheOldestPastItsBound();
 };
@@ -42,39 +45,75 @@ void TestMonitorSheet::valueForms_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("lowText");  // the low word of a 32-bit pair
   QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("unit");
   QTest::newRow("speed -100") << 0 << 0 << "FF9C"
                               << ""
-                              << "-100";
+                              << "-100"
+                              << "RPM";
   QTest::newRow("current 12.3") << 1 << 1 << "007B"
                                 << ""
-                                << "12.3";
+                                << "12.3"
+                                << "A";
   QTest::newRow("current -0.5") << 1 << 1 << "FFFB"
                                 << ""
-                                << "-0.5";
+                                << "-0.5"
+                                << "A";
   QTest::newRow("speed command -0.05") << 2 << 2 << "FFFB"
                                        << ""
-                                       << "-0.05";
+                                       << "-0.05"
+                                       << "V";
   QTest::newRow("torque command 0.00") << 3 << 3 << "0000"
                                        << ""
-                                       << "0.00";
+                                       << "0.00"
+                                       << "V";
+  QTest::newRow("torque command 327.67") << 3 << 3 << "7FFF"
+                                         << ""
+                                         << "327.67"
+                                         << "V";
   QTest::newRow("position 65536") << 4 << 4 << "0001"
                                   << "0000"
-                                  << "65536";
+                                  << "65536"
+                                  << "Pulse";
   QTest::newRow("position -1") << 4 << 4 << "FFFF"
                                << "FFFF"
-                               << "-1";
+                               << "-1"
+                               << "Pulse";
   QTest::newRow("position -2") << 4 << 4 << "FFFF"
                                << "FFFE"
-                               << "-2";
+                               << "-2"
+                               << "Pulse";
+  QTest::newRow("command without gear, highest") << 5 << 6 << "7FFF"
+                                                 << "FFFF"
+                                                 << "2147483647"
+                                                 << "Pulse";
+  QTest::newRow("command with gear, lowest") << 6 << 8 << "8000"
+                                             << "0000"
+                                             << "-2147483648"
+                                             << "Pulse";
   QTest::newRow("frequency") << 7 << 10 << "0019"
                              << ""
-                             << "2.5";
+                             << "2.5"
+                             << "Hz";
   QTest::newRow("position error lowest") << 8 << 11 << "8000"
                                          << ""
-                                         << "-32768";
+                                         << "-32768"
+                                         << "Pulse";
+  QTest::newRow("load 120 %") << 9 << 12 << "0078"
+                              << ""
+                              << "120"
+                              << "%";
+  QTest::newRow("encoder pulse -2500") << 10 << 13 << "F63C"
+                                       << ""
+                                       << "-2500"
+                                       << "Pulse";
+  QTest::newRow("BUSV 310") << 11 << 14 << "0136"
+                            << ""
+                            << "310"
+                            << "V";
   QTest::newRow("angle") << 12 << 15 << "0E0F"
                          << ""
-                         << "359.9";
+                         << "359.9"
+                         << "Degree";
 }
 
 void TestMonitorSheet::valueForms() {
@@ -83,6 +122,7 @@ void TestMonitorSheet::valueForms() {
   QFETCH(QString, text);
   QFETCH(QString, lowText);
   QFETCH(QString, shown);
+  QFETCH(QString, unit);
   QStringList texts(23, "0000");
   texts[item] = text;
   if (!lowText.isEmpty()) texts[item + 1] = lowText;
@@ -94,6 +134,12 @@ void TestMonitorSheet::valueForms() {
   QString local = shown;
   local.replace('.', ',');
   QCOMPARE(QString::fromStdString(FormatMonitorValue(monitorRow, store, ',').text), local);
+  // On its page the value stands in the row's own line, beside its unit.
+  TextGrid grid;
+  FillMonitorSheet(monitorRow.page, store, '.', grid);
+  const auto line = static_cast<int>(&monitorRow - MonitorRows(monitorRow.page).data()) + 1;
+  QCOMPARE(QString::fromStdString(grid.Cell(1, line)), shown);
+  QCOMPARE(QString::fromStdString(grid.Cell(2, line)), unit);
 }
 
 void TestMonitorSheet::pageLayout_data() {
@@ -142,7 +188,20 @@ void TestMonitorSheet::unreadableTextShowsAsItCame() {
   QCOMPARE(pulse.size(), std::size_t{1});
 }
 
+void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled_data() {
+  QTest::addColumn<bool>("commaLocale");
+  QTest::newRow("C locale") << false;
+  // A decimal comma in a CSV line would shift every later column.
+  QTest::newRow("decimal-comma locale") << true;
+}
+
 void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled() {
+  QFETCH(bool, commaLocale);
+  std::unique_ptr<test::CommaDecimalLocale> locale;
+  if (commaLocale) locale = std::make_unique<test::CommaDecimalLocale>();
+  if (locale && !locale->CLibraryHasComma()) {
+    qInfo("No C locale with a decimal comma here: only C++ streams and QLocale are set");
+  }
   SampleLog log;
   const ValueStore store = StoreWith({"FF9C", "007B", "FFFB", "0000", "0001", "0000"});
   log.Add(TakeSample(0, 0, store));
