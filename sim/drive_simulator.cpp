@@ -37,15 +37,24 @@ DriveSimulator::DriveSimulator(Clock& clock, std::string modelText)
   values_[0] = std::move(modelText);
 }
 
-std::vector<DriveReply> DriveSimulator::Receive(std::string_view bytes) {
+std::vector<DriveReply> DriveSimulator::Receive(std::string_view bytes, bool overlapsReply) {
   std::vector<DriveReply> replies;
   for (const std::string& frame : framer_.Feed(bytes)) {
-    const std::optional<DriveRequest> request = ParseDriveRequest(frame);
-    if (!request) continue;
-    std::optional<std::string> reply = WithFaults(Answer(*request), request->IsRead());
-    if (reply) replies.push_back({std::move(*reply), faults_.extraLatency});
+    ReceivedFrame received{clock_.Now() - start_, frame + '\r', std::nullopt, overlapsReply};
+    if (const std::optional<DriveRequest> request = ParseDriveRequest(frame)) {
+      received.reply = WithFaults(Answer(*request), request->IsRead());
+      if (received.reply) replies.push_back({*received.reply, faults_.extraLatency});
+    }
+    Record(std::move(received));
   }
   return replies;
+}
+
+void DriveSimulator::Record(ReceivedFrame received) {
+  if (received.overlapsReply) ++overlappingRequests_;
+  if (frameObserver_) frameObserver_(received);
+  if (receivedFrames_.size() == kKeptFrames) receivedFrames_.pop_front();
+  receivedFrames_.push_back(std::move(received));
 }
 
 std::string DriveSimulator::Answer(const DriveRequest& request) {

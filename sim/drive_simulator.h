@@ -3,15 +3,19 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/clock.h"
 #include "sim/drive_request.h"
 #include "sim/fault_plan.h"
+#include "sim/frame_log.h"
 
 namespace qalt {
 
@@ -32,7 +36,9 @@ class DriveSimulator {
   explicit DriveSimulator(Clock& clock, std::string modelText = "0071");
 
   // Takes bytes from the line, in any pieces; returns a reply for every request they complete.
-  std::vector<DriveReply> Receive(std::string_view bytes);
+  // `overlapsReply` tells that the request these bytes belong to started on the line before the
+  // previous reply had left it: only the carrier of the bytes knows the line's timing.
+  std::vector<DriveReply> Receive(std::string_view bytes, bool overlapsReply = false);
 
   FaultPlan& Faults() { return faults_; }
 
@@ -50,6 +56,19 @@ class DriveSimulator {
   std::size_t ReadRequests() const { return readRequests_; }
   std::size_t WriteRequests() const { return writeRequests_; }
   std::size_t AcceptedWrites() const { return acceptedWrites_; }
+  // Requests that started before the previous reply had left the line: exchanges that
+  // interleaved, which a client waiting for each reply never causes.
+  std::size_t OverlappingRequests() const { return overlappingRequests_; }
+
+  // The latest frames taken in, oldest first, with what the drive did with them.
+  const std::deque<ReceivedFrame>& ReceivedFrames() const { return receivedFrames_; }
+  void ClearReceivedFrames() { receivedFrames_.clear(); }
+  // Called with every frame as it is taken in, after its reply has been decided.
+  void OnFrameReceived(std::function<void(const ReceivedFrame&)> observer) {
+    frameObserver_ = std::move(observer);
+  }
+  // A drive served for days must not grow without bound; a test sees far fewer frames.
+  static constexpr std::size_t kKeptFrames = 10000;
 
  private:
   std::string Answer(const DriveRequest& request);
@@ -57,6 +76,7 @@ class DriveSimulator {
   std::string CurrentText(const DriveRequest& request) const;
   bool Lacks(std::uint16_t parameter) const;
   std::optional<std::string> WithFaults(std::string reply, bool answersRead);
+  void Record(ReceivedFrame received);
 
   Clock& clock_;
   Clock::TimePoint start_;
@@ -67,6 +87,9 @@ class DriveSimulator {
   std::size_t writeRequests_ = 0;
   std::size_t acceptedWrites_ = 0;
   std::size_t repliesDue_ = 0;
+  std::size_t overlappingRequests_ = 0;
+  std::deque<ReceivedFrame> receivedFrames_;
+  std::function<void(const ReceivedFrame&)> frameObserver_;
 };
 
 }  // namespace qalt

@@ -9,6 +9,7 @@
 
 #include "app/clock.h"
 #include "sim/drive_simulator.h"
+#include "sim/frame_log.h"
 #include "sim/posix/pty_server.h"
 #include "sim/simulator_options.h"
 
@@ -35,6 +36,16 @@ void LoadValues(qalt::DriveSimulator& drive, const std::string& path) {
   }
 }
 
+// Writes every frame the drive takes in to the log file as it comes, so that the file can be
+// followed while the drive runs.
+void LogFramesTo(qalt::DriveSimulator& drive, std::ofstream& log, const std::string& path) {
+  log.open(path, std::ios::trunc);
+  if (!log) throw qalt::UsageError("Cannot write the log file '" + path + "'");
+  drive.OnFrameReceived([&log](const qalt::ReceivedFrame& received) {
+    log << qalt::FrameLogLine(received) << std::endl;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,9 +57,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     qalt::SteadyClock clock;
+    std::ofstream log;  // outlives the drive that writes to it
     qalt::DriveSimulator drive(clock, options.modelText);
     drive.Faults() = options.faults;
     if (options.valuesFile) LoadValues(drive, *options.valuesFile);
+    if (options.logFile) LogFramesTo(drive, log, *options.logFile);
     qalt::PtyServer server(drive, clock, options.paceAtWireRate);
     std::cout << server.DevicePath() << std::endl;
     server.ServeUntilStopped();

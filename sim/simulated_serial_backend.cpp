@@ -31,12 +31,14 @@ void SimulatedSerialBackend::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\r');
     const std::size_t taken = end == std::string_view::npos ? bytes.size() : end + 1;
-    Clock::TimePoint requestEnd = now;
-    if (pace_) {
-      requestEnd = std::max(now, transmitFreeAt_) + WireTime(taken, settings_);
-      transmitFreeAt_ = requestEnd;
-    }
-    for (const DriveReply& reply : drive_.Receive(bytes.substr(0, taken))) {
+    const Clock::TimePoint requestStart = pace_ ? std::max(now, transmitFreeAt_) : now;
+    const Clock::TimePoint requestEnd =
+        pace_ ? requestStart + WireTime(taken, settings_) : requestStart;
+    if (pace_) transmitFreeAt_ = requestEnd;
+    // receiveFreeAt_ is when the last reply given so far has left the line (unpaced: when it
+    // is handed out); a request starting earlier interleaves with it.
+    const bool overlapsReply = requestStart < receiveFreeAt_;
+    for (const DriveReply& reply : drive_.Receive(bytes.substr(0, taken), overlapsReply)) {
       Schedule(reply, requestEnd);
     }
     bytes.remove_prefix(taken);

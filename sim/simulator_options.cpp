@@ -72,6 +72,8 @@ SimulatorOptions ParseSimulatorOptions(const std::vector<std::string>& arguments
       options.paceAtWireRate = false;
     } else if (option == "--values") {
       options.valuesFile = cursor.ValueOf(option);
+    } else if (option == "--log") {
+      options.logFile = cursor.ValueOf(option);
     } else if (option == "--silent") {
       options.faults.silent = true;
     } else if (option == "--silent-for") {
@@ -104,6 +106,10 @@ std::string SimulatorUsage() {
          "  --model XXXX            value text of Pn000 (default 0071)\n"
          "  --no-pace               reply at once instead of at 9600 baud\n"
          "  --values FILE           load parameter values from a .qalt file\n"
+         "  --log FILE              log each received frame to FILE as it comes, e.g.\n"
+         "                          \"12.345 :P904????\\r -> :P9040BB8\\r\": ms since start,\n"
+         "                          frame, reply or \"no reply\"; OVERLAP marks a request\n"
+         "                          sent before the previous reply had left the line\n"
          "  --silent                never reply\n"
          "  --silent-for N          leave the first N requests unanswered\n"
          "  --silent-after N        fall silent after N replies\n"

@@ -14,6 +14,8 @@ struct SimulatorOptions {
   std::string modelText = "0071";
   bool paceAtWireRate = true;
   std::optional<std::string> valuesFile;
+  // Where every received frame is logged, one line each.
+  std::optional<std::string> logFile;
   FaultPlan faults;
   bool showHelp = false;
 };

@@ -122,7 +122,10 @@ void PtyServer::TakeInput(Clock::TimePoint now) {
     const std::size_t end = bytes.find('\r');
     const std::size_t taken = end == std::string_view::npos ? bytes.size() : end + 1;
     requestLength_ += taken;
-    const std::vector<DriveReply> replies = drive_.Receive(bytes.substr(0, taken));
+    // outputFreeAt_ is when the last reply given so far has left the line (unpaced: when it
+    // was handed out); a request starting earlier interleaves with it.
+    const bool overlapsReply = requestStart_ < outputFreeAt_;
+    const std::vector<DriveReply> replies = drive_.Receive(bytes.substr(0, taken), overlapsReply);
     bytes.remove_prefix(taken);
     if (end == std::string_view::npos) break;
     // The request has fully arrived once its last character has crossed the line.

@@ -56,12 +56,16 @@ void TestDriveLink::readSendsTheModesLetter() {
   if (monitorMode) rig.state.EnterMonitorMode();
   rig.Open();
   rig.port->QueueReply(reply.toStdString());
+  std::vector<std::uint8_t> duringWrites;
+  rig.port->onWrite = [&](const std::string&) { duringWrites.push_back(rig.state.ReadInProgress); };
 
   const std::string got = rig.link.ReadParameter(static_cast<std::uint16_t>(number));
 
   QCOMPARE(QString::fromStdString(got), value);
   QCOMPARE(rig.port->Writes().size(), std::size_t{1});
   QCOMPARE(QString::fromStdString(rig.port->Writes().front()), request);
+  // Set while the request is on its way (the monitor's tick looks at it), cleared after.
+  QCOMPARE(duringWrites, std::vector<std::uint8_t>{1});
   QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
 }
 
@@ -110,6 +114,8 @@ void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {
   test::ScriptedLinkRig rig;
   rig.Open();
   const auto start = rig.clock.Now();
+  std::vector<std::uint8_t> duringWrites;
+  rig.port->onWrite = [&](const std::string&) { duringWrites.push_back(rig.state.ReadInProgress); };
 
   try {
     rig.link.ReadParameter(904);
@@ -121,6 +127,8 @@ void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {
   const int requests = 1 + rig.link.Timeouts().readResends;
   QCOMPARE(rig.port->Writes().size(), std::size_t(requests));
   QCOMPARE(rig.clock.Now() - start, requests * Clock::Duration(rig.link.Timeouts().reply));
+  // Held through every resend, and cleared although the read ended by throwing.
+  QCOMPARE(duringWrites, std::vector<std::uint8_t>(std::size_t(requests), 1));
   QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/clock.h"
 #include "sim/drive_simulator.h"
+#include "sim/frame_log.h"
 #include "values/conversion_error.h"
 
 using qalt::DriveSimulator;
@@ -18,6 +19,15 @@ QByteArray RepliesTo(DriveSimulator& drive, const QByteArray& bytes) {
   std::string joined;
   for (const qalt::DriveReply& reply : drive.Receive(bytes.toStdString())) joined += reply.bytes;
   return QByteArray::fromStdString(joined);
+}
+
+// The frames the drive keeps, as the --log file shows them.
+QStringList LoggedFrames(const DriveSimulator& drive) {
+  QStringList lines;
+  for (const qalt::ReceivedFrame& received : drive.ReceivedFrames()) {
+    lines << QString::fromStdString(qalt::FrameLogLine(received));
+  }
+  return lines;
 }
 
 const QByteArray kReadPn904 = ":P904????\r";
@@ -48,6 +58,10 @@ class TestDriveSimulator : public QObject {
   void rejectsBadValueFile_data();
   void rejectsBadValueFile();
   void refusesSlotlessSetValueText();
+  void recordsEveryFrameTakenIn_data();
+  void recordsEveryFrameTakenIn();
+  void countsAndMarksOverlappingRequests();
+  void keepsTheLatestFramesAndClears();
 
  private:
   qalt::ManualClock clock_;
@@ -347,6 +361,79 @@ void TestDriveSimulator::refusesSlotlessSetValueText() {
   DriveSimulator drive(clock_);
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, drive.SetValueText(999, "0001"));
   QCOMPARE(drive.ValueText(999), std::string("None"));
+}
+
+void TestDriveSimulator::recordsEveryFrameTakenIn_data() {
+  QTest::addColumn<FaultPlan>("faults");
+  QTest::addColumn<QList<QByteArray>>("pieces");  // 1.5 ms apart, the first at 1.5 ms
+  QTest::addColumn<QStringList>("frames");
+
+  const FaultPlan healthy;
+  QTest::newRow("read and write, each stamped")
+      << healthy << QList<QByteArray>{kReadPn904, ":P10007D0\r"}
+      << QStringList{"1.500 :P904????\\r -> :P9040BB8\\r", "3.000 :P10007D0\\r -> :P10007D0\\r"};
+  QTest::newRow("split frame stamped when its CR comes")
+      << healthy << QList<QByteArray>{":P90", "4??", "??\r"}
+      << QStringList{"4.500 :P904????\\r -> :P9040BB8\\r"};
+  QTest::newRow("two frames in one piece share the stamp")
+      << healthy << QList<QByteArray>{kReadPn904 + ":P000????\r"}
+      << QStringList{"1.500 :P904????\\r -> :P9040BB8\\r", "1.500 :P000????\\r -> :P0000071\\r"};
+  QTest::newRow("frame not understood kept, noise outside frames not")
+      << healthy << QList<QByteArray>{"x\r\n", ":X904????\r", kReadPn904}
+      << QStringList{"3.000 :X904????\\r -> no reply", "4.500 :P904????\\r -> :P9040BB8\\r"};
+  FaultPlan faults;
+  faults.silentForFirst = 1;
+  faults.truncateEveryNth = 2;
+  QTest::newRow("reply as faults left it")
+      << faults << QList<QByteArray>{kReadPn904, kReadPn904}
+      << QStringList{"1.500 :P904????\\r -> no reply", "3.000 :P904????\\r -> :P904"};
+}
+
+void TestDriveSimulator::recordsEveryFrameTakenIn() {
+  QFETCH(FaultPlan, faults);
+  QFETCH(QList<QByteArray>, pieces);
+  QFETCH(QStringList, frames);
+
+  DriveSimulator drive(clock_);
+  drive.Faults() = faults;
+  QStringList observed;
+  drive.OnFrameReceived([&observed](const qalt::ReceivedFrame& received) {
+    observed << QString::fromStdString(qalt::FrameLogLine(received));
+  });
+  for (const QByteArray& piece : pieces) {
+    clock_.Advance(std::chrono::microseconds(1500));
+    RepliesTo(drive, piece);
+  }
+  QCOMPARE(LoggedFrames(drive), frames);
+  QCOMPARE(observed, frames);
+  QCOMPARE(drive.OverlappingRequests(), std::size_t{0});
+}
+
+// The carrier of the bytes tells which request overlapped; the mark stays with that frame.
+void TestDriveSimulator::countsAndMarksOverlappingRequests() {
+  DriveSimulator drive(clock_);
+  drive.Receive(kReadPn904.toStdString());
+  drive.Receive(":P0", true);
+  drive.Receive("00????\r", true);
+  drive.Receive(kReadPn904.toStdString(), false);
+  QCOMPARE(drive.OverlappingRequests(), std::size_t{1});
+  QCOMPARE(LoggedFrames(drive), (QStringList{"0.000 :P904????\\r -> :P9040BB8\\r",
+                                             "0.000 :P000????\\r -> :P0000071\\r OVERLAP",
+                                             "0.000 :P904????\\r -> :P9040BB8\\r"}));
+}
+
+void TestDriveSimulator::keepsTheLatestFramesAndClears() {
+  DriveSimulator drive(clock_);
+  drive.Receive(":P000????\r");
+  for (std::size_t i = 0; i < DriveSimulator::kKeptFrames; ++i) {
+    drive.Receive(kReadPn904.toStdString());
+  }
+  QCOMPARE(drive.ReceivedFrames().size(), DriveSimulator::kKeptFrames);
+  QCOMPARE(drive.ReceivedFrames().front().frame, kReadPn904.toStdString());
+
+  drive.ClearReceivedFrames();
+  drive.Receive(":P000????\r");
+  QCOMPARE(LoggedFrames(drive), QStringList{"0.000 :P000????\\r -> :P0000071\\r"});
 }
 
 QTEST_APPLESS_MAIN(TestDriveSimulator)

@@ -33,6 +33,9 @@ struct Line {
 
 using PortAction = std::function<void(qalt::SimulatedSerialBackend&)>;
 
+// When the second of two requests goes out.
+enum class Second { AfterTheReply, AfterAGap, InTheSameWrite };
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PortAction)
@@ -52,6 +55,8 @@ class TestSimulatedSerialBackend : public QObject {
   void receiveBufferDropsExcess();
   void discardedInputLetsLateReplyIn();
   void closeDropsRepliesOnTheWay();
+  void countsRequestsThatOverlapAReply_data();
+  void countsRequestsThatOverlapAReply();
   void refusesUseOfClosedPort_data();
   void refusesUseOfClosedPort();
   void pulledCableLosesPort_data();
@@ -186,6 +191,72 @@ void TestSimulatedSerialBackend::closeDropsRepliesOnTheWay() {
   line.port.Open({});
   line.clock.Advance(50ms);
   QCOMPARE(line.port.BytesAvailable(), std::size_t(0));
+}
+
+void TestSimulatedSerialBackend::countsRequestsThatOverlapAReply_data() {
+  QTest::addColumn<bool>("pace");
+  QTest::addColumn<int>("latencyMs");
+  QTest::addColumn<bool>("silent");
+  QTest::addColumn<int>("second");
+  QTest::addColumn<int>("gapUs");  // after the first write, for Second::AfterAGap
+  QTest::addColumn<int>("overlaps");
+
+  const int afterReply = int(Second::AfterTheReply);
+  const int afterGap = int(Second::AfterAGap);
+  const int sameWrite = int(Second::InTheSameWrite);
+  // Paced, the first request is on the line until 10417 us and its reply until 20834 us.
+  QTest::newRow("paced, after the whole reply") << true << 0 << false << afterReply << 0 << 0;
+  QTest::newRow("paced, at once") << true << 0 << false << afterGap << 0 << 1;
+  QTest::newRow("paced, as the reply's last character is on the line")
+      << true << 0 << false << afterGap << 20833 << 1;
+  QTest::newRow("paced, as the reply's last character is in")
+      << true << 0 << false << afterGap << 20834 << 0;
+  QTest::newRow("paced, in the same write") << true << 0 << false << sameWrite << 0 << 1;
+  QTest::newRow("paced, during the latency before the reply")
+      << true << 30 << false << afterGap << 15000 << 1;
+  QTest::newRow("paced, no reply to wait for") << true << 0 << true << afterGap << 0 << 0;
+  // Unpaced, a reply is handed out as soon as the drive gives it.
+  QTest::newRow("unpaced, after the reply") << false << 0 << false << afterReply << 0 << 0;
+  QTest::newRow("unpaced, in the same write") << false << 0 << false << sameWrite << 0 << 0;
+  QTest::newRow("unpaced, before a late reply is handed out")
+      << false << 30 << false << afterGap << 29999 << 1;
+  QTest::newRow("unpaced, as a late reply is handed out")
+      << false << 30 << false << afterGap << 30000 << 0;
+}
+
+void TestSimulatedSerialBackend::countsRequestsThatOverlapAReply() {
+  QFETCH(bool, pace);
+  QFETCH(int, latencyMs);
+  QFETCH(bool, silent);
+  QFETCH(int, second);
+  QFETCH(int, gapUs);
+  QFETCH(int, overlaps);
+
+  Line line(pace);
+  line.drive.Faults().extraLatency = milliseconds(latencyMs);
+  line.drive.Faults().silent = silent;
+  const std::string secondRequest = ":P000????\r";
+  switch (Second(second)) {
+    case Second::AfterTheReply:
+      line.port.Write(kRequest);
+      while (line.port.BytesAvailable() < kReply.size()) QVERIFY(line.port.WaitForReadyRead(1s));
+      QCOMPARE(line.port.ReadAll(), kReply);
+      line.port.Write(secondRequest);
+      break;
+    case Second::AfterAGap:
+      line.port.Write(kRequest);
+      line.clock.Advance(microseconds(gapUs));
+      line.port.Write(secondRequest);
+      break;
+    case Second::InTheSameWrite:
+      line.port.Write(kRequest + secondRequest);
+      break;
+  }
+
+  QCOMPARE(line.drive.OverlappingRequests(), std::size_t(overlaps));
+  QCOMPARE(line.drive.ReceivedFrames().size(), std::size_t{2});
+  QVERIFY(!line.drive.ReceivedFrames().front().overlapsReply);
+  QCOMPARE(line.drive.ReceivedFrames().back().overlapsReply, overlaps == 1);
 }
 
 void TestSimulatedSerialBackend::refusesUseOfClosedPort_data() {

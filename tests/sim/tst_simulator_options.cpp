@@ -20,6 +20,7 @@ QString Summary(const SimulatorOptions& options) {
   parts << "model=" + QString::fromStdString(options.modelText);
   parts << (options.paceAtWireRate ? "paced" : "unpaced");
   if (options.valuesFile) parts << "values=" + QString::fromStdString(*options.valuesFile);
+  if (options.logFile) parts << "log=" + QString::fromStdString(*options.logFile);
   if (options.faults.silent) parts << "silent";
   if (options.faults.dropEveryNth) parts << QString("drop=%1").arg(options.faults.dropEveryNth);
   if (options.faults.truncateEveryNth)
@@ -56,6 +57,8 @@ void TestSimulatorOptions::parses_data() {
   QTest::newRow("no pacing") << QStringList{"--no-pace"} << "model=0071 unpaced";
   QTest::newRow("values file") << QStringList{"--values", "a.qalt"}
                                << "model=0071 paced values=a.qalt";
+  QTest::newRow("log file") << QStringList{"--no-pace", "--log", "frames.log"}
+                            << "model=0071 unpaced log=frames.log";
   QTest::newRow("every fault") << QStringList{"--silent", "--drop-every",
                                               "3",        "--truncate-every",
                                               "4",        "--garbage-every",
@@ -91,6 +94,7 @@ void TestSimulatorOptions::rejects_data() {
   QTest::newRow("bad parameter name") << QStringList{"--refuse", "Pn9040"};
   QTest::newRow("empty entry in list") << QStringList{"--missing", "Pn904,,Pn905"};
   QTest::newRow("values without file") << QStringList{"--values"};
+  QTest::newRow("log without file") << QStringList{"--log"};
 }
 
 void TestSimulatorOptions::rejects() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,10 @@ class ScriptedBackend final : public SerialBackend {
 
   const std::vector<std::string>& Writes() const { return writes_; }
 
+  // Runs inside every write, with the bytes written: lets a test look at the program's state
+  // while an exchange is under way.
+  std::function<void(const std::string&)> onWrite;
+
   void Open(const LineSettings&) override {
     if (!openFailure_.empty()) throw SerialPortError(openFailure_);
     open_ = true;
@@ -45,6 +50,7 @@ class ScriptedBackend final : public SerialBackend {
 
   void Write(std::string_view bytes) override {
     writes_.emplace_back(bytes);
+    if (onWrite) onWrite(writes_.back());
     if (script_.empty()) return;
     for (Chunk& chunk : script_.front()) {
       pending_.push_back({std::move(chunk.bytes), clock_.Now() + chunk.after});
