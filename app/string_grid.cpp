@@ -131,7 +131,8 @@ bool StringGrid::FilterKey(const QKeyEvent* event) {
   const QString text = event->text();
   // Keys without a character (arrows, F2) and Escape or Tab keep their usual meaning; the
   // filter decides on typed characters only.
-  if (!OnKeyPress || text.size() != 1 || !IsTypedCharacter(text.front()) ||
+  const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+  if (!OnKeyPress || text.size() != 1 || !IsTypedCharacter(text.front()) || command ||
       event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab ||
       event->key() == Qt::Key_Backtab) {
     return true;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "support/files.h"
+#include "support/grid_steps.h"
 #include "support/gui_rig.h"
 
 namespace qalt {
@@ -18,6 +19,8 @@ class TestPortVanishing : public QObject {
   void nextExchangeFailsWithAClearError_data();
   void nextExchangeFailsWithAClearError();
   void saveKeepsWhatWasReadBefore();
+  void saveRefusesValuesTheDriveNeverConfirmed_data();
+  void saveRefusesValuesTheDriveNeverConfirmed();
   void exitStillEndsTheProgram();
 };
 
@@ -57,6 +60,47 @@ void TestPortVanishing::saveKeepsWhatWasReadBefore() {
   const QByteArray saved = test::ReadBytes(dir.filePath("after.qalt"));
   QCOMPARE(saved.size(), 3110);
   QCOMPARE(saved, test::ReadBytes(dir.filePath("before.qalt")));
+}
+
+void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed_data() {
+  QTest::addColumn<QString>("unconfirmed");
+  QTest::newRow("an entry the drive refused") << "entry";
+  QTest::newRow("a file whose upload stopped") << "upload";
+}
+
+// The store holds a value the drive never took; with the port gone, Save cannot read the drive's
+// own, so it writes no file rather than pass that value off as the drive's.
+void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
+  QFETCH(QString, unconfirmed);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
+  rig.MainForm.Save2->trigger();
+  rig.drive.Faults().refuseWrites = {2};
+  if (unconfirmed == "entry") {
+    rig.MainForm.Setup_Parameters->trigger();
+    QLineEdit* editor = test::StartEntry(rig, 2);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "7");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(rig.context.Values.PendingWriteMark(2), std::uint8_t{1});
+  } else {
+    test::WriteBytes(dir.filePath("upload.qalt"), "P0000071\r\nP0010011\r\nP0020003\r\n");
+    rig.dialogs.filesToOpen << dir.filePath("upload.qalt");
+    rig.MainForm.Open2->trigger();
+    QCOMPARE(rig.dialogs.errors.size(), 1);  // the refusal of Pn002
+    rig.dialogs.errors.clear();
+  }
+  rig.port->Disconnect();
+
+  rig.MainForm.Save2->trigger();
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY2(rig.dialogs.errors.front().startsWith("Pn002 holds a value the drive has not confirmed"),
+           qPrintable(rig.dialogs.errors.front()));
+  QVERIFY(!QFile::exists(dir.filePath("after.qalt")));
 }
 
 void TestPortVanishing::exitStillEndsTheProgram() {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +23,9 @@ class TestCommForm : public QObject {
   void portThatCannotOpenIsReportedAndTheDialogStaysUsable();
   void okIsHeldOffWhileItsProbesRun();
   void exitEndsTheProgram();
+  void enterConnects_data();
+  void enterConnects();
+  void closingTheDialogEndsTheProgram();
   void connectsOverARealPseudoTerminal();
 
  private:
@@ -149,6 +153,38 @@ void TestCommForm::exitEndsTheProgram() {
   test::GuiRig rig;
   QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
   rig.MainForm.CommForm->btnExit->click();
+  QCOMPARE(closed.count(), 1);
+}
+
+void TestCommForm::enterConnects_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("in the port field") << "field";
+  QTest::newRow("on the dialog") << "dialog";
+}
+
+// OK is the dialog's default: Enter connects wherever the focus is at start.
+void TestCommForm::enterConnects() {
+  QFETCH(QString, focus);
+  test::GuiRig rig;
+  TCommForm& dialog = *rig.MainForm.CommForm;
+  Choose(rig, "Demo drive");
+  QWidget* target = focus == "field" ? static_cast<QWidget*>(dialog.ComboBox1->lineEdit())
+                                     : static_cast<QWidget*>(&dialog);
+
+  QTest::keyClick(target, Qt::Key_Return);
+
+  QTRY_VERIFY(rig.MainForm.isVisible());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+}
+
+// Alt+F4 or the title bar's close: the Connect dialog is the whole program until it connects.
+void TestCommForm::closingTheDialogEndsTheProgram() {
+  test::GuiRig rig;
+  QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
+
+  rig.MainForm.CommForm->close();
+
   QCOMPARE(closed.count(), 1);
 }
 

@@ -2,9 +2,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "app/error_report.h"
 #include "monitor/trend_plot.h"
+#include "support/files.h"
 #include "support/gui_rig.h"
 
 using namespace std::chrono_literals;
@@ -25,6 +27,8 @@ class TestOnlineMonitor : public QObject {
   void choosingItAgainRestartsOnPage0();
   void exportWritesEverySampleShown();
   void pausedPlotFreezesWhilePollingGoesOn();
+  void saveAndOpenStopThePollingWhenTheyBegin_data();
+  void saveAndOpenStopThePollingWhenTheyBegin();
 
  private:
   // Connects and starts the monitor.
@@ -37,6 +41,13 @@ class TestOnlineMonitor : public QObject {
     rig.clock.Advance(200ms);
     if (!rig.MainForm.Timer1->isActive()) return;
     RunReportingErrors(rig.dialogs, &rig.MainForm, [&] { rig.MainForm.Timer1Timer(); });
+  }
+  static std::size_t MonitorReads(const test::GuiRig& rig) {
+    std::size_t reads = 0;
+    for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
+      if (received.frame.rfind(":U", 0) == 0) ++reads;
+    }
+    return reads;
   }
 };
 
@@ -203,6 +214,52 @@ void TestOnlineMonitor::pausedPlotFreezesWhilePollingGoesOn() {
   plot.PauseButton->click();
   QVERIFY(!plot.Paused());
   QCOMPARE(plot.PointCount(0), 4);
+}
+
+void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<bool>("pollsWhileChoosing");  // the file dialog comes before the drive work
+  QTest::newRow("Save") << "Save2" << false;
+  QTest::newRow("Open") << "Open2" << true;
+}
+
+// Ticks keep coming while a file is chosen, during the writes and afterwards. Open's dialog comes
+// first: the monitor goes on until the upload starts. Save reads first: by its dialog the monitor
+// has stopped. Once either runs, a tick finds parameter mode and stops the timer; no monitor read
+// reaches the drive among the command's exchanges or after them.
+void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin() {
+  QFETCH(QString, command);
+  QFETCH(bool, pollsWhileChoosing);
+  test::GuiRig rig;
+  Start(rig);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("drive.qalt");
+  rig.dialogs.filesToSave << file;
+  rig.dialogs.filesToOpen << file;
+  if (command == "Open2") test::WriteBytes(file, "P0010010\r\nP1000001\r\nP9040BB8\r\n");
+  rig.dialogs.whileChoosing = [&] {
+    const std::size_t before = MonitorReads(rig);
+    Tick(rig);
+    QCOMPARE(MonitorReads(rig) > before, pollsWhileChoosing);
+  };
+  rig.duringWait = [&] { Tick(rig); };
+  const std::size_t framesBefore = rig.drive.ReceivedFrames().size();
+  const std::size_t pollsBefore = MonitorReads(rig);
+
+  rig.MainForm.findChild<QAction*>(command)->trigger();
+  Tick(rig);
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QVERIFY(!rig.MainForm.Timer1->isActive());
+  const auto& frames = rig.drive.ReceivedFrames();
+  const auto firstOfCommand =
+      std::find_if(frames.begin() + std::ptrdiff_t(framesBefore), frames.end(),
+                   [](const ReceivedFrame& received) { return received.frame[1] == 'P'; });
+  QVERIFY(firstOfCommand != frames.end());
+  QVERIFY(std::none_of(firstOfCommand, frames.end(),
+                       [](const ReceivedFrame& received) { return received.frame[1] == 'U'; }));
+  QCOMPARE(MonitorReads(rig) > pollsBefore, pollsWhileChoosing);
+  QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
 }
 
 }  // namespace qalt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 #include "app/user_dialogs.h"
 
@@ -14,6 +15,8 @@ class ScriptedDialogs final : public UserDialogs {
   // The answers of the file choosers, used in order; an empty or exhausted list cancels.
   QStringList filesToOpen;
   QStringList filesToSave;
+  // Runs while a file chooser is up, as the event loop of a modal dialog would.
+  std::function<void()> whileChoosing;
 
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
   void ShowError(QWidget*, const QString& text) override { errors << text; }
@@ -21,7 +24,8 @@ class ScriptedDialogs final : public UserDialogs {
   QString ChooseFileToSave(QWidget*, const FileFilter&) override { return Next(filesToSave); }
 
  private:
-  static QString Next(QStringList& answers) {
+  QString Next(QStringList& answers) {
+    if (whileChoosing) whileChoosing();
     return answers.isEmpty() ? QString() : answers.takeFirst();
   }
 };

@@ -4,10 +4,14 @@
 
 #include "catalogue/catalogue.h"
 #include "sim/default_values.h"
+#include "support/grid_steps.h"
 #include "support/gui_rig.h"
 #include "values/grid_editing.h"
 
 namespace qalt {
+
+using test::RowOf;
+using test::ShowSheetOf;
 
 // Editing values through the real grid, headless: select the Value cell, open the editor with
 // Enter, type, and commit with Enter, against the simulated drive.
@@ -28,38 +32,11 @@ class TestGridEditing : public QObject {
   void digitCellsGetTheirMasks();
 
  private:
-  // Shows the sheet of a parameter, every sheet reachable as in a build that shows them all.
-  static void ShowSheetOf(test::GuiRig& rig, std::uint16_t number);
-  static int RowOf(std::uint16_t number);
   static void Type(test::GuiRig& rig, std::uint16_t number, const QString& keys);
 };
 
-int TestGridEditing::RowOf(std::uint16_t number) {
-  const std::span<const CatalogueRow> rows = SheetRows(number / 100);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].number == number) return static_cast<int>(i) + 1;
-  }
-  return -1;
-}
-
-void TestGridEditing::ShowSheetOf(test::GuiRig& rig, std::uint16_t number) {
-  if (rig.context.State.DriveModel != 0) {
-    rig.context.State.DriveModel = 0;
-    rig.MainForm.ApplyTabLayout();
-  }
-  QTabBar* tabs = rig.MainForm.ParaTabControl->Tabs();
-  if (tabs->currentIndex() != number / 100) {
-    tabs->setCurrentIndex(number / 100);
-  } else {
-    rig.MainForm.ParaTabControl->Changed();
-  }
-}
-
 void TestGridEditing::Type(test::GuiRig& rig, std::uint16_t number, const QString& keys) {
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
-  grid->setCurrentCell(RowOf(number), 3);
-  QTest::keyClick(grid, Qt::Key_Return);  // opens the editor
-  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  QLineEdit* editor = test::StartEntry(rig, number);
   QVERIFY(editor);
   editor->selectAll();
   QTest::keyClicks(editor, keys);
