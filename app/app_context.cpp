@@ -6,7 +6,7 @@ AppContext::AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::Event
     : clock(clock),
       delay(clock, std::move(pump)),
       MSComm1(std::move(ports)),
-      Link(MSComm1, State, delay, clock),
-      Connector(MSComm1, State, delay) {}
+      Link(MSComm1, LinkFlags, delay, clock),
+      Connector(MSComm1, LinkFlags, delay) {}
 
 }  // namespace qalt

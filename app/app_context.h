@@ -12,7 +12,8 @@ namespace qalt {
 
 // Everything the application owns apart from its windows: the shared state, the value store
 // and the drive link. Built before any window, so the store exists from the start; a test builds
-// a fresh one against a fresh simulated drive.
+// a fresh one against a fresh simulated drive. The link keeps flags of its own (LinkFlags): in
+// the program it runs on the drive session's thread, and the window's State never crosses over.
 class AppContext {
  public:
   AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::EventPump pump);
@@ -22,6 +23,7 @@ class AppContext {
   Clock& clock;
   SharedState State;
   ValueStore Values;
+  SharedState LinkFlags;
   Delay delay;
   TMSComm MSComm1;
   DriveLink Link;

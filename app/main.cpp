@@ -6,7 +6,6 @@
 #include "app/clock.h"
 #include "app/error_report.h"
 #include "app/main_form.h"
-#include "app/qt_event_pump.h"
 #include "app/user_dialogs.h"
 #include "link/port_factory.h"
 
@@ -22,7 +21,8 @@ int main(int argc, char** argv) {
   application.SetDialogs(&dialogs);
   try {
     qalt::SteadyClock clock;
-    qalt::AppContext context(clock, qalt::MakePortFactory(clock), qalt::QtEventPump());
+    // The link runs on the drive session's thread: its waits sleep there and pump no events.
+    qalt::AppContext context(clock, qalt::MakePortFactory(clock), {});
     qalt::TMainForm mainForm(context, dialogs);
     QObject::connect(&mainForm, &qalt::TMainForm::Closed, &application, &QApplication::quit);
     application.exec();

@@ -16,6 +16,7 @@
 #include "values/grid_editing.h"
 #include "values/read_pm_form.h"
 #include "values/sheet_refresh.h"
+#include "values/value_store.h"
 
 namespace qalt {
 namespace {
@@ -40,13 +41,14 @@ QFont MainWindowFont() {
 
 }  // namespace
 
-TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs)
+TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Execution execution)
     : QMainWindow(nullptr),
       MSComm1(context.MSComm1),
       OpenDialog1(FileFilter::Parse(kFileFilter)),
       SaveDialog1(FileFilter::Parse(kFileFilter)),
       context_(context),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      session_(std::make_unique<DriveSession>(context, execution)) {
   setObjectName("MainForm");
   setWindowTitle(kCaption);
   setFont(MainWindowFont());
@@ -97,16 +99,24 @@ void TMainForm::CreateMenu() {
 }
 
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)()) {
-  connect(item, &QAction::triggered, this, Guarded(dialogs_, this, [this, command] {
-            // A second exchange started inside another command's wait would take its reply.
-            if (driveBusy_) {
-              QApplication::beep();
-              return;
-            }
+  connect(item, &QAction::triggered, this, Guarded(dialogs_, this, [this, item, command] {
             // An entry the user has not confirmed with Enter is dropped, never delivered.
             grdPnxxxSheet->DropEntry();
+            // One job talks to the drive at a time; a command is not queued behind another, since
+            // by the time it ran the user may no longer want it.
+            if (session_->Busy()) {
+              RefuseWhileBusy(item->text());
+              return;
+            }
             (this->*command)();
           }));
+}
+
+void TMainForm::RefuseWhileBusy(const QString& command) {
+  QApplication::beep();
+  StatusBar1->showMessage("Busy: " + session_->CurrentJob() + ". " + command +
+                              " was not started; try again when it ends.",
+                          5000);
 }
 
 void TMainForm::CreateComponents() {
@@ -146,6 +156,9 @@ void TMainForm::CreateComponents() {
   Timer1->setInterval(kTimerInterval);
   Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
   connect(Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
+  connect(session_.get(), &DriveSession::Progress, this, [this](int position) {
+    if (progress_) progress_->ProgressBar1->setValue(position);
+  });
 }
 
 void TMainForm::FormCreate() {
@@ -158,6 +171,10 @@ void TMainForm::FormCreate() {
   SavePmForm->setVisible(false);
   OpenPmForm = std::make_unique<TOpenPmForm>();
   OpenPmForm->setVisible(false);
+  for (ProgressForm* form : {static_cast<ProgressForm*>(SavePmForm.get()),
+                             static_cast<ProgressForm*>(OpenPmForm.get())}) {
+    connect(form, &ProgressForm::CancelRequested, this, [this] { session_->Cancel(); });
+  }
   ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
   ReadpmForm->setVisible(false);
   ParaTabControl->setVisible(false);
@@ -214,51 +231,70 @@ void TMainForm::Setup_ParametersClick() {
   Timer1->stop();
   Plot->setVisible(false);
   for (std::uint16_t sheet = 0; sheet <= 9; ++sheet) context_.Values.ClearPendingWrites(sheet);
-  state.DriveModel = IdentifyDriveModel(context_.Link, context_.Values);
-  ApplyTabLayout();
-  ParaTabControl->SetTabIndex(0);
-  try {
-    RefreshSheet();
-  } catch (...) {
-    SelectTabOfShownSheet();
-    throw;
-  }
-  SetWriteStatus(QString());
-  ShowSheet(0);
-  ParaTabControl->setVisible(true);
+  struct Identified {
+    bool known = false;
+    std::uint16_t model = 0;
+  };
+  auto identified = std::make_shared<Identified>();
+  session_->StartOnStore(
+      "Reading the drive's settings",
+      [identified](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        identified->model = IdentifyDriveModel(drive.link, store);
+        identified->known = true;
+        RefreshParameterSheet(drive.link, store, qalt::SheetOfTab(identified->model, 0));
+      },
+      Reported([this, identified](std::exception_ptr error) {
+        // An unknown model keeps the code and tabs it had; a failed sheet read shows the tabs.
+        if (identified->known) {
+          context_.State.DriveModel = identified->model;
+          ApplyTabLayout();
+          ParaTabControl->SetTabIndex(0);
+        }
+        if (error) {
+          SelectTabOfShownSheet();
+          std::rethrow_exception(error);
+        }
+        SetWriteStatus(QString());
+        ShowSheet(SheetOfTab());
+        ParaTabControl->setVisible(true);
+      }));
 }
 
 void TMainForm::OnTabChanged() {
-  if (driveBusy_) {
-    // Not inside the other command's wait: its exchanges would interleave with this one's.
-    grdPnxxxSheet->SetEditing(false);
-    tabChangeDeferred_ = true;
+  grdPnxxxSheet->SetEditing(false);
+  if (!session_->Busy()) {
+    ParaTabControlChange();
     return;
   }
-  ParaTabControlChange();
+  // After the running job, and only if the grid still shows another sheet than the tab's.
+  session_->WhenIdle("tab change", [this] {
+    if (SheetOfTab() != shownSheet_) ParaTabControlChange();
+  });
 }
 
 void TMainForm::ParaTabControlChange() {
   grdPnxxxSheet->SetEditing(false);
   if (!context_.State.InParameterMode()) return;
-  DriveBusyScope busy(*this);
-  struct ReadingWindow {
-    QWidget* window;
-    ~ReadingWindow() { window->hide(); }
-  } reading{ReadpmForm.get()};
+  const std::uint16_t sheet = SheetOfTab();
   ReadpmForm->show();
   ReadpmForm->raise();
-  ReadpmForm->repaint();  // painted before the reads, which let no window message through
-  Delay(5);
-  const std::uint16_t sheet = SheetOfTab();
-  try {
-    RefreshSheet();
-  } catch (...) {
-    // The grid still shows the sheet before: the tab bar says so again.
-    SelectTabOfShownSheet();
-    throw;
-  }
-  if (sheet <= 9) ShowSheet(sheet);
+  session_->StartOnStore(
+      "Reading " + ParaTabControl->Tabs()->tabText(ParaTabControl->TabIndex()),
+      [sheet](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        drive.delay(5);
+        RefreshParameterSheet(drive.link, store, sheet);
+      },
+      Reported([this, sheet](std::exception_ptr error) {
+        ReadpmForm->hide();
+        if (error) {
+          // The grid still shows the sheet before: the tab bar says so again.
+          SelectTabOfShownSheet();
+          std::rethrow_exception(error);
+        }
+        if (sheet <= 9) ShowSheet(sheet);
+      }));
 }
 
 void TMainForm::ApplyTabLayout() {
@@ -273,29 +309,27 @@ std::uint16_t TMainForm::SheetOfTab() const {
   return qalt::SheetOfTab(context_.State.DriveModel, ParaTabControl->TabIndex());
 }
 
-void TMainForm::RefreshSheet() {
-  qalt::RefreshSheet(context_.Link, context_.Values, context_.State, ParaTabControl->TabIndex());
+void TMainForm::ShowProgress(ProgressForm& form) {
+  progress_ = &form;
+  form.ProgressBar1->setValue(0);
+  form.btnCancel->setEnabled(true);
+  form.show();
+  form.raise();
 }
 
-DriveBusyScope::DriveBusyScope(TMainForm& form) : form_(form) {
-  form_.driveBusy_ = true;
-}
-
-DriveBusyScope::~DriveBusyScope() {
-  form_.driveBusy_ = false;
-  if (!form_.tabChangeDeferred_) return;
-  form_.tabChangeDeferred_ = false;
-  // Run it from the event loop, not from here: it reads from the drive and may throw.
-  QTimer::singleShot(0, &form_, Guarded(form_.dialogs_, &form_, [form = &form_] {
-                       const bool sheetIsStale = form->SheetOfTab() != form->shownSheet_;
-                       if (!form->driveBusy_ && sheetIsStale) form->ParaTabControlChange();
-                     }));
+void TMainForm::HideProgress() {
+  if (progress_) progress_->hide();
+  progress_ = nullptr;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   closed_ = true;
+  // A running job stops after its exchange in flight; the port is closed on the session's thread.
+  session_->Shutdown();
+  HideProgress();
+  ReadpmForm->hide();
   emit Closed();
 }
 

@@ -7,13 +7,16 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/error_report.h"
 #include "app/string_grid.h"
 #include "app/tab_control.h"
 #include "app/user_dialogs.h"
 #include "monitor/sample_log.h"
+#include "session/drive_session.h"
 
 namespace qalt {
 
@@ -24,9 +27,12 @@ class TOpenPmForm;
 class TReadpmForm;
 class GridEditing;
 class TrendPlot;
+class ProgressForm;
 
 // The main window: the menu, the tab control with its grid, the status bar and the timer. It
-// is created hidden and shown, maximised, once the Connect dialog has reached a drive.
+// is created hidden and shown, maximised, once the Connect dialog has reached a drive. Every
+// exchange with the drive runs as a job of its drive session; the handlers here start jobs and
+// show their results, and never wait on the line.
 class TMainForm final : public QMainWindow {
   Q_OBJECT
 
@@ -34,14 +40,22 @@ class TMainForm final : public QMainWindow {
   static constexpr const char* kCaption = "QALT/B";
   static constexpr const char* kFileFilter = "Text Documents (*.qalt)|*.qalt";
 
-  TMainForm(AppContext& context, UserDialogs& dialogs);
+  // Jobs run on a thread of their own; tests on a manual clock run them in the caller.
+  TMainForm(AppContext& context, UserDialogs& dialogs,
+            DriveSession::Execution execution = DriveSession::Execution::OwnThread);
   ~TMainForm() override;
 
   AppContext& Context() { return context_; }
   UserDialogs& Dialogs() { return dialogs_; }
+  DriveSession& Session() { return *session_; }
 
-  // Waits while window messages are processed; returns once more than `milliseconds` passed.
-  void Delay(std::uint32_t milliseconds) { context_.delay(milliseconds); }
+  // A job's `done` that shows whatever the job or the handler threw in the error box.
+  template <typename Handler>
+  DriveSession::Done Reported(Handler handler) {
+    return [this, handler = std::move(handler)](std::exception_ptr error) {
+      RunReportingErrors(dialogs_, this, [&] { handler(error); });
+    };
+  }
 
   // Whether the window has been closed: the program is ending.
   bool IsClosed() const { return closed_; }
@@ -72,11 +86,9 @@ class TMainForm final : public QMainWindow {
   // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const { return shownSheet_; }
-  // Reads the values behind the selected tab from the drive into the store.
-  void RefreshSheet();
 
-  // Whether a command is talking to the drive, with window messages let through by its waits.
-  bool DriveBusy() const { return driveBusy_; }
+  // Whether a job of the drive session is running.
+  bool DriveBusy() const { return session_->Busy(); }
 
   // Components, under their designer names.
   TMSComm& MSComm1;
@@ -128,43 +140,35 @@ class TMainForm final : public QMainWindow {
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
   // Connects a menu item to a command that talks to the drive: held off while another one runs.
   void ConnectDriveCommand(QAction* item, void (TMainForm::*command)());
+  // Says in the status bar why a command was not started.
+  void RefuseWhileBusy(const QString& command);
   void OnTabChanged();
+  // Shows a progress window for a job and moves its bar with the job's progress; Cancel stops it.
+  void ShowProgress(ProgressForm& form);
+  void HideProgress();
   void ConnectGridEvents();
   // Fills the grid with a sheet and marks the values the drive has not accepted yet.
   void ShowSheet(std::uint16_t sheet);
   // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
   void SelectTabOfShownSheet();
-  // Polls a monitor page, shows it, records and plots the sample; returns what it could not read.
-  std::vector<std::string> PollMonitorPage(int page);
+  // Polls a monitor page, then shows it, records and plots the sample and reports an item it
+  // could not read; `then` runs after a poll that got through.
+  void PollMonitorPage(int page, std::function<void()> then);
   void ReportUnreadableOnce(const std::vector<std::string>& unreadable);
-
-  friend class DriveBusyScope;
 
   AppContext& context_;
   UserDialogs& dialogs_;
+  std::unique_ptr<DriveSession> session_;
   QLabel* statusPanel_;
   QLabel* writeStatus_;
   bool closed_ = false;
-  bool driveBusy_ = false;
-  // A tab change that came while the drive was busy; it runs once the drive is free.
-  bool tabChangeDeferred_ = false;
-  // The sheet the grid shows, so that a deferred tab change reads only when it must.
+  // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
   std::uint16_t shownSheet_ = 65535;
+  // The progress window of the running Save or Open.
+  ProgressForm* progress_ = nullptr;
   Clock::TimePoint monitorStart_{};
   // An item the monitor cannot read is reported once per run, not on every tick.
   bool monitorUnreadableReported_ = false;
-};
-
-// Marks the drive busy for the life of a command; a tab change held off meanwhile runs after.
-class DriveBusyScope {
- public:
-  explicit DriveBusyScope(TMainForm& form);
-  ~DriveBusyScope();
-  DriveBusyScope(const DriveBusyScope&) = delete;
-  DriveBusyScope& operator=(const DriveBusyScope&) = delete;
-
- private:
-  TMainForm& form_;
 };
 
 }  // namespace qalt

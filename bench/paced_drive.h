@@ -69,7 +69,7 @@ class PacedDrive {
 
   SteadyClock clock;
   AppContext context{clock, MakePortFactory(clock), {}};
-  SharedState& state = context.State;
+  SharedState& state = context.LinkFlags;
   DriveLink& link = context.Link;
   ValueStore& store = context.Values;
 

@@ -27,7 +27,7 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
 
 std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
   if (kShowAllSheets) return 0;
-  store.Text(0) = link.ReadParameter(0);
+  store.StoreReadText(0, link.ReadParameter(0));
   store.SplitDigits(0);
   return DriveModelFromPn000(*store.DigitGroup(0), store.Text(0));
 }

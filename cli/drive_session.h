@@ -24,7 +24,7 @@ class DriveSession {
   void Connect();
 
   DriveLink& Link() { return context_.Link; }
-  SharedState& State() { return context_.State; }
+  SharedState& State() { return context_.LinkFlags; }
   Clock& Time() { return clock_; }
 
  private:

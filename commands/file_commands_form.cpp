@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <memory>
 #include <stdexcept>
 
 #include "app/main_form.h"
@@ -12,30 +13,6 @@
 namespace qalt {
 namespace {
 
-// A progress window on screen for as long as its command step runs, however the step ends. The
-// reads and writes let no window message through, so every move of the bar is painted at once.
-class ShownProgress {
- public:
-  explicit ShownProgress(ProgressForm& form) : form_(form) {
-    form_.show();
-    form_.raise();
-    form_.repaint();
-  }
-  ~ShownProgress() { form_.hide(); }
-  ShownProgress(const ShownProgress&) = delete;
-  ShownProgress& operator=(const ShownProgress&) = delete;
-
-  ProgressStep Step() {
-    return [this](int position) {
-      form_.ProgressBar1->setValue(position);
-      form_.repaint();
-    };
-  }
-
- private:
-  ProgressForm& form_;
-};
-
 std::filesystem::path FileSystemPath(const QString& name) {
   return QFileInfo(name).filesystemFilePath();
 }
@@ -43,24 +20,41 @@ std::filesystem::path FileSystemPath(const QString& name) {
 }  // namespace
 
 void TMainForm::Save2Click() {
-  DriveBusyScope busy(*this);
   ParaTabControl->setVisible(false);
-  SavePmForm->ProgressBar1->setValue(0);
-  try {
-    ShownProgress progress(*SavePmForm);
-    context_.State.EnterParameterMode();
-    ReadAllParameters(context_.Link, context_.Values, progress.Step());
-  } catch (const SerialPortError& error) {
-    // The port itself is gone (a USB adapter pulled out): what was read before can still be
-    // kept in a file.
-    dialogs_.ShowMessage(this, QString::fromStdString(error.what()) +
-                                   "\n\nThe file will hold the values read from the drive "
-                                   "before.");
-  }
-  const QString chosen = dialogs_.ChooseFileToSave(this, SaveDialog1);
-  if (chosen.isEmpty()) return;
-  const QString name = QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
-  WriteFileAtomically(FileSystemPath(name), FormatParameterFile(context_.Values));
+  context_.State.EnterParameterMode();  // a running monitor stops at its next tick
+  ShowProgress(*SavePmForm);
+  auto portLost = std::make_shared<std::string>();
+  session_->StartOnStore(
+      "Saving",
+      [portLost](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        try {
+          ReadAllParameters(drive.link, store, drive.progress);
+        } catch (const SerialPortError& error) {
+          // The port itself is gone (a USB adapter pulled out): what was read before can still
+          // be kept in a file.
+          *portLost = error.what();
+        }
+      },
+      Reported([this, portLost](std::exception_ptr error) {
+        HideProgress();
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const ExchangeCancelled&) {
+          dialogs_.ShowMessage(this, "Save was cancelled. No file was written.");
+          return;
+        }
+        if (!portLost->empty()) {
+          dialogs_.ShowMessage(this, QString::fromStdString(*portLost) +
+                                         "\n\nThe file will hold the values read from the drive "
+                                         "before.");
+        }
+        const QString chosen = dialogs_.ChooseFileToSave(this, SaveDialog1);
+        if (chosen.isEmpty()) return;
+        const QString name =
+            QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
+        WriteFileAtomically(FileSystemPath(name), FormatParameterFile(context_.Values));
+      }));
 }
 
 void TMainForm::Open2Click() {
@@ -69,19 +63,34 @@ void TMainForm::Open2Click() {
   // A running monitor goes on polling while the user picks a file: Open has not begun yet.
   const QString chosen = dialogs_.ChooseFileToOpen(this, OpenDialog1);
   if (chosen.isEmpty()) return;
-  DriveBusyScope busy(*this);
-  StoreCheckedRecords(ReadParameterFile(FileSystemPath(chosen)), context_.Values);
-  context_.State.EnterParameterMode();
-  UploadResult result;
-  {
-    ShownProgress progress(*OpenPmForm);
-    result = UploadParameters(context_.Link, context_.Values, progress.Step());
-  }
-  if (result.refused) throw std::runtime_error(RefusalMessage(result));
-  Delay(5);
-  QString message = "Please restart the driver";
-  if (result.skipped != 0) message += "\n\n" + QString::fromStdString(SkippedMessage(result));
-  dialogs_.ShowMessage(this, message);
+  const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
+  // A monitor poll started while the dialog was up ends first.
+  session_->WhenIdle("open", [this, records] {
+    StoreCheckedRecords(records, context_.Values);
+    context_.State.EnterParameterMode();
+    ShowProgress(*OpenPmForm);
+    auto result = std::make_shared<UploadResult>();
+    session_->StartOnStore(
+        "Uploading",
+        [result](SessionLink& drive, ValueStore& store) {
+          *result = UploadParameters(drive.link, store, drive.progress);
+          if (!result->refused && !result->cancelled) drive.delay(5);
+        },
+        Reported([this, result](std::exception_ptr error) {
+          HideProgress();
+          if (error) std::rethrow_exception(error);
+          if (result->cancelled) {
+            dialogs_.ShowMessage(this, QString::fromStdString(CancelledUploadMessage(*result)));
+            return;
+          }
+          if (result->refused) throw std::runtime_error(RefusalMessage(*result));
+          QString message = "Please restart the driver";
+          if (result->skipped != 0) {
+            message += "\n\n" + QString::fromStdString(SkippedMessage(*result));
+          }
+          dialogs_.ShowMessage(this, message);
+        }));
+  });
 }
 
 }  // namespace qalt

@@ -27,7 +27,14 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store, const Progress
         ++result.skipped;
         continue;
       }
-      if (link.WriteParameter(number, text) != 0) {
+      std::uint8_t refused = 0;
+      try {
+        refused = link.WriteParameter(number, text);
+      } catch (const ExchangeCancelled&) {
+        result.cancelled = true;
+        return result;
+      }
+      if (refused != 0) {
         result.refused = number;
         result.refusedText = text;
         return result;
@@ -37,6 +44,7 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store, const Progress
       } else {
         store.FromDriveMark(number) = 1;
         ++result.written;
+        result.lastWritten = number;
       }
     }
     if (row.progress && step) step(*row.progress);
@@ -50,6 +58,16 @@ std::string RefusalMessage(const UploadResult& result) {
   return "The drive did not confirm the write of " + name + " (value " + result.refusedText +
          "). The upload stopped there: the parameters before " + name + " were written, " + name +
          " and the ones after it were not.";
+}
+
+std::string CancelledUploadMessage(const UploadResult& result) {
+  if (!result.cancelled) return {};
+  std::string message = "The upload was stopped: ";
+  if (!result.lastWritten) return message + "no parameter was written.";
+  const bool one = result.written == 1;
+  return message + std::to_string(result.written) + (one ? " parameter was" : " parameters were") +
+         " written, the last of them " + ParameterName(*result.lastWritten) +
+         ". The drive now holds a mix of the file's values and its own.";
 }
 
 std::string SkippedMessage(const UploadResult& result) {

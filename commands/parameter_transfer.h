@@ -27,17 +27,24 @@ struct UploadResult {
   // The write the drive did not confirm; nothing after it was sent.
   std::optional<std::uint16_t> refused;
   std::string refusedText;
+  // The upload was asked to stop and did, after the exchange in flight.
+  bool cancelled = false;
+  // The last parameter whose write the drive confirmed.
+  std::optional<std::uint16_t> lastWritten;
 };
 
 // Writes the stored value text of every parameter in the upload ranges of the TransferTable, in
 // table order, stopping at the first write the drive does not confirm. A parameter whose text is
 // empty is not sent and the drive keeps its value. Each text the drive accepts is marked as the
-// drive's. The link makes the pause of each write.
+// drive's. The link makes the pause of each write. An exchange the link refuses to start
+// (ExchangeCancelled) ends the upload with `cancelled` set.
 UploadResult UploadParameters(DriveLink& link, ValueStore& store, const ProgressStep& step);
 
 // What the user is told when an upload stopped at a refused write.
 std::string RefusalMessage(const UploadResult& result);
 // What the user is told about parameters left out for want of a value; empty when there were none.
 std::string SkippedMessage(const UploadResult& result);
+// What the user is told about an upload stopped at their request: the drive holds a mix.
+std::string CancelledUploadMessage(const UploadResult& result);
 
 }  // namespace qalt

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSize>
 #include <QWidget>
 
 namespace qalt {
 
 // A small window with one 0 to 100 bar, shown, not modal, while a command moves many
-// parameters.
+// parameters, and a Cancel button that stops it after the exchange in flight.
 class ProgressForm : public QWidget {
   Q_OBJECT
 
@@ -15,6 +16,10 @@ class ProgressForm : public QWidget {
   ProgressForm(const QString& caption, QSize clientSize, QSize barSize);
 
   QProgressBar* ProgressBar1;
+  QPushButton* btnCancel;
+
+ signals:
+  void CancelRequested();
 };
 
 // "Downloading Parameters...": Save reading from the drive.

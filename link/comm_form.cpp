@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSerialPortInfo>
+#include <memory>
 
 #include "app/error_report.h"
 #include "app/main_form.h"
@@ -15,19 +16,6 @@ namespace qalt {
 namespace {
 
 constexpr int kNumberedPorts = 20;
-
-// Keeps OK off while its probes run: a second press during their waits would open the port
-// twice.
-class HoldOff {
- public:
-  explicit HoldOff(QWidget* button) : button_(button) { button_->setEnabled(false); }
-  ~HoldOff() { button_->setEnabled(true); }
-  HoldOff(const HoldOff&) = delete;
-  HoldOff& operator=(const HoldOff&) = delete;
-
- private:
-  QWidget* button_;
-};
 
 }  // namespace
 
@@ -97,28 +85,55 @@ TCommForm::TCommForm(TMainForm& mainForm)
   connect(btnConnect, &QPushButton::clicked, this,
           Guarded(dialogs, this, [this] { btnConnectClick(); }));
   connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
-
-  DriveConnector& connector = mainForm_.Context().Connector;
-  connector.SetOnAnswer([this] { mainForm_.Online_Monitor->setEnabled(true); });
-  connector.SetOnTimeOut([this, &dialogs] { dialogs.ShowMessage(this, "Connection time out"); });
 }
 
 void TCommForm::btnConnectClick() {
   const PortChoice port = ChoosePort(ports_, ComboBox1->currentText());
-  TMSComm& comm = mainForm_.MSComm1;
-  if (port.comNumber > 0) {
-    comm.SetCommPort(static_cast<std::int16_t>(port.comNumber));
-  } else {
-    comm.SetPortName(port.portName.toStdString());
-  }
-  HoldOff holdOff(btnConnect);
-  DriveConnector& connector = mainForm_.Context().Connector;
-  connector.OpenPort();
-  mainForm_.SetStatusText(port.comNumber > 0 ? "PortOpen=COM" + QString::number(comm.CommPort())
-                                             : "PortOpen=" + port.statusName);
-  if (!connector.ProbeUntilAnswered()) return;
-  hide();
-  if (!mainForm_.IsClosed()) mainForm_.showMaximized();
+  struct Probe {
+    bool opened = false;
+    bool answered = false;
+    std::int16_t linkState = 0;
+    std::int16_t probeFailures = 0;
+    std::int16_t comNumber = 0;
+  };
+  auto probe = std::make_shared<Probe>();
+  // Off while the probes run, so that it shows; a second press could not start anything.
+  btnConnect->setEnabled(false);
+  const bool started = mainForm_.Session().Start(
+      "Connecting",
+      [port, probe](SessionLink& drive) {
+        if (port.comNumber > 0) {
+          drive.comm.SetCommPort(static_cast<std::int16_t>(port.comNumber));
+        } else {
+          drive.comm.SetPortName(port.portName.toStdString());
+        }
+        drive.connector.OpenPort();
+        probe->opened = true;
+        probe->comNumber = drive.comm.CommPort();
+        probe->answered = drive.connector.ProbeUntilAnswered();
+        probe->linkState = drive.flags.LinkState;
+        probe->probeFailures = drive.flags.ProbeFailures;
+      },
+      mainForm_.Reported([this, port, probe](std::exception_ptr error) {
+        btnConnect->setEnabled(true);
+        SharedState& state = mainForm_.Context().State;
+        state.LinkState = probe->linkState;
+        state.ProbeFailures = probe->probeFailures;
+        if (probe->opened) {
+          mainForm_.SetStatusText(port.comNumber > 0
+                                      ? "PortOpen=COM" + QString::number(probe->comNumber)
+                                      : "PortOpen=" + port.statusName);
+        }
+        if (error) std::rethrow_exception(error);
+        if (!probe->answered) {
+          mainForm_.Dialogs().ShowMessage(this, "Connection time out");
+          return;
+        }
+        mainForm_.Online_Monitor->setEnabled(true);
+        hide();
+        if (!mainForm_.IsClosed()) mainForm_.showMaximized();
+      }));
+  if (!started) btnConnect->setEnabled(true);
 }
 
 void TCommForm::btnExitClick() {

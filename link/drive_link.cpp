@@ -38,7 +38,12 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline) {
   return comm_.Input();
 }
 
+void DriveLink::ThrowIfStopped() const {
+  if (stop_ && stop_->load()) throw ExchangeCancelled();
+}
+
 std::string DriveLink::ReadParameter(std::uint16_t number) {
+  ThrowIfStopped();
   ReadInProgressScope reading(state_);
   comm_.SetInBufferCount(0);
   const char letter = state_.InParameterMode() ? kParameterLetter : kMonitorLetter;
@@ -54,6 +59,7 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
 }
 
 std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& valueText) {
+  ThrowIfStopped();
   comm_.SetInBufferCount(0);
   if (valueText == kMissingValue) return 0;
   const std::string request = WriteFrame(number, valueText);

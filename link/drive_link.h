@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -26,11 +27,22 @@ class DriveNotRespondingError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An exchange that was not started because its command was asked to stop: the exchange before
+// it had ended, so the line is quiet.
+class ExchangeCancelled : public std::runtime_error {
+ public:
+  ExchangeCancelled() : std::runtime_error("Stopped at the user's request") {}
+};
+
 // Reads and writes one value at a time over the serial control: one request, one reply.
 class DriveLink {
  public:
   DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clock,
             LinkTimeouts timeouts = {});
+
+  // While the flag is set, every exchange throws ExchangeCancelled before it sends anything. Set
+  // from another thread to stop a command after the exchange in flight.
+  void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
   // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
   // Throws DriveNotRespondingError when no request of the read is answered in time.
@@ -46,12 +58,14 @@ class DriveLink {
   // Waits, blocking on the port, until a whole reply is buffered or the deadline passes, then
   // takes everything received.
   std::string AwaitReply(Clock::TimePoint deadline);
+  void ThrowIfStopped() const;
 
   TMSComm& comm_;
   SharedState& state_;
   Delay& delay_;
   Clock& clock_;
   LinkTimeouts timeouts_;
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace qalt

@@ -32,13 +32,13 @@ void TMainForm::Online_MonitorClick() {
   monitorStart_ = context_.clock.Now();
   monitorUnreadableReported_ = false;
   Plot->ShowPage(0);
-  const std::vector<std::string> unreadable = PollMonitorPage(0);
   grdPnxxxSheet->SetEditing(false);  // monitor pages show the drive's quantities, never entries
-  Plot->setVisible(true);
-  ParaTabControl->setVisible(true);
-  Timer1->setInterval(kMonitorPeriodMs);
-  Timer1->start();
-  ReportUnreadableOnce(unreadable);
+  PollMonitorPage(0, [this] {
+    Plot->setVisible(true);
+    ParaTabControl->setVisible(true);
+    Timer1->setInterval(kMonitorPeriodMs);
+    Timer1->start();
+  });
 }
 
 void TMainForm::Timer1Timer() {
@@ -47,34 +47,39 @@ void TMainForm::Timer1Timer() {
     Timer1->stop();
     return;
   }
-  // Another command is waiting on the drive: this tick is skipped, not run inside its wait.
-  if (DriveBusy()) return;
-  std::vector<std::string> unreadable;
-  try {
-    unreadable = PollMonitorPage(ParaTabControl->TabIndex());
-  } catch (...) {
-    // A drive that stops answering, or a port that went away, ends the monitor: one report.
-    Timer1->stop();
-    throw;
-  }
-  ReportUnreadableOnce(unreadable);
+  // Another job is talking to the drive: this tick is skipped, not queued behind it.
+  if (session_->Busy()) return;
+  PollMonitorPage(ParaTabControl->TabIndex(), nullptr);
 }
 
-std::vector<std::string> TMainForm::PollMonitorPage(int page) {
-  RefreshMonitorPage(context_.Link, context_.Values, page);
-  std::vector<std::string> unreadable = PmDataForm->FillMonitorSheet(page);
-  shownSheet_ = 65535;
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(context_.clock.Now() - monitorStart_);
-  MonitorSample sample = TakeSample(page, elapsed.count(), context_.Values);
-  MonitorLog.Add(sample);
-  if (Plot->Page() != page) {
-    Plot->ShowPage(page);
-    Plot->Rebuild(MonitorLog);
-  } else {
-    Plot->AddSample(sample);
-  }
-  return unreadable;
+void TMainForm::PollMonitorPage(int page, std::function<void()> then) {
+  session_->StartOnStore(
+      "Polling the monitor",
+      [page](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterMonitorMode();
+        RefreshMonitorPage(drive.link, store, page);
+      },
+      Reported([this, page, then = std::move(then)](std::exception_ptr error) {
+        if (error) {
+          // A drive that stops answering, or a port that went away, ends the monitor: one report.
+          Timer1->stop();
+          std::rethrow_exception(error);
+        }
+        const std::vector<std::string> unreadable = PmDataForm->FillMonitorSheet(page);
+        shownSheet_ = 65535;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            context_.clock.Now() - monitorStart_);
+        MonitorSample sample = TakeSample(page, elapsed.count(), context_.Values);
+        MonitorLog.Add(sample);
+        if (Plot->Page() != page) {
+          Plot->ShowPage(page);
+          Plot->Rebuild(MonitorLog);
+        } else {
+          Plot->AddSample(sample);
+        }
+        if (then) then();
+        ReportUnreadableOnce(unreadable);
+      }));
 }
 
 void TMainForm::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {

@@ -1,6 +1,7 @@
 #include "values/grid_editing.h"
 
 #include <array>
+#include <memory>
 
 #include "app/main_form.h"
 #include "catalogue/catalogue.h"
@@ -115,22 +116,27 @@ void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value
 }
 
 void GridEditing::RunWriteBack(std::uint16_t sheet) {
-  // The writes' waits let window messages through: a commit made in one stores its value, and
-  // its mark is written when this run ends, never by a second run inside this one.
-  if (form_.DriveBusy()) {
-    writeBackAgain_ = true;
-    return;
-  }
-  DriveBusyScope busy(form_);
-  std::optional<std::uint16_t> refused;
-  do {
-    writeBackAgain_ = false;
-    refused = WriteBack(form_.Context().Link, form_.Context().Values, sheet);
-  } while (writeBackAgain_ && !refused);
-  ShowPendingWrites(sheet);
-  form_.SetWriteStatus(refused ? QString::fromStdString(ParameterName(*refused)) +
-                                     " was not accepted by the drive"
-                               : QString());
+  // A commit while another job runs is written after it, in order; commits made meanwhile share
+  // one write-back, which writes every mark of the sheet.
+  DriveSession& session = form_.Session();
+  session.WhenIdle("write-back " + QString::number(sheet),
+                   [this, sheet] { StartWriteBack(sheet); });
+}
+
+void GridEditing::StartWriteBack(std::uint16_t sheet) {
+  auto refused = std::make_shared<std::optional<std::uint16_t>>();
+  form_.Session().StartOnStore(
+      "Writing to the drive",
+      [sheet, refused](SessionLink& drive, ValueStore& store) {
+        *refused = WriteBack(drive.link, store, sheet);
+      },
+      form_.Reported([this, sheet, refused](std::exception_ptr error) {
+        if (form_.ShownSheet() == sheet) ShowPendingWrites(sheet);
+        if (error) std::rethrow_exception(error);
+        form_.SetWriteStatus(*refused ? QString::fromStdString(ParameterName(**refused)) +
+                                            " was not accepted by the drive"
+                                      : QString());
+      }));
 }
 
 void GridEditing::ShowPendingWrites(std::uint16_t sheet) {

@@ -44,10 +44,9 @@ class GridEditing {
   const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;
   void CommitEntry(std::uint16_t sheet, int row, const QString& value);
   void RunWriteBack(std::uint16_t sheet);
+  void StartWriteBack(std::uint16_t sheet);
 
   TMainForm& form_;
-  // A commit that came during the write-back's waits; its marks are written when that ends.
-  bool writeBackAgain_ = false;
 };
 
 }  // namespace qalt

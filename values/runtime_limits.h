@@ -21,6 +21,8 @@ struct RuntimeLimitWords {
   // Sets the limits that belong to one sheet from N: sheet 3 the eight speed limits, sheet 4 the
   // Max of Pn406 and the Min of Pn407, sheet 7 the Max of Pn708. Other sheets have none.
   void ApplyMaxSpeed(int sheet, std::uint16_t n);
+
+  bool operator==(const RuntimeLimitWords&) const = default;
 };
 
 enum class LimitBound { Min, Max };

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "app/error_report.h"
-#include "app/qt_event_pump.h"
 #include "catalogue/pm_data_form.h"
 #include "commands/progress_form.h"
 #include "link/comm_form.h"
@@ -29,7 +28,6 @@ class TestMainForm : public QObject {
   void exitStopsTheTimerBeforeTheWindowCloses();
   void errorReportShowsTheMessageAndGoesOn();
   void errorInAnEventHandlerIsReported();
-  void delayRunsPendingEvents();
 };
 
 void TestMainForm::startUpShowsOnlyTheConnectDialog() {
@@ -219,19 +217,6 @@ void TestMainForm::errorInAnEventHandlerIsReported() {
 
   application->SetDialogs(nullptr);
   QCOMPARE(dialogs.errors, QStringList{"from an event handler"});
-}
-
-void TestMainForm::delayRunsPendingEvents() {
-  SteadyClock clock;
-  Delay delay(clock, QtEventPump());
-  bool ran = false;
-  QTimer::singleShot(0, this, [&] { ran = true; });
-  const std::uint32_t start = clock.TickCount();
-
-  delay(20);
-
-  QVERIFY(ran);
-  QVERIFY(clock.TickCount() - start > 20u);
 }
 
 }  // namespace qalt

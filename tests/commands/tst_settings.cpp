@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/qt_event_pump.h"
 #include "link/port_factory.h"
 #include "support/gui_rig.h"
 #include "support/pty_gui_rig.h"
+#include "values/read_pm_form.h"
 
 namespace qalt {
 
@@ -117,9 +117,13 @@ void TestSettings::overARealPseudoTerminal() {
   test::PtyGuiRig rig({"--model", "0171"});
   QVERIFY(!rig.sim.DevicePath().isEmpty());
   TMainForm& form = rig.form;
+  QVERIFY(rig.WaitUntilIdle());
 
   form.Setup_Parameters->trigger();
+  QVERIFY(rig.WaitUntilIdle());
   form.ParaTabControl->Tabs()->setCurrentIndex(6);  // the user picks "Pn7xx"
+  QVERIFY(form.ReadpmForm->isVisible());            // while the session reads, the window goes on
+  QVERIFY(rig.WaitUntilIdle());
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(form.ParaTabControl->TabCaptions().size(), 8);

@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "app/error_report.h"
-#include "app/qt_event_pump.h"
 #include "link/comm_form.h"
 #include "link/port_factory.h"
 #include "support/gui_rig.h"
@@ -130,7 +129,8 @@ void TestCommForm::portThatCannotOpenIsReportedAndTheDialogStaysUsable() {
   QVERIFY(rig.MainForm.isVisible());
 }
 
-// A second press of OK during the probes' waits would open the port a second time.
+// A second press of OK while the probes run would open the port a second time: OK is off, and
+// the session would not start a second job anyway.
 void TestCommForm::okIsHeldOffWhileItsProbesRun() {
   test::GuiRig rig;
   rig.drive.Faults().silent = true;
@@ -192,7 +192,9 @@ void TestCommForm::connectsOverARealPseudoTerminal() {
 #ifdef Q_OS_UNIX
   test::PtyGuiRig rig;
   QVERIFY(!rig.sim.DevicePath().isEmpty());
+  QVERIFY(!rig.form.CommForm->btnConnect->isEnabled());  // the probes run on the session
 
+  QVERIFY(rig.WaitUntilIdle());
   QVERIFY2(rig.dialogs.messages.isEmpty() && rig.dialogs.errors.isEmpty(),
            qPrintable((rig.dialogs.messages + rig.dialogs.errors).join("; ")));
   QVERIFY(rig.form.isVisible());

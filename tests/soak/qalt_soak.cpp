@@ -79,7 +79,7 @@ class Soak {
               QCoreApplication::processEvents();
               clock_.Advance(upTo);
             }),
-        form_(context_, dialogs_) {}
+        form_(context_, dialogs_, DriveSession::Execution::CallerThread) {}
 
   Figures Run(long commands) {
     form_.CommForm->btnConnect->click();

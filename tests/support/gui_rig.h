@@ -16,7 +16,8 @@
 namespace qalt::test {
 
 // A fresh main window against a fresh simulated drive, on a manual clock: every Delay runs the
-// pending events and then jumps the clock, so waits cost no real time.
+// pending events and then jumps the clock, so waits cost no real time. The drive session runs
+// each job inside the call that starts it; `duringWait` is how something happens while it runs.
 struct GuiRig {
   ManualClock clock;
   DriveSimulator drive{clock};
@@ -39,7 +40,7 @@ struct GuiRig {
                        if (duringWait) duringWait();
                        clock.Advance(upTo);
                      }};
-  TMainForm MainForm{context, dialogs};
+  TMainForm MainForm{context, dialogs, DriveSession::Execution::CallerThread};
 
   // Presses OK in the Connect dialog on its first port; the simulated drive answers.
   void Connect() { MainForm.CommForm->btnConnect->click(); }

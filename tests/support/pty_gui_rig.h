@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QStringList>
+#include <QTest>
 
 #include "app/app_context.h"
 #include "app/clock.h"
 #include "app/main_form.h"
-#include "app/qt_event_pump.h"
 #include "link/comm_form.h"
 #include "link/port_factory.h"
 #include "support/scripted_dialogs.h"
@@ -14,17 +14,23 @@
 namespace qalt::test {
 
 // The program as a user runs it, in real time, with qalt-drive-sim's device path typed into the
-// Connect dialog and OK pressed: the whole serial stack between window and drive.
+// Connect dialog and OK pressed: the whole serial stack between window and drive, with the
+// drive session on its own thread. Connected() waits until the drive answered.
 struct PtyGuiRig {
   explicit PtyGuiRig(const QStringList& simOptions = {}) : sim(simOptions) {
     form.CommForm->ComboBox1->setEditText(sim.DevicePath());
     form.CommForm->btnConnect->click();
   }
 
+  // Lets the window thread's events run until the session is idle again, or `limitMs` passed.
+  bool WaitUntilIdle(int limitMs = 10000) {
+    return QTest::qWaitFor([this] { return !form.Session().Busy(); }, limitMs);
+  }
+
   SimProcess sim;
   SteadyClock clock;
   ScriptedDialogs dialogs;
-  AppContext context{clock, MakePortFactory(clock), QtEventPump()};
+  AppContext context{clock, MakePortFactory(clock), {}};
   TMainForm form{context, dialogs};
 };
 

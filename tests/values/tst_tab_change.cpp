@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "support/grid_steps.h"
 #include "support/gui_rig.h"
 #include "values/read_pm_form.h"
 
@@ -83,8 +84,9 @@ void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
   QCOMPARE(rig.Cell(0, 1), QString("Pn200"));
 }
 
-// The user clicks another tab while the first change waits its 5 ms: the exchanges of the two
-// never interleave, and the sheet on screen is the one behind the tab selected last.
+// The user clicks another tab while the first change is being read: the second waits for the
+// first to end, the exchanges of the two never interleave, and the sheet on screen is the one
+// behind the tab selected last.
 void TestTabChange::secondChangeDuringTheWaitDoesNotNest() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
@@ -92,28 +94,42 @@ void TestTabChange::secondChangeDuringTheWaitDoesNotNest() {
   rig.duringWait = [&] {
     if (tabs->currentIndex() == 1) tabs->setCurrentIndex(2);
   };
-  const std::size_t before = rig.drive.ReadRequests();
+  rig.drive.ClearReceivedFrames();
 
   tabs->setCurrentIndex(1);
-  rig.duringWait = nullptr;
-  QCoreApplication::processEvents();
 
   QCOMPARE(rig.Cell(0, 1), QString("Pn200"));
-  QCOMPARE(int(rig.drive.ReadRequests() - before), 15);  // one refresh of Pn2xx, nothing more
+  const auto& frames = rig.drive.ReceivedFrames();
+  QCOMPARE(frames.size(), std::size_t{22 + 15});  // Pn904 and Pn1xx, then Pn904 and Pn2xx
+  QCOMPARE(frames[1].frame, std::string(":P100????\r"));
+  QCOMPARE(frames[23].frame, std::string(":P200????\r"));
+  QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
   QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
+// A tab chosen while an entry is being written is read once the write has ended.
 void TestTabChange::changeHeldOffByABusyDriveRunsAfterwards() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
-  const std::size_t before = rig.drive.ReadRequests();
-  {
-    DriveBusyScope busy(rig.MainForm);
-    rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(3);
-    QCOMPARE(rig.drive.ReadRequests(), before);
-  }
-  QTRY_COMPARE(rig.Cell(0, 1), QString("Pn300"));
-  QCOMPARE(int(rig.drive.ReadRequests() - before), 43);
+  test::ShowSheetOf(rig, 100);
+  QTabBar* tabs = rig.MainForm.ParaTabControl->Tabs();
+  rig.duringWait = [&] {
+    if (tabs->currentIndex() == 1) tabs->setCurrentIndex(3);
+  };
+  rig.drive.ClearReceivedFrames();
+
+  QLineEdit* editor = test::StartEntry(rig, 100);
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "500");
+  QTest::keyClick(editor, Qt::Key_Return);
+
+  QCOMPARE(rig.Cell(0, 1), QString("Pn300"));
+  const auto& frames = rig.drive.ReceivedFrames();
+  QCOMPARE(frames.size(), std::size_t{1 + 43});
+  QCOMPARE(frames[0].frame, std::string(":P10001F4\r"));
+  QCOMPARE(frames[2].frame, std::string(":P300????\r"));
+  QCOMPARE(rig.drive.ValueText(100), std::string("01F4"));
 }
 
 void TestTabChange::changeWhileTheMonitorRunsOnlyStopsEditing() {

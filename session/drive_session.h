@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "app/app_context.h"
+
+namespace qalt {
+
+// What a job gets to work with: the link of the connection with its own flags, and a way to
+// report progress to the window. It runs on the session's thread and touches nothing else.
+struct SessionLink {
+  DriveLink& link;
+  DriveConnector& connector;
+  TMSComm& comm;
+  // The flags the exchanges read and set (the read letter's mode, ReadInProgress, the probe's
+  // LinkState), apart from the window's: a job sets the mode it reads in.
+  SharedState& flags;
+  Delay& delay;
+  // Moves the window's progress bar; safe from the session's thread.
+  std::function<void(int position)> progress;
+};
+
+// The drive session of a connection: the one place that talks to the drive. Jobs run one at a
+// time, on a thread of their own, so the window never waits on the line; each job's `done` runs
+// on the window thread once the job ended, with what it threw. The window owns the value store:
+// a job that needs it works on a copy, and what it read or had accepted is merged back before
+// `done`. With Execution::CallerThread a job runs inside Start instead, for tests that drive
+// the windows on a manual clock.
+class DriveSession final : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Execution { OwnThread, CallerThread };
+  using Job = std::function<void(SessionLink& session)>;
+  using StoreJob = std::function<void(SessionLink& session, ValueStore& store)>;
+  using Done = std::function<void(std::exception_ptr error)>;
+
+  DriveSession(AppContext& context, Execution execution, QObject* parent = nullptr);
+  ~DriveSession() override;
+  DriveSession(const DriveSession&) = delete;
+  DriveSession& operator=(const DriveSession&) = delete;
+
+  // Starts a job unless one runs: then it returns false and nothing happens. `what` names it
+  // for the user ("Reading Pn3xx") while it runs.
+  bool Start(const QString& what, Job job, Done done);
+  // The same, on a copy of the value store that is merged back into the live one before `done`.
+  bool StartOnStore(const QString& what, StoreJob job, Done done);
+
+  // Runs `next` on the window thread as soon as no job runs: at once when none does, else after
+  // the running job's `done` (and after whatever was queued before it). `key` names a request
+  // that needs to be queued once: a second one with the same key while the first waits is
+  // dropped. Empty keys are never dropped.
+  void WhenIdle(const QString& key, std::function<void()> next);
+
+  bool Busy() const { return busy_; }
+  // What the running job does, for the user; empty when idle.
+  QString CurrentJob() const { return busy_ ? currentJob_ : QString(); }
+
+  // The running job stops before its next exchange; its `done` still runs.
+  void Cancel();
+  // Stops the running job after its exchange in flight, drops what was queued, closes the port
+  // and ends the thread. Waits at most as long as one exchange with its resends takes.
+  void Shutdown();
+
+ signals:
+  // Progress of the running job, on the window thread.
+  void Progress(int position);
+  // Busy() changed.
+  void BusyChanged(bool busy);
+
+ private:
+  struct Queued {
+    QString key;
+    std::function<void()> next;
+  };
+
+  void RunJob(const Job& job);
+  void Finish(std::exception_ptr error);
+  void ReportProgress(int position);
+  void StartQueued();
+
+  AppContext& context_;
+  Execution execution_;
+  std::atomic<bool> stop_{false};
+  SessionLink session_;
+  QThread thread_;
+  QObject* worker_ = nullptr;  // lives on thread_: queued calls to it run there
+  bool busy_ = false;
+  bool shutDown_ = false;
+  QString currentJob_;
+  Done done_;
+  std::deque<Queued> queue_;
+};
+
+}  // namespace qalt
