@@ -86,6 +86,8 @@ void DriveSession::Finish(std::exception_ptr error) {
   busy_ = false;
   currentJob_.clear();
   emit BusyChanged(false);
+  // The window is going away: nothing is shown any more.
+  if (shutDown_) return;
   // The next request starts only after this job's results are on screen, whatever they threw.
   struct StartNextAfterwards {
     DriveSession* session;
@@ -138,7 +140,8 @@ void DriveSession::Shutdown() {
     context_.MSComm1.SetPortOpen(false);
     return;
   }
-  // The port was opened on the session's thread and is closed there, after the job in flight.
+  // The port was opened on the session's thread and is closed there, after the job in flight;
+  // the thread ends right after, with nothing else to run.
   QMetaObject::invokeMethod(
       worker_,
       [this] {
@@ -146,10 +149,15 @@ void DriveSession::Shutdown() {
           context_.MSComm1.SetPortOpen(false);
         } catch (...) {
         }
+        thread_.quit();
       },
       Qt::QueuedConnection);
-  thread_.quit();
-  thread_.wait(QDeadlineTimer(kShutdownWaitMs));
+  if (thread_.wait(QDeadlineTimer(kShutdownWaitMs)) && busy_) {
+    // The job ended on the thread; its Finish, still queued, would come too late to say so.
+    done_ = nullptr;
+    busy_ = false;
+    currentJob_.clear();
+  }
 }
 
 }  // namespace qalt

@@ -125,6 +125,8 @@ class TestFileCommands : public QObject {
   void refusedWriteStopsTheUpload();
   void holdsOtherCommandsOffDuringTheUpload();
   void cancelledOpenChangesNothing();
+  void cancelStopsAfterTheExchangeInFlight_data();
+  void cancelStopsAfterTheExchangeInFlight();
 };
 
 void TestFileCommands::savesEveryParameterInTableOrder_data() {
@@ -558,6 +560,50 @@ void TestFileCommands::cancelledOpenChangesNothing() {
   QVERIFY(!rig.context.State.InParameterMode());
   QVERIFY(rig.dialogs.messages.isEmpty());
   QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestFileCommands::cancelStopsAfterTheExchangeInFlight_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("Save") << "Save2";
+  QTest::newRow("Open") << "Open2";
+}
+
+// Cancel once the bar has reached 20: Save writes no file, not even a temporary one; Open says
+// how many parameters the drive took and which was the last, so the user knows it holds a mix.
+void TestFileCommands::cancelStopsAfterTheExchangeInFlight() {
+  QFETCH(QString, command);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("upload.qalt"), Records(TransferNumbers()));
+  rig.dialogs.filesToOpen << dir.filePath("upload.qalt");
+  rig.dialogs.filesToSave << dir.filePath("saved.qalt");
+  ProgressForm* progress = command == "Save2"
+                               ? static_cast<ProgressForm*>(rig.MainForm.SavePmForm.get())
+                               : rig.MainForm.OpenPmForm.get();
+  connect(progress->ProgressBar1, &QProgressBar::valueChanged, progress, [progress](int position) {
+    if (position == 20) progress->btnCancel->click();
+  });
+  rig.drive.ClearReceivedFrames();
+
+  rig.MainForm.findChild<QAction*>(command)->trigger();
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QVERIFY(!progress->isVisible());
+  const auto& frames = rig.drive.ReceivedFrames();
+  // Sheets 0 and 1 went through whole; nothing was sent after the cancel.
+  QCOMPARE(frames.size(), std::size_t{4 + 21});
+  if (command == "Save2") {
+    QCOMPARE(rig.dialogs.messages, QStringList{"Save was cancelled. No file was written."});
+    QCOMPARE(FilesUnder(dir.path()), QStringList{"upload.qalt"});
+    QCOMPARE(rig.dialogs.filesToSave.size(), 1);  // no file was asked for
+  } else {
+    QCOMPARE(rig.dialogs.messages,
+             QStringList{"The upload was stopped: 25 parameters were written, the last of them "
+                         "Pn120. The drive now holds a mix of the file's values and its own."});
+    QCOMPARE(rig.drive.ValueText(120), FileValue(120));
+    QVERIFY(rig.drive.ValueText(200) != FileValue(200));
+  }
 }
 
 }  // namespace qalt
