@@ -313,6 +313,8 @@ void TMainForm::ShowProgress(ProgressForm& form) {
   progress_ = &form;
   form.ProgressBar1->setValue(0);
   form.btnCancel->setEnabled(true);
+  // Over the middle of the main window, never over its menu.
+  form.move(geometry().center() - form.rect().center());
   form.show();
   form.raise();
 }
