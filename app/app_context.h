@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
+#include "core/clock.h"
+#include "core/delay.h"
+#include "core/shared_state.h"
 #include "link/drive_connector.h"
 #include "link/drive_link.h"
 #include "link/tmscomm.h"

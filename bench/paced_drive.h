@@ -11,8 +11,8 @@
 #include <iostream>
 
 #include "app/app_context.h"
-#include "app/clock.h"
-#include "link/port_factory.h"
+#include "core/clock.h"
+#include "serial/port_factory.h"
 
 namespace qalt::bench {
 

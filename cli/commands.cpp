@@ -2,10 +2,10 @@
 
 #include "cli/cli_options.h"
 #include "cli/failures.h"
-#include "values/edit_check.h"
+#include "editing/edit_check.h"
 #include "values/parameter_number.h"
-#include "values/parameter_rules.h"
-#include "values/sheet_refresh.h"
+#include "editing/parameter_rules.h"
+#include "editing/sheet_refresh.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
@@ -20,14 +20,14 @@ std::uint16_t ParameterArgument(const std::string& text) {
 
 }  // namespace
 
-ExitCode RunProbe(DriveSession& session, const std::vector<std::string>& args, std::ostream& out) {
+ExitCode RunProbe(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out) {
   if (!args.empty()) throw UsageError("probe takes no arguments");
   session.Connect();
   out << "connected\n";
   return kExitSuccess;
 }
 
-ExitCode RunRead(DriveSession& session, const std::vector<std::string>& args, std::ostream& out) {
+ExitCode RunRead(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out) {
   if (args.empty()) throw UsageError("read needs at least one parameter, e.g. Pn904");
   std::vector<std::uint16_t> numbers;
   for (const std::string& arg : args) numbers.push_back(ParameterArgument(arg));
@@ -38,7 +38,7 @@ ExitCode RunRead(DriveSession& session, const std::vector<std::string>& args, st
   return kExitSuccess;
 }
 
-ExitCode RunWrite(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunWrite(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err) {
   if (args.size() != 2)
     throw UsageError("write needs a parameter and a value text, e.g. Pn100 07D0");
@@ -69,7 +69,7 @@ void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store)
 
 }  // namespace
 
-ExitCode RunSet(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunSet(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                 std::ostream& err) {
   if (args.size() != 2) throw UsageError("set needs a parameter and a value, e.g. Pn100 2000");
   const std::uint16_t number = ParameterArgument(args[0]);

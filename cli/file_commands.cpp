@@ -81,7 +81,7 @@ ExitCode DiffFiles(const std::string& firstFile, const std::string& secondFile, 
 // Only what load would send is compared: a "None" record is not sent, so the drive keeps its own.
 ExitCode DiffDrive(const CliOptions& options, std::ostream& out, std::ostream& err) {
   const std::map<std::uint16_t, std::string> file = UploadedValues(options.arguments[0]);
-  DriveSession session(options.port);
+  DriveConnection session(options.port);
   session.Connect();
   std::vector<std::string> differences;
   std::size_t compared = 0;
@@ -106,7 +106,7 @@ ExitCode DiffDrive(const CliOptions& options, std::ostream& out, std::ostream& e
 
 }  // namespace
 
-ExitCode RunSave(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunSave(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err) {
   if (args.size() != 1) throw UsageError("save needs a file name, e.g. save drive.qalt");
   const std::string target = WithParameterFileExtension(args[0]);
@@ -128,7 +128,7 @@ ExitCode RunSave(DriveSession& session, const std::vector<std::string>& args, st
   return kExitSuccess;
 }
 
-ExitCode RunLoad(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunLoad(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err) {
   if (args.size() != 1) throw UsageError("load needs a parameter file, e.g. load drive.qalt");
   const std::vector<CheckedRecord> records = ReadParameterFile(args[0]);

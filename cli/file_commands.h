@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/drive_session.h"
+#include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
 
 namespace qalt::cli {
 
 // save FILE: reads the drive's 311 parameters and writes them as File > Save does, under the same
 // name rule, replacing the file only once the whole new one is written.
-ExitCode RunSave(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunSave(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err);
 
 // load FILE: checks the whole file, then writes its parameters as File > Open does. A write the
 // drive does not confirm stops the run and exits 1.
-ExitCode RunLoad(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunLoad(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err);
 
 // diff FILE (with --port): the parameters load would write whose value on the drive differs.

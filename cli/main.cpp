@@ -7,7 +7,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "cli/drive_session.h"
+#include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/failures.h"
 #include "cli/file_commands.h"
@@ -26,7 +26,7 @@ ExitCode Dispatch(const CliOptions& options) {
   if (options.command == "show") return RunShow(options, std::cout);
   if (options.command == "diff") return RunDiff(options, std::cout, std::cerr);
   if (options.port.empty()) throw UsageError(options.command + " needs --port PORT");
-  DriveSession session(options.port);
+  DriveConnection session(options.port);
   if (options.command == "probe") return RunProbe(session, options.arguments, std::cout);
   if (options.command == "read") return RunRead(session, options.arguments, std::cout);
   if (options.command == "write") {

@@ -9,7 +9,7 @@
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "values/conversion_error.h"
-#include "values/sheet_refresh.h"
+#include "editing/sheet_refresh.h"
 
 namespace qalt::cli {
 namespace {
@@ -79,7 +79,7 @@ std::string TextLine(std::int64_t timeMs, const TextGrid& grid) {
 
 }  // namespace
 
-ExitCode RunMonitor(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
   const MonitorOptions options = ParseMonitorOptions(args);
   session.Connect();

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/drive_session.h"
+#include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
 
 namespace qalt::cli {
 
 // monitor [--page motor|pulse|advance] [--count N] [--interval MS] [--csv]: polls a monitor
 // page as the program's timer does and prints one line per tick, until --count ticks.
-ExitCode RunMonitor(DriveSession& session, const std::vector<std::string>& args, std::ostream& out,
+ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
 
 }  // namespace qalt::cli

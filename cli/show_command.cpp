@@ -8,18 +8,18 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "cli/cli_options.h"
-#include "cli/drive_session.h"
+#include "cli/drive_connection.h"
 #include "cli/failures.h"
 #include "cli/text_table.h"
 #include "commands/parameter_file.h"
 #include "values/parameter_number.h"
-#include "values/sheet_refresh.h"
+#include "editing/sheet_refresh.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
@@ -140,7 +140,7 @@ ExitCode RunShow(const CliOptions& cli, std::ostream& out) {
     return kExitSuccess;
   }
   if (cli.port.empty()) throw UsageError("show needs a parameter file or --port PORT");
-  DriveSession session(cli.port);
+  DriveConnection session(cli.port);
   session.Connect();
   InterpretDriveReplies([&] {
     const std::uint16_t model = IdentifyDriveModel(session.Link(), store);

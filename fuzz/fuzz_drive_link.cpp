@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
+#include "core/clock.h"
+#include "core/delay.h"
+#include "core/shared_state.h"
 #include "fuzz/fuzz_input.h"
 #include "link/drive_link.h"
 #include "link/tmscomm.h"

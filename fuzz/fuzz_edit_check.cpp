@@ -5,8 +5,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "values/conversion_error.h"
-#include "values/edit_check.h"
-#include "values/parameter_rules.h"
+#include "editing/edit_check.h"
+#include "editing/parameter_rules.h"
 #include "values/value_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/delay.h"
-#include "app/shared_state.h"
+#include "core/delay.h"
+#include "core/shared_state.h"
 #include "link/tmscomm.h"
 
 namespace qalt {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/clock.h"
-#include "app/delay.h"
-#include "app/shared_state.h"
+#include "core/clock.h"
+#include "core/delay.h"
+#include "core/shared_state.h"
 #include "link/tmscomm.h"
 
 namespace qalt {

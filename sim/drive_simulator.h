@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "sim/drive_request.h"
 #include "sim/fault_plan.h"
 #include "sim/frame_log.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
 #include "sim/posix/pty_server.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "link/serial_backend.h"
 #include "sim/drive_simulator.h"
 

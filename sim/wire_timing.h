@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "link/serial_backend.h"
 
 namespace qalt {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "sim/drive_simulator.h"
 
 namespace qalt {

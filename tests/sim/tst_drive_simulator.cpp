@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
 #include "values/conversion_error.h"

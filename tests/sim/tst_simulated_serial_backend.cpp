@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "link/serial_backend.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"

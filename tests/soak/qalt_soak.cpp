@@ -16,16 +16,16 @@
 #include <set>
 #include <string>
 
-#include "app/error_report.h"
-#include "app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/main_form.h"
 #include "commands/parameter_file.h"
-#include "link/comm_form.h"
+#include "gui/link/comm_form.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"
-#include "values/grid_editing.h"
+#include "gui/editing/grid_editing.h"
 #include "values/parameter_number.h"
-#include "values/parameter_rules.h"
+#include "editing/parameter_rules.h"
 #include "values/value_text.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QTest>
 
 #include "app/app_context.h"
-#include "app/clock.h"
-#include "app/main_form.h"
-#include "link/comm_form.h"
-#include "link/port_factory.h"
+#include "core/clock.h"
+#include "gui/app/main_form.h"
+#include "gui/link/comm_form.h"
+#include "serial/port_factory.h"
 #include "support/scripted_dialogs.h"
 #include "support/sim_process.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "link/serial_backend.h"
 
 namespace qalt::test {

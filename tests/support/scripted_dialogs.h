@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/user_dialogs.h"
+#include "gui/app/user_dialogs.h"
 
 namespace qalt::test {
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "app/app_context.h"
+#include "core/clock.h"
+
+namespace qalt::cli {
+
+// Ten probes went unanswered.
+class ConnectionTimeOutError : public std::runtime_error {
+ public:
+  ConnectionTimeOutError() : std::runtime_error("Connection time out") {}
+};
+
+// The parts that talk to a drive, wired as the program wires them, without a window.
+class DriveConnection {
+ public:
+  // PORT as qaltctl takes it: a COM number, a port name, a device path or "demo".
+  explicit DriveConnection(const std::string& port);
+
+  // Opens the port and probes the drive as the Connect dialog does.
+  void Connect();
+
+  DriveLink& Link() { return context_.Link; }
+  SharedState& State() { return context_.LinkFlags; }
+  Clock& Time() { return clock_; }
+
+ private:
+  SteadyClock clock_;
+  AppContext context_;
+};
+
+}  // namespace qalt::cli

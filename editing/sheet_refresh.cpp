@@ -1,0 +1,64 @@
+#include "editing/sheet_refresh.h"
+
+#include "catalogue/drive_model.h"
+#include "monitor/monitor_pages.h"
+#include "values/conversion_error.h"
+#include "values/parameter_number.h"
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+constexpr std::uint16_t kMaxSpeed = 904;
+
+bool DecodesSignedValues(std::uint16_t sheet) {
+  return sheet == 2 || sheet == 3 || sheet == 4 || sheet == 5 || sheet == 9;
+}
+
+}  // namespace
+
+void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet) {
+  if (sheet != 3 && sheet != 4 && sheet != 7) return;
+  const std::string& maxSpeed = store.Text(kMaxSpeed);
+  if (maxSpeed == kMissingValue) return;
+  const auto n = static_cast<std::uint16_t>(ValueTextToUnsigned(maxSpeed));
+  store.RuntimeLimits.ApplyMaxSpeed(sheet, n);
+}
+
+void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet) {
+  store.StoreReadText(kMaxSpeed, link.ReadParameter(kMaxSpeed));
+  if (sheet > 9) return;
+  ApplyMaxSpeedLimits(store, sheet);
+  if (sheet == 8) return;
+  for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
+    const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
+    store.StoreReadText(number, link.ReadParameter(number));
+    store.SplitDigits(number);
+    if (DecodesSignedValues(sheet)) store.DecodeSignedValue(number);
+  }
+}
+
+void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page) {
+  if (page < 0 || page >= static_cast<int>(kMonitorPages.size())) return;
+  const MonitorPageItems& items = kMonitorPages[static_cast<std::size_t>(page)];
+  for (int item = items.firstItem; item <= items.lastItem; ++item) {
+    store.MonitorText(item) = link.ReadParameter(static_cast<std::uint16_t>(item));
+    if (item < items.firstDecoded) continue;
+    // An item that cannot be read keeps its last number; the page shows its text as it came,
+    // and the other items go on being read.
+    try {
+      store.DecodeMonitorWord(item);
+    } catch (const ConversionError&) {
+    }
+  }
+}
+
+void RefreshSheet(DriveLink& link, ValueStore& store, const SharedState& state, int tabIndex) {
+  if (state.ParameterMode == 1 && state.MonitorMode == 0) {
+    RefreshParameterSheet(link, store, SheetOfTab(state.DriveModel, tabIndex));
+  } else if (state.ParameterMode == 0 && state.MonitorMode == 1) {
+    RefreshMonitorPage(link, store, tabIndex);
+  }
+}
+
+}  // namespace qalt

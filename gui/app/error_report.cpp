@@ -1,0 +1,28 @@
+#include "gui/app/error_report.h"
+
+#include <exception>
+
+namespace qalt {
+
+void RunReportingErrors(UserDialogs& dialogs, QWidget* parent,
+                        const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    dialogs.ShowError(parent, QString::fromUtf8(error.what()));
+  } catch (...) {
+    dialogs.ShowError(parent, QStringLiteral("Unknown error"));
+  }
+}
+
+ReportingApplication::ReportingApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ReportingApplication::notify(QObject* receiver, QEvent* event) {
+  if (!dialogs_) return QApplication::notify(receiver, event);
+  bool handled = false;
+  RunReportingErrors(*dialogs_, activeWindow(),
+                     [&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
+}  // namespace qalt

@@ -1,0 +1,33 @@
+// QALT/B Setup: start-up. Builds the application's parts, then runs the message loop until the
+// main window closes.
+#include <exception>
+
+#include "app/app_context.h"
+#include "core/clock.h"
+#include "gui/app/error_report.h"
+#include "gui/app/main_form.h"
+#include "gui/app/user_dialogs.h"
+#include "serial/port_factory.h"
+
+int main(int argc, char** argv) {
+  qalt::ReportingApplication application(argc, argv);
+  application.setApplicationName("QALT/B Setup");
+  application.setApplicationVersion("1.06");
+  // The program ends when the main window closes, not when the last visible window does: the
+  // Connect dialog hides itself once a drive has answered.
+  application.setQuitOnLastWindowClosed(false);
+
+  qalt::QtUserDialogs dialogs;
+  application.SetDialogs(&dialogs);
+  try {
+    qalt::SteadyClock clock;
+    // The link runs on the drive session's thread: its waits sleep there and pump no events.
+    qalt::AppContext context(clock, qalt::MakePortFactory(clock), {});
+    qalt::TMainForm mainForm(context, dialogs);
+    QObject::connect(&mainForm, &qalt::TMainForm::Closed, &application, &QApplication::quit);
+    application.exec();
+  } catch (const std::exception& error) {
+    dialogs.ShowError(nullptr, QString::fromUtf8(error.what()));
+  }
+  return 0;
+}

@@ -1,0 +1,197 @@
+#include "gui/app/string_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace qalt {
+namespace {
+
+const QColor kNotedCell(255, 214, 153);  // amber: stands out without hiding the text
+
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Characters the key filter decides on: printable ones, and Enter and Backspace, which it
+// counts. Delete and control characters such as Ctrl+V's are editing commands, not entries.
+bool IsTypedCharacter(QChar c) {
+  return c.isPrint() || c == QChar('\r') || c == QChar('\b');
+}
+
+}  // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+  // Fixed and cell lines, range selection, column sizing; editing is switched on per cell.
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  setShowGrid(true);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  auto* delegate = new CellEditorDelegate(*this);
+  setItemDelegate(delegate);
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { EndEntry(); });
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    if (OnSelectCell && row >= 0 && col >= 0) OnSelectCell(col, row);
+  });
+}
+
+void StringGrid::SetFixedCols(int count) {
+  if (count == fixedCols_) return;
+  fixedCols_ = count;
+  RestyleCells();
+}
+
+void StringGrid::SetFixedRows(int count) {
+  if (count == fixedRows_) return;
+  fixedRows_ = count;
+  RestyleCells();
+}
+
+void StringGrid::RestyleCells() {
+  for (int row = 0; row < rowCount(); ++row) {
+    for (int col = 0; col < columnCount(); ++col) {
+      if (QTableWidgetItem* cell = item(row, col)) StyleCell(cell, IsFixed(col, row));
+    }
+  }
+}
+
+void StringGrid::SetCell(int col, int row, const std::string& text) {
+  QTableWidgetItem* cell = item(row, col);
+  if (!cell) {
+    cell = new QTableWidgetItem;
+    setItem(row, col, cell);
+  }
+  cell->setText(QString::fromStdString(text));
+  StyleCell(cell, IsFixed(col, row));
+}
+
+QString StringGrid::Cell(int col, int row) const {
+  const QTableWidgetItem* cell = item(row, col);
+  return cell ? cell->text() : QString();
+}
+
+void StringGrid::SetEditing(bool editing) {
+  if (!editing) DropEntry();
+  setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed
+                          : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::DropEntry() {
+  if (!EntryOpen()) return;
+  if (QWidget* editor = indexWidget(currentIndex())) {
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  }
+  EndEntry();
+}
+
+void StringGrid::EndEntry() {
+  if (OnEntryEnded) OnEntryEnded();
+}
+
+void StringGrid::SelectCurrentCellAgain() {
+  if (OnSelectCell && currentRow() >= 0 && currentColumn() >= 0) {
+    OnSelectCell(currentColumn(), currentRow());
+  }
+}
+
+void StringGrid::SetCellNote(int col, int row, const QString& note) {
+  QTableWidgetItem* cell = item(row, col);
+  if (!cell) return;
+  cell->setToolTip(note);
+  cell->setBackground(note.isEmpty() ? QBrush() : QBrush(kNotedCell));
+}
+
+bool StringGrid::HasCellNote(int col, int row) const {
+  const QTableWidgetItem* cell = item(row, col);
+  return cell && !cell->toolTip().isEmpty();
+}
+
+QString StringGrid::ToQtInputMask(const QString& mask) {
+  QString qtMask;
+  for (const QChar c : mask) qtMask += c == '0' ? QChar('9') : c;
+  return qtMask;
+}
+
+void StringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
+  cell->setToolTip(QString());
+  if (fixed) {
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setBackground(palette().button());
+  } else {
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    cell->setBackground(QBrush());
+  }
+}
+
+bool StringGrid::FilterKey(const QKeyEvent* event) {
+  const QString text = event->text();
+  // Keys without a character (arrows, F2) and Escape or Tab keep their usual meaning; the
+  // filter decides on typed characters only.
+  const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+  if (!OnKeyPress || text.size() != 1 || !IsTypedCharacter(text.front()) || command ||
+      event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab ||
+      event->key() == Qt::Key_Backtab) {
+    return true;
+  }
+  return OnKeyPress(text.front());
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+  if (!FilterKey(event)) return;
+  // Enter opens the editor on a cell that may be edited, as it closes an open one.
+  if (IsEnter(event->key()) && Editing() && state() != QAbstractItemView::EditingState) {
+    edit(currentIndex());
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+CellEditorDelegate::CellEditorDelegate(StringGrid& grid)
+    : QStyledItemDelegate(&grid), grid_(grid) {}
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line && grid_.OnGetEditMask) {
+    const QString mask = grid_.OnGetEditMask(index.column(), index.row());
+    if (!mask.isEmpty()) line->setInputMask(StringGrid::ToQtInputMask(mask));
+  }
+  if (line) {
+    connect(line, &QLineEdit::textEdited, &grid_, [grid = &grid_] {
+      if (grid->OnEntryEdited) grid->OnEntryEdited();
+    });
+  }
+  if (grid_.OnEntryStarted) grid_.OnEntryStarted();
+  return editor;
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
+  if (!confirmedByEnter_) return;
+  QStyledItemDelegate::setModelData(editor, model, index);
+  const auto* line = qobject_cast<QLineEdit*>(editor);
+  if (line && grid_.OnSetEditText) grid_.OnSetEditText(index.column(), index.row(), line->text());
+}
+
+bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (!grid_.FilterKey(key)) return true;
+  if (IsEnter(key->key())) {
+    // Close at once with the text as it stands, filled mask or not: the check decides.
+    auto* editor = static_cast<QWidget*>(object);
+    confirmedByEnter_ = true;
+    emit commitData(editor);
+    confirmedByEnter_ = false;
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace qalt

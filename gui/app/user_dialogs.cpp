@@ -1,0 +1,43 @@
+#include "gui/app/user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qalt {
+namespace {
+
+const QString kBoxTitle = QStringLiteral("QALT/B");
+
+}  // namespace
+
+FileFilter FileFilter::Parse(const QString& filter) {
+  const qsizetype bar = filter.indexOf('|');
+  if (bar < 0) return {filter, filter};
+  return {filter.left(bar), filter.mid(bar + 1)};
+}
+
+QString FileFilter::ToQtFilter() const {
+  // Qt reads the patterns from the parentheses of the label; add them when the label has none.
+  if (label.contains('(')) return label;
+  return label + " (" + pattern + ")";
+}
+
+void QtUserDialogs::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, kBoxTitle, text, QMessageBox::Ok);
+}
+
+void QtUserDialogs::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, kBoxTitle, text, QMessageBox::Ok);
+}
+
+QString QtUserDialogs::ChooseFileToOpen(QWidget* parent, const FileFilter& filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter.ToQtFilter());
+}
+
+QString QtUserDialogs::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {
+  // No prompt before replacing a file: the program's own rule for Save.
+  return QFileDialog::getSaveFileName(parent, QString(), QString(), filter.ToQtFilter(), nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
+}  // namespace qalt

@@ -1,0 +1,26 @@
+#include "gui/catalogue/pm_data_form.h"
+
+#include <QLocale>
+
+#include "catalogue/sheet_fill.h"
+#include "monitor/monitor_sheet.h"
+
+namespace qalt {
+
+TPmDataForm::TPmDataForm(const ValueStore& store, std::int32_t language, CellSink& grid)
+    : QWidget(nullptr), store_(store), language_(language), grid_(grid) {
+  setObjectName("PmDataForm");
+  setWindowTitle("PmDataForm");
+}
+
+void TPmDataForm::FillSheet(std::uint16_t sheet) {
+  qalt::FillSheet(sheet, store_, language_, grid_);
+}
+
+std::vector<std::string> TPmDataForm::FillMonitorSheet(int page) {
+  const QString point = QLocale().decimalPoint();
+  return qalt::FillMonitorSheet(page, store_, point.isEmpty() ? '.' : point.front().toLatin1(),
+                                grid_);
+}
+
+}  // namespace qalt

@@ -1,0 +1,152 @@
+#include "gui/editing/grid_editing.h"
+
+#include <array>
+#include <memory>
+
+#include "gui/app/main_form.h"
+#include "catalogue/catalogue.h"
+#include "editing/edit_check.h"
+#include "values/parameter_number.h"
+#include "editing/parameter_rules.h"
+#include "editing/write_back.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kValueColumn = 3;
+
+struct RowRange {
+  int first;
+  int last;
+};
+
+// The value rows that open an editor, by sheet. The ranges run to the sheet's slot count, past
+// its last row; on sheet 9 row 1, the drive's software version, is read-only. Sheet 8 shows row
+// ordinals, not values: none of its rows opens an editor.
+constexpr std::array<std::optional<RowRange>, 10> kEditableRows = {{
+    RowRange{1, 4},
+    RowRange{1, 21},
+    RowRange{1, 14},
+    RowRange{1, 42},
+    RowRange{1, 16},
+    RowRange{1, 41},
+    RowRange{1, 34},
+    RowRange{1, 50},
+    std::nullopt,
+    RowRange{2, 89},
+}};
+
+constexpr char kNotAcceptedNote[] = "Not yet accepted by the drive";
+
+}  // namespace
+
+GridEditing::GridEditing(TMainForm& form) : form_(form) {}
+
+void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
+  StringGrid& grid = *form_.grdPnxxxSheet;
+  const SharedState& state = form_.Context().State;
+  if (state.ParameterMode == 0 && state.MonitorMode == 1) {
+    grid.SetEditing(false);
+    return;
+  }
+  const std::uint16_t sheet = ShownSheet();
+  if (sheet > 9) return;
+  const std::optional<RowRange> rows = kEditableRows[sheet];
+  grid.SetEditing(col == kValueColumn && rows && row >= rows->first && row <= rows->last);
+}
+
+std::uint16_t GridEditing::ShownSheet() const {
+  return form_.ShownSheet();
+}
+
+void GridEditing::ForgetEntry() {
+  EditModified = 0;
+  CommitRequested = 0;
+}
+
+const ParameterRule* GridEditing::RuleOfRow(std::uint16_t sheet, int row) const {
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return nullptr;
+  return FindRule(rows[static_cast<std::size_t>(row) - 1].number);
+}
+
+QString GridEditing::grdPnxxxSheetGetEditMask(int col, int row) const {
+  if (col != kValueColumn) return {};
+  const ParameterRule* rule = RuleOfRow(ShownSheet(), row);
+  if (!rule || !rule->isDigitRule) return {};
+  const std::string_view mask = EditMask(rule->layout);
+  return QString::fromLatin1(mask.data(), static_cast<qsizetype>(mask.size()));
+}
+
+bool GridEditing::grdPnxxxSheetKeyPress(QChar key) {
+  const char16_t code = key.unicode();
+  if ((code >= '0' && code <= '9') || code == '\b' || code == '-' || code == '.') {
+    EditModified = 1;
+    return true;
+  }
+  if (code == '\r') {
+    if (EditModified == 1) {
+      CommitRequested = 1;
+      EditModified = 0;
+    }
+    return true;
+  }
+  return false;
+}
+
+void GridEditing::grdPnxxxSheetSetEditText(int col, int row, const QString& value) {
+  if (CommitRequested != 1) return;
+  CommitRequested = 0;
+  const std::uint16_t sheet = ShownSheet();
+  if (col == kValueColumn && sheet <= 9) CommitEntry(sheet, row, value);
+  RunWriteBack(sheet);
+}
+
+void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value) {
+  const ParameterRule* rule = RuleOfRow(sheet, row);
+  if (!rule) return;
+  ValueStore& store = form_.Context().Values;
+  const EditVerdict verdict = CheckEdit(*rule, value.toStdString(), store);
+  if (verdict.kind == EditVerdict::Rejected) {
+    form_.grdPnxxxSheet->SetCell(kValueColumn, row, verdict.previousValue);
+    form_.Dialogs().ShowMessage(&form_, QString::fromStdString(verdict.message));
+  } else if (verdict.kind == EditVerdict::Accepted) {
+    StoreEdit(rule->number, verdict.valueText, store);
+  }
+}
+
+void GridEditing::RunWriteBack(std::uint16_t sheet) {
+  // A commit while another job runs is written after it, in order; commits made meanwhile share
+  // one write-back, which writes every mark of the sheet.
+  DriveSession& session = form_.Session();
+  session.WhenIdle("write-back " + QString::number(sheet),
+                   [this, sheet] { StartWriteBack(sheet); });
+}
+
+void GridEditing::StartWriteBack(std::uint16_t sheet) {
+  auto refused = std::make_shared<std::optional<std::uint16_t>>();
+  form_.Session().StartOnStore(
+      "Writing to the drive",
+      [sheet, refused](SessionLink& drive, ValueStore& store) {
+        *refused = WriteBack(drive.link, store, sheet);
+      },
+      form_.Reported([this, sheet, refused](std::exception_ptr error) {
+        if (form_.ShownSheet() == sheet) ShowPendingWrites(sheet);
+        if (error) std::rethrow_exception(error);
+        form_.SetWriteStatus(*refused ? QString::fromStdString(ParameterName(**refused)) +
+                                            " was not accepted by the drive"
+                                      : QString());
+      }));
+}
+
+void GridEditing::ShowPendingWrites(std::uint16_t sheet) {
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  const ValueStore& store = form_.Context().Values;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool pending = store.PendingWriteMark(rows[i].number) == 1;
+    form_.grdPnxxxSheet->SetCellNote(kValueColumn, static_cast<int>(i) + 1,
+                                     pending ? kNotAcceptedNote : QString());
+  }
+}
+
+}  // namespace qalt

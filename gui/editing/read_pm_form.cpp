@@ -1,0 +1,18 @@
+#include "gui/editing/read_pm_form.h"
+
+#include "gui/app/window_flags.h"
+
+namespace qalt {
+
+TReadpmForm::TReadpmForm(const QString& caption)
+    : QWidget(nullptr, kWindowWithoutButtons | Qt::WindowStaysOnTopHint),
+      Label1(new QLabel("Reading...", this)) {
+  setObjectName("ReadpmForm");
+  setWindowTitle(caption);
+  setFixedSize(200, 60);  // a single border: not resizable
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(0, 0, 200, 60);
+  Label1->setAlignment(Qt::AlignCenter);
+}
+
+}  // namespace qalt

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Checks that every #include goes down the layers, never up or sideways into a cycle.
+
+The plain C++ core is ordered from the bottom up; a core folder includes only itself and the
+folders below it, and no Qt header. Above the core sit the Qt serial layer, the windows and the
+command-line program, which may include the core but not each other, except that the windows
+build on the serial layer. Exits 1 and lists every include that breaks this.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CORE = ["core", "values", "link", "catalogue", "monitor", "editing", "commands", "app", "sim"]
+ABOVE_CORE = {"serial": set(), "gui": {"serial"}, "cli": {"serial"}}
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
+
+
+def allowed(folder):
+    if folder in CORE:
+        return set(CORE[: CORE.index(folder) + 1])
+    return set(CORE) | {folder} | ABOVE_CORE[folder]
+
+
+def main():
+    folders = CORE + list(ABOVE_CORE)
+    problems = []
+    for folder in folders:
+        for path in sorted((ROOT / folder).rglob("*")):
+            if path.suffix not in (".h", ".cpp"):
+                continue
+            relative = path.relative_to(ROOT)
+            for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
+                top = included.split("/")[0]
+                if folder in CORE and re.match(r"Q[A-Za-z]*(/|$)", included):
+                    problems.append(f"{relative}: the core includes Qt: {included}")
+                elif "/" in included and top in folders and top not in allowed(folder):
+                    problems.append(f"{relative}: {folder}/ may not include {included}")
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) against the layers", file=sys.stderr)
+        return 1
+    print("includes follow the layers: " + " < ".join(CORE) + "; then serial, gui, cli")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

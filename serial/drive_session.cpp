@@ -1,0 +1,163 @@
+#include "serial/drive_session.h"
+
+#include <QMetaObject>
+#include <memory>
+#include <utility>
+
+#include "values/exchange_results.h"
+
+namespace qalt {
+namespace {
+
+// One exchange with all its resends, and a write's pause, with room to spare: the longest a job
+// can take to notice that it is to stop.
+constexpr unsigned long kShutdownWaitMs = 2000;
+
+}  // namespace
+
+DriveSession::DriveSession(AppContext& context, Execution execution, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      execution_(execution),
+      session_{context.Link,    context.Connector,
+               context.MSComm1, context.LinkFlags,
+               context.delay,   [this](int position) { ReportProgress(position); }} {
+  context_.Link.SetStopFlag(&stop_);
+  if (execution_ == Execution::OwnThread) {
+    thread_.setObjectName("DriveSession");
+    worker_ = new QObject;
+    worker_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.start();
+  }
+}
+
+DriveSession::~DriveSession() {
+  Shutdown();
+  context_.Link.SetStopFlag(nullptr);
+}
+
+bool DriveSession::Start(const QString& what, Job job, Done done) {
+  if (busy_ || shutDown_) return false;
+  busy_ = true;
+  currentJob_ = what;
+  done_ = std::move(done);
+  stop_ = false;
+  emit BusyChanged(true);
+  if (execution_ == Execution::CallerThread) {
+    RunJob(job);
+  } else {
+    QMetaObject::invokeMethod(
+        worker_, [this, job = std::move(job)] { RunJob(job); }, Qt::QueuedConnection);
+  }
+  return true;
+}
+
+bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done) {
+  // Both copies are made here, on the window thread, and handed to the job and back whole.
+  auto before = std::make_shared<const ValueStore>(context_.Values);
+  auto work = std::make_shared<ValueStore>(context_.Values);
+  return Start(
+      what, [job = std::move(job), work](SessionLink& session) { job(session, *work); },
+      [this, before, work, done = std::move(done)](std::exception_ptr error) {
+        MergeExchangeResults(*before, *work, context_.Values);
+        if (done) done(error);
+      });
+}
+
+void DriveSession::RunJob(const Job& job) {
+  std::exception_ptr error;
+  try {
+    job(session_);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (execution_ == Execution::CallerThread) {
+    Finish(error);
+  } else {
+    QMetaObject::invokeMethod(
+        this, [this, error] { Finish(error); }, Qt::QueuedConnection);
+  }
+}
+
+void DriveSession::Finish(std::exception_ptr error) {
+  Done done = std::move(done_);
+  done_ = nullptr;
+  busy_ = false;
+  currentJob_.clear();
+  emit BusyChanged(false);
+  // The window is going away: nothing is shown any more.
+  if (shutDown_) return;
+  // The next request starts only after this job's results are on screen, whatever they threw.
+  struct StartNextAfterwards {
+    DriveSession* session;
+    ~StartNextAfterwards() { session->StartQueued(); }
+  } next{this};
+  if (done) done(error);
+}
+
+void DriveSession::ReportProgress(int position) {
+  if (execution_ == Execution::CallerThread) {
+    emit Progress(position);
+  } else {
+    QMetaObject::invokeMethod(
+        this, [this, position] { emit Progress(position); }, Qt::QueuedConnection);
+  }
+}
+
+void DriveSession::WhenIdle(const QString& key, std::function<void()> next) {
+  if (shutDown_) return;
+  if (!busy_ && queue_.empty()) {
+    next();
+    return;
+  }
+  if (!key.isEmpty()) {
+    for (const Queued& queued : queue_) {
+      if (queued.key == key) return;
+    }
+  }
+  queue_.push_back({key, std::move(next)});
+}
+
+void DriveSession::StartQueued() {
+  while (!busy_ && !queue_.empty() && !shutDown_) {
+    std::function<void()> next = std::move(queue_.front().next);
+    queue_.pop_front();
+    next();
+  }
+}
+
+void DriveSession::Cancel() {
+  if (busy_) stop_ = true;
+}
+
+void DriveSession::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  queue_.clear();
+  stop_ = true;
+  if (execution_ == Execution::CallerThread) {
+    context_.MSComm1.SetPortOpen(false);
+    return;
+  }
+  // The port was opened on the session's thread and is closed there, after the job in flight;
+  // the thread ends right after, with nothing else to run.
+  QMetaObject::invokeMethod(
+      worker_,
+      [this] {
+        try {
+          context_.MSComm1.SetPortOpen(false);
+        } catch (...) {
+        }
+        thread_.quit();
+      },
+      Qt::QueuedConnection);
+  if (thread_.wait(QDeadlineTimer(kShutdownWaitMs)) && busy_) {
+    // The job ended on the thread; its Finish, still queued, would come too late to say so.
+    done_ = nullptr;
+    busy_ = false;
+    currentJob_.clear();
+  }
+}
+
+}  // namespace qalt

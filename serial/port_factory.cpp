@@ -1,0 +1,42 @@
+#include "serial/port_factory.h"
+
+#include <QString>
+
+#include "serial/qt_serial_backend.h"
+#include "sim/drive_simulator.h"
+#include "sim/simulated_serial_backend.h"
+
+namespace qalt {
+namespace {
+
+// The demo drive: a simulated drive together with the port that reaches it.
+class DemoDriveBackend final : public SerialBackend {
+ public:
+  explicit DemoDriveBackend(Clock& clock) : drive_(clock), port_(drive_, clock, true) {}
+
+  void Open(const LineSettings& settings) override { port_.Open(settings); }
+  void Close() override { port_.Close(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  void Write(std::string_view bytes) override { port_.Write(bytes); }
+  std::size_t BytesAvailable() override { return port_.BytesAvailable(); }
+  std::string ReadAll() override { return port_.ReadAll(); }
+  void DiscardInput() override { port_.DiscardInput(); }
+  bool WaitForReadyRead(std::chrono::milliseconds timeout) override {
+    return port_.WaitForReadyRead(timeout);
+  }
+
+ private:
+  DriveSimulator drive_;
+  SimulatedSerialBackend port_;
+};
+
+}  // namespace
+
+TMSComm::BackendFactory MakePortFactory(Clock& clock) {
+  return [&clock](const std::string& portName) -> SerialBackendPtr {
+    if (portName == kDemoPortName) return std::make_unique<DemoDriveBackend>(clock);
+    return std::make_unique<QtSerialBackend>(QString::fromStdString(portName));
+  };
+}
+
+}  // namespace qalt

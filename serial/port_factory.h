@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/clock.h"
+#include "link/tmscomm.h"
+
+namespace qalt {
+
+// The port name that opens the built-in simulated drive instead of a serial port.
+inline constexpr std::string_view kDemoPortName = "demo";
+
+// Opens "demo" as a simulated drive that answers at the line's real pace, and any other name
+// as a serial port (a name such as ttyUSB0 or COM3, or a device path).
+TMSComm::BackendFactory MakePortFactory(Clock& clock);
+
+}  // namespace qalt

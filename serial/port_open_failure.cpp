@@ -1,0 +1,65 @@
+#include "serial/port_open_failure.h"
+
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <errno.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+#endif
+
+namespace qalt {
+namespace {
+
+// Serial devices of the common distributions belong to it; advising membership of root would
+// hand out far more than a serial port.
+constexpr std::string_view kUsualSerialGroup = "dialout";
+
+std::string GroupMembershipHint(std::string_view ownerGroup) {
+  const std::string group(ownerGroup.empty() || ownerGroup == "root" ? kUsualSerialGroup
+                                                                     : ownerGroup);
+  return "Add your user to the group '" + group + "' (sudo usermod -aG " + group +
+         " $USER), then log in again.";
+}
+
+}  // namespace
+
+std::string PortOpenFailureMessage(std::string_view portName, std::string_view reason,
+                                   bool accessDenied, std::string_view ownerGroup) {
+  std::string message = "Cannot open port " + std::string(portName) + ": " + std::string(reason);
+#ifdef Q_OS_LINUX
+  if (accessDenied) {
+    if (!message.ends_with('.')) message += '.';
+    message += ' ' + GroupMembershipHint(ownerGroup);
+  }
+#else
+  (void)accessDenied;
+  (void)ownerGroup;
+#endif
+  return message;
+}
+
+DeviceAccess CheckDeviceAccess(const std::string& devicePath) {
+  DeviceAccess access;
+#ifdef Q_OS_UNIX
+  // POSIX only: the permissions and owner group of the device file.
+  struct stat status {};
+  if (::stat(devicePath.c_str(), &status) != 0) return access;
+  access.denied = ::access(devicePath.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
+  const long suggested = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096);
+  struct group entry {};
+  struct group* found = nullptr;
+  if (::getgrgid_r(status.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+    access.ownerGroup = found->gr_name;
+  }
+#else
+  (void)devicePath;
+#endif
+  return access;
+}
+
+}  // namespace qalt

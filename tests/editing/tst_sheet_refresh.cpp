@@ -1,0 +1,215 @@
+#include <QTest>
+
+#include "catalogue/drive_model.h"
+#include "support/sim_link_rig.h"
+#include "values/conversion_error.h"
+#include "editing/sheet_refresh.h"
+#include "values/value_text.h"
+
+namespace qalt {
+
+class TestSheetRefresh : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsTheWholeSheetAfterPn904_data();
+  void readsTheWholeSheetAfterPn904();
+  void sheet8ReadsOnlyPn904();
+  void digitsAndSignedValuesFollowTheNewTexts();
+  void speedLimitsFollowPn904AtTheRefresh();
+  void badPn904StopsOnlyTheSheetsWithSpeedLimits_data();
+  void badPn904StopsOnlyTheSheetsWithSpeedLimits();
+  void missingPn904LeavesTheLimitsAlone();
+  void missingSignedParameterDoesNotStopTheRefresh();
+  void silentDriveEndsTheRefreshKeepingWhatWasRead();
+  void monitorPageReadsItsItems_data();
+  void monitorPageReadsItsItems();
+  void refreshFollowsTheModeFlags();
+  void identifyDriveModelReadsPn000();
+};
+
+void TestSheetRefresh::readsTheWholeSheetAfterPn904_data() {
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<int>("reads");
+  QTest::newRow("Pn0xx") << 0 << 5;
+  QTest::newRow("Pn1xx") << 1 << 22;
+  QTest::newRow("Pn3xx, unshown slots included") << 3 << 43;
+  QTest::newRow("Pn7xx") << 7 << 51;
+  QTest::newRow("Pn9xx reads Pn904 twice") << 9 << 90;
+  QTest::newRow("no sheet") << 65535 << 1;
+}
+
+void TestSheetRefresh::readsTheWholeSheetAfterPn904() {
+  QFETCH(int, sheet);
+  QFETCH(int, reads);
+  test::SimLinkRig rig;
+  RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(sheet));
+  QCOMPARE(int(rig.drive.ReadRequests()), reads);
+  QCOMPARE(rig.store.Text(904), std::string("0BB8"));
+  if (sheet <= 9 && sheet != 8) {
+    const int last = sheet * 100 + kSheetSlotCount[sheet] - 1;
+    QCOMPARE(rig.store.Text(static_cast<std::uint16_t>(last)),
+             rig.drive.ValueText(static_cast<std::uint16_t>(last)));
+  }
+}
+
+void TestSheetRefresh::sheet8ReadsOnlyPn904() {
+  test::SimLinkRig rig;
+  rig.store.Text(800) = "kept";
+  RefreshParameterSheet(rig.link, rig.store, 8);
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{1});
+  QCOMPARE(rig.store.Text(800), std::string("kept"));
+}
+
+void TestSheetRefresh::digitsAndSignedValuesFollowTheNewTexts() {
+  test::SimLinkRig rig;
+  rig.drive.SetValueText(0, "0171");
+  rig.drive.SetValueText(304, "FC18");
+  RefreshParameterSheet(rig.link, rig.store, 0);
+  RefreshParameterSheet(rig.link, rig.store, 3);
+  QCOMPARE(*rig.store.DigitGroup(0), (DigitGroupTexts{"0", "1", "7", "1"}));
+  QCOMPARE(rig.store.SignedValue(304), std::optional<std::int16_t>(-1000));
+}
+
+// The limits come from the Pn904 that the refresh itself read, and only from that.
+void TestSheetRefresh::speedLimitsFollowPn904AtTheRefresh() {
+  test::SimLinkRig rig;
+  RefreshParameterSheet(rig.link, rig.store, 3);
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 304, LimitBound::Min), -3000);
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 311, LimitBound::Max), 3000);
+
+  rig.drive.SetValueText(904, "07D0");
+  RefreshParameterSheet(rig.link, rig.store, 4);
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 406, LimitBound::Max), 2000);
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 304, LimitBound::Min), -3000);
+
+  RefreshParameterSheet(rig.link, rig.store, 3);
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 304, LimitBound::Min), -2000);
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 403, LimitBound::Min), -3000);
+}
+
+void TestSheetRefresh::badPn904StopsOnlyTheSheetsWithSpeedLimits_data() {
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<bool>("fails");
+  for (const int sheet : {0, 1, 2, 5, 6, 8, 9}) QTest::addRow("Pn%dxx", sheet) << sheet << false;
+  for (const int sheet : {3, 4, 7}) QTest::addRow("Pn%dxx", sheet) << sheet << true;
+}
+
+void TestSheetRefresh::badPn904StopsOnlyTheSheetsWithSpeedLimits() {
+  QFETCH(int, sheet);
+  QFETCH(bool, fails);
+  test::SimLinkRig rig;
+  rig.drive.SetValueText(904, "12G4");
+  const int firstSlot = sheet * 100 + (sheet == 9 ? 1 : 0);
+  rig.store.Text(static_cast<std::uint16_t>(firstSlot)) = "kept";
+
+  bool failed = false;
+  try {
+    RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(sheet));
+  } catch (const ConversionError& error) {
+    failed = true;
+    QCOMPARE(QString(error.what()), QString("'12G4' is not a valid integer value"));
+  }
+
+  QCOMPARE(failed, fails);
+  QCOMPARE(rig.store.Text(static_cast<std::uint16_t>(firstSlot)) == "kept", fails || sheet == 8);
+  if (fails) QCOMPARE(rig.drive.ReadRequests(), std::size_t{1});
+}
+
+void TestSheetRefresh::missingPn904LeavesTheLimitsAlone() {
+  test::SimLinkRig rig;
+  RefreshParameterSheet(rig.link, rig.store, 3);
+  rig.drive.Faults().missing.insert(904);
+  RefreshParameterSheet(rig.link, rig.store, 3);
+  QCOMPARE(rig.store.Text(904), std::string("None"));
+  QCOMPARE(RuntimeLimitValue(rig.store.RuntimeLimits, 304, LimitBound::Max), 3000);
+  QCOMPARE(rig.store.Text(341), rig.drive.ValueText(341));
+}
+
+void TestSheetRefresh::missingSignedParameterDoesNotStopTheRefresh() {
+  test::SimLinkRig rig;
+  rig.drive.Faults().missing.insert(304);
+  RefreshParameterSheet(rig.link, rig.store, 3);
+  QCOMPARE(rig.store.Text(304), std::string("None"));
+  QCOMPARE(rig.store.Text(341), rig.drive.ValueText(341));
+}
+
+// The slots read before the drive fell silent keep their new texts; later ones their old.
+void TestSheetRefresh::silentDriveEndsTheRefreshKeepingWhatWasRead() {
+  test::SimLinkRig rig;
+  rig.drive.SetValueText(100, "0123");
+  rig.store.Text(103) = "old";
+  rig.drive.Faults().silentAfter = 4;  // Pn904, Pn100, Pn101, Pn102
+  QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError, RefreshParameterSheet(rig.link, rig.store, 1));
+  QCOMPARE(rig.store.Text(100), std::string("0123"));
+  QCOMPARE(rig.store.Text(103), std::string("old"));
+  QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
+
+  rig.drive.Faults().silentAfter = 0;
+  RefreshParameterSheet(rig.link, rig.store, 1);
+  QCOMPARE(rig.store.Text(103), rig.drive.ValueText(103));
+}
+
+void TestSheetRefresh::monitorPageReadsItsItems_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("first");
+  QTest::addColumn<int>("last");
+  QTest::addColumn<int>("firstDecoded");
+  QTest::newRow("Motor") << 0 << 0 << 3 << 0;
+  QTest::newRow("Pulse") << 1 << 4 << 11 << 10;
+  QTest::newRow("Advance") << 2 << 12 << 15 << 12;
+}
+
+void TestSheetRefresh::monitorPageReadsItsItems() {
+  QFETCH(int, page);
+  QFETCH(int, first);
+  QFETCH(int, last);
+  QFETCH(int, firstDecoded);
+  test::SimLinkRig rig;
+  rig.state.EnterMonitorMode();
+  rig.clock.Advance(std::chrono::seconds(2));  // the simulated motor is moving by now
+  rig.store.MonitorWords.fill(12345);
+
+  RefreshMonitorPage(rig.link, rig.store, page);
+
+  QCOMPARE(int(rig.drive.ReadRequests()), last - first + 1);
+  for (int item = 0; item < kMonitorItemCount; ++item) {
+    const bool read = item >= first && item <= last;
+    QCOMPARE(rig.store.MonitorText(item).size(), read ? std::size_t{4} : std::size_t{0});
+    const std::int16_t word = rig.store.MonitorWords[static_cast<std::size_t>(item)];
+    if (read && item >= firstDecoded) {
+      QCOMPARE(word, ValueTextToSigned(rig.store.MonitorText(item)));
+    } else {
+      QCOMPARE(word, std::int16_t{12345});
+    }
+  }
+}
+
+void TestSheetRefresh::refreshFollowsTheModeFlags() {
+  test::SimLinkRig rig;
+  rig.state.DriveModel = 3;
+  RefreshSheet(rig.link, rig.store, rig.state, 6);  // tab 6 of model 3 is sheet 7
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{51});
+
+  rig.state.EnterMonitorMode();
+  RefreshSheet(rig.link, rig.store, rig.state, 2);
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{55});
+
+  rig.state.ParameterMode = 1;  // no command leaves both flags set
+  RefreshSheet(rig.link, rig.store, rig.state, 0);
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{55});
+}
+
+void TestSheetRefresh::identifyDriveModelReadsPn000() {
+  test::SimLinkRig rig;
+  rig.drive.SetValueText(0, "0160");
+  QCOMPARE(int(IdentifyDriveModel(rig.link, rig.store)), 5);
+  QCOMPARE(rig.store.Text(0), std::string("0160"));
+  QCOMPARE(*rig.store.DigitGroup(0), (DigitGroupTexts{"0", "1", "6", "0"}));
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{1});
+}
+
+}  // namespace qalt
+
+QTEST_APPLESS_MAIN(qalt::TestSheetRefresh)
+#include "tst_sheet_refresh.moc"

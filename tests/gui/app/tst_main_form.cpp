@@ -1,0 +1,229 @@
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+#include "gui/app/error_report.h"
+#include "gui/catalogue/pm_data_form.h"
+#include "gui/commands/progress_form.h"
+#include "gui/link/comm_form.h"
+#include "support/gui_rig.h"
+#include "gui/editing/read_pm_form.h"
+
+namespace qalt {
+
+class TestMainForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpShowsOnlyTheConnectDialog();
+  void sharedStateStartsAsDocumented();
+  void windows_data();
+  void windows();
+  void menu_data();
+  void menu();
+  void fileFilter_data();
+  void fileFilter();
+  void aboutShowsTheVersion();
+  void exitStopsTheTimerBeforeTheWindowCloses();
+  void errorReportShowsTheMessageAndGoesOn();
+  void errorInAnEventHandlerIsReported();
+};
+
+void TestMainForm::startUpShowsOnlyTheConnectDialog() {
+  test::GuiRig rig;
+  TMainForm& form = rig.MainForm;
+
+  QVERIFY(!form.isVisible());
+  QVERIFY(form.CommForm->isVisible());
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{form.PmDataForm.get(), form.SavePmForm.get(),
+                                       form.OpenPmForm.get(), form.ReadpmForm.get()}) {
+    QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+  }
+  QVERIFY(!form.ParaTabControl->isVisibleTo(&form));
+  QCOMPARE(form.ParaTabControl->Tabs()->count(), 0);
+  QVERIFY(!form.Timer1->isActive());
+  QCOMPARE(form.Timer1->interval(), 50);
+  QCOMPARE(form.StatusText(), QString("PortOpen"));
+  QCOMPARE(form.findChild<QLabel*>("StatusPanel0")->minimumWidth(), 125);
+  QVERIFY(!form.MSComm1.PortOpen());
+}
+
+void TestMainForm::sharedStateStartsAsDocumented() {
+  test::GuiRig rig;
+  const SharedState& state = rig.context.State;
+  QCOMPARE(state.ParameterMode, std::uint8_t{1});
+  QCOMPARE(state.MonitorMode, std::uint8_t{0});
+  QCOMPARE(state.ReadInProgress, std::uint8_t{0});
+  QCOMPARE(state.LinkState, std::int16_t{0});
+  QCOMPARE(state.ProbeFailures, std::int16_t{0});
+  QCOMPARE(state.DriveModel, std::uint16_t{0});
+  QCOMPARE(state.DisplayLanguage, std::int32_t{QALT_DISPLAY_LANGUAGE});
+  QVERIFY(rig.context.Values.Text(904).empty());
+}
+
+void TestMainForm::windows_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QSize>("size");  // an empty size: not fixed
+  QTest::newRow("main") << "MainForm"
+                        << "QALT/B" << QSize();
+  QTest::newRow("connect") << "CommForm"
+                           << "Connect" << QSize(184, 228);
+  QTest::newRow("sheet fill") << "PmDataForm"
+                              << "PmDataForm" << QSize();
+  QTest::newRow("save") << "SavePmForm"
+                        << "Downloading Parameters..." << QSize(292, 84);
+  QTest::newRow("open") << "OpenPmForm"
+                        << "Uploading Parameters..." << QSize(277, 87);
+  QTest::newRow("reading") << "ReadpmForm"
+                           << "QALT/B" << QSize();
+}
+
+void TestMainForm::windows() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QSize, size);
+  test::GuiRig rig;
+  TMainForm& form = rig.MainForm;
+  QWidget* windows[] = {&form,
+                        form.CommForm.get(),
+                        form.PmDataForm.get(),
+                        form.SavePmForm.get(),
+                        form.OpenPmForm.get(),
+                        form.ReadpmForm.get()};
+  QWidget* window = nullptr;
+  for (QWidget* candidate : windows) {
+    if (candidate->objectName() == name) window = candidate;
+  }
+  QVERIFY(window);
+  QCOMPARE(window->windowTitle(), caption);
+  if (!size.isEmpty()) {
+    QCOMPARE(window->minimumSize(), size);
+    QCOMPARE(window->maximumSize(), size);
+  }
+  if (name != "MainForm" && name != "PmDataForm") {
+    QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMinMaxButtonsHint));
+  }
+}
+
+void TestMainForm::menu_data() {
+  QTest::addColumn<QString>("menu");
+  QTest::addColumn<QStringList>("items");  // object name = caption
+  QTest::newRow("File") << "File" << QStringList{"Open2=Open", "Save2=Save", "N1=", "Exit1=Exit"};
+  QTest::newRow("Parameter") << "Parameters" << QStringList{"Setup_Parameters=Settings"};
+  QTest::newRow("Monitor") << "Monitor"
+                           << QStringList{"Online_Monitor=Online Monitor",
+                                          "ExportCsv=Export CSV..."};
+  QTest::newRow("Help") << "Help" << QStringList{"About1=About"};
+}
+
+void TestMainForm::menu() {
+  QFETCH(QString, menu);
+  QFETCH(QStringList, items);
+  test::GuiRig rig;
+  const auto* found = rig.MainForm.findChild<QMenu*>(menu);
+  QVERIFY(found);
+  const QList<QAction*> actions = found->actions();
+  QCOMPARE(actions.size(), items.size());
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const QStringList nameAndCaption = items[i].split('=');
+    QCOMPARE(actions[i]->objectName(), nameAndCaption[0]);
+    QCOMPARE(actions[i]->text(), nameAndCaption[1]);
+    QCOMPARE(actions[i]->isSeparator(), nameAndCaption[1].isEmpty());
+    QVERIFY(actions[i]->isEnabled());
+  }
+}
+
+void TestMainForm::fileFilter_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("qtFilter");
+  QTest::newRow("the program's filter") << TMainForm::kFileFilter << "Text Documents (*.qalt)";
+  QTest::newRow("label without its pattern") << "Parameter files|*.qalt"
+                                             << "Parameter files (*.qalt)";
+}
+
+void TestMainForm::fileFilter() {
+  QFETCH(QString, filter);
+  QFETCH(QString, qtFilter);
+  QCOMPARE(FileFilter::Parse(filter).ToQtFilter(), qtFilter);
+}
+
+void TestMainForm::aboutShowsTheVersion() {
+  test::GuiRig rig;
+  rig.MainForm.About1->trigger();
+  QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
+}
+
+void TestMainForm::exitStopsTheTimerBeforeTheWindowCloses() {
+  test::GuiRig rig;
+  TMainForm& form = rig.MainForm;
+  form.show();
+  form.Timer1->start(200);
+  bool timerRanAtClose = true;
+  connect(&form, &TMainForm::Closed, this, [&] { timerRanAtClose = form.Timer1->isActive(); });
+  QSignalSpy closed(&form, &TMainForm::Closed);
+
+  form.Exit1->trigger();
+
+  QCOMPARE(closed.count(), 1);
+  QVERIFY(!timerRanAtClose);
+  QVERIFY(!form.isVisible());
+  QVERIFY(form.IsClosed());
+}
+
+void TestMainForm::errorReportShowsTheMessageAndGoesOn() {
+  test::GuiRig rig;
+  QAction action;
+  int stepsDone = 0;
+  connect(&action, &QAction::triggered, this, Guarded(rig.dialogs, &rig.MainForm, [&] {
+    ++stepsDone;
+    throw std::runtime_error("'None' is not a valid integer value");
+  }));
+
+  action.trigger();
+  action.trigger();
+
+  QCOMPARE(stepsDone, 2);
+  QCOMPARE(rig.dialogs.errors, QStringList(2, "'None' is not a valid integer value"));
+  rig.MainForm.About1->trigger();
+  QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
+}
+
+namespace {
+
+// An object whose event handler throws, as a grid's key handler might.
+class ThrowingReceiver : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("from an event handler");
+    return QObject::event(event);
+  }
+};
+
+}  // namespace
+
+void TestMainForm::errorInAnEventHandlerIsReported() {
+  auto* application = qobject_cast<ReportingApplication*>(QCoreApplication::instance());
+  QVERIFY(application);
+  test::ScriptedDialogs dialogs;
+  application->SetDialogs(&dialogs);
+  ThrowingReceiver receiver;
+
+  QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+
+  application->SetDialogs(nullptr);
+  QCOMPARE(dialogs.errors, QStringList{"from an event handler"});
+}
+
+}  // namespace qalt
+
+int main(int argc, char** argv) {
+  qalt::ReportingApplication application(argc, argv);
+  qalt::TestMainForm test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_main_form.moc"

@@ -1,0 +1,211 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "gui/app/error_report.h"
+#include "gui/link/comm_form.h"
+#include "serial/port_factory.h"
+#include "support/gui_rig.h"
+#include "support/pty_gui_rig.h"
+
+namespace qalt {
+
+class TestCommForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listsComPortsThenSystemPortsThenTheDemoDrive();
+  void connects_data();
+  void connects();
+  void silentDriveTimesOutAndASecondOkProbesTenMore();
+  void portThatCannotOpenIsReportedAndTheDialogStaysUsable();
+  void okIsHeldOffWhileItsProbesRun();
+  void exitEndsTheProgram();
+  void enterConnects_data();
+  void enterConnects();
+  void closingTheDialogEndsTheProgram();
+  void connectsOverARealPseudoTerminal();
+
+ private:
+  static void Choose(test::GuiRig& rig, const QString& text) {
+    rig.MainForm.CommForm->ComboBox1->setEditText(text);
+  }
+};
+
+void TestCommForm::listsComPortsThenSystemPortsThenTheDemoDrive() {
+  test::GuiRig rig;
+  QComboBox* list = rig.MainForm.CommForm->ComboBox1;
+  QVERIFY(list->count() >= 21);
+  for (int i = 0; i < 20; ++i) QCOMPARE(list->itemText(i), QString::number(i + 1));
+  QCOMPARE(list->itemText(list->count() - 1), QString("Demo drive"));
+  QCOMPARE(list->currentIndex(), 0);
+  QCOMPARE(list->currentText(), QString("1"));
+}
+
+void TestCommForm::connects_data() {
+  QTest::addColumn<int>("silentProbes");
+  QTest::addColumn<QString>("choice");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("portName");
+  QTest::newRow("first probe, COM1")
+      << 0 << "1"
+      << "PortOpen=COM1" << QString::fromStdString(PortNameForComNumber(1));
+  QTest::newRow("fifth probe, COM3")
+      << 4 << "3"
+      << "PortOpen=COM3" << QString::fromStdString(PortNameForComNumber(3));
+  QTest::newRow("demo drive") << 0 << "Demo drive"
+                              << "PortOpen=Demo"
+                              << "demo";
+  QTest::newRow("typed device path") << 0 << "/dev/ttyUSB7"
+                                     << "PortOpen=/dev/ttyUSB7"
+                                     << "/dev/ttyUSB7";
+  QTest::newRow("typed number past the list")
+      << 0 << "21"
+      << "PortOpen=COM21" << QString::fromStdString(PortNameForComNumber(21));
+}
+
+void TestCommForm::connects() {
+  QFETCH(int, silentProbes);
+  QFETCH(QString, choice);
+  QFETCH(QString, status);
+  QFETCH(QString, portName);
+  test::GuiRig rig;
+  rig.drive.Faults().silentForFirst = silentProbes;
+  Choose(rig, choice);
+
+  rig.MainForm.CommForm->btnConnect->click();
+
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t(silentProbes + 1));
+  QCOMPARE(rig.openedPorts, std::vector<std::string>{portName.toStdString()});
+  QCOMPARE(rig.MainForm.StatusText(), status);
+  QVERIFY(rig.MainForm.isVisible());
+  QVERIFY(rig.MainForm.isMaximized());
+  QVERIFY(!rig.MainForm.CommForm->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+  QCOMPARE(rig.context.State.ProbeFailures, std::int16_t(silentProbes));
+  QVERIFY(rig.dialogs.messages.isEmpty());
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestCommForm::silentDriveTimesOutAndASecondOkProbesTenMore() {
+  test::GuiRig rig;
+  rig.drive.Faults().silent = true;
+  Choose(rig, "4");
+
+  for (int press = 1; press <= 2; ++press) {
+    rig.MainForm.CommForm->btnConnect->click();
+
+    QCOMPARE(rig.drive.ReadRequests(), std::size_t(10 * press));
+    QCOMPARE(rig.dialogs.messages, QStringList(press, "Connection time out"));
+    QVERIFY(!rig.MainForm.MSComm1.PortOpen());
+    QCOMPARE(rig.context.State.LinkState, std::int16_t{0});
+    QCOMPARE(rig.context.State.ProbeFailures, std::int16_t{0});
+    QVERIFY(rig.MainForm.CommForm->isVisible());
+    QVERIFY(rig.MainForm.CommForm->btnConnect->isEnabled());
+    QVERIFY(!rig.MainForm.isVisible());
+    QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM4"));
+  }
+}
+
+void TestCommForm::portThatCannotOpenIsReportedAndTheDialogStaysUsable() {
+  test::GuiRig rig;
+  rig.absentPorts.insert("/dev/qalt-absent");
+  Choose(rig, "/dev/qalt-absent");
+
+  rig.MainForm.CommForm->btnConnect->click();
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY(rig.dialogs.errors.front().contains("/dev/qalt-absent"));
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{0});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen"));
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{0});
+  QVERIFY(rig.MainForm.CommForm->isVisible());
+  QVERIFY(rig.MainForm.CommForm->btnConnect->isEnabled());
+
+  Choose(rig, "Demo drive");
+  rig.MainForm.CommForm->btnConnect->click();
+  QVERIFY(rig.MainForm.isVisible());
+}
+
+// A second press of OK while the probes run would open the port a second time: OK is off, and
+// the session would not start a second job anyway.
+void TestCommForm::okIsHeldOffWhileItsProbesRun() {
+  test::GuiRig rig;
+  rig.drive.Faults().silent = true;
+  QPushButton* ok = rig.MainForm.CommForm->btnConnect;
+  int pressesWhileEnabled = 0;
+  rig.duringWait = [&] {
+    if (ok->isEnabled()) ++pressesWhileEnabled;
+    ok->click();
+  };
+
+  ok->click();
+
+  QCOMPARE(pressesWhileEnabled, 0);
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{10});
+  QCOMPARE(rig.openedPorts.size(), std::size_t{1});
+  QVERIFY(ok->isEnabled());
+}
+
+void TestCommForm::exitEndsTheProgram() {
+  test::GuiRig rig;
+  QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
+  rig.MainForm.CommForm->btnExit->click();
+  QCOMPARE(closed.count(), 1);
+}
+
+void TestCommForm::enterConnects_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("in the port field") << "field";
+  QTest::newRow("on the dialog") << "dialog";
+}
+
+// OK is the dialog's default: Enter connects wherever the focus is at start.
+void TestCommForm::enterConnects() {
+  QFETCH(QString, focus);
+  test::GuiRig rig;
+  TCommForm& dialog = *rig.MainForm.CommForm;
+  Choose(rig, "Demo drive");
+  QWidget* target = focus == "field" ? static_cast<QWidget*>(dialog.ComboBox1->lineEdit())
+                                     : static_cast<QWidget*>(&dialog);
+
+  QTest::keyClick(target, Qt::Key_Return);
+
+  QTRY_VERIFY(rig.MainForm.isVisible());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+}
+
+// Alt+F4 or the title bar's close: the Connect dialog is the whole program until it connects.
+void TestCommForm::closingTheDialogEndsTheProgram() {
+  test::GuiRig rig;
+  QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
+
+  rig.MainForm.CommForm->close();
+
+  QCOMPARE(closed.count(), 1);
+}
+
+void TestCommForm::connectsOverARealPseudoTerminal() {
+#ifdef Q_OS_UNIX
+  test::PtyGuiRig rig;
+  QVERIFY(!rig.sim.DevicePath().isEmpty());
+  QVERIFY(!rig.form.CommForm->btnConnect->isEnabled());  // the probes run on the session
+
+  QVERIFY(rig.WaitUntilIdle());
+  QVERIFY2(rig.dialogs.messages.isEmpty() && rig.dialogs.errors.isEmpty(),
+           qPrintable((rig.dialogs.messages + rig.dialogs.errors).join("; ")));
+  QVERIFY(rig.form.isVisible());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + rig.sim.DevicePath());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+#else
+  QSKIP("needs a pseudo-terminal");
+#endif
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestCommForm)
+#include "tst_comm_form.moc"

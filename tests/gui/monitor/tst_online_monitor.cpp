@@ -1,0 +1,268 @@
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+#include "gui/app/error_report.h"
+#include "gui/monitor/trend_plot.h"
+#include "support/files.h"
+#include "support/gui_rig.h"
+
+using namespace std::chrono_literals;
+
+namespace qalt {
+
+class TestOnlineMonitor : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsOnTheMotorPage();
+  void tickPollsTheSelectedPage();
+  void newPageShowsAtTheNextTick();
+  void settingsStopsThePolling();
+  void tickOutsideMonitorModeStopsTheTimer();
+  void unreadableItemIsReportedOncePerRun();
+  void silentDriveStopsTheMonitorWithOneReport();
+  void choosingItAgainRestartsOnPage0();
+  void exportWritesEverySampleShown();
+  void pausedPlotFreezesWhilePollingGoesOn();
+  void saveAndOpenStopThePollingWhenTheyBegin_data();
+  void saveAndOpenStopThePollingWhenTheyBegin();
+
+ private:
+  // Connects and starts the monitor.
+  static void Start(test::GuiRig& rig) {
+    rig.Connect();
+    rig.MainForm.Online_Monitor->trigger();
+  }
+  // A timer tick as the timer delivers it: anything the handler throws reaches the error box.
+  static void Tick(test::GuiRig& rig) {
+    rig.clock.Advance(200ms);
+    if (!rig.MainForm.Timer1->isActive()) return;
+    RunReportingErrors(rig.dialogs, &rig.MainForm, [&] { rig.MainForm.Timer1Timer(); });
+  }
+  static std::size_t MonitorReads(const test::GuiRig& rig) {
+    std::size_t reads = 0;
+    for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
+      if (received.frame.rfind(":U", 0) == 0) ++reads;
+    }
+    return reads;
+  }
+};
+
+void TestOnlineMonitor::startsOnTheMotorPage() {
+  test::GuiRig rig;
+  rig.Connect();
+  const std::size_t before = rig.drive.ReadRequests();
+
+  rig.MainForm.Online_Monitor->trigger();
+
+  TMainForm& form = rig.MainForm;
+  QCOMPARE(form.ParaTabControl->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
+  QCOMPARE(form.ParaTabControl->TabIndex(), 0);
+  QVERIFY(form.ParaTabControl->isVisible());
+  QVERIFY(form.Plot->isVisible());
+  QVERIFY(form.Timer1->isActive());
+  QCOMPARE(form.Timer1->interval(), 200);
+  QCOMPARE(rig.drive.ReadRequests() - before, std::size_t{4});
+  QCOMPARE(form.grdPnxxxSheet->rowCount(), 5);
+  QCOMPARE(rig.Cell(0, 1), QString("Speed"));
+  QCOMPARE(rig.Cell(2, 2), QString("A"));
+  QVERIFY(!rig.context.State.InParameterMode());
+}
+
+void TestOnlineMonitor::tickPollsTheSelectedPage() {
+  test::GuiRig rig;
+  Start(rig);
+  const std::size_t before = rig.drive.ReadRequests();
+  const QString speed = rig.Cell(1, 1);
+
+  Tick(rig);
+  Tick(rig);
+
+  QCOMPARE(rig.drive.ReadRequests() - before, std::size_t{8});
+  QCOMPARE(rig.MainForm.MonitorLog.Samples().size(), std::size_t{3});
+  QVERIFY(rig.Cell(1, 1) != speed);  // the simulated motor is ramping
+}
+
+// A new page is not polled by the tab change: the old rows stay until the next tick.
+void TestOnlineMonitor::newPageShowsAtTheNextTick() {
+  test::GuiRig rig;
+  Start(rig);
+  const std::size_t before = rig.drive.ReadRequests();
+
+  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(1);
+  QCOMPARE(rig.MainForm.grdPnxxxSheet->rowCount(), 5);
+  QCOMPARE(rig.drive.ReadRequests(), before);
+
+  Tick(rig);
+  QCOMPARE(rig.MainForm.grdPnxxxSheet->rowCount(), 6);
+  QCOMPARE(rig.Cell(0, 1), QString("Position feedback"));
+  QCOMPARE(rig.drive.ReadRequests() - before, std::size_t{8});
+  QCOMPARE(rig.MainForm.Plot->Page(), 1);
+}
+
+void TestOnlineMonitor::settingsStopsThePolling() {
+  test::GuiRig rig;
+  Start(rig);
+
+  rig.MainForm.Setup_Parameters->trigger();
+  const std::size_t after = rig.drive.ReadRequests();
+  Tick(rig);
+
+  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions().first(), QString("Pn0xx"));
+  QVERIFY(!rig.MainForm.Plot->isVisible());
+  QCOMPARE(rig.drive.ReadRequests(), after);
+}
+
+void TestOnlineMonitor::tickOutsideMonitorModeStopsTheTimer() {
+  test::GuiRig rig;
+  Start(rig);
+  rig.context.State.EnterParameterMode();  // as Save and Open do
+  const std::size_t before = rig.drive.ReadRequests();
+
+  Tick(rig);
+
+  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QCOMPARE(rig.drive.ReadRequests(), before);
+}
+
+// One item the drive garbles on every tick: one report for the run, the timer keeps going and
+// the other items keep updating.
+void TestOnlineMonitor::unreadableItemIsReportedOncePerRun() {
+  test::GuiRig rig;
+  rig.drive.Faults().garbageEveryNth = 4;  // with four items a tick, always "Speed command"
+  Start(rig);
+  const QString speed = rig.Cell(1, 1);
+  for (int tick = 0; tick < 5; ++tick) Tick(rig);
+
+  QCOMPARE(rig.dialogs.errors, QStringList{"'#?Z!' is not a valid integer value"});
+  QCOMPARE(rig.Cell(1, 3), QString("#?Z!"));
+  QVERIFY(rig.Cell(1, 1) != speed);
+  QVERIFY(rig.MainForm.Timer1->isActive());
+}
+
+void TestOnlineMonitor::silentDriveStopsTheMonitorWithOneReport() {
+  test::GuiRig rig;
+  Start(rig);
+  rig.drive.Faults().silent = true;
+
+  Tick(rig);
+  Tick(rig);
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY(rig.dialogs.errors.front().contains("Drive not responding"));
+  QVERIFY(!rig.MainForm.Timer1->isActive());
+
+  rig.drive.Faults().silent = false;
+  rig.MainForm.Online_Monitor->trigger();
+  QVERIFY(rig.MainForm.Timer1->isActive());
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+}
+
+void TestOnlineMonitor::choosingItAgainRestartsOnPage0() {
+  test::GuiRig rig;
+  Start(rig);
+  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(2);
+  Tick(rig);
+
+  rig.MainForm.Online_Monitor->trigger();
+
+  QCOMPARE(rig.MainForm.ParaTabControl->TabIndex(), 0);
+  QCOMPARE(rig.Cell(0, 1), QString("Speed"));
+  QCOMPARE(rig.MainForm.MonitorLog.Samples().size(), std::size_t{1});
+}
+
+void TestOnlineMonitor::exportWritesEverySampleShown() {
+  test::GuiRig rig;
+  Start(rig);
+  for (int tick = 0; tick < 3; ++tick) Tick(rig);
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("run");
+
+  rig.MainForm.ExportCsv->trigger();
+
+  QFile file(dir.filePath("run.csv"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 5);
+  QCOMPARE(lines.front(),
+           QString("time_ms,Speed [RPM],Current [A],Speed command [V],Torque command [V]"));
+  const QStringList last = lines.back().split(',');
+  QCOMPARE(last.front(), QString("600"));
+  for (int row = 1; row <= 4; ++row) {
+    QCOMPARE(last[row], rig.Cell(1, row).replace(QLocale().decimalPoint(), "."));
+  }
+}
+
+void TestOnlineMonitor::pausedPlotFreezesWhilePollingGoesOn() {
+  test::GuiRig rig;
+  Start(rig);
+  TrendPlot& plot = *rig.MainForm.Plot;
+  Tick(rig);
+  QCOMPARE(plot.PointCount(0), 2);
+
+  QTest::keyClick(&plot, Qt::Key_P);
+  Tick(rig);
+  Tick(rig);
+  QVERIFY(plot.Paused());
+  QCOMPARE(plot.PointCount(0), 2);
+  QCOMPARE(rig.MainForm.MonitorLog.Samples().size(), std::size_t{4});
+
+  plot.PauseButton->click();
+  QVERIFY(!plot.Paused());
+  QCOMPARE(plot.PointCount(0), 4);
+}
+
+void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<bool>("pollsWhileChoosing");  // the file dialog comes before the drive work
+  QTest::newRow("Save") << "Save2" << false;
+  QTest::newRow("Open") << "Open2" << true;
+}
+
+// Ticks keep coming while a file is chosen, during the writes and afterwards. Open's dialog comes
+// first: the monitor goes on until the upload starts. Save reads first: by its dialog the monitor
+// has stopped. Once either runs, a tick finds parameter mode and stops the timer; no monitor read
+// reaches the drive among the command's exchanges or after them.
+void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin() {
+  QFETCH(QString, command);
+  QFETCH(bool, pollsWhileChoosing);
+  test::GuiRig rig;
+  Start(rig);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("drive.qalt");
+  rig.dialogs.filesToSave << file;
+  rig.dialogs.filesToOpen << file;
+  if (command == "Open2") test::WriteBytes(file, "P0010010\r\nP1000001\r\nP9040BB8\r\n");
+  rig.dialogs.whileChoosing = [&] {
+    const std::size_t before = MonitorReads(rig);
+    Tick(rig);
+    QCOMPARE(MonitorReads(rig) > before, pollsWhileChoosing);
+  };
+  rig.duringWait = [&] { Tick(rig); };
+  const std::size_t framesBefore = rig.drive.ReceivedFrames().size();
+  const std::size_t pollsBefore = MonitorReads(rig);
+
+  rig.MainForm.findChild<QAction*>(command)->trigger();
+  Tick(rig);
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QVERIFY(!rig.MainForm.Timer1->isActive());
+  const auto& frames = rig.drive.ReceivedFrames();
+  const auto firstOfCommand =
+      std::find_if(frames.begin() + std::ptrdiff_t(framesBefore), frames.end(),
+                   [](const ReceivedFrame& received) { return received.frame[1] == 'P'; });
+  QVERIFY(firstOfCommand != frames.end());
+  QVERIFY(std::none_of(firstOfCommand, frames.end(),
+                       [](const ReceivedFrame& received) { return received.frame[1] == 'U'; }));
+  QCOMPARE(MonitorReads(rig) > pollsBefore, pollsWhileChoosing);
+  QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestOnlineMonitor)
+#include "tst_online_monitor.moc"
