@@ -55,6 +55,8 @@ struct Figures {
   double maxMs = 0;
   double wallS = 0;
   double cpuShare = 0;
+  // Why the scenario did not run through; empty when it did.
+  std::string failure;
 
   bool MeetsTargets() const {
     return p99Ms <= kTargetP99Ms && maxMs <= kTargetMaxMs && cpuShare < kTargetCpuShare;
@@ -126,6 +128,13 @@ void SetCounters(benchmark::State& state, const Figures& figures) {
   state.counters["cpu_share_of_wall"] = figures.cpuShare;
 }
 
+// Keeps a scenario's figures for the summary, marked as failed if the program reported an error.
+void Conclude(benchmark::State& state, const Figures& figures, std::vector<Figures>& results) {
+  SetCounters(state, figures);
+  results.push_back(figures);
+  if (!figures.failure.empty()) state.SkipWithError(figures.failure.c_str());
+}
+
 // Runs the window thread's events until `done` holds or `limit` passed; says whether it holds.
 bool WaitInEventLoop(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   if (done()) return true;
@@ -189,11 +198,11 @@ void MeasureSave(benchmark::State& state, Program& program, std::vector<Figures>
     figures = MeasureWindowThread(
         "Save", [&] { program.form.Save2->trigger(); }, [&] { return program.Idle(); });
   }
-  SetCounters(state, figures);
-  results.push_back(figures);
-  const std::string error = program.TakeError();
-  if (!error.empty()) state.SkipWithError(error.c_str());
-  if (!QFileInfo::exists(program.savedFile)) state.SkipWithError("Save wrote no file");
+  figures.failure = program.TakeError();
+  if (figures.failure.empty() && !QFileInfo::exists(program.savedFile)) {
+    figures.failure = "Save wrote no file";
+  }
+  Conclude(state, figures, results);
 }
 
 void MeasureOpen(benchmark::State& state, Program& program, std::vector<Figures>& results) {
@@ -208,14 +217,13 @@ void MeasureOpen(benchmark::State& state, Program& program, std::vector<Figures>
     figures = MeasureWindowThread(
         "Open", [&] { program.form.Open2->trigger(); }, [&] { return program.Idle(); });
   }
-  SetCounters(state, figures);
-  results.push_back(figures);
-  const std::string error = program.TakeError();
-  if (!error.empty()) state.SkipWithError(error.c_str());
-  if (program.dialogs.messages.isEmpty() ||
-      !program.dialogs.messages.back().startsWith("Please restart the driver")) {
-    state.SkipWithError("the upload did not complete");
+  figures.failure = program.TakeError();
+  if (figures.failure.empty() &&
+      (program.dialogs.messages.isEmpty() ||
+       !program.dialogs.messages.back().startsWith("Please restart the driver"))) {
+    figures.failure = "the upload did not complete";
   }
+  Conclude(state, figures, results);
 }
 
 // Monitors `page` for `seconds`: starts the monitor unless it runs, then selects the page's tab
@@ -240,21 +248,22 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, int sec
         },
         [&] { return WallClock::now() >= end; });
   }
-  SetCounters(state, figures);
   const std::size_t samples = program.form.MonitorLog.Samples().size();
   state.counters["samples"] = double(samples - std::min(samples, samplesBefore));
-  results.push_back(figures);
-  const std::string error = program.TakeError();
-  if (!error.empty()) state.SkipWithError(error.c_str());
+  figures.failure = program.TakeError();
+  Conclude(state, figures, results);
 }
 
 void PrintSummary(const std::vector<Figures>& results) {
   std::printf("\n%-18s %7s %9s %9s %9s %9s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
               "max ms", "wall s", "CPU %", "targets");
   for (const Figures& figures : results) {
+    const std::string verdict = !figures.failure.empty() ? "FAILED: " + figures.failure
+                                : figures.MeetsTargets() ? "met"
+                                                         : "MISSED";
     std::printf("%-18s %7zu %9.2f %9.2f %9.2f %9.2f %8.2f  %s\n", figures.scenario.c_str(),
                 figures.ticks, figures.p50Ms, figures.p99Ms, figures.maxMs, figures.wallS,
-                100.0 * figures.cpuShare, figures.MeetsTargets() ? "met" : "MISSED");
+                100.0 * figures.cpuShare, verdict.c_str());
   }
 }
 
