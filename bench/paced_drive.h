@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QString>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -42,25 +43,44 @@ void MeasureAgainstWire(benchmark::State& state, std::size_t exchanges, Run run)
   state.counters["cpu_share_of_wall"] = cpuMs / wallMs;
 }
 
+// qalt-drive-sim, paced at the wire rate, started from the folder this program runs from and
+// stopped with it.
+class PacedSimulator {
+ public:
+  PacedSimulator() {
+    process_.start(QCoreApplication::applicationDirPath() + "/qalt-drive-sim", {});
+    if (!process_.waitForStarted(5000) || !process_.waitForReadyRead(5000)) {
+      std::cerr << "qalt-drive-sim did not start\n";
+      return;
+    }
+    devicePath_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+  }
+  ~PacedSimulator() {
+    process_.terminate();
+    process_.waitForFinished(3000);
+  }
+  PacedSimulator(const PacedSimulator&) = delete;
+  PacedSimulator& operator=(const PacedSimulator&) = delete;
+
+  // The pseudo-terminal the simulator serves; empty if it did not start.
+  const QString& DevicePath() const { return devicePath_; }
+
+ private:
+  QProcess process_;
+  QString devicePath_;
+};
+
 class PacedDrive {
  public:
   // Starts the simulator beside this program and connects to it; Connected() says whether
   // that worked.
   PacedDrive() {
-    simulator_.start(QCoreApplication::applicationDirPath() + "/qalt-drive-sim", {});
-    if (!simulator_.waitForStarted(5000) || !simulator_.waitForReadyRead(5000)) {
-      std::cerr << "qalt-drive-sim did not start\n";
-      return;
-    }
-    const std::string device = simulator_.readLine().trimmed().toStdString();
+    if (simulator_.DevicePath().isEmpty()) return;
+    const std::string device = simulator_.DevicePath().toStdString();
     context.MSComm1.SetPortName(device);
     context.Connector.OpenPort();
     connected_ = context.Connector.ProbeUntilAnswered();
     if (!connected_) std::cerr << "no answer from the simulated drive on " << device << '\n';
-  }
-  ~PacedDrive() {
-    simulator_.terminate();
-    simulator_.waitForFinished(3000);
   }
   PacedDrive(const PacedDrive&) = delete;
   PacedDrive& operator=(const PacedDrive&) = delete;
@@ -74,7 +94,7 @@ class PacedDrive {
   ValueStore& store = context.Values;
 
  private:
-  QProcess simulator_;
+  PacedSimulator simulator_;
   bool connected_ = false;
 };
 
