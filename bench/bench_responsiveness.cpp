@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/clock.h"
-#include "app/main_form.h"
-#include "app/tab_control.h"
+#include "core/clock.h"
+#include "gui/app/main_form.h"
+#include "gui/app/tab_control.h"
 #include "bench/paced_drive.h"
-#include "link/comm_form.h"
-#include "link/port_factory.h"
+#include "gui/link/comm_form.h"
+#include "serial/port_factory.h"
 #include "monitor/monitor_pages.h"
 #include "tests/support/scripted_dialogs.h"
 
