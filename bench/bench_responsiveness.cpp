@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "bench/paced_drive.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/app/tab_control.h"
-#include "bench/paced_drive.h"
 #include "gui/link/comm_form.h"
-#include "serial/port_factory.h"
 #include "monitor/monitor_pages.h"
+#include "serial/port_factory.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace {
@@ -171,8 +171,8 @@ struct Program {
   // main window.
   bool Connect() {
     if (simulator.DevicePath().isEmpty() || !folder.isValid()) return false;
-    form.CommForm->ComboBox1->setEditText(simulator.DevicePath());
-    form.CommForm->btnConnect->click();
+    form.CommForm()->ComboBox1->setEditText(simulator.DevicePath());
+    form.CommForm()->btnConnect->click();
     const bool connected = WaitInEventLoop([this] { return !form.DriveBusy() && form.isVisible(); },
                                            std::chrono::seconds(10));
     if (!connected) std::cerr << "no answer from the simulated drive\n";
@@ -196,7 +196,7 @@ void MeasureSave(benchmark::State& state, Program& program, std::vector<Figures>
     QFile::remove(program.savedFile);
     program.dialogs.filesToSave = {program.savedFile};
     figures = MeasureWindowThread(
-        "Save", [&] { program.form.Save2->trigger(); }, [&] { return program.Idle(); });
+        "Save", [&] { program.form.Save2()->trigger(); }, [&] { return program.Idle(); });
   }
   figures.failure = program.TakeError();
   if (figures.failure.empty() && !QFileInfo::exists(program.savedFile)) {
@@ -215,7 +215,7 @@ void MeasureOpen(benchmark::State& state, Program& program, std::vector<Figures>
     program.dialogs.filesToOpen = {program.savedFile};
     program.dialogs.messages.clear();
     figures = MeasureWindowThread(
-        "Open", [&] { program.form.Open2->trigger(); }, [&] { return program.Idle(); });
+        "Open", [&] { program.form.Open2()->trigger(); }, [&] { return program.Idle(); });
   }
   figures.failure = program.TakeError();
   if (figures.failure.empty() &&
@@ -235,7 +235,7 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, int sec
     return;
   }
   const std::string name = "Monitor/" + std::string(kMonitorPages[std::size_t(page)].caption);
-  const std::size_t samplesBefore = program.form.MonitorLog.Samples().size();
+  const std::size_t samplesBefore = program.form.MonitorLog().Samples().size();
   Figures figures;
   for (auto _ : state) {
     WallClock::time_point end;
@@ -243,12 +243,12 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, int sec
         name,
         [&] {
           end = WallClock::now() + std::chrono::seconds(seconds);
-          if (!program.form.Timer1->isActive()) program.form.Online_Monitor->trigger();
-          if (page > 0) program.form.ParaTabControl->Tabs()->setCurrentIndex(page);
+          if (!program.form.Timer1()->isActive()) program.form.Online_Monitor()->trigger();
+          if (page > 0) program.form.ParaTabControl()->Tabs()->setCurrentIndex(page);
         },
         [&] { return WallClock::now() >= end; });
   }
-  const std::size_t samples = program.form.MonitorLog.Samples().size();
+  const std::size_t samples = program.form.MonitorLog().Samples().size();
   state.counters["samples"] = double(samples - std::min(samples, samplesBefore));
   figures.failure = program.TakeError();
   Conclude(state, figures, results);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -26,6 +27,15 @@ auto Guarded(UserDialogs& dialogs, QWidget* parent, Handler handler) {
         handler();
       }
     });
+  };
+}
+
+// Wraps the `done` of a drive session's job, so that whatever the job or the handler threw
+// reaches the error box.
+template <typename Handler>
+auto Reported(UserDialogs& dialogs, QWidget* parent, Handler handler) {
+  return [&dialogs, parent, handler = std::move(handler)](std::exception_ptr error) {
+    RunReportingErrors(dialogs, parent, [&] { handler(error); });
   };
 }
 

@@ -6,17 +6,16 @@
 #include <QMenuBar>
 #include <QSplitter>
 
-#include "gui/app/error_report.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
+#include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
+#include "gui/commands/file_commands.h"
 #include "gui/commands/progress_form.h"
-#include "gui/link/comm_form.h"
-#include "gui/monitor/trend_plot.h"
-#include "gui/editing/grid_editing.h"
+#include "gui/editing/parameter_commands.h"
 #include "gui/editing/read_pm_form.h"
-#include "editing/sheet_refresh.h"
-#include "values/value_store.h"
+#include "gui/monitor/monitor_commands.h"
+#include "gui/monitor/trend_plot.h"
 
 namespace qalt {
 namespace {
@@ -43,9 +42,6 @@ QFont MainWindowFont() {
 
 TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Execution execution)
     : QMainWindow(nullptr),
-      MSComm1(context.MSComm1),
-      OpenDialog1(FileFilter::Parse(kFileFilter)),
-      SaveDialog1(FileFilter::Parse(kFileFilter)),
       context_(context),
       dialogs_(dialogs),
       session_(std::make_unique<DriveSession>(context, execution)) {
@@ -70,38 +66,39 @@ QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& captio
 }
 
 void TMainForm::CreateMenu() {
-  File = menuBar()->addMenu("File");
-  File->setObjectName("File");
-  Open2 = AddItem(File, "Open2", "Open");
-  Save2 = AddItem(File, "Save2", "Save");
-  N1 = File->addSeparator();
-  N1->setObjectName("N1");
-  Exit1 = AddItem(File, "Exit1", "Exit");
-  Parameters = menuBar()->addMenu("Parameter");
-  Parameters->setObjectName("Parameters");
-  Setup_Parameters = AddItem(Parameters, "Setup_Parameters", "Settings");
-  Monitor = menuBar()->addMenu("Monitor");
-  Monitor->setObjectName("Monitor");
-  Online_Monitor = AddItem(Monitor, "Online_Monitor", "Online Monitor");
-  ExportCsv = AddItem(Monitor, "ExportCsv", "Export CSV...");
-  Help = menuBar()->addMenu("Help");
-  Help->setObjectName("Help");
-  About1 = AddItem(Help, "About1", "About");
+  Components& c = parts_;
+  c.File = menuBar()->addMenu("File");
+  c.File->setObjectName("File");
+  c.Open2 = AddItem(c.File, "Open2", "Open");
+  c.Save2 = AddItem(c.File, "Save2", "Save");
+  c.N1 = c.File->addSeparator();
+  c.N1->setObjectName("N1");
+  c.Exit1 = AddItem(c.File, "Exit1", "Exit");
+  c.Parameters = menuBar()->addMenu("Parameter");
+  c.Parameters->setObjectName("Parameters");
+  c.Setup_Parameters = AddItem(c.Parameters, "Setup_Parameters", "Settings");
+  c.Monitor = menuBar()->addMenu("Monitor");
+  c.Monitor->setObjectName("Monitor");
+  c.Online_Monitor = AddItem(c.Monitor, "Online_Monitor", "Online Monitor");
+  c.ExportCsv = AddItem(c.Monitor, "ExportCsv", "Export CSV...");
+  c.Help = menuBar()->addMenu("Help");
+  c.Help->setObjectName("Help");
+  c.About1 = AddItem(c.Help, "About1", "About");
 
-  connect(Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
-  connect(About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
-  ConnectDriveCommand(Setup_Parameters, &TMainForm::Setup_ParametersClick);
-  ConnectDriveCommand(Save2, &TMainForm::Save2Click);
-  ConnectDriveCommand(Open2, &TMainForm::Open2Click);
-  ConnectDriveCommand(Online_Monitor, &TMainForm::Online_MonitorClick);
-  connect(ExportCsv, &QAction::triggered, this,
+  connect(c.Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
+  connect(c.About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
+  ConnectDriveCommand(c.Setup_Parameters, &TMainForm::Setup_ParametersClick);
+  ConnectDriveCommand(c.Save2, &TMainForm::Save2Click);
+  ConnectDriveCommand(c.Open2, &TMainForm::Open2Click);
+  ConnectDriveCommand(c.Online_Monitor, &TMainForm::Online_MonitorClick);
+  connect(c.ExportCsv, &QAction::triggered, this,
           Guarded(dialogs_, this, [this] { ExportCsvClick(); }));
 }
 
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)()) {
   connect(item, &QAction::triggered, this, Guarded(dialogs_, this, [this, item, command] {
             // An entry the user has not confirmed with Enter is dropped, never delivered.
-            grdPnxxxSheet->DropEntry();
+            grdPnxxxSheet()->DropEntry();
             // One job talks to the drive at a time; a command is not queued behind another, since
             // by the time it ran the user may no longer want it.
             if (session_->Busy()) {
@@ -114,110 +111,112 @@ void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)())
 
 void TMainForm::RefuseWhileBusy(const QString& command) {
   QApplication::beep();
-  StatusBar1->showMessage("Busy: " + session_->CurrentJob() + ". " + command +
-                              " was not started; try again when it ends.",
-                          5000);
+  StatusBar1()->showMessage("Busy: " + session_->CurrentJob() + ". " + command +
+                                " was not started; try again when it ends.",
+                            5000);
 }
 
 void TMainForm::CreateComponents() {
-  ParaTabControl = new TabControl(this);
-  ParaTabControl->setObjectName("ParaTabControl");
-  grdPnxxxSheet = new StringGrid;
-  grdPnxxxSheet->setObjectName("grdPnxxxSheet");
-  Plot = new TrendPlot;
-  Plot->setVisible(false);
+  Components& c = parts_;
+  c.ParaTabControl = new TabControl(this);
+  c.ParaTabControl->setObjectName("ParaTabControl");
+  c.grdPnxxxSheet = new StringGrid;
+  c.grdPnxxxSheet->setObjectName("grdPnxxxSheet");
+  c.Plot = new TrendPlot;
+  c.Plot->setVisible(false);
   auto* page = new QSplitter(Qt::Vertical);
-  page->addWidget(grdPnxxxSheet);
-  page->addWidget(Plot);
+  page->addWidget(c.grdPnxxxSheet);
+  page->addWidget(c.Plot);
   page->setStretchFactor(0, 1);
   page->setStretchFactor(1, 1);
-  ParaTabControl->SetPage(page);
-  connect(Plot, &TrendPlot::PausedChanged, this, [this](bool paused) {
-    if (!paused) Plot->Rebuild(MonitorLog);
-  });
-  setCentralWidget(ParaTabControl);
-  connect(ParaTabControl, &TabControl::Changed, this,
-          Guarded(dialogs_, this, [this] { OnTabChanged(); }));
+  c.ParaTabControl->SetPage(page);
+  setCentralWidget(c.ParaTabControl);
+  connect(c.ParaTabControl, &TabControl::Changed, this,
+          Guarded(dialogs_, this, [this] { parameterCommands_->TabChosen(); }));
 
-  StatusBar1 = statusBar();
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
+  c.StatusBar1 = statusBar();
+  c.StatusBar1->setObjectName("StatusBar1");
+  c.StatusBar1->setSizeGripEnabled(false);
   statusPanel_ = new QLabel("PortOpen");
   statusPanel_->setObjectName("StatusPanel0");
   // 125 pixels, wider only when a port's name needs it (PortOpen=/dev/ttyUSB0).
   statusPanel_->setMinimumWidth(kStatusPanelWidth);
-  StatusBar1->addWidget(statusPanel_);
+  c.StatusBar1->addWidget(statusPanel_);
   writeStatus_ = new QLabel;
   writeStatus_->setObjectName("WriteStatus");
-  StatusBar1->addWidget(writeStatus_, 1);
+  c.StatusBar1->addWidget(writeStatus_, 1);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(kTimerInterval);
-  Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
-  connect(Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
-  connect(session_.get(), &DriveSession::Progress, this, [this](int position) {
-    if (progress_) progress_->ProgressBar1->setValue(position);
-  });
+  c.Timer1 = new QTimer(this);
+  c.Timer1->setObjectName("Timer1");
+  c.Timer1->setInterval(kTimerInterval);
+  c.Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
+  connect(c.Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
 }
 
 void TMainForm::FormCreate() {
-  CommForm = std::make_unique<TCommForm>(*this);
-  CommForm->setVisible(true);
-  PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
-                                             *grdPnxxxSheet);
-  PmDataForm->setVisible(false);
-  SavePmForm = std::make_unique<TSavePmForm>();
-  SavePmForm->setVisible(false);
-  OpenPmForm = std::make_unique<TOpenPmForm>();
-  OpenPmForm->setVisible(false);
-  for (ProgressForm* form : {static_cast<ProgressForm*>(SavePmForm.get()),
-                             static_cast<ProgressForm*>(OpenPmForm.get())}) {
-    connect(form, &ProgressForm::CancelRequested, this, [this] { session_->Cancel(); });
-  }
-  ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
-  ReadpmForm->setVisible(false);
-  ParaTabControl->setVisible(false);
-  Timer1->stop();
-  Editing = std::make_unique<GridEditing>(*this);
+  Components& c = parts_;
+  c.CommForm = std::make_unique<TCommForm>(*this);
+  c.CommForm->setVisible(true);
+  c.PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
+                                               *c.grdPnxxxSheet);
+  c.PmDataForm->setVisible(false);
+  c.SavePmForm = std::make_unique<TSavePmForm>();
+  c.SavePmForm->setVisible(false);
+  c.OpenPmForm = std::make_unique<TOpenPmForm>();
+  c.OpenPmForm->setVisible(false);
+  c.ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
+  c.ReadpmForm->setVisible(false);
+  c.ParaTabControl->setVisible(false);
+  c.Timer1->stop();
+  c.Editing = std::make_unique<GridEditing>(*this);
+  parameterCommands_ = std::make_unique<ParameterCommands>(*this);
+  fileCommands_ = std::make_unique<FileCommands>(*this);
+  monitorCommands_ = std::make_unique<MonitorCommands>(*this);
   ConnectGridEvents();
 }
 
 void TMainForm::ConnectGridEvents() {
-  StringGrid& grid = *grdPnxxxSheet;
-  grid.OnSelectCell = [this](int col, int row) {
-    RunReportingErrors(dialogs_, this, [&] { Editing->grdPnxxxSheetSelectCell(col, row); });
+  StringGrid& grid = *grdPnxxxSheet();
+  GridEditing& editing = *parts_.Editing;
+  grid.OnSelectCell = [this, &editing](int col, int row) {
+    RunReportingErrors(dialogs_, this, [&] { editing.grdPnxxxSheetSelectCell(col, row); });
   };
-  grid.OnGetEditMask = [this](int col, int row) {
-    return Editing->grdPnxxxSheetGetEditMask(col, row);
+  grid.OnGetEditMask = [&editing](int col, int row) {
+    return editing.grdPnxxxSheetGetEditMask(col, row);
   };
-  grid.OnKeyPress = [this](QChar key) { return Editing->grdPnxxxSheetKeyPress(key); };
-  grid.OnSetEditText = [this](int col, int row, const QString& text) {
-    RunReportingErrors(dialogs_, this, [&] { Editing->grdPnxxxSheetSetEditText(col, row, text); });
+  grid.OnKeyPress = [&editing](QChar key) { return editing.grdPnxxxSheetKeyPress(key); };
+  grid.OnSetEditText = [this, &editing](int col, int row, const QString& text) {
+    RunReportingErrors(dialogs_, this, [&] { editing.grdPnxxxSheetSetEditText(col, row, text); });
   };
-  grid.OnEntryStarted = [this] { Editing->ForgetEntry(); };
-  grid.OnEntryEnded = [this] { Editing->ForgetEntry(); };
-  grid.OnEntryEdited = [this] { Editing->EntryEdited(); };
+  grid.OnEntryStarted = [&editing] { editing.ForgetEntry(); };
+  grid.OnEntryEnded = [&editing] { editing.ForgetEntry(); };
+  grid.OnEntryEdited = [&editing] { editing.EntryEdited(); };
 }
 
 void TMainForm::ShowSheet(std::uint16_t sheet) {
-  PmDataForm->FillSheet(sheet);
-  Editing->ShowPendingWrites(sheet);
+  PmDataForm()->FillSheet(sheet);
+  Editing()->ShowPendingWrites(sheet);
   shownSheet_ = sheet;
   // The current cell may be the same one on a different parameter: decide its editing afresh.
-  grdPnxxxSheet->SelectCurrentCellAgain();
+  grdPnxxxSheet()->SelectCurrentCellAgain();
+}
+
+std::vector<std::string> TMainForm::ShowMonitorPage(int page) {
+  std::vector<std::string> unreadable = PmDataForm()->FillMonitorSheet(page);
+  shownSheet_ = 65535;
+  return unreadable;
 }
 
 void TMainForm::SelectTabOfShownSheet() {
   const std::vector<int> sheets = SheetsOfModel(context_.State.DriveModel);
   for (std::size_t tab = 0; tab < sheets.size(); ++tab) {
-    if (sheets[tab] == shownSheet_) ParaTabControl->SetTabIndex(static_cast<int>(tab));
+    if (sheets[tab] == shownSheet_) ParaTabControl()->SetTabIndex(static_cast<int>(tab));
   }
 }
 
 void TMainForm::Exit1Click() {
   // No tick may run while the window closes.
-  Timer1->stop();
+  Timer1()->stop();
   close();
 }
 
@@ -226,75 +225,35 @@ void TMainForm::About1Click() {
 }
 
 void TMainForm::Setup_ParametersClick() {
-  SharedState& state = context_.State;
-  state.EnterParameterMode();
-  Timer1->stop();
-  Plot->setVisible(false);
-  for (std::uint16_t sheet = 0; sheet <= 9; ++sheet) context_.Values.ClearPendingWrites(sheet);
-  struct Identified {
-    bool known = false;
-    std::uint16_t model = 0;
-  };
-  auto identified = std::make_shared<Identified>();
-  session_->StartOnStore(
-      "Reading the drive's settings",
-      [identified](SessionLink& drive, ValueStore& store) {
-        drive.flags.EnterParameterMode();
-        identified->model = IdentifyDriveModel(drive.link, store);
-        identified->known = true;
-        RefreshParameterSheet(drive.link, store, qalt::SheetOfTab(identified->model, 0));
-      },
-      Reported([this, identified](std::exception_ptr error) {
-        // An unknown model keeps the code and tabs it had; a failed sheet read shows the tabs.
-        if (identified->known) {
-          context_.State.DriveModel = identified->model;
-          ApplyTabLayout();
-          ParaTabControl->SetTabIndex(0);
-        }
-        if (error) {
-          SelectTabOfShownSheet();
-          std::rethrow_exception(error);
-        }
-        SetWriteStatus(QString());
-        ShowSheet(SheetOfTab());
-        ParaTabControl->setVisible(true);
-      }));
-}
-
-void TMainForm::OnTabChanged() {
-  grdPnxxxSheet->SetEditing(false);
-  if (!session_->Busy()) {
-    ParaTabControlChange();
-    return;
-  }
-  // After the running job, and only if the grid still shows another sheet than the tab's.
-  session_->WhenIdle("tab change", [this] {
-    if (SheetOfTab() != shownSheet_) ParaTabControlChange();
-  });
+  parameterCommands_->ReadSettings();
 }
 
 void TMainForm::ParaTabControlChange() {
-  grdPnxxxSheet->SetEditing(false);
-  if (!context_.State.InParameterMode()) return;
-  const std::uint16_t sheet = SheetOfTab();
-  ReadpmForm->show();
-  ReadpmForm->raise();
-  session_->StartOnStore(
-      "Reading " + ParaTabControl->Tabs()->tabText(ParaTabControl->TabIndex()),
-      [sheet](SessionLink& drive, ValueStore& store) {
-        drive.flags.EnterParameterMode();
-        drive.delay(5);
-        RefreshParameterSheet(drive.link, store, sheet);
-      },
-      Reported([this, sheet](std::exception_ptr error) {
-        ReadpmForm->hide();
-        if (error) {
-          // The grid still shows the sheet before: the tab bar says so again.
-          SelectTabOfShownSheet();
-          std::rethrow_exception(error);
-        }
-        if (sheet <= 9) ShowSheet(sheet);
-      }));
+  parameterCommands_->ReadSheetOfTab();
+}
+
+void TMainForm::Save2Click() {
+  fileCommands_->Save();
+}
+
+void TMainForm::Open2Click() {
+  fileCommands_->Open();
+}
+
+void TMainForm::Online_MonitorClick() {
+  monitorCommands_->Start();
+}
+
+void TMainForm::Timer1Timer() {
+  monitorCommands_->Tick();
+}
+
+void TMainForm::ExportCsvClick() {
+  monitorCommands_->ExportCsv();
+}
+
+const SampleLog& TMainForm::MonitorLog() const {
+  return monitorCommands_->Log();
 }
 
 void TMainForm::ApplyTabLayout() {
@@ -302,26 +261,19 @@ void TMainForm::ApplyTabLayout() {
   for (const int sheet : SheetsOfModel(context_.State.DriveModel)) {
     captions << QString::fromStdString(SheetCaption(sheet));
   }
-  ParaTabControl->SetTabs(captions);
+  ParaTabControl()->SetTabs(captions);
 }
 
 std::uint16_t TMainForm::SheetOfTab() const {
-  return qalt::SheetOfTab(context_.State.DriveModel, ParaTabControl->TabIndex());
+  return qalt::SheetOfTab(context_.State.DriveModel, ParaTabControl()->TabIndex());
 }
 
-void TMainForm::ShowProgress(ProgressForm& form) {
-  progress_ = &form;
-  form.ProgressBar1->setValue(0);
-  form.btnCancel->setEnabled(true);
-  // Over the middle of the main window, never over its menu.
-  form.move(geometry().center() - form.rect().center());
-  form.show();
-  form.raise();
+void TMainForm::EnableOnlineMonitor() {
+  Online_Monitor()->setEnabled(true);
 }
 
-void TMainForm::HideProgress() {
-  if (progress_) progress_->hide();
-  progress_ = nullptr;
+void TMainForm::ShowMainWindow() {
+  if (!closed_) showMaximized();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -330,8 +282,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   closed_ = true;
   // A running job stops after its exchange in flight; the port is closed on the session's thread.
   session_->Shutdown();
-  HideProgress();
-  ReadpmForm->hide();
+  fileCommands_->HideProgress();
+  ReadpmForm()->hide();
   emit Closed();
 }
 

@@ -15,25 +15,28 @@
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
+#include "gui/editing/grid_editing.h"
+#include "gui/link/comm_form.h"
 #include "monitor/sample_log.h"
 #include "serial/drive_session.h"
 
 namespace qalt {
 
-class TCommForm;
 class TPmDataForm;
 class TSavePmForm;
 class TOpenPmForm;
 class TReadpmForm;
-class GridEditing;
 class TrendPlot;
-class ProgressForm;
+class ParameterCommands;
+class FileCommands;
+class MonitorCommands;
 
 // The main window: the menu, the tab control with its grid, the status bar and the timer. It
 // is created hidden and shown, maximised, once the Connect dialog has reached a drive. Every
 // exchange with the drive runs as a job of its drive session; the handlers here start jobs and
-// show their results, and never wait on the line.
-class TMainForm final : public QMainWindow {
+// show their results, and never wait on the line. The commands themselves live in
+// ParameterCommands, FileCommands and MonitorCommands.
+class TMainForm final : public QMainWindow, public GridEditingHost, public CommFormHost {
   Q_OBJECT
 
  public:
@@ -46,37 +49,35 @@ class TMainForm final : public QMainWindow {
   ~TMainForm() override;
 
   AppContext& Context() { return context_; }
-  UserDialogs& Dialogs() { return dialogs_; }
-  DriveSession& Session() { return *session_; }
+  UserDialogs& Dialogs() override { return dialogs_; }
+  DriveSession& Session() override { return *session_; }
 
   // A job's `done` that shows whatever the job or the handler threw in the error box.
   template <typename Handler>
   DriveSession::Done Reported(Handler handler) {
-    return [this, handler = std::move(handler)](std::exception_ptr error) {
-      RunReportingErrors(dialogs_, this, [&] { handler(error); });
-    };
+    return qalt::Reported(dialogs_, this, std::move(handler));
   }
 
   // Whether the window has been closed: the program is ending.
-  bool IsClosed() const { return closed_; }
+  bool IsClosed() const override { return closed_; }
 
   QString StatusText() const { return statusPanel_->text(); }
-  void SetStatusText(const QString& text) { statusPanel_->setText(text); }
+  void SetStatusText(const QString& text) override { statusPanel_->setText(text); }
   // The status bar's word on the last write-back: the parameter the drive did not accept.
   QString WriteStatus() const { return writeStatus_->text(); }
-  void SetWriteStatus(const QString& text) { writeStatus_->setText(text); }
+  void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
 
   void Exit1Click();
   void About1Click();
+  // Parameter > Settings and a tab chosen (ParameterCommands).
   void Setup_ParametersClick();
   void ParaTabControlChange();
-  // File > Save and File > Open (commands/file_commands_form.cpp).
+  // File > Save and File > Open (FileCommands).
   void Save2Click();
   void Open2Click();
-  // Monitor > Online Monitor, its timer, and Monitor > Export CSV (monitor/monitor_form.cpp).
+  // Monitor > Online Monitor, its timer, and Monitor > Export CSV (MonitorCommands).
   void Online_MonitorClick();
   void Timer1Timer();
-  void SetMonitorTabs();
   void ExportCsvClick();
 
   // The tabs of the drive model's sheets.
@@ -85,46 +86,52 @@ class TMainForm final : public QMainWindow {
   std::uint16_t SheetOfTab() const;
   // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
-  std::uint16_t ShownSheet() const { return shownSheet_; }
+  std::uint16_t ShownSheet() const override { return shownSheet_; }
+  // Fills the grid with a sheet and marks the values the drive has not accepted yet.
+  void ShowSheet(std::uint16_t sheet);
+  // Fills the grid with a monitor page; returns the item texts it could not read.
+  std::vector<std::string> ShowMonitorPage(int page);
+  // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
+  void SelectTabOfShownSheet();
 
   // Whether a job of the drive session is running.
   bool DriveBusy() const { return session_->Busy(); }
 
   // Components, under their designer names.
-  TMSComm& MSComm1;
-  TabControl* ParaTabControl;
-  StringGrid* grdPnxxxSheet;
-  QStatusBar* StatusBar1;
-  QTimer* Timer1;
-  const FileFilter OpenDialog1;
-  const FileFilter SaveDialog1;
+  TMSComm& MSComm1() const { return context_.MSComm1; }
+  TabControl* ParaTabControl() const { return parts_.ParaTabControl; }
+  StringGrid* grdPnxxxSheet() const { return parts_.grdPnxxxSheet; }
+  QStatusBar* StatusBar1() const { return parts_.StatusBar1; }
+  QTimer* Timer1() const { return parts_.Timer1; }
+  const FileFilter& OpenDialog1() const { return parts_.OpenDialog1; }
+  const FileFilter& SaveDialog1() const { return parts_.SaveDialog1; }
 
-  QMenu* File;
-  QAction* Open2;
-  QAction* Save2;
-  QAction* N1;
-  QAction* Exit1;
-  QMenu* Parameters;
-  QAction* Setup_Parameters;
-  QMenu* Monitor;
-  QAction* Online_Monitor;
-  QAction* ExportCsv;
-  QMenu* Help;
-  QAction* About1;
+  QMenu* File() const { return parts_.File; }
+  QAction* Open2() const { return parts_.Open2; }
+  QAction* Save2() const { return parts_.Save2; }
+  QAction* N1() const { return parts_.N1; }
+  QAction* Exit1() const { return parts_.Exit1; }
+  QMenu* Parameters() const { return parts_.Parameters; }
+  QAction* Setup_Parameters() const { return parts_.Setup_Parameters; }
+  QMenu* Monitor() const { return parts_.Monitor; }
+  QAction* Online_Monitor() const { return parts_.Online_Monitor; }
+  QAction* ExportCsv() const { return parts_.ExportCsv; }
+  QMenu* Help() const { return parts_.Help; }
+  QAction* About1() const { return parts_.About1; }
 
   // The other windows, created with the main window and kept for the whole run.
-  std::unique_ptr<TCommForm> CommForm;
-  std::unique_ptr<TPmDataForm> PmDataForm;
-  std::unique_ptr<TSavePmForm> SavePmForm;
-  std::unique_ptr<TOpenPmForm> OpenPmForm;
-  std::unique_ptr<TReadpmForm> ReadpmForm;
+  TCommForm* CommForm() const { return parts_.CommForm.get(); }
+  TPmDataForm* PmDataForm() const { return parts_.PmDataForm.get(); }
+  TSavePmForm* SavePmForm() const { return parts_.SavePmForm.get(); }
+  TOpenPmForm* OpenPmForm() const { return parts_.OpenPmForm.get(); }
+  TReadpmForm* ReadpmForm() const { return parts_.ReadpmForm.get(); }
 
   // Which grid cells may be edited, and what an entry does.
-  std::unique_ptr<GridEditing> Editing;
+  GridEditing* Editing() const { return parts_.Editing.get(); }
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
-  TrendPlot* Plot;
-  SampleLog MonitorLog;
+  TrendPlot* Plot() const { return parts_.Plot; }
+  const SampleLog& MonitorLog() const;
 
  signals:
   // The main window was closed: the program ends.
@@ -134,6 +141,47 @@ class TMainForm final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  struct Components {
+    TabControl* ParaTabControl = nullptr;
+    StringGrid* grdPnxxxSheet = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    const FileFilter OpenDialog1 = FileFilter::Parse(kFileFilter);
+    const FileFilter SaveDialog1 = FileFilter::Parse(kFileFilter);
+
+    QMenu* File = nullptr;
+    QAction* Open2 = nullptr;
+    QAction* Save2 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Parameters = nullptr;
+    QAction* Setup_Parameters = nullptr;
+    QMenu* Monitor = nullptr;
+    QAction* Online_Monitor = nullptr;
+    QAction* ExportCsv = nullptr;
+    QMenu* Help = nullptr;
+    QAction* About1 = nullptr;
+
+    std::unique_ptr<TCommForm> CommForm;
+    std::unique_ptr<TPmDataForm> PmDataForm;
+    std::unique_ptr<TSavePmForm> SavePmForm;
+    std::unique_ptr<TOpenPmForm> OpenPmForm;
+    std::unique_ptr<TReadpmForm> ReadpmForm;
+    std::unique_ptr<GridEditing> Editing;
+    TrendPlot* Plot = nullptr;
+  };
+
+  // GridEditingHost and CommFormHost.
+  StringGrid& Grid() override { return *parts_.grdPnxxxSheet; }
+  const SharedState& State() const override { return context_.State; }
+  SharedState& State() override { return context_.State; }
+  ValueStore& Values() override { return context_.Values; }
+  QWidget* DialogParent() override { return this; }
+  void EnableOnlineMonitor() override;
+  void ShowMainWindow() override;
+  bool MainWindowVisible() const override { return isVisible(); }
+  void CloseMainWindow() override { close(); }
+
   void CreateMenu();
   void CreateComponents();
   void FormCreate();
@@ -142,33 +190,20 @@ class TMainForm final : public QMainWindow {
   void ConnectDriveCommand(QAction* item, void (TMainForm::*command)());
   // Says in the status bar why a command was not started.
   void RefuseWhileBusy(const QString& command);
-  void OnTabChanged();
-  // Shows a progress window for a job and moves its bar with the job's progress; Cancel stops it.
-  void ShowProgress(ProgressForm& form);
-  void HideProgress();
   void ConnectGridEvents();
-  // Fills the grid with a sheet and marks the values the drive has not accepted yet.
-  void ShowSheet(std::uint16_t sheet);
-  // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
-  void SelectTabOfShownSheet();
-  // Polls a monitor page, then shows it, records and plots the sample and reports an item it
-  // could not read; `then` runs after a poll that got through.
-  void PollMonitorPage(int page, std::function<void()> then);
-  void ReportUnreadableOnce(const std::vector<std::string>& unreadable);
 
   AppContext& context_;
   UserDialogs& dialogs_;
+  Components parts_;
+  std::unique_ptr<ParameterCommands> parameterCommands_;
+  std::unique_ptr<FileCommands> fileCommands_;
+  std::unique_ptr<MonitorCommands> monitorCommands_;
   std::unique_ptr<DriveSession> session_;
-  QLabel* statusPanel_;
-  QLabel* writeStatus_;
+  QLabel* statusPanel_ = nullptr;
+  QLabel* writeStatus_ = nullptr;
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
   std::uint16_t shownSheet_ = 65535;
-  // The progress window of the running Save or Open.
-  ProgressForm* progress_ = nullptr;
-  Clock::TimePoint monitorStart_{};
-  // An item the monitor cannot read is reported once per run, not on every tick.
-  bool monitorUnreadableReported_ = false;
 };
 
 }  // namespace qalt

@@ -3,12 +3,16 @@
 #include <array>
 #include <memory>
 
-#include "gui/app/main_form.h"
 #include "catalogue/catalogue.h"
+#include "core/shared_state.h"
 #include "editing/edit_check.h"
-#include "values/parameter_number.h"
 #include "editing/parameter_rules.h"
 #include "editing/write_back.h"
+#include "gui/app/error_report.h"
+#include "gui/app/string_grid.h"
+#include "serial/drive_session.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
 
 namespace qalt {
 namespace {
@@ -40,11 +44,11 @@ constexpr char kNotAcceptedNote[] = "Not yet accepted by the drive";
 
 }  // namespace
 
-GridEditing::GridEditing(TMainForm& form) : form_(form) {}
+GridEditing::GridEditing(GridEditingHost& host) : host_(host) {}
 
 void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
-  StringGrid& grid = *form_.grdPnxxxSheet;
-  const SharedState& state = form_.Context().State;
+  StringGrid& grid = host_.Grid();
+  const SharedState& state = host_.State();
   if (state.ParameterMode == 0 && state.MonitorMode == 1) {
     grid.SetEditing(false);
     return;
@@ -56,7 +60,7 @@ void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
 }
 
 std::uint16_t GridEditing::ShownSheet() const {
-  return form_.ShownSheet();
+  return host_.ShownSheet();
 }
 
 void GridEditing::ForgetEntry() {
@@ -105,11 +109,11 @@ void GridEditing::grdPnxxxSheetSetEditText(int col, int row, const QString& valu
 void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value) {
   const ParameterRule* rule = RuleOfRow(sheet, row);
   if (!rule) return;
-  ValueStore& store = form_.Context().Values;
+  ValueStore& store = host_.Values();
   const EditVerdict verdict = CheckEdit(*rule, value.toStdString(), store);
   if (verdict.kind == EditVerdict::Rejected) {
-    form_.grdPnxxxSheet->SetCell(kValueColumn, row, verdict.previousValue);
-    form_.Dialogs().ShowMessage(&form_, QString::fromStdString(verdict.message));
+    host_.Grid().SetCell(kValueColumn, row, verdict.previousValue);
+    host_.Dialogs().ShowMessage(host_.DialogParent(), QString::fromStdString(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted) {
     StoreEdit(rule->number, verdict.valueText, store);
   }
@@ -118,34 +122,35 @@ void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value
 void GridEditing::RunWriteBack(std::uint16_t sheet) {
   // A commit while another job runs is written after it, in order; commits made meanwhile share
   // one write-back, which writes every mark of the sheet.
-  DriveSession& session = form_.Session();
+  DriveSession& session = host_.Session();
   session.WhenIdle("write-back " + QString::number(sheet),
                    [this, sheet] { StartWriteBack(sheet); });
 }
 
 void GridEditing::StartWriteBack(std::uint16_t sheet) {
   auto refused = std::make_shared<std::optional<std::uint16_t>>();
-  form_.Session().StartOnStore(
+  host_.Session().StartOnStore(
       "Writing to the drive",
       [sheet, refused](SessionLink& drive, ValueStore& store) {
         *refused = WriteBack(drive.link, store, sheet);
       },
-      form_.Reported([this, sheet, refused](std::exception_ptr error) {
-        if (form_.ShownSheet() == sheet) ShowPendingWrites(sheet);
-        if (error) std::rethrow_exception(error);
-        form_.SetWriteStatus(*refused ? QString::fromStdString(ParameterName(**refused)) +
-                                            " was not accepted by the drive"
-                                      : QString());
-      }));
+      Reported(host_.Dialogs(), host_.DialogParent(),
+               [this, sheet, refused](std::exception_ptr error) {
+                 if (host_.ShownSheet() == sheet) ShowPendingWrites(sheet);
+                 if (error) std::rethrow_exception(error);
+                 host_.SetWriteStatus(*refused ? QString::fromStdString(ParameterName(**refused)) +
+                                                     " was not accepted by the drive"
+                                               : QString());
+               }));
 }
 
 void GridEditing::ShowPendingWrites(std::uint16_t sheet) {
   const std::span<const CatalogueRow> rows = SheetRows(sheet);
-  const ValueStore& store = form_.Context().Values;
+  const ValueStore& store = host_.Values();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const bool pending = store.PendingWriteMark(rows[i].number) == 1;
-    form_.grdPnxxxSheet->SetCellNote(kValueColumn, static_cast<int>(i) + 1,
-                                     pending ? kNotAcceptedNote : QString());
+    host_.Grid().SetCellNote(kValueColumn, static_cast<int>(i) + 1,
+                             pending ? kNotAcceptedNote : QString());
   }
 }
 

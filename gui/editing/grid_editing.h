@@ -5,16 +5,42 @@
 #include <cstdint>
 #include <optional>
 
+class QWidget;
+
 namespace qalt {
 
-class TMainForm;
+class DriveSession;
+struct SharedState;
+class StringGrid;
+class UserDialogs;
+class ValueStore;
 struct ParameterRule;
+
+// What the grid's editing needs of the window that shows the grid.
+class GridEditingHost {
+ public:
+  virtual StringGrid& Grid() = 0;
+  // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing.
+  virtual std::uint16_t ShownSheet() const = 0;
+  // The mode flags: no cell opens an editor while the monitor runs.
+  virtual const SharedState& State() const = 0;
+  virtual ValueStore& Values() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the message boxes of the editing belong to.
+  virtual QWidget* DialogParent() = 0;
+  // The status bar's word on the last write-back.
+  virtual void SetWriteStatus(const QString& text) = 0;
+
+ protected:
+  ~GridEditingHost() = default;
+};
 
 // The grid's editing: which cells open an editor, their masks, the key filter, and the commit
 // of an entered value with its check and the write-back to the drive.
 class GridEditing {
  public:
-  explicit GridEditing(TMainForm& form);
+  explicit GridEditing(GridEditingHost& host);
 
   void grdPnxxxSheetSelectCell(int col, int row);
   QString grdPnxxxSheetGetEditMask(int col, int row) const;
@@ -46,7 +72,7 @@ class GridEditing {
   void RunWriteBack(std::uint16_t sheet);
   void StartWriteBack(std::uint16_t sheet);
 
-  TMainForm& form_;
+  GridEditingHost& host_;
 };
 
 }  // namespace qalt

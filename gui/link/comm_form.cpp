@@ -7,9 +7,10 @@
 #include <QSerialPortInfo>
 #include <memory>
 
+#include "core/shared_state.h"
 #include "gui/app/error_report.h"
-#include "gui/app/main_form.h"
 #include "gui/app/window_flags.h"
+#include "serial/drive_session.h"
 #include "serial/port_factory.h"
 
 namespace qalt {
@@ -45,9 +46,9 @@ PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text
   return {typed, 0, typed, typed};
 }
 
-TCommForm::TCommForm(TMainForm& mainForm)
+TCommForm::TCommForm(CommFormHost& host)
     : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint),
-      mainForm_(mainForm),
+      host_(host),
       ports_(ListPortChoices()) {
   setObjectName("CommForm");
   setWindowTitle("Connect");
@@ -79,7 +80,7 @@ TCommForm::TCommForm(TMainForm& mainForm)
   btnExit->setGeometry(59, 169, 60, 20);
   setFocusProxy(btnConnect);
 
-  UserDialogs& dialogs = mainForm_.Dialogs();
+  UserDialogs& dialogs = host_.Dialogs();
   // The typed port name's own Enter: the combo box would otherwise keep it to itself.
   connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, btnConnect, &QPushButton::animateClick);
   connect(btnConnect, &QPushButton::clicked, this,
@@ -99,7 +100,7 @@ void TCommForm::btnConnectClick() {
   auto probe = std::make_shared<Probe>();
   // Off while the probes run, so that it shows; a second press could not start anything.
   btnConnect->setEnabled(false);
-  const bool started = mainForm_.Session().Start(
+  const bool started = host_.Session().Start(
       "Connecting",
       [port, probe](SessionLink& drive) {
         if (port.comNumber > 0) {
@@ -114,30 +115,31 @@ void TCommForm::btnConnectClick() {
         probe->linkState = drive.flags.LinkState;
         probe->probeFailures = drive.flags.ProbeFailures;
       },
-      mainForm_.Reported([this, port, probe](std::exception_ptr error) {
-        btnConnect->setEnabled(true);
-        SharedState& state = mainForm_.Context().State;
-        state.LinkState = probe->linkState;
-        state.ProbeFailures = probe->probeFailures;
-        if (probe->opened) {
-          mainForm_.SetStatusText(port.comNumber > 0
-                                      ? "PortOpen=COM" + QString::number(probe->comNumber)
-                                      : "PortOpen=" + port.statusName);
-        }
-        if (error) std::rethrow_exception(error);
-        if (!probe->answered) {
-          mainForm_.Dialogs().ShowMessage(this, "Connection time out");
-          return;
-        }
-        mainForm_.Online_Monitor->setEnabled(true);
-        hide();
-        if (!mainForm_.IsClosed()) mainForm_.showMaximized();
-      }));
+      Reported(host_.Dialogs(), host_.DialogParent(),
+               [this, port, probe](std::exception_ptr error) {
+                 btnConnect->setEnabled(true);
+                 SharedState& state = host_.State();
+                 state.LinkState = probe->linkState;
+                 state.ProbeFailures = probe->probeFailures;
+                 if (probe->opened) {
+                   host_.SetStatusText(port.comNumber > 0
+                                           ? "PortOpen=COM" + QString::number(probe->comNumber)
+                                           : "PortOpen=" + port.statusName);
+                 }
+                 if (error) std::rethrow_exception(error);
+                 if (!probe->answered) {
+                   host_.Dialogs().ShowMessage(this, "Connection time out");
+                   return;
+                 }
+                 host_.EnableOnlineMonitor();
+                 hide();
+                 host_.ShowMainWindow();
+               }));
   if (!started) btnConnect->setEnabled(true);
 }
 
 void TCommForm::btnExitClick() {
-  mainForm_.close();
+  host_.CloseMainWindow();
 }
 
 void TCommForm::keyPressEvent(QKeyEvent* event) {
@@ -152,7 +154,7 @@ void TCommForm::keyPressEvent(QKeyEvent* event) {
 void TCommForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   // Hidden for good once a drive answered; before that, this window is the whole program.
-  if (event->isAccepted() && !mainForm_.isVisible() && !mainForm_.IsClosed()) btnExitClick();
+  if (event->isAccepted() && !host_.MainWindowVisible() && !host_.IsClosed()) btnExitClick();
 }
 
 }  // namespace qalt

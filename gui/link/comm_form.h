@@ -9,7 +9,33 @@
 
 namespace qalt {
 
-class TMainForm;
+class DriveSession;
+class UserDialogs;
+struct SharedState;
+
+// What the Connect dialog needs of the program behind it: the drive session that probes, the
+// state flags the probes leave, the status text, the dialogs and the main window.
+class CommFormHost {
+ public:
+  virtual DriveSession& Session() = 0;
+  virtual SharedState& State() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the error box of a failed connection belongs to.
+  virtual QWidget* DialogParent() = 0;
+  virtual void SetStatusText(const QString& text) = 0;
+  // A drive answered: the online monitor may be started.
+  virtual void EnableOnlineMonitor() = 0;
+  // Shows the main window, maximised, unless it has been closed meanwhile.
+  virtual void ShowMainWindow() = 0;
+  virtual bool MainWindowVisible() const = 0;
+  // Whether the main window has been closed: the program is ending.
+  virtual bool IsClosed() const = 0;
+  // Ends the program.
+  virtual void CloseMainWindow() = 0;
+
+ protected:
+  ~CommFormHost() = default;
+};
 
 // A port the user can pick: a numbered COM port, a port the system reports, the demo drive, or
 // a name typed into the edit field.
@@ -33,7 +59,7 @@ class TCommForm final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TCommForm(TMainForm& mainForm);
+  explicit TCommForm(CommFormHost& host);
 
   void btnConnectClick();
   void btnExitClick();
@@ -50,7 +76,7 @@ class TCommForm final : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  TMainForm& mainForm_;
+  CommFormHost& host_;
   std::vector<PortChoice> ports_;
 };
 

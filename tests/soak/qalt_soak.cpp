@@ -16,16 +16,16 @@
 #include <set>
 #include <string>
 
+#include "commands/parameter_file.h"
+#include "editing/parameter_rules.h"
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
-#include "commands/parameter_file.h"
+#include "gui/editing/grid_editing.h"
 #include "gui/link/comm_form.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"
-#include "gui/editing/grid_editing.h"
 #include "values/parameter_number.h"
-#include "editing/parameter_rules.h"
 #include "values/value_text.h"
 
 namespace {
@@ -82,7 +82,7 @@ class Soak {
         form_(context_, dialogs_, DriveSession::Execution::CallerThread) {}
 
   Figures Run(long commands) {
-    form_.CommForm->btnConnect->click();
+    form_.CommForm()->btnConnect->click();
     Require(form_.isVisible(), "the drive answered the probe");
     for (long i = 0; i < commands; ++i) Step();
     return figures_;
@@ -140,9 +140,9 @@ class Soak {
 
   // A pulled cable is plugged in again before the next command.
   void Replug() {
-    if (form_.MSComm1.PortOpen()) return;
-    form_.MSComm1.SetPortOpen(false);
-    form_.MSComm1.SetPortOpen(true);
+    if (form_.MSComm1().PortOpen()) return;
+    form_.MSComm1().SetPortOpen(false);
+    form_.MSComm1().SetPortOpen(true);
   }
 
   void Step() {
@@ -169,7 +169,7 @@ class Soak {
     CheckStore();
     CheckFile();
     dialogs_.messages.clear();
-    form_.About1->trigger();
+    form_.About1()->trigger();
     Require(dialogs_.messages == QStringList{"Ver 1.06"}, "the program answers About");
     dialogs_.messages.clear();
     dialogs_.errors.clear();
@@ -181,16 +181,16 @@ class Soak {
   bool RunCommand() {
     switch (Pick(7)) {
       case 0:
-        form_.Setup_Parameters->trigger();
-        return form_.ParaTabControl->isVisible() && form_.ParaTabControl->TabIndex() == 0 &&
-               form_.grdPnxxxSheet->Cell(0, 1) == "Pn000";
+        form_.Setup_Parameters()->trigger();
+        return form_.ParaTabControl()->isVisible() && form_.ParaTabControl()->TabIndex() == 0 &&
+               form_.grdPnxxxSheet()->Cell(0, 1) == "Pn000";
       case 1:
         return ChangeTab();
       case 2:
         return Edit();
       case 3:
-        form_.Online_Monitor->trigger();
-        return form_.Timer1->isActive();
+        form_.Online_Monitor()->trigger();
+        return form_.Timer1()->isActive();
       case 4:
         return MonitorTick();
       case 5:
@@ -201,16 +201,16 @@ class Soak {
   }
 
   bool ChangeTab() {
-    if (!context_.State.InParameterMode() || form_.ParaTabControl->TabCaptions().isEmpty() ||
-        form_.ParaTabControl->TabCaptions().first() != "Pn0xx") {
-      form_.Setup_Parameters->trigger();
+    if (!context_.State.InParameterMode() || form_.ParaTabControl()->TabCaptions().isEmpty() ||
+        form_.ParaTabControl()->TabCaptions().first() != "Pn0xx") {
+      form_.Setup_Parameters()->trigger();
       return true;
     }
-    QTabBar* tabs = form_.ParaTabControl->Tabs();
+    QTabBar* tabs = form_.ParaTabControl()->Tabs();
     const int tab = (tabs->currentIndex() + 1 + Pick(tabs->count() - 1)) % tabs->count();
     tabs->setCurrentIndex(tab);
     const std::uint16_t sheet = form_.SheetOfTab();
-    return form_.grdPnxxxSheet->Cell(0, 1) == QString("Pn%1").arg(sheet * 100, 3, 10, QChar('0'));
+    return form_.grdPnxxxSheet()->Cell(0, 1) == QString("Pn%1").arg(sheet * 100, 3, 10, QChar('0'));
   }
 
   bool Edit() {
@@ -220,9 +220,9 @@ class Soak {
     const ParameterRule* rule = FindRule(number);
     const auto value = std::to_string(Pick(2) ? Pick(30000) : Pick(20) - 5);
     entered_.insert(ValueTextFromNumber(std::stoi(value)));
-    form_.Editing->CommitRequested = 1;
+    form_.Editing()->CommitRequested = 1;
     RunReportingErrors(dialogs_, &form_, [&] {
-      form_.Editing->grdPnxxxSheetSetEditText(3, row, QString::fromStdString(value));
+      form_.Editing()->grdPnxxxSheetSetEditText(3, row, QString::fromStdString(value));
     });
     const std::uint8_t mark = context_.Values.PendingWriteMark(number);
     // Done when nothing is left to write; a refused or unanswered write is shown instead.
@@ -230,9 +230,9 @@ class Soak {
   }
 
   bool MonitorTick() {
-    if (!form_.Timer1->isActive()) {
-      form_.Online_Monitor->trigger();
-      return form_.Timer1->isActive();
+    if (!form_.Timer1()->isActive()) {
+      form_.Online_Monitor()->trigger();
+      return form_.Timer1()->isActive();
     }
     clock_.Advance(200ms);
     const auto errors = dialogs_.errors.size();
@@ -242,7 +242,7 @@ class Soak {
 
   bool Save() {
     dialogs_.filesToSave = {directory_ + "/drive.qalt"};
-    form_.Save2->trigger();
+    form_.Save2()->trigger();
     QFile file(directory_ + "/drive.qalt");
     return file.exists() && dialogs_.errors.isEmpty();
   }
@@ -250,7 +250,7 @@ class Soak {
   bool Open() {
     if (!QFile::exists(directory_ + "/drive.qalt")) return Save();
     dialogs_.filesToOpen = {directory_ + "/drive.qalt"};
-    form_.Open2->trigger();
+    form_.Open2()->trigger();
     return dialogs_.messages.contains("Please restart the driver") && dialogs_.errors.isEmpty();
   }
 

@@ -27,23 +27,23 @@ inline void ShowSheetOf(GuiRig& rig, std::uint16_t number) {
     rig.context.State.DriveModel = 0;
     rig.MainForm.ApplyTabLayout();
   }
-  QTabBar* tabs = rig.MainForm.ParaTabControl->Tabs();
+  QTabBar* tabs = rig.MainForm.ParaTabControl()->Tabs();
   if (tabs->currentIndex() != number / 100) {
     tabs->setCurrentIndex(number / 100);
   } else {
-    rig.MainForm.ParaTabControl->Changed();
+    rig.MainForm.ParaTabControl()->Changed();
   }
 }
 
 // The in-place editor open on the grid's current cell, if any.
 inline QLineEdit* OpenEditor(GuiRig& rig) {
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
 }
 
 // Selects a parameter's Value cell and opens its editor with Enter, as a user does.
 inline QLineEdit* StartEntry(GuiRig& rig, std::uint16_t number) {
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   grid->setCurrentCell(RowOf(number), 3);
   QTest::keyClick(grid, Qt::Key_Return);
   return OpenEditor(rig);

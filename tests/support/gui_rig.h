@@ -43,16 +43,16 @@ struct GuiRig {
   TMainForm MainForm{context, dialogs, DriveSession::Execution::CallerThread};
 
   // Presses OK in the Connect dialog on its first port; the simulated drive answers.
-  void Connect() { MainForm.CommForm->btnConnect->click(); }
+  void Connect() { MainForm.CommForm()->btnConnect->click(); }
 
   // Connects and chooses Parameter > Settings.
   void ConnectAndShowSettings() {
     Connect();
-    MainForm.Setup_Parameters->trigger();
+    MainForm.Setup_Parameters()->trigger();
   }
 
   // Reads the grid the way a user sees it.
-  QString Cell(int col, int row) const { return MainForm.grdPnxxxSheet->Cell(col, row); }
+  QString Cell(int col, int row) const { return MainForm.grdPnxxxSheet()->Cell(col, row); }
 };
 
 }  // namespace qalt::test

@@ -18,8 +18,8 @@ namespace qalt::test {
 // drive session on its own thread. Connected() waits until the drive answered.
 struct PtyGuiRig {
   explicit PtyGuiRig(const QStringList& simOptions = {}) : sim(simOptions) {
-    form.CommForm->ComboBox1->setEditText(sim.DevicePath());
-    form.CommForm->btnConnect->click();
+    form.CommForm()->ComboBox1->setEditText(sim.DevicePath());
+    form.CommForm()->btnConnect->click();
   }
 
   // Lets the window thread's events run until the session is idle again, or `limitMs` passed.

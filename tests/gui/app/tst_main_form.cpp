@@ -6,9 +6,9 @@
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/commands/progress_form.h"
+#include "gui/editing/read_pm_form.h"
 #include "gui/link/comm_form.h"
 #include "support/gui_rig.h"
-#include "gui/editing/read_pm_form.h"
 
 namespace qalt {
 
@@ -35,19 +35,18 @@ void TestMainForm::startUpShowsOnlyTheConnectDialog() {
   TMainForm& form = rig.MainForm;
 
   QVERIFY(!form.isVisible());
-  QVERIFY(form.CommForm->isVisible());
-  for (QWidget* hidden :
-       std::initializer_list<QWidget*>{form.PmDataForm.get(), form.SavePmForm.get(),
-                                       form.OpenPmForm.get(), form.ReadpmForm.get()}) {
+  QVERIFY(form.CommForm()->isVisible());
+  for (QWidget* hidden : std::initializer_list<QWidget*>{form.PmDataForm(), form.SavePmForm(),
+                                                         form.OpenPmForm(), form.ReadpmForm()}) {
     QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
   }
-  QVERIFY(!form.ParaTabControl->isVisibleTo(&form));
-  QCOMPARE(form.ParaTabControl->Tabs()->count(), 0);
-  QVERIFY(!form.Timer1->isActive());
-  QCOMPARE(form.Timer1->interval(), 50);
+  QVERIFY(!form.ParaTabControl()->isVisibleTo(&form));
+  QCOMPARE(form.ParaTabControl()->Tabs()->count(), 0);
+  QVERIFY(!form.Timer1()->isActive());
+  QCOMPARE(form.Timer1()->interval(), 50);
   QCOMPARE(form.StatusText(), QString("PortOpen"));
   QCOMPARE(form.findChild<QLabel*>("StatusPanel0")->minimumWidth(), 125);
-  QVERIFY(!form.MSComm1.PortOpen());
+  QVERIFY(!form.MSComm1().PortOpen());
 }
 
 void TestMainForm::sharedStateStartsAsDocumented() {
@@ -88,11 +87,11 @@ void TestMainForm::windows() {
   test::GuiRig rig;
   TMainForm& form = rig.MainForm;
   QWidget* windows[] = {&form,
-                        form.CommForm.get(),
-                        form.PmDataForm.get(),
-                        form.SavePmForm.get(),
-                        form.OpenPmForm.get(),
-                        form.ReadpmForm.get()};
+                        form.CommForm(),
+                        form.PmDataForm(),
+                        form.SavePmForm(),
+                        form.OpenPmForm(),
+                        form.ReadpmForm()};
   QWidget* window = nullptr;
   for (QWidget* candidate : windows) {
     if (candidate->objectName() == name) window = candidate;
@@ -153,7 +152,7 @@ void TestMainForm::fileFilter() {
 
 void TestMainForm::aboutShowsTheVersion() {
   test::GuiRig rig;
-  rig.MainForm.About1->trigger();
+  rig.MainForm.About1()->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
 }
 
@@ -161,12 +160,12 @@ void TestMainForm::exitStopsTheTimerBeforeTheWindowCloses() {
   test::GuiRig rig;
   TMainForm& form = rig.MainForm;
   form.show();
-  form.Timer1->start(200);
+  form.Timer1()->start(200);
   bool timerRanAtClose = true;
-  connect(&form, &TMainForm::Closed, this, [&] { timerRanAtClose = form.Timer1->isActive(); });
+  connect(&form, &TMainForm::Closed, this, [&] { timerRanAtClose = form.Timer1()->isActive(); });
   QSignalSpy closed(&form, &TMainForm::Closed);
 
-  form.Exit1->trigger();
+  form.Exit1()->trigger();
 
   QCOMPARE(closed.count(), 1);
   QVERIFY(!timerRanAtClose);
@@ -188,7 +187,7 @@ void TestMainForm::errorReportShowsTheMessageAndGoesOn() {
 
   QCOMPARE(stepsDone, 2);
   QCOMPARE(rig.dialogs.errors, QStringList(2, "'None' is not a valid integer value"));
-  rig.MainForm.About1->trigger();
+  rig.MainForm.About1()->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
 }
 

@@ -37,20 +37,21 @@ void TestCommandsOnTheSessionThread::saveShowsItsProgressWhileTheWindowRuns() {
   QVERIFY(rig.form.isVisible());
   rig.dialogs.filesToSave << dir.filePath("saved.qalt");
   QList<int> positionsWhileBusy;
-  connect(rig.form.SavePmForm->ProgressBar1, &QProgressBar::valueChanged, this, [&](int position) {
-    if (rig.form.Session().Busy() && rig.form.SavePmForm->isVisible()) {
-      positionsWhileBusy << position;
-    }
-  });
+  connect(rig.form.SavePmForm()->ProgressBar1, &QProgressBar::valueChanged, this,
+          [&](int position) {
+            if (rig.form.Session().Busy() && rig.form.SavePmForm()->isVisible()) {
+              positionsWhileBusy << position;
+            }
+          });
   int ticks = 0;
   QTimer timer;
   connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
   timer.start(10);
 
-  rig.form.Save2->trigger();
-  QVERIFY(rig.form.SavePmForm->isVisible());
+  rig.form.Save2()->trigger();
+  QVERIFY(rig.form.SavePmForm()->isVisible());
   QVERIFY(QTest::qWaitFor([&] { return positionsWhileBusy.size() >= 2; }, 5000));
-  rig.form.Setup_Parameters->trigger();
+  rig.form.Setup_Parameters()->trigger();
   const QString refusal = rig.form.statusBar()->currentMessage();
   QVERIFY(rig.WaitUntilIdle(20000));
 
@@ -58,7 +59,7 @@ void TestCommandsOnTheSessionThread::saveShowsItsProgressWhileTheWindowRuns() {
   QVERIFY2(refusal.startsWith("Busy: Saving. Settings was not started"), qPrintable(refusal));
   QCOMPARE(positionsWhileBusy, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 100}));
   QVERIFY(ticks > 100);  // Save takes over 6 s; a blocked window thread would count none
-  QVERIFY(!rig.form.SavePmForm->isVisible());
+  QVERIFY(!rig.form.SavePmForm()->isVisible());
   QCOMPARE(test::ReadBytes(dir.filePath("saved.qalt")).size(), 3110);
   const QByteArray log = SimulatorLog(dir);
   QCOMPARE(log.count('\n'), 1 + 311);  // the probe, then Save's reads and nothing else
@@ -77,15 +78,16 @@ void TestCommandsOnTheSessionThread::closingDuringSaveEndsCleanly() {
   QVERIFY(rig.WaitUntilIdle());
   rig.dialogs.filesToSave << dir.filePath("saved.qalt");
   QSignalSpy closed(&rig.form, &TMainForm::Closed);
-  rig.form.Save2->trigger();
-  QVERIFY(QTest::qWaitFor([&] { return rig.form.SavePmForm->ProgressBar1->value() >= 20; }, 5000));
+  rig.form.Save2()->trigger();
+  QVERIFY(
+      QTest::qWaitFor([&] { return rig.form.SavePmForm()->ProgressBar1->value() >= 20; }, 5000));
 
-  rig.form.Exit1->trigger();
+  rig.form.Exit1()->trigger();
 
   QCOMPARE(closed.count(), 1);
   QVERIFY(!rig.form.Session().Busy());
   QVERIFY(!rig.context.MSComm1.PortOpen());
-  QVERIFY(!rig.form.SavePmForm->isVisible());
+  QVERIFY(!rig.form.SavePmForm()->isVisible());
   const qsizetype requests = SimulatorLog(dir).count('\n');
   QTest::qWait(200);
   QCoreApplication::processEvents();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/commands/progress_form.h"
 #include "commands/transfer_table.h"
+#include "gui/commands/progress_form.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
 #include "values/parameter_number.h"
@@ -146,15 +146,15 @@ void TestFileCommands::savesEveryParameterInTableOrder() {
   rig.ConnectAndShowSettings();
   if (monitorRunning) {
     rig.context.State.EnterMonitorMode();
-    rig.MainForm.Timer1->start(200);
+    rig.MainForm.Timer1()->start(200);
   }
   QTemporaryDir dir;
   const QString path = dir.filePath("drive.qalt");
   rig.dialogs.filesToSave << path;
-  BarWatch bar(*rig.MainForm.SavePmForm);
+  BarWatch bar(*rig.MainForm.SavePmForm());
   const std::size_t reads = rig.drive.ReadRequests();
 
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QByteArray expected = Fixture("drive_0071.qalt");
@@ -163,8 +163,8 @@ void TestFileCommands::savesEveryParameterInTableOrder() {
   QCOMPARE(rig.drive.ReadRequests() - reads, kTransferCount);
   QCOMPARE(bar.positions, kBarMoves);
   QCOMPARE(bar.shown, (QList<bool>{false, true, true, true, true, true, true, true, true, true}));
-  QVERIFY(!rig.MainForm.SavePmForm->isVisible());
-  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QVERIFY(!rig.MainForm.SavePmForm()->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
   QVERIFY(rig.context.State.InParameterMode());
   QCOMPARE(rig.context.Values.Text(988), rig.drive.ValueText(988));
   QVERIFY(rig.dialogs.messages.isEmpty());
@@ -204,7 +204,7 @@ void TestFileCommands::savesUnderTheParameterFileExtension() {
   if (!existing.isEmpty()) WriteBytes(dir.filePath(written), existing);
   rig.dialogs.filesToSave << dir.filePath(chosen);
 
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(FilesUnder(dir.path()), QStringList{written});
@@ -216,17 +216,17 @@ void TestFileCommands::cancelledSaveKeepsWhatItRead() {
   rig.ConnectAndShowSettings();
   rig.drive.SetValueText(100, "0123");
   rig.drive.SetValueText(988, "0456");
-  BarWatch bar(*rig.MainForm.SavePmForm);
+  BarWatch bar(*rig.MainForm.SavePmForm());
 
-  rig.MainForm.Save2->trigger();  // no answer scripted: the dialog is cancelled
+  rig.MainForm.Save2()->trigger();  // no answer scripted: the dialog is cancelled
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QVERIFY(rig.dialogs.messages.isEmpty());
   QCOMPARE(rig.context.Values.Text(100), std::string("0123"));
   QCOMPARE(rig.context.Values.Text(988), std::string("0456"));
   QCOMPARE(bar.positions, kBarMoves);
-  QVERIFY(!rig.MainForm.SavePmForm->isVisible());
-  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QVERIFY(!rig.MainForm.SavePmForm()->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
 }
 
 namespace {
@@ -262,7 +262,7 @@ void TestFileCommands::failedSaveKeepsTheOldFile() {
   }
   rig.dialogs.filesToSave << dir.filePath(chosen);
 
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.first().contains(errorContains),
@@ -272,7 +272,7 @@ void TestFileCommands::failedSaveKeepsTheOldFile() {
   QCOMPARE(ReadBytes(dir.filePath("folder.qalt/inside.txt")), QByteArray("kept"));
   // A drive that stops answering ends Save before the dialog.
   QCOMPARE(rig.dialogs.filesToSave.isEmpty(), SaveFault(fault) != SaveFault::DriveFallsSilent);
-  QVERIFY(!rig.MainForm.SavePmForm->isVisible());
+  QVERIFY(!rig.MainForm.SavePmForm()->isVisible());
 }
 
 void TestFileCommands::uploadsTheFileInTableOrder_data() {
@@ -309,7 +309,7 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   QTemporaryDir dir;
   const QString saved = dir.filePath("saved.qalt");
   rig.dialogs.filesToSave << saved;
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
   const ValueStore read = rig.context.Values;
   if (records.isEmpty()) records = ReadBytes(saved);
   const QString path = dir.filePath("upload.qalt");
@@ -317,7 +317,7 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   for (const std::uint16_t number : TransferNumbers()) rig.drive.SetValueText(number, kUnwritten);
   if (monitorRunning) {
     rig.context.State.EnterMonitorMode();
-    rig.MainForm.Timer1->start(200);
+    rig.MainForm.Timer1()->start(200);
   }
   std::vector<std::uint16_t> written;
   rig.duringWait = [&] {
@@ -330,9 +330,9 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   };
   const std::size_t writes = rig.drive.WriteRequests();
   rig.dialogs.filesToOpen << path;
-  BarWatch bar(*rig.MainForm.OpenPmForm);
+  BarWatch bar(*rig.MainForm.OpenPmForm());
 
-  rig.MainForm.Open2->trigger();
+  rig.MainForm.Open2()->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(rig.dialogs.messages, QStringList{kRestart});
@@ -356,8 +356,8 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   for (const std::string& text : rig.context.Values.SheetTexts(8)) QVERIFY(text.empty());
   QCOMPARE(bar.positions, kBarMoves);
   QCOMPARE(bar.shown, (QList<bool>{false, true, true, true, true, true, true, true, true, true}));
-  QVERIFY(!rig.MainForm.OpenPmForm->isVisible());
-  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QVERIFY(!rig.MainForm.OpenPmForm()->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
   QVERIFY(rig.context.State.InParameterMode());
 }
 
@@ -403,7 +403,7 @@ void TestFileCommands::reportsParametersWithoutAValue() {
   rig.dialogs.filesToOpen << dir.filePath("part.qalt");
   const std::size_t before = rig.drive.WriteRequests();
 
-  rig.MainForm.Open2->trigger();
+  rig.MainForm.Open2()->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(rig.dialogs.messages, QStringList{message});
@@ -462,9 +462,9 @@ void TestFileCommands::refusesBadFilesBeforeAnyWrite() {
   const std::vector<std::string> stored = StoreTexts(rig.context.Values);
   const std::size_t writes = rig.drive.WriteRequests();
   rig.dialogs.filesToOpen << path;
-  BarWatch bar(*rig.MainForm.OpenPmForm);
+  BarWatch bar(*rig.MainForm.OpenPmForm());
 
-  rig.MainForm.Open2->trigger();
+  rig.MainForm.Open2()->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   const QString& error = rig.dialogs.errors.first();
@@ -497,7 +497,7 @@ void TestFileCommands::refusedWriteStopsTheUpload() {
   const auto stop = std::find(uploads.begin(), uploads.end(), refused);
   const std::string before = rig.drive.ValueText(uploads.back());
 
-  rig.MainForm.Open2->trigger();
+  rig.MainForm.Open2()->trigger();
 
   const QString name = QString::fromStdString(ParameterName(std::uint16_t(refused)));
   QCOMPARE(rig.dialogs.errors,
@@ -510,7 +510,7 @@ void TestFileCommands::refusedWriteStopsTheUpload() {
   QCOMPARE(rig.drive.AcceptedWrites(), std::size_t(stop - uploads.begin()));
   if (refused != 0) QCOMPARE(rig.drive.ValueText(0), FileValue(0));
   if (refused != 988) QCOMPARE(rig.drive.ValueText(988), before);
-  QVERIFY(!rig.MainForm.OpenPmForm->isVisible());
+  QVERIFY(!rig.MainForm.OpenPmForm()->isVisible());
 }
 
 // The writes let window messages through; a command chosen meanwhile must not reach the drive.
@@ -525,13 +525,13 @@ void TestFileCommands::holdsOtherCommandsOffDuringTheUpload() {
   rig.duringWait = [&] {
     if (clicked) return;
     clicked = true;
-    rig.MainForm.Setup_Parameters->trigger();
-    rig.MainForm.Save2->trigger();
-    rig.MainForm.Open2->trigger();
+    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Save2()->trigger();
+    rig.MainForm.Open2()->trigger();
   };
   const std::size_t reads = rig.drive.ReadRequests();
 
-  rig.MainForm.Open2->trigger();
+  rig.MainForm.Open2()->trigger();
 
   QVERIFY(clicked);
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
@@ -540,7 +540,7 @@ void TestFileCommands::holdsOtherCommandsOffDuringTheUpload() {
   QCOMPARE(rig.drive.WriteRequests(), kUploadCount);
   QCOMPARE(rig.dialogs.filesToOpen.size(), 1);
   QCOMPARE(rig.dialogs.filesToSave.size(), 1);
-  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
 }
 
 void TestFileCommands::cancelledOpenChangesNothing() {
@@ -548,11 +548,11 @@ void TestFileCommands::cancelledOpenChangesNothing() {
   rig.ConnectAndShowSettings();
   rig.context.State.EnterMonitorMode();
   const std::vector<std::string> stored = StoreTexts(rig.context.Values);
-  BarWatch bar(*rig.MainForm.OpenPmForm);
+  BarWatch bar(*rig.MainForm.OpenPmForm());
 
-  rig.MainForm.Open2->trigger();  // no answer scripted: the dialog is cancelled
+  rig.MainForm.Open2()->trigger();  // no answer scripted: the dialog is cancelled
 
-  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
   QCOMPARE(bar.positions, QList<int>{0});
   QCOMPARE(bar.timesShown, 0);
   QCOMPARE(rig.drive.WriteRequests(), std::size_t{0});
@@ -579,8 +579,8 @@ void TestFileCommands::cancelStopsAfterTheExchangeInFlight() {
   rig.dialogs.filesToOpen << dir.filePath("upload.qalt");
   rig.dialogs.filesToSave << dir.filePath("saved.qalt");
   ProgressForm* progress = command == "Save2"
-                               ? static_cast<ProgressForm*>(rig.MainForm.SavePmForm.get())
-                               : rig.MainForm.OpenPmForm.get();
+                               ? static_cast<ProgressForm*>(rig.MainForm.SavePmForm())
+                               : rig.MainForm.OpenPmForm();
   connect(progress->ProgressBar1, &QProgressBar::valueChanged, progress, [progress](int position) {
     if (position == 20) progress->btnCancel->click();
   });

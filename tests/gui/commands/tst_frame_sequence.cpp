@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui/app/error_report.h"
 #include "catalogue/drive_model.h"
+#include "gui/app/error_report.h"
 #include "sim/frame_log.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
@@ -65,18 +65,18 @@ class TestFrameSequence : public QObject {
 void TestFrameSequence::Run(test::GuiRig& rig, const QString& step) {
   TMainForm& form = rig.MainForm;
   if (step == "Settings") {
-    form.Setup_Parameters->trigger();
+    form.Setup_Parameters()->trigger();
   } else if (step == "Save") {
-    form.Save2->trigger();
+    form.Save2()->trigger();
   } else if (step == "Open") {
-    form.Open2->trigger();
+    form.Open2()->trigger();
   } else if (step == "Online Monitor") {
-    form.Online_Monitor->trigger();
+    form.Online_Monitor()->trigger();
   } else if (step.startsWith("tab ")) {
-    form.ParaTabControl->Tabs()->setCurrentIndex(step.mid(4).toInt());
+    form.ParaTabControl()->Tabs()->setCurrentIndex(step.mid(4).toInt());
   } else if (step == "tick") {
     rig.clock.Advance(200ms);
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(form.Timer1()->isActive());
     RunReportingErrors(rig.dialogs, &form, [&] { form.Timer1Timer(); });
   } else {
     QFAIL(qPrintable("unknown step " + step));

@@ -40,7 +40,7 @@ void TestPortVanishing::nextExchangeFailsWithAClearError() {
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.front().contains("port"), qPrintable(rig.dialogs.errors.front()));
-  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
   QVERIFY(!rig.MainForm.DriveBusy());
 }
 
@@ -49,10 +49,10 @@ void TestPortVanishing::saveKeepsWhatWasReadBefore() {
   rig.ConnectAndShowSettings();
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
   rig.port->Disconnect();
 
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QCOMPARE(rig.dialogs.messages.size(), 1);
@@ -76,10 +76,10 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
   rig.ConnectAndShowSettings();
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
   rig.drive.Faults().refuseWrites = {2};
   if (unconfirmed == "entry") {
-    rig.MainForm.Setup_Parameters->trigger();
+    rig.MainForm.Setup_Parameters()->trigger();
     QLineEdit* editor = test::StartEntry(rig, 2);
     QVERIFY(editor);
     editor->selectAll();
@@ -89,13 +89,13 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
   } else {
     test::WriteBytes(dir.filePath("upload.qalt"), "P0000071\r\nP0010011\r\nP0020003\r\n");
     rig.dialogs.filesToOpen << dir.filePath("upload.qalt");
-    rig.MainForm.Open2->trigger();
+    rig.MainForm.Open2()->trigger();
     QCOMPARE(rig.dialogs.errors.size(), 1);  // the refusal of Pn002
     rig.dialogs.errors.clear();
   }
   rig.port->Disconnect();
 
-  rig.MainForm.Save2->trigger();
+  rig.MainForm.Save2()->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.front().startsWith("Pn002 holds a value the drive has not confirmed"),
@@ -107,10 +107,10 @@ void TestPortVanishing::exitStillEndsTheProgram() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   rig.port->Disconnect();
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
   QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
 
-  rig.MainForm.Exit1->trigger();
+  rig.MainForm.Exit1()->trigger();
 
   QCOMPARE(closed.count(), 1);
 }

@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include "gui/editing/read_pm_form.h"
 #include "serial/port_factory.h"
 #include "support/gui_rig.h"
 #include "support/pty_gui_rig.h"
-#include "gui/editing/read_pm_form.h"
 
 namespace qalt {
 
@@ -43,16 +43,16 @@ void TestSettings::showsTheModelsTabsAndSheet0() {
   rig.Connect();
   const std::size_t probes = rig.drive.ReadRequests();
 
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QCOMPARE(int(rig.context.State.DriveModel), model);
-  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions(), tabs);
-  QCOMPARE(rig.MainForm.ParaTabControl->TabIndex(), 0);
-  QVERIFY(rig.MainForm.ParaTabControl->isVisible());
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions(), tabs);
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabIndex(), 0);
+  QVERIFY(rig.MainForm.ParaTabControl()->isVisible());
   // Pn000 to identify the drive, then the refresh of sheet 0: Pn904 and Pn000 to Pn003.
   QCOMPARE(rig.drive.ReadRequests() - probes, std::size_t{6});
-  QCOMPARE(rig.MainForm.grdPnxxxSheet->rowCount(), 5);
+  QCOMPARE(rig.MainForm.grdPnxxxSheet()->rowCount(), 5);
   QCOMPARE(rig.Cell(0, 1), QString("Pn000"));
   QCOMPARE(rig.Cell(3, 1), pn000.mid(1, 1) + "-" + pn000.mid(2, 1) + "-" + pn000.mid(3, 1));
   QCOMPARE(rig.Cell(1, 0), QString(QALT_DISPLAY_LANGUAGE == 0 ? "Description" : "說明"));
@@ -63,15 +63,15 @@ void TestSettings::stopsTheMonitorAndTakesBackTheTabs() {
   test::GuiRig rig;
   rig.Connect();
   rig.context.State.EnterMonitorMode();
-  rig.MainForm.ParaTabControl->SetTabs({"Motor", "Pulse", "Advance"});
-  rig.MainForm.Timer1->start(200);
+  rig.MainForm.ParaTabControl()->SetTabs({"Motor", "Pulse", "Advance"});
+  rig.MainForm.Timer1()->start(200);
 
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
 
-  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
   QVERIFY(rig.context.State.InParameterMode());
-  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions().first(), QString("Pn0xx"));
-  QCOMPARE(rig.MainForm.grdPnxxxSheet->columnCount(), 7);
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions().first(), QString("Pn0xx"));
+  QCOMPARE(rig.MainForm.grdPnxxxSheet()->columnCount(), 7);
 }
 
 void TestSettings::dropsEditsNotYetWritten() {
@@ -79,36 +79,36 @@ void TestSettings::dropsEditsNotYetWritten() {
   rig.Connect();
   rig.context.Values.PendingWriteMark(100) = 1;
   rig.context.Values.PendingWriteMark(988) = 1;
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
   for (const std::uint8_t mark : rig.context.Values.PendingWrite) QCOMPARE(mark, std::uint8_t{0});
 }
 
 void TestSettings::recognisesAnotherDriveOnTheSecondRun() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
-  const QStringList first = rig.MainForm.ParaTabControl->TabCaptions();
-  rig.MainForm.Setup_Parameters->trigger();
-  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions(), first);
+  const QStringList first = rig.MainForm.ParaTabControl()->TabCaptions();
+  rig.MainForm.Setup_Parameters()->trigger();
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions(), first);
 
   rig.drive.SetValueText(0, "0160");
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
   QCOMPARE(int(rig.context.State.DriveModel), 5);
-  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions().last(), QString("Pn8xx"));
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions().last(), QString("Pn8xx"));
 }
 
 // A Pn000 that names no model ends Settings with a clear error; what it had shown stays.
 void TestSettings::unknownModelKeepsTheTabsItHad() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
-  const QStringList tabs = rig.MainForm.ParaTabControl->TabCaptions();
+  const QStringList tabs = rig.MainForm.ParaTabControl()->TabCaptions();
   rig.drive.SetValueText(0, "0280");
   rig.context.Values.PendingWriteMark(100) = 1;
 
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
 
   QCOMPARE(rig.dialogs.errors, QStringList{"Unknown drive model: Pn000 = 0280"});
   QCOMPARE(int(rig.context.State.DriveModel), 3);
-  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions(), tabs);
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions(), tabs);
   QCOMPARE(rig.context.Values.PendingWriteMark(100), std::uint8_t{0});
 }
 
@@ -119,17 +119,17 @@ void TestSettings::overARealPseudoTerminal() {
   TMainForm& form = rig.form;
   QVERIFY(rig.WaitUntilIdle());
 
-  form.Setup_Parameters->trigger();
+  form.Setup_Parameters()->trigger();
   QVERIFY(rig.WaitUntilIdle());
-  form.ParaTabControl->Tabs()->setCurrentIndex(6);  // the user picks "Pn7xx"
-  QVERIFY(form.ReadpmForm->isVisible());            // while the session reads, the window goes on
+  form.ParaTabControl()->Tabs()->setCurrentIndex(6);  // the user picks "Pn7xx"
+  QVERIFY(form.ReadpmForm()->isVisible());            // while the session reads, the window goes on
   QVERIFY(rig.WaitUntilIdle());
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
-  QCOMPARE(form.ParaTabControl->TabCaptions().size(), 8);
-  QCOMPARE(form.grdPnxxxSheet->Cell(0, 1), QString("Pn700"));
-  QCOMPARE(form.grdPnxxxSheet->Cell(0, 3), QString("Pn708"));
-  QCOMPARE(form.grdPnxxxSheet->Cell(6, 3), QString("3000"));  // its Max follows Pn904
+  QCOMPARE(form.ParaTabControl()->TabCaptions().size(), 8);
+  QCOMPARE(form.grdPnxxxSheet()->Cell(0, 1), QString("Pn700"));
+  QCOMPARE(form.grdPnxxxSheet()->Cell(0, 3), QString("Pn708"));
+  QCOMPARE(form.grdPnxxxSheet()->Cell(6, 3), QString("3000"));  // its Max follows Pn904
 #else
   QSKIP("needs a pseudo-terminal");
 #endif

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "commands/transfer_table.h"
+#include "gui/editing/grid_editing.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
-#include "gui/editing/grid_editing.h"
 #include "values/value_text.h"
 
 namespace qalt {
@@ -71,7 +71,7 @@ void TestEntryAddressing::abandonedEntryIsNeverDelivered() {
   test::WriteBytes(dir.filePath("drive.qalt"), test::Fixture("drive_0071.qalt"));
   rig.dialogs.filesToOpen << dir.filePath("drive.qalt");
   rig.dialogs.filesToSave << dir.filePath("saved.qalt");
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   const std::string pn106 = rig.drive.ValueText(106);
   const std::string pn206 = rig.drive.ValueText(206);
 
@@ -90,7 +90,7 @@ void TestEntryAddressing::abandonedEntryIsNeverDelivered() {
   const std::size_t writesBefore = WritesReceived(rig);
 
   if (command == "tab") {
-    QTabBar* tabs = rig.MainForm.ParaTabControl->Tabs();
+    QTabBar* tabs = rig.MainForm.ParaTabControl()->Tabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
     QCOMPARE(rig.MainForm.ShownSheet(), std::uint16_t{2});
   } else {
@@ -111,7 +111,7 @@ void TestEntryAddressing::abandonedEntryIsNeverDelivered() {
   QCOMPARE(rig.context.Values.PendingWriteMark(106), std::uint8_t{0});
   QCOMPARE(rig.context.Values.PendingWriteMark(206), std::uint8_t{0});
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
-  QCOMPARE(rig.MainForm.Editing->CommitRequested, std::uint8_t{0});
+  QCOMPARE(rig.MainForm.Editing()->CommitRequested, std::uint8_t{0});
 }
 
 // Sheet 4 does not answer: the tab bar returns to "Pn3xx", whose rows the grid still shows, and
@@ -123,11 +123,11 @@ void TestEntryAddressing::editAfterAFailedTabReadGoesToTheRowShown() {
   QCOMPARE(rig.Cell(0, RowOf(301)), QString("Pn301"));
   rig.drive.Faults().silent = true;
 
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(4);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(4);
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(rig.dialogs.errors.front().startsWith("Drive not responding"));
-  QCOMPARE(rig.MainForm.ParaTabControl->TabIndex(), 3);
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabIndex(), 3);
   QCOMPARE(rig.MainForm.SheetOfTab(), std::uint16_t{3});
   QCOMPARE(rig.Cell(0, RowOf(301)), QString("Pn301"));
 
@@ -156,13 +156,13 @@ void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   ShowSheetOf(rig, 100);
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   grid->setCurrentCell(1, 3);
 
   if (change == "tab") {
-    rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(2);
+    rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   } else {
-    rig.MainForm.Setup_Parameters->trigger();
+    rig.MainForm.Setup_Parameters()->trigger();
   }
   QCOMPARE(grid->currentRow(), 1);
   QCOMPARE(grid->currentColumn(), 3);

@@ -3,10 +3,10 @@
 #include <QTest>
 
 #include "catalogue/catalogue.h"
+#include "gui/editing/grid_editing.h"
 #include "sim/default_values.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
-#include "gui/editing/grid_editing.h"
 
 namespace qalt {
 
@@ -140,7 +140,7 @@ void TestGridEditing::refusedWriteStandsOutUntilAccepted() {
   rig.ConnectAndShowSettings();
   ShowSheetOf(rig, 100);
   rig.drive.Faults().refuseWrites = {101};
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
 
   Type(rig, 100, "500");
   Type(rig, 101, "300");
@@ -183,7 +183,7 @@ void TestGridEditing::entryThatIsNoNumberIsReportedOnce() {
   const std::string before = rig.context.Values.Text(100);
 
   Type(rig, 100, keys);
-  StringGrid* grid = rig.MainForm.grdPnxxxSheet;
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   QTest::keyClick(grid, Qt::Key_Return);
   if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) {
     QTest::keyClick(editor, Qt::Key_Return);
@@ -207,8 +207,8 @@ void TestGridEditing::commitDuringTheWriteWaitsForTheRunningWriteBack() {
     if (committed) return;
     committed = true;
     const std::size_t before = rig.drive.WriteRequests();
-    rig.MainForm.Editing->CommitRequested = 1;
-    rig.MainForm.Editing->grdPnxxxSheetSetEditText(3, RowOf(105), "1234");
+    rig.MainForm.Editing()->CommitRequested = 1;
+    rig.MainForm.Editing()->grdPnxxxSheetSetEditText(3, RowOf(105), "1234");
     writesInsideTheWait = rig.drive.WriteRequests() - before;
   };
 
@@ -249,12 +249,12 @@ void TestGridEditing::cellsThatOpenAnEditor() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   ShowSheetOf(rig, static_cast<std::uint16_t>(sheet * 100));
-  rig.MainForm.grdPnxxxSheet->SetEditing(!editable);
+  rig.MainForm.grdPnxxxSheet()->SetEditing(!editable);
   if (monitorMode) rig.context.State.EnterMonitorMode();
 
-  rig.MainForm.Editing->grdPnxxxSheetSelectCell(col, row);
+  rig.MainForm.Editing()->grdPnxxxSheetSelectCell(col, row);
 
-  QCOMPARE(rig.MainForm.grdPnxxxSheet->Editing(), editable);
+  QCOMPARE(rig.MainForm.grdPnxxxSheet()->Editing(), editable);
 }
 
 void TestGridEditing::keyFilter_data() {
@@ -278,7 +278,7 @@ void TestGridEditing::keyFilter() {
   QFETCH(bool, passes);
   QFETCH(bool, modifies);
   test::GuiRig rig;
-  GridEditing& editing = *rig.MainForm.Editing;
+  GridEditing& editing = *rig.MainForm.Editing();
 
   QCOMPARE(editing.grdPnxxxSheetKeyPress(key), passes);
   QCOMPARE(editing.EditModified, std::uint8_t(modifies));
@@ -299,8 +299,8 @@ void TestGridEditing::digitCellsGetTheirMasks() {
                {525, "00-0"}, {540, "00-0"}, {902, "0-0-0"},   {913, "0-0"},   {100, ""}};
   for (const auto& c : cases) {
     ShowSheetOf(rig, c.number);
-    QCOMPARE(rig.MainForm.Editing->grdPnxxxSheetGetEditMask(3, RowOf(c.number)), QString(c.mask));
-    QCOMPARE(rig.MainForm.Editing->grdPnxxxSheetGetEditMask(2, RowOf(c.number)), QString());
+    QCOMPARE(rig.MainForm.Editing()->grdPnxxxSheetGetEditMask(3, RowOf(c.number)), QString(c.mask));
+    QCOMPARE(rig.MainForm.Editing()->grdPnxxxSheetGetEditMask(2, RowOf(c.number)), QString());
   }
   QCOMPARE(StringGrid::ToQtInputMask("00-0"), QString("99-9"));
 }

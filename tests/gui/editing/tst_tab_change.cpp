@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include "gui/editing/read_pm_form.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
-#include "gui/editing/read_pm_form.h"
 
 namespace qalt {
 
@@ -41,7 +41,7 @@ void TestTabChange::showsTheSheetBehindTheTab() {
   rig.ConnectAndShowSettings();
   const std::size_t before = rig.drive.ReadRequests();
 
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(tab);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(tab);
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QCOMPARE(int(rig.drive.ReadRequests() - before), reads);
@@ -51,11 +51,11 @@ void TestTabChange::showsTheSheetBehindTheTab() {
 void TestTabChange::readingWindowIsUpWhileTheSheetIsRead() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
-  TReadpmForm* reading = rig.MainForm.ReadpmForm.get();
+  TReadpmForm* reading = rig.MainForm.ReadpmForm();
   bool upDuringTheWait = false;
   rig.duringWait = [&] { upDuringTheWait = reading->isVisible(); };
 
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(1);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
 
   QVERIFY(upDuringTheWait);
   QVERIFY(!reading->isVisible());
@@ -71,15 +71,15 @@ void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
   rig.ConnectAndShowSettings();
   rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 5;
 
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(1);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(rig.dialogs.errors.front().contains("Drive not responding"));
-  QVERIFY(!rig.MainForm.ReadpmForm->isVisible());
+  QVERIFY(!rig.MainForm.ReadpmForm()->isVisible());
   QVERIFY(!rig.MainForm.DriveBusy());
 
   rig.drive.Faults().silentAfter = 0;
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(2);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QCOMPARE(rig.Cell(0, 1), QString("Pn200"));
 }
@@ -90,7 +90,7 @@ void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
 void TestTabChange::secondChangeDuringTheWaitDoesNotNest() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
-  QTabBar* tabs = rig.MainForm.ParaTabControl->Tabs();
+  QTabBar* tabs = rig.MainForm.ParaTabControl()->Tabs();
   rig.duringWait = [&] {
     if (tabs->currentIndex() == 1) tabs->setCurrentIndex(2);
   };
@@ -112,7 +112,7 @@ void TestTabChange::changeHeldOffByABusyDriveRunsAfterwards() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   test::ShowSheetOf(rig, 100);
-  QTabBar* tabs = rig.MainForm.ParaTabControl->Tabs();
+  QTabBar* tabs = rig.MainForm.ParaTabControl()->Tabs();
   rig.duringWait = [&] {
     if (tabs->currentIndex() == 1) tabs->setCurrentIndex(3);
   };
@@ -136,14 +136,14 @@ void TestTabChange::changeWhileTheMonitorRunsOnlyStopsEditing() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   rig.context.State.EnterMonitorMode();
-  rig.MainForm.grdPnxxxSheet->SetEditing(true);
+  rig.MainForm.grdPnxxxSheet()->SetEditing(true);
   const std::size_t before = rig.drive.ReadRequests();
 
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(1);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
 
-  QVERIFY(!rig.MainForm.grdPnxxxSheet->Editing());
+  QVERIFY(!rig.MainForm.grdPnxxxSheet()->Editing());
   QCOMPARE(rig.drive.ReadRequests(), before);
-  QVERIFY(!rig.MainForm.ReadpmForm->isVisible());
+  QVERIFY(!rig.MainForm.ReadpmForm()->isVisible());
 }
 
 }  // namespace qalt

@@ -29,13 +29,13 @@ class TestCommForm : public QObject {
 
  private:
   static void Choose(test::GuiRig& rig, const QString& text) {
-    rig.MainForm.CommForm->ComboBox1->setEditText(text);
+    rig.MainForm.CommForm()->ComboBox1->setEditText(text);
   }
 };
 
 void TestCommForm::listsComPortsThenSystemPortsThenTheDemoDrive() {
   test::GuiRig rig;
-  QComboBox* list = rig.MainForm.CommForm->ComboBox1;
+  QComboBox* list = rig.MainForm.CommForm()->ComboBox1;
   QVERIFY(list->count() >= 21);
   for (int i = 0; i < 20; ++i) QCOMPARE(list->itemText(i), QString::number(i + 1));
   QCOMPARE(list->itemText(list->count() - 1), QString("Demo drive"));
@@ -74,15 +74,15 @@ void TestCommForm::connects() {
   rig.drive.Faults().silentForFirst = silentProbes;
   Choose(rig, choice);
 
-  rig.MainForm.CommForm->btnConnect->click();
+  rig.MainForm.CommForm()->btnConnect->click();
 
   QCOMPARE(rig.drive.ReadRequests(), std::size_t(silentProbes + 1));
   QCOMPARE(rig.openedPorts, std::vector<std::string>{portName.toStdString()});
   QCOMPARE(rig.MainForm.StatusText(), status);
   QVERIFY(rig.MainForm.isVisible());
   QVERIFY(rig.MainForm.isMaximized());
-  QVERIFY(!rig.MainForm.CommForm->isVisible());
-  QVERIFY(!rig.MainForm.ParaTabControl->isVisible());
+  QVERIFY(!rig.MainForm.CommForm()->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
   QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
   QCOMPARE(rig.context.State.ProbeFailures, std::int16_t(silentProbes));
   QVERIFY(rig.dialogs.messages.isEmpty());
@@ -95,15 +95,15 @@ void TestCommForm::silentDriveTimesOutAndASecondOkProbesTenMore() {
   Choose(rig, "4");
 
   for (int press = 1; press <= 2; ++press) {
-    rig.MainForm.CommForm->btnConnect->click();
+    rig.MainForm.CommForm()->btnConnect->click();
 
     QCOMPARE(rig.drive.ReadRequests(), std::size_t(10 * press));
     QCOMPARE(rig.dialogs.messages, QStringList(press, "Connection time out"));
-    QVERIFY(!rig.MainForm.MSComm1.PortOpen());
+    QVERIFY(!rig.MainForm.MSComm1().PortOpen());
     QCOMPARE(rig.context.State.LinkState, std::int16_t{0});
     QCOMPARE(rig.context.State.ProbeFailures, std::int16_t{0});
-    QVERIFY(rig.MainForm.CommForm->isVisible());
-    QVERIFY(rig.MainForm.CommForm->btnConnect->isEnabled());
+    QVERIFY(rig.MainForm.CommForm()->isVisible());
+    QVERIFY(rig.MainForm.CommForm()->btnConnect->isEnabled());
     QVERIFY(!rig.MainForm.isVisible());
     QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM4"));
   }
@@ -114,18 +114,18 @@ void TestCommForm::portThatCannotOpenIsReportedAndTheDialogStaysUsable() {
   rig.absentPorts.insert("/dev/qalt-absent");
   Choose(rig, "/dev/qalt-absent");
 
-  rig.MainForm.CommForm->btnConnect->click();
+  rig.MainForm.CommForm()->btnConnect->click();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(rig.dialogs.errors.front().contains("/dev/qalt-absent"));
   QCOMPARE(rig.drive.ReadRequests(), std::size_t{0});
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen"));
   QCOMPARE(rig.context.State.LinkState, std::int16_t{0});
-  QVERIFY(rig.MainForm.CommForm->isVisible());
-  QVERIFY(rig.MainForm.CommForm->btnConnect->isEnabled());
+  QVERIFY(rig.MainForm.CommForm()->isVisible());
+  QVERIFY(rig.MainForm.CommForm()->btnConnect->isEnabled());
 
   Choose(rig, "Demo drive");
-  rig.MainForm.CommForm->btnConnect->click();
+  rig.MainForm.CommForm()->btnConnect->click();
   QVERIFY(rig.MainForm.isVisible());
 }
 
@@ -134,7 +134,7 @@ void TestCommForm::portThatCannotOpenIsReportedAndTheDialogStaysUsable() {
 void TestCommForm::okIsHeldOffWhileItsProbesRun() {
   test::GuiRig rig;
   rig.drive.Faults().silent = true;
-  QPushButton* ok = rig.MainForm.CommForm->btnConnect;
+  QPushButton* ok = rig.MainForm.CommForm()->btnConnect;
   int pressesWhileEnabled = 0;
   rig.duringWait = [&] {
     if (ok->isEnabled()) ++pressesWhileEnabled;
@@ -152,7 +152,7 @@ void TestCommForm::okIsHeldOffWhileItsProbesRun() {
 void TestCommForm::exitEndsTheProgram() {
   test::GuiRig rig;
   QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
-  rig.MainForm.CommForm->btnExit->click();
+  rig.MainForm.CommForm()->btnExit->click();
   QCOMPARE(closed.count(), 1);
 }
 
@@ -166,7 +166,7 @@ void TestCommForm::enterConnects_data() {
 void TestCommForm::enterConnects() {
   QFETCH(QString, focus);
   test::GuiRig rig;
-  TCommForm& dialog = *rig.MainForm.CommForm;
+  TCommForm& dialog = *rig.MainForm.CommForm();
   Choose(rig, "Demo drive");
   QWidget* target = focus == "field" ? static_cast<QWidget*>(dialog.ComboBox1->lineEdit())
                                      : static_cast<QWidget*>(&dialog);
@@ -183,7 +183,7 @@ void TestCommForm::closingTheDialogEndsTheProgram() {
   test::GuiRig rig;
   QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
 
-  rig.MainForm.CommForm->close();
+  rig.MainForm.CommForm()->close();
 
   QCOMPARE(closed.count(), 1);
 }
@@ -192,7 +192,7 @@ void TestCommForm::connectsOverARealPseudoTerminal() {
 #ifdef Q_OS_UNIX
   test::PtyGuiRig rig;
   QVERIFY(!rig.sim.DevicePath().isEmpty());
-  QVERIFY(!rig.form.CommForm->btnConnect->isEnabled());  // the probes run on the session
+  QVERIFY(!rig.form.CommForm()->btnConnect->isEnabled());  // the probes run on the session
 
   QVERIFY(rig.WaitUntilIdle());
   QVERIFY2(rig.dialogs.messages.isEmpty() && rig.dialogs.errors.isEmpty(),

@@ -34,12 +34,12 @@ class TestOnlineMonitor : public QObject {
   // Connects and starts the monitor.
   static void Start(test::GuiRig& rig) {
     rig.Connect();
-    rig.MainForm.Online_Monitor->trigger();
+    rig.MainForm.Online_Monitor()->trigger();
   }
   // A timer tick as the timer delivers it: anything the handler throws reaches the error box.
   static void Tick(test::GuiRig& rig) {
     rig.clock.Advance(200ms);
-    if (!rig.MainForm.Timer1->isActive()) return;
+    if (!rig.MainForm.Timer1()->isActive()) return;
     RunReportingErrors(rig.dialogs, &rig.MainForm, [&] { rig.MainForm.Timer1Timer(); });
   }
   static std::size_t MonitorReads(const test::GuiRig& rig) {
@@ -56,17 +56,17 @@ void TestOnlineMonitor::startsOnTheMotorPage() {
   rig.Connect();
   const std::size_t before = rig.drive.ReadRequests();
 
-  rig.MainForm.Online_Monitor->trigger();
+  rig.MainForm.Online_Monitor()->trigger();
 
   TMainForm& form = rig.MainForm;
-  QCOMPARE(form.ParaTabControl->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
-  QCOMPARE(form.ParaTabControl->TabIndex(), 0);
-  QVERIFY(form.ParaTabControl->isVisible());
-  QVERIFY(form.Plot->isVisible());
-  QVERIFY(form.Timer1->isActive());
-  QCOMPARE(form.Timer1->interval(), 200);
+  QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
+  QCOMPARE(form.ParaTabControl()->TabIndex(), 0);
+  QVERIFY(form.ParaTabControl()->isVisible());
+  QVERIFY(form.Plot()->isVisible());
+  QVERIFY(form.Timer1()->isActive());
+  QCOMPARE(form.Timer1()->interval(), 200);
   QCOMPARE(rig.drive.ReadRequests() - before, std::size_t{4});
-  QCOMPARE(form.grdPnxxxSheet->rowCount(), 5);
+  QCOMPARE(form.grdPnxxxSheet()->rowCount(), 5);
   QCOMPARE(rig.Cell(0, 1), QString("Speed"));
   QCOMPARE(rig.Cell(2, 2), QString("A"));
   QVERIFY(!rig.context.State.InParameterMode());
@@ -82,7 +82,7 @@ void TestOnlineMonitor::tickPollsTheSelectedPage() {
   Tick(rig);
 
   QCOMPARE(rig.drive.ReadRequests() - before, std::size_t{8});
-  QCOMPARE(rig.MainForm.MonitorLog.Samples().size(), std::size_t{3});
+  QCOMPARE(rig.MainForm.MonitorLog().Samples().size(), std::size_t{3});
   QVERIFY(rig.Cell(1, 1) != speed);  // the simulated motor is ramping
 }
 
@@ -92,28 +92,28 @@ void TestOnlineMonitor::newPageShowsAtTheNextTick() {
   Start(rig);
   const std::size_t before = rig.drive.ReadRequests();
 
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(1);
-  QCOMPARE(rig.MainForm.grdPnxxxSheet->rowCount(), 5);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
+  QCOMPARE(rig.MainForm.grdPnxxxSheet()->rowCount(), 5);
   QCOMPARE(rig.drive.ReadRequests(), before);
 
   Tick(rig);
-  QCOMPARE(rig.MainForm.grdPnxxxSheet->rowCount(), 6);
+  QCOMPARE(rig.MainForm.grdPnxxxSheet()->rowCount(), 6);
   QCOMPARE(rig.Cell(0, 1), QString("Position feedback"));
   QCOMPARE(rig.drive.ReadRequests() - before, std::size_t{8});
-  QCOMPARE(rig.MainForm.Plot->Page(), 1);
+  QCOMPARE(rig.MainForm.Plot()->Page(), 1);
 }
 
 void TestOnlineMonitor::settingsStopsThePolling() {
   test::GuiRig rig;
   Start(rig);
 
-  rig.MainForm.Setup_Parameters->trigger();
+  rig.MainForm.Setup_Parameters()->trigger();
   const std::size_t after = rig.drive.ReadRequests();
   Tick(rig);
 
-  QVERIFY(!rig.MainForm.Timer1->isActive());
-  QCOMPARE(rig.MainForm.ParaTabControl->TabCaptions().first(), QString("Pn0xx"));
-  QVERIFY(!rig.MainForm.Plot->isVisible());
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions().first(), QString("Pn0xx"));
+  QVERIFY(!rig.MainForm.Plot()->isVisible());
   QCOMPARE(rig.drive.ReadRequests(), after);
 }
 
@@ -125,7 +125,7 @@ void TestOnlineMonitor::tickOutsideMonitorModeStopsTheTimer() {
 
   Tick(rig);
 
-  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
   QCOMPARE(rig.drive.ReadRequests(), before);
 }
 
@@ -141,7 +141,7 @@ void TestOnlineMonitor::unreadableItemIsReportedOncePerRun() {
   QCOMPARE(rig.dialogs.errors, QStringList{"'#?Z!' is not a valid integer value"});
   QCOMPARE(rig.Cell(1, 3), QString("#?Z!"));
   QVERIFY(rig.Cell(1, 1) != speed);
-  QVERIFY(rig.MainForm.Timer1->isActive());
+  QVERIFY(rig.MainForm.Timer1()->isActive());
 }
 
 void TestOnlineMonitor::silentDriveStopsTheMonitorWithOneReport() {
@@ -154,25 +154,25 @@ void TestOnlineMonitor::silentDriveStopsTheMonitorWithOneReport() {
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(rig.dialogs.errors.front().contains("Drive not responding"));
-  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
 
   rig.drive.Faults().silent = false;
-  rig.MainForm.Online_Monitor->trigger();
-  QVERIFY(rig.MainForm.Timer1->isActive());
+  rig.MainForm.Online_Monitor()->trigger();
+  QVERIFY(rig.MainForm.Timer1()->isActive());
   QCOMPARE(rig.dialogs.errors.size(), 1);
 }
 
 void TestOnlineMonitor::choosingItAgainRestartsOnPage0() {
   test::GuiRig rig;
   Start(rig);
-  rig.MainForm.ParaTabControl->Tabs()->setCurrentIndex(2);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   Tick(rig);
 
-  rig.MainForm.Online_Monitor->trigger();
+  rig.MainForm.Online_Monitor()->trigger();
 
-  QCOMPARE(rig.MainForm.ParaTabControl->TabIndex(), 0);
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabIndex(), 0);
   QCOMPARE(rig.Cell(0, 1), QString("Speed"));
-  QCOMPARE(rig.MainForm.MonitorLog.Samples().size(), std::size_t{1});
+  QCOMPARE(rig.MainForm.MonitorLog().Samples().size(), std::size_t{1});
 }
 
 void TestOnlineMonitor::exportWritesEverySampleShown() {
@@ -182,7 +182,7 @@ void TestOnlineMonitor::exportWritesEverySampleShown() {
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("run");
 
-  rig.MainForm.ExportCsv->trigger();
+  rig.MainForm.ExportCsv()->trigger();
 
   QFile file(dir.filePath("run.csv"));
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -200,7 +200,7 @@ void TestOnlineMonitor::exportWritesEverySampleShown() {
 void TestOnlineMonitor::pausedPlotFreezesWhilePollingGoesOn() {
   test::GuiRig rig;
   Start(rig);
-  TrendPlot& plot = *rig.MainForm.Plot;
+  TrendPlot& plot = *rig.MainForm.Plot();
   Tick(rig);
   QCOMPARE(plot.PointCount(0), 2);
 
@@ -209,7 +209,7 @@ void TestOnlineMonitor::pausedPlotFreezesWhilePollingGoesOn() {
   Tick(rig);
   QVERIFY(plot.Paused());
   QCOMPARE(plot.PointCount(0), 2);
-  QCOMPARE(rig.MainForm.MonitorLog.Samples().size(), std::size_t{4});
+  QCOMPARE(rig.MainForm.MonitorLog().Samples().size(), std::size_t{4});
 
   plot.PauseButton->click();
   QVERIFY(!plot.Paused());
@@ -250,7 +250,7 @@ void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin() {
   Tick(rig);
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
-  QVERIFY(!rig.MainForm.Timer1->isActive());
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
   const auto& frames = rig.drive.ReceivedFrames();
   const auto firstOfCommand =
       std::find_if(frames.begin() + std::ptrdiff_t(framesBefore), frames.end(),

@@ -1,0 +1,127 @@
+#include "gui/commands/file_commands.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <stdexcept>
+
+#include "commands/atomic_file.h"
+#include "commands/parameter_file.h"
+#include "commands/parameter_file_reader.h"
+#include "commands/parameter_transfer.h"
+#include "gui/app/main_form.h"
+#include "gui/commands/progress_form.h"
+#include "link/serial_backend.h"
+
+namespace qalt {
+namespace {
+
+std::filesystem::path FileSystemPath(const QString& name) {
+  return QFileInfo(name).filesystemFilePath();
+}
+
+}  // namespace
+
+FileCommands::FileCommands(TMainForm& form) : form_(form) {
+  DriveSession& session = form_.Session();
+  QObject::connect(&session, &DriveSession::Progress, &form_, [this](int position) {
+    if (progress_) progress_->ProgressBar1->setValue(position);
+  });
+  for (ProgressForm* window : {static_cast<ProgressForm*>(form_.SavePmForm()),
+                               static_cast<ProgressForm*>(form_.OpenPmForm())}) {
+    QObject::connect(window, &ProgressForm::CancelRequested, &form_,
+                     [&session] { session.Cancel(); });
+  }
+}
+
+void FileCommands::Save() {
+  form_.ParaTabControl()->setVisible(false);
+  form_.Context().State.EnterParameterMode();  // a running monitor stops at its next tick
+  ShowProgress(*form_.SavePmForm());
+  auto portLost = std::make_shared<std::string>();
+  form_.Session().StartOnStore(
+      "Saving",
+      [portLost](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        try {
+          ReadAllParameters(drive.link, store, drive.progress);
+        } catch (const SerialPortError& error) {
+          // The port itself is gone (a USB adapter pulled out): what was read before can still
+          // be kept in a file.
+          *portLost = error.what();
+        }
+      },
+      form_.Reported([this, portLost](std::exception_ptr error) {
+        HideProgress();
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const ExchangeCancelled&) {
+          form_.Dialogs().ShowMessage(&form_, "Save was cancelled. No file was written.");
+          return;
+        }
+        if (!portLost->empty()) {
+          form_.Dialogs().ShowMessage(&form_,
+                                      QString::fromStdString(*portLost) +
+                                          "\n\nThe file will hold the values read from the drive "
+                                          "before.");
+        }
+        const QString chosen = form_.Dialogs().ChooseFileToSave(&form_, form_.SaveDialog1());
+        if (chosen.isEmpty()) return;
+        const QString name =
+            QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
+        WriteFileAtomically(FileSystemPath(name), FormatParameterFile(form_.Context().Values));
+      }));
+}
+
+void FileCommands::Open() {
+  form_.ParaTabControl()->setVisible(false);
+  form_.OpenPmForm()->ProgressBar1->setValue(0);
+  // A running monitor goes on polling while the user picks a file: Open has not begun yet.
+  const QString chosen = form_.Dialogs().ChooseFileToOpen(&form_, form_.OpenDialog1());
+  if (chosen.isEmpty()) return;
+  const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
+  // A monitor poll started while the dialog was up ends first.
+  form_.Session().WhenIdle("open", [this, records] {
+    StoreCheckedRecords(records, form_.Context().Values);
+    form_.Context().State.EnterParameterMode();
+    ShowProgress(*form_.OpenPmForm());
+    auto result = std::make_shared<UploadResult>();
+    form_.Session().StartOnStore(
+        "Uploading",
+        [result](SessionLink& drive, ValueStore& store) {
+          *result = UploadParameters(drive.link, store, drive.progress);
+          if (!result->refused && !result->cancelled) drive.delay(5);
+        },
+        form_.Reported([this, result](std::exception_ptr error) {
+          HideProgress();
+          if (error) std::rethrow_exception(error);
+          if (result->cancelled) {
+            form_.Dialogs().ShowMessage(&form_,
+                                        QString::fromStdString(CancelledUploadMessage(*result)));
+            return;
+          }
+          if (result->refused) throw std::runtime_error(RefusalMessage(*result));
+          QString message = "Please restart the driver";
+          if (result->skipped != 0) {
+            message += "\n\n" + QString::fromStdString(SkippedMessage(*result));
+          }
+          form_.Dialogs().ShowMessage(&form_, message);
+        }));
+  });
+}
+
+void FileCommands::ShowProgress(ProgressForm& window) {
+  progress_ = &window;
+  window.ProgressBar1->setValue(0);
+  window.btnCancel->setEnabled(true);
+  // Over the middle of the main window, never over its menu.
+  window.move(form_.geometry().center() - window.rect().center());
+  window.show();
+  window.raise();
+}
+
+void FileCommands::HideProgress() {
+  if (progress_) progress_->hide();
+  progress_ = nullptr;
+}
+
+}  // namespace qalt

@@ -1,0 +1,92 @@
+#include "gui/editing/parameter_commands.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "catalogue/drive_model.h"
+#include "editing/sheet_refresh.h"
+#include "gui/app/main_form.h"
+#include "gui/editing/read_pm_form.h"
+#include "gui/monitor/trend_plot.h"
+#include "values/value_store.h"
+
+namespace qalt {
+
+ParameterCommands::ParameterCommands(TMainForm& form) : form_(form) {}
+
+void ParameterCommands::ReadSettings() {
+  AppContext& context = form_.Context();
+  context.State.EnterParameterMode();
+  form_.Timer1()->stop();
+  form_.Plot()->setVisible(false);
+  for (std::uint16_t sheet = 0; sheet <= 9; ++sheet) context.Values.ClearPendingWrites(sheet);
+  struct Identified {
+    bool known = false;
+    std::uint16_t model = 0;
+  };
+  auto identified = std::make_shared<Identified>();
+  form_.Session().StartOnStore(
+      "Reading the drive's settings",
+      [identified](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        identified->model = IdentifyDriveModel(drive.link, store);
+        identified->known = true;
+        RefreshParameterSheet(drive.link, store, qalt::SheetOfTab(identified->model, 0));
+      },
+      form_.Reported([this, identified](std::exception_ptr error) {
+        // An unknown model keeps the code and tabs it had; a failed sheet read shows the tabs.
+        if (identified->known) {
+          form_.Context().State.DriveModel = identified->model;
+          form_.ApplyTabLayout();
+          form_.ParaTabControl()->SetTabIndex(0);
+        }
+        if (error) {
+          form_.SelectTabOfShownSheet();
+          std::rethrow_exception(error);
+        }
+        form_.SetWriteStatus(QString());
+        form_.ShowSheet(form_.SheetOfTab());
+        form_.ParaTabControl()->setVisible(true);
+      }));
+}
+
+void ParameterCommands::TabChosen() {
+  form_.grdPnxxxSheet()->SetEditing(false);
+  DriveSession& session = form_.Session();
+  if (!session.Busy()) {
+    ReadSheetOfTab();
+    return;
+  }
+  // After the running job, and only if the grid still shows another sheet than the tab's.
+  session.WhenIdle("tab change", [this] {
+    if (form_.SheetOfTab() != form_.ShownSheet()) ReadSheetOfTab();
+  });
+}
+
+void ParameterCommands::ReadSheetOfTab() {
+  form_.grdPnxxxSheet()->SetEditing(false);
+  if (!form_.Context().State.InParameterMode()) return;
+  const std::uint16_t sheet = form_.SheetOfTab();
+  TReadpmForm& reading = *form_.ReadpmForm();
+  reading.show();
+  reading.raise();
+  TabControl& tabs = *form_.ParaTabControl();
+  form_.Session().StartOnStore(
+      "Reading " + tabs.Tabs()->tabText(tabs.TabIndex()),
+      [sheet](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        drive.delay(5);
+        RefreshParameterSheet(drive.link, store, sheet);
+      },
+      form_.Reported([this, sheet](std::exception_ptr error) {
+        form_.ReadpmForm()->hide();
+        if (error) {
+          // The grid still shows the sheet before: the tab bar says so again.
+          form_.SelectTabOfShownSheet();
+          std::rethrow_exception(error);
+        }
+        if (sheet <= 9) form_.ShowSheet(sheet);
+      }));
+}
+
+}  // namespace qalt

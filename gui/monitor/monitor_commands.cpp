@@ -1,0 +1,119 @@
+#include "gui/monitor/monitor_commands.h"
+
+#include <QSaveFile>
+#include <sstream>
+#include <stdexcept>
+
+#include "editing/sheet_refresh.h"
+#include "gui/app/main_form.h"
+#include "gui/monitor/trend_plot.h"
+#include "monitor/monitor_pages.h"
+#include "values/conversion_error.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kMonitorPeriodMs = 200;
+
+}  // namespace
+
+MonitorCommands::MonitorCommands(TMainForm& form) : form_(form) {
+  // A resumed plot catches up with the samples taken while it was paused.
+  QObject::connect(form_.Plot(), &TrendPlot::PausedChanged, &form_, [this](bool paused) {
+    if (!paused) form_.Plot()->Rebuild(log_);
+  });
+}
+
+void MonitorCommands::SetMonitorTabs() {
+  QStringList captions;
+  for (const MonitorPageItems& page : kMonitorPages) {
+    captions << QString::fromLatin1(page.caption.data(), qsizetype(page.caption.size()));
+  }
+  form_.ParaTabControl()->SetTabs(captions);
+}
+
+void MonitorCommands::Start() {
+  form_.Context().State.EnterMonitorMode();
+  SetMonitorTabs();
+  form_.ParaTabControl()->SetTabIndex(0);
+  log_.Clear();
+  start_ = form_.Context().clock.Now();
+  unreadableReported_ = false;
+  form_.Plot()->ShowPage(0);
+  form_.grdPnxxxSheet()->SetEditing(
+      false);  // monitor pages show the drive's quantities, never entries
+  PollMonitorPage(0, [this] {
+    form_.Plot()->setVisible(true);
+    form_.ParaTabControl()->setVisible(true);
+    form_.Timer1()->setInterval(kMonitorPeriodMs);
+    form_.Timer1()->start();
+  });
+}
+
+void MonitorCommands::Tick() {
+  const SharedState& state = form_.Context().State;
+  if (state.ParameterMode != 0 || state.MonitorMode != 1 || state.ReadInProgress != 0) {
+    form_.Timer1()->stop();
+    return;
+  }
+  // Another job is talking to the drive: this tick is skipped, not queued behind it.
+  if (form_.Session().Busy()) return;
+  PollMonitorPage(form_.ParaTabControl()->TabIndex(), nullptr);
+}
+
+void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
+  form_.Session().StartOnStore(
+      "Polling the monitor",
+      [page](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterMonitorMode();
+        RefreshMonitorPage(drive.link, store, page);
+      },
+      form_.Reported([this, page, then = std::move(then)](std::exception_ptr error) {
+        if (error) {
+          // A drive that stops answering, or a port that went away, ends the monitor: one report.
+          form_.Timer1()->stop();
+          std::rethrow_exception(error);
+        }
+        const std::vector<std::string> unreadable = form_.ShowMonitorPage(page);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            form_.Context().clock.Now() - start_);
+        MonitorSample sample = TakeSample(page, elapsed.count(), form_.Context().Values);
+        log_.Add(sample);
+        TrendPlot& plot = *form_.Plot();
+        if (plot.Page() != page) {
+          plot.ShowPage(page);
+          plot.Rebuild(log_);
+        } else {
+          plot.AddSample(sample);
+        }
+        if (then) then();
+        ReportUnreadableOnce(unreadable);
+      }));
+}
+
+void MonitorCommands::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {
+  if (unreadable.empty() || unreadableReported_) return;
+  unreadableReported_ = true;
+  form_.Dialogs().ShowError(&form_, ConversionError(unreadable.front()).what());
+}
+
+void MonitorCommands::ExportCsv() {
+  if (log_.Samples().empty()) {
+    form_.Dialogs().ShowMessage(&form_, "No monitor samples to export yet.");
+    return;
+  }
+  QString path = form_.Dialogs().ChooseFileToSave(&form_, {"CSV files (*.csv)", "*.csv"});
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
+  std::ostringstream csv;
+  log_.WriteCsv(csv);
+  QSaveFile file(path);
+  const std::string text = csv.str();
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
+                             file.errorString().toStdString());
+  }
+}
+
+}  // namespace qalt
