@@ -10,6 +10,34 @@
 #include "support/pty_gui_rig.h"
 
 namespace qalt {
+namespace {
+
+// The program behind the Connect dialog, with its main window in a state the test chooses.
+class FakeHost final : public CommFormHost {
+ public:
+  bool mainWindowVisible = false;
+  bool closed = false;
+  int closeRequests = 0;
+
+  DriveSession& Session() override { return session_; }
+  SharedState& State() override { return context_.State; }
+  UserDialogs& Dialogs() override { return dialogs_; }
+  QWidget* DialogParent() override { return nullptr; }
+  void SetStatusText(const QString&) override {}
+  void EnableOnlineMonitor() override {}
+  void ShowMainWindow() override {}
+  bool MainWindowVisible() const override { return mainWindowVisible; }
+  bool IsClosed() const override { return closed; }
+  void CloseMainWindow() override { ++closeRequests; }
+
+ private:
+  ManualClock clock_;
+  test::ScriptedDialogs dialogs_;
+  AppContext context_{clock_, [](const std::string&) { return SerialBackendPtr(); }, {}};
+  DriveSession session_{context_, DriveSession::Execution::CallerThread};
+};
+
+}  // namespace
 
 class TestCommForm : public QObject {
   Q_OBJECT
@@ -25,6 +53,8 @@ class TestCommForm : public QObject {
   void enterConnects_data();
   void enterConnects();
   void closingTheDialogEndsTheProgram();
+  void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data();
+  void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram();
   void connectsOverARealPseudoTerminal();
 
  private:
@@ -186,6 +216,30 @@ void TestCommForm::closingTheDialogEndsTheProgram() {
   rig.MainForm.CommForm()->close();
 
   QCOMPARE(closed.count(), 1);
+}
+
+void TestCommForm::closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data() {
+  QTest::addColumn<bool>("mainWindowVisible");
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<int>("closeRequests");
+  QTest::newRow("before a drive answered") << false << false << 1;
+  QTest::newRow("the main window shows") << true << false << 0;
+  QTest::newRow("the program is already ending") << false << true << 0;
+}
+
+void TestCommForm::closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram() {
+  QFETCH(bool, mainWindowVisible);
+  QFETCH(bool, closed);
+  QFETCH(int, closeRequests);
+  FakeHost host;
+  host.mainWindowVisible = mainWindowVisible;
+  host.closed = closed;
+  TCommForm dialog(host);
+  dialog.show();
+
+  dialog.close();
+
+  QCOMPARE(host.closeRequests, closeRequests);
 }
 
 void TestCommForm::connectsOverARealPseudoTerminal() {
