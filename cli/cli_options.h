@@ -1,16 +1,15 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/option_reader.h"
+#include "core/usage_error.h"
+
 namespace qalt::cli {
 
-// A command line that qaltctl cannot take.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Every command throws this for a command line it cannot take; qaltctl exits 2 with its message.
+using qalt::UsageError;
 
 struct CliOptions {
   bool help = false;
@@ -19,10 +18,10 @@ struct CliOptions {
   std::vector<std::string> arguments;
 };
 
-// Options come before the command: --port PORT (or --port=PORT) and --help.
-CliOptions ParseCliOptions(const std::vector<std::string>& args);
+// The options that come before the command, each filling its field of `into`.
+OptionReader CliOptionReader(CliOptions& into);
 
-// The text of qaltctl --help.
-const char* UsageText();
+// Options, then the command and its own arguments: --port PORT (or --port=PORT) and --help.
+CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 }  // namespace qalt::cli

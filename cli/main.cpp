@@ -13,6 +13,7 @@
 #include "cli/file_commands.h"
 #include "cli/monitor_command.h"
 #include "cli/show_command.h"
+#include "cli/usage_text.h"
 #include "commands/atomic_file.h"
 #include "commands/parameter_file_reader.h"
 #include "link/drive_link.h"

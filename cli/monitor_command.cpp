@@ -4,12 +4,13 @@
 #include <chrono>
 
 #include "catalogue/text_grid.h"
-#include "cli/cli_options.h"
+#include "core/option_reader.h"
+#include "core/usage_error.h"
+#include "editing/sheet_refresh.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "values/conversion_error.h"
-#include "editing/sheet_refresh.h"
 
 namespace qalt::cli {
 namespace {
@@ -31,35 +32,35 @@ long PositiveNumber(const std::string& option, const std::string& text) {
   throw UsageError(option + " takes a positive number, not " + text);
 }
 
+OptionReader MonitorOptionReader(MonitorOptions& into) {
+  OptionReader reader("monitor");
+  reader
+      .Value("--page", "motor|pulse|advance", "the page to poll; motor when not given",
+             [&into](const std::string& page) {
+               if (page == "motor") {
+                 into.page = 0;
+               } else if (page == "pulse") {
+                 into.page = 1;
+               } else if (page == "advance") {
+                 into.page = 2;
+               } else {
+                 throw UsageError("--page takes motor, pulse or advance");
+               }
+             })
+      .Value("--count", "N", "stop after N ticks instead of at Ctrl+C",
+             [&into](const std::string& count) { into.count = PositiveNumber("--count", count); })
+      .Value("--interval", "MS", "poll every MS milliseconds instead of every 200",
+             [&into](const std::string& interval) {
+               into.intervalMs = static_cast<int>(PositiveNumber("--interval", interval));
+             })
+      .Flag("--csv", "print comma-separated values under a header line",
+            [&into] { into.csv = true; });
+  return reader;
+}
+
 MonitorOptions ParseMonitorOptions(const std::vector<std::string>& args) {
   MonitorOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
-      return args[++i];
-    };
-    if (arg == "--page") {
-      const std::string& page = value();
-      if (page == "motor") {
-        options.page = 0;
-      } else if (page == "pulse") {
-        options.page = 1;
-      } else if (page == "advance") {
-        options.page = 2;
-      } else {
-        throw UsageError("--page takes motor, pulse or advance");
-      }
-    } else if (arg == "--count") {
-      options.count = PositiveNumber(arg, value());
-    } else if (arg == "--interval") {
-      options.intervalMs = static_cast<int>(PositiveNumber(arg, value()));
-    } else if (arg == "--csv") {
-      options.csv = true;
-    } else {
-      throw UsageError("monitor does not take " + arg);
-    }
-  }
+  MonitorOptionReader(options).Read(args, Positionals::kRejected);
   return options;
 }
 
@@ -79,8 +80,13 @@ std::string TextLine(std::int64_t timeMs, const TextGrid& grid) {
 
 }  // namespace
 
-ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err) {
+std::string MonitorSynopsis() {
+  MonitorOptions unused;
+  return MonitorOptionReader(unused).Synopsis();
+}
+
+ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
   const MonitorOptions options = ParseMonitorOptions(args);
   session.Connect();
   session.State().EnterMonitorMode();

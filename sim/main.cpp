@@ -49,13 +49,18 @@ void LogFramesTo(qalt::DriveSimulator& drive, std::ofstream& log, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  qalt::SimulatorOptions options;
   try {
-    const qalt::SimulatorOptions options =
-        qalt::ParseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.showHelp) {
-      std::cout << qalt::SimulatorUsage();
-      return 0;
-    }
+    options = qalt::ParseSimulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const qalt::UsageError& error) {
+    std::cerr << "qalt-drive-sim: " << error.what() << " (see qalt-drive-sim --help)" << std::endl;
+    return kExitUsage;
+  }
+  if (options.showHelp) {
+    std::cout << qalt::SimulatorUsage();
+    return 0;
+  }
+  try {
     qalt::SteadyClock clock;
     std::ofstream log;  // outlives the drive that writes to it
     qalt::DriveSimulator drive(clock, options.modelText);

@@ -1,31 +1,14 @@
 #include "sim/simulator_options.h"
 
 #include <charconv>
-#include <cstddef>
 #include <string_view>
 
+#include "core/option_reader.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 
 namespace qalt {
 namespace {
-
-// Hands out the arguments one by one, and the value that follows an option.
-class ArgumentCursor {
- public:
-  explicit ArgumentCursor(const std::vector<std::string>& arguments) : arguments_(arguments) {}
-
-  bool AtEnd() const { return next_ == arguments_.size(); }
-  const std::string& Next() { return arguments_[next_++]; }
-  const std::string& ValueOf(const std::string& option) {
-    if (AtEnd()) throw UsageError(option + " needs a value");
-    return Next();
-  }
-
- private:
-  const std::vector<std::string>& arguments_;
-  std::size_t next_ = 0;
-};
 
 int Count(const std::string& option, std::string_view text) {
   int value = -1;
@@ -53,73 +36,70 @@ std::set<std::uint16_t> ParameterList(const std::string& option, std::string_vie
   }
 }
 
+// The options, each filling its part of `into`.
+OptionReader SimulatorOptionReader(SimulatorOptions& into) {
+  FaultPlan& faults = into.faults;
+  const auto count = [](const char* option, int& field) {
+    return [option, &field](const std::string& text) { field = Count(option, text); };
+  };
+  const auto parameters = [](const char* option, std::set<std::uint16_t>& field) {
+    return [option, &field](const std::string& text) { field = ParameterList(option, text); };
+  };
+  OptionReader reader;
+  reader
+      .Value(
+          "--model", "XXXX", "value text of Pn000 (default 0071)",
+          [&into](const std::string& model) {
+            if (!IsValueText(model)) {
+              throw UsageError("--model takes four hex digits such as 0071, not '" + model + "'");
+            }
+            into.modelText = model;
+          })
+      .Flag("--no-pace", "reply at once instead of at 9600 baud",
+            [&into] { into.paceAtWireRate = false; })
+      .Value("--values", "FILE", "load parameter values from a .qalt file",
+             [&into](const std::string& file) { into.valuesFile = file; })
+      .Value("--log", "FILE",
+             "log each received frame to FILE as it comes, e.g.\n"
+             "\"12.345 :P904????\\r -> :P9040BB8\\r\": ms since start, frame, reply or \"no "
+             "reply\"; OVERLAP marks a request sent before the previous reply had left the line",
+             [&into](const std::string& file) { into.logFile = file; })
+      .Flag("--silent", "never reply", [&faults] { faults.silent = true; })
+      .Value("--silent-for", "N", "leave the first N requests unanswered",
+             count("--silent-for", faults.silentForFirst))
+      .Value("--silent-after", "N", "fall silent after N replies",
+             count("--silent-after", faults.silentAfter))
+      .Value("--drop-every", "N", "lose every Nth reply",
+             count("--drop-every", faults.dropEveryNth))
+      .Value("--truncate-every", "N", "cut every Nth reply to 5 characters",
+             count("--truncate-every", faults.truncateEveryNth))
+      .Value("--garbage-every", "N", "put a non-hex value into every Nth read reply",
+             count("--garbage-every", faults.garbageEveryNth))
+      .Value("--refuse", "PnNNN[,...]", "refuse writes to these parameters",
+             parameters("--refuse", faults.refuseWrites))
+      .Value("--missing", "PnNNN[,...]", "answer None for these parameters",
+             parameters("--missing", faults.missing))
+      .Value("--latency", "MS", "wait MS milliseconds before every reply",
+             [&faults](const std::string& text) {
+               faults.extraLatency = std::chrono::milliseconds(Count("--latency", text));
+             })
+      .Flag("--help", "show this text", [&into] { into.showHelp = true; });
+  return reader;
+}
+
 }  // namespace
 
 SimulatorOptions ParseSimulatorOptions(const std::vector<std::string>& arguments) {
   SimulatorOptions options;
-  ArgumentCursor cursor(arguments);
-  while (!cursor.AtEnd()) {
-    const std::string& option = cursor.Next();
-    if (option == "--help") {
-      options.showHelp = true;
-    } else if (option == "--model") {
-      options.modelText = cursor.ValueOf(option);
-      if (!IsValueText(options.modelText)) {
-        throw UsageError("--model takes four hex digits such as 0071, not '" + options.modelText +
-                         "'");
-      }
-    } else if (option == "--no-pace") {
-      options.paceAtWireRate = false;
-    } else if (option == "--values") {
-      options.valuesFile = cursor.ValueOf(option);
-    } else if (option == "--log") {
-      options.logFile = cursor.ValueOf(option);
-    } else if (option == "--silent") {
-      options.faults.silent = true;
-    } else if (option == "--silent-for") {
-      options.faults.silentForFirst = Count(option, cursor.ValueOf(option));
-    } else if (option == "--silent-after") {
-      options.faults.silentAfter = Count(option, cursor.ValueOf(option));
-    } else if (option == "--drop-every") {
-      options.faults.dropEveryNth = Count(option, cursor.ValueOf(option));
-    } else if (option == "--truncate-every") {
-      options.faults.truncateEveryNth = Count(option, cursor.ValueOf(option));
-    } else if (option == "--garbage-every") {
-      options.faults.garbageEveryNth = Count(option, cursor.ValueOf(option));
-    } else if (option == "--refuse") {
-      options.faults.refuseWrites = ParameterList(option, cursor.ValueOf(option));
-    } else if (option == "--missing") {
-      options.faults.missing = ParameterList(option, cursor.ValueOf(option));
-    } else if (option == "--latency") {
-      options.faults.extraLatency =
-          std::chrono::milliseconds(Count(option, cursor.ValueOf(option)));
-    } else {
-      throw UsageError("Unknown option '" + option + "'; try --help");
-    }
-  }
+  SimulatorOptionReader(options).Read(arguments, Positionals::kRejected);
   return options;
 }
 
 std::string SimulatorUsage() {
+  SimulatorOptions unused;
   return "Usage: qalt-drive-sim [options]\n"
-         "Serves a simulated QALT/B drive on a pseudo-terminal and prints its device path.\n"
-         "  --model XXXX            value text of Pn000 (default 0071)\n"
-         "  --no-pace               reply at once instead of at 9600 baud\n"
-         "  --values FILE           load parameter values from a .qalt file\n"
-         "  --log FILE              log each received frame to FILE as it comes, e.g.\n"
-         "                          \"12.345 :P904????\\r -> :P9040BB8\\r\": ms since start,\n"
-         "                          frame, reply or \"no reply\"; OVERLAP marks a request\n"
-         "                          sent before the previous reply had left the line\n"
-         "  --silent                never reply\n"
-         "  --silent-for N          leave the first N requests unanswered\n"
-         "  --silent-after N        fall silent after N replies\n"
-         "  --drop-every N          lose every Nth reply\n"
-         "  --truncate-every N      cut every Nth reply to 5 characters\n"
-         "  --garbage-every N       put a non-hex value into every Nth read reply\n"
-         "  --refuse PnNNN[,...]    refuse writes to these parameters\n"
-         "  --missing PnNNN[,...]   answer None for these parameters\n"
-         "  --latency MS            wait MS milliseconds before every reply\n"
-         "  --help                  show this text\n";
+         "Serves a simulated QALT/B drive on a pseudo-terminal and prints its device path.\n" +
+         SimulatorOptionReader(unused).Help();
 }
 
 }  // namespace qalt

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/usage_error.h"
 #include "sim/fault_plan.h"
 
 namespace qalt {
@@ -18,12 +18,6 @@ struct SimulatorOptions {
   std::optional<std::string> logFile;
   FaultPlan faults;
   bool showHelp = false;
-};
-
-// A command line that cannot be followed; the message is one line for the user.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // Reads the arguments after the program name. Throws UsageError.

@@ -110,8 +110,11 @@ void TestQaltctl::againstTheDemoDrive() {
   const Result result = Run(arguments);
   if (arguments == QStringList{"--help"}) {
     QCOMPARE(result.exitCode, 0);
-    for (const char* command : {"probe", "read", "write", "demo"}) {
-      QVERIFY(result.out.contains(command));
+    // The generated option lists sit inside the hand-written command and exit-code lists.
+    for (const char* text :
+         {"probe", "read", "write", "demo", "--port PORT", "--help, -h",
+          "monitor [--page motor|pulse|advance] [--count N] [--interval MS]", "Exit codes"}) {
+      QVERIFY2(result.out.contains(text), text);
     }
     return;
   }

@@ -1,0 +1,48 @@
+#include "cli/usage_text.h"
+
+#include "cli/cli_options.h"
+#include "cli/monitor_command.h"
+
+namespace qalt::cli {
+
+std::string UsageText() {
+  CliOptions unused;
+  const OptionReader options = CliOptionReader(unused);
+  return "Usage: qaltctl " + options.Synopsis() +
+         " COMMAND [ARGUMENTS]\n"
+         "\n"
+         "Talks to a QALT/B servo drive over a serial line.\n"
+         "\n"
+         "Options:\n" +
+         options.Help({.textColumn = 26, .width = 92}) +
+         "\n"
+         "Commands:\n"
+         "  probe                   connect as the program does; prints \"connected\"\n"
+         "  read PnNNN...           print each parameter's value text, one \"PnNNN VVVV\" per "
+         "line\n"
+         "  write PnNNN VVVV        write a value text (four hexadecimal digits)\n"
+         "  set PnNNN VALUE         check VALUE as the grid does (2000, -5, 1-7-1, 12-1) and\n"
+         "                          write it; out of range exits 1\n"
+         "  monitor " +
+         MonitorSynopsis() +
+         "\n"
+         "                          poll a monitor page every 200 ms (or MS) and print a line\n"
+         "                          per tick, until N ticks or Ctrl+C\n"
+         "  show [FILE] [--sheet N] [--lang en|zh] [--format text|tsv]\n"
+         "                          print sheets as the program shows them, with the values of\n"
+         "                          a parameter file or, without FILE, read from the drive:\n"
+         "                          every sheet of the drive model, or sheet N\n"
+         "  save FILE               read the drive's 311 parameters into a parameter file (.qalt\n"
+         "                          is appended unless FILE ends in it)\n"
+         "  load FILE               write a parameter file's values to the drive; the whole\n"
+         "                          file is checked first, a refused write stops and exits 1\n"
+         "  diff FILE               print \"PnNNN file=XXXX drive=YYYY\" for every parameter\n"
+         "                          load would write whose value differs; exits 1 if any\n"
+         "  diff FILE1 FILE2        the same comparison between two files, without a drive\n"
+         "\n"
+         "Exit codes: 0 success; 1 refused by the drive, out of range, or differences found;\n"
+         "2 usage error, or a file that cannot be read or written or is not a parameter file;\n"
+         "3 port error, drive not responding, or a garbled reply from the drive.\n";
+}
+
+}  // namespace qalt::cli

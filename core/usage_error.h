@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace qalt {
+
+// A command line that a program cannot take; the message is one line for the user.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace qalt
