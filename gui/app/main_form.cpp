@@ -9,6 +9,7 @@
 #include "gui/app/error_report.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
+#include "core/version.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/commands/progress_form.h"
 #include "gui/link/comm_form.h"
@@ -222,7 +223,8 @@ void TMainForm::Exit1Click() {
 }
 
 void TMainForm::About1Click() {
-  dialogs_.ShowMessage(this, "Ver 1.06");
+  dialogs_.ShowMessage(this, "Ver " + QString::fromLatin1(kProgramVersion.data(),
+                                                          qsizetype(kProgramVersion.size())));
 }
 
 void TMainForm::Setup_ParametersClick() {

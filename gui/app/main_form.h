@@ -81,9 +81,9 @@ class TMainForm final : public QMainWindow {
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
-  // The sheet behind the selected tab; 65535 when none is selected.
+  // The sheet behind the selected tab; kNoSheet when none is selected.
   std::uint16_t SheetOfTab() const;
-  // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing. It
+  // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const { return shownSheet_; }
 
@@ -163,7 +163,7 @@ class TMainForm final : public QMainWindow {
   QLabel* writeStatus_;
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
-  std::uint16_t shownSheet_ = 65535;
+  std::uint16_t shownSheet_ = kNoSheet;
   // The progress window of the running Save or Open.
   ProgressForm* progress_ = nullptr;
   Clock::TimePoint monitorStart_{};

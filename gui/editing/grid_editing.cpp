@@ -111,7 +111,7 @@ void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value
     form_.grdPnxxxSheet->SetCell(kValueColumn, row, verdict.previousValue);
     form_.Dialogs().ShowMessage(&form_, QString::fromStdString(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted) {
-    StoreEdit(rule->number, verdict.valueText, store);
+    store.StoreEnteredText(rule->number, verdict.valueText);
   }
 }
 

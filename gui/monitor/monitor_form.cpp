@@ -66,7 +66,7 @@ void TMainForm::PollMonitorPage(int page, std::function<void()> then) {
           std::rethrow_exception(error);
         }
         const std::vector<std::string> unreadable = PmDataForm->FillMonitorSheet(page);
-        shownSheet_ = 65535;
+        shownSheet_ = kNoSheet;
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             context_.clock.Now() - monitorStart_);
         MonitorSample sample = TakeSample(page, elapsed.count(), context_.Values);
