@@ -95,7 +95,8 @@ class ValueStore {
   void StoreDriveText(std::uint16_t number, std::string text,
                       SignedReading reading = SignedReading::Decode);
   // A text the user entered and the edit check accepted: its signed number decoded as with
-  // SignedReading::Decode, then marked as waiting to be written and as not the drive's.
+  // SignedReading::Decode (a ConversionError leaves the marks as they were), then marked as
+  // waiting to be written and as not the drive's.
   void StoreEnteredText(std::uint16_t number, std::string text);
   // A text a parameter file held: marked as not the drive's (an upload marks what the drive
   // accepts), its signed number decoded as with SignedReading::Decode; its pending-write mark
