@@ -56,7 +56,9 @@ void MeasurePage(benchmark::State& state, bench::PacedDrive& side, int page) {
 // plot given the sample; with `paint`, both also painted at once, as the screen will.
 void MeasureDrawing(benchmark::State& state, bool paint) {
   ValueStore store;
-  for (int item = 0; item < kMonitorItemCount; ++item) store.MonitorText(item) = "0123";
+  for (int item = 0; item < kMonitorItemCount; ++item) {
+    store.StoreMonitorText(item, "0123", MonitorReading::Decode);
+  }
   StringGrid grid;
   TrendPlot plot;
   grid.resize(600, 300);

@@ -27,8 +27,7 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
 
 std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
   if (kShowAllSheets) return 0;
-  store.StoreReadText(0, link.ReadParameter(0));
-  store.SplitDigits(0);
+  store.StoreDriveText(0, link.ReadParameter(0));
   return DriveModelFromPn000(*store.DigitGroup(0), store.Text(0));
 }
 
@@ -60,7 +59,7 @@ std::vector<int> SheetsOfModel(std::uint16_t model) {
 }
 
 std::uint16_t SheetOfTab(std::uint16_t model, int tab) {
-  if (tab < 0) return 65535;
+  if (tab < 0) return kNoSheet;
   const auto sheet = [](int t) { return static_cast<std::uint16_t>(t); };
   switch (model) {
     case 3:

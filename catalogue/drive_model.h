@@ -37,7 +37,7 @@ std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store);
 // The sheets a model shows, in tab order. Code 0 shows all ten.
 std::vector<int> SheetsOfModel(std::uint16_t model);
 
-// The sheet behind tab `tab` under a model; 65535 when no tab is selected (-1).
+// The sheet behind tab `tab` under a model; kNoSheet when no tab is selected (-1).
 std::uint16_t SheetOfTab(std::uint16_t model, int tab);
 
 }  // namespace qalt

@@ -59,11 +59,9 @@ namespace {
 
 // The stored value and the run-time limits as the grid would hold them after a refresh.
 void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store) {
-  store.StoreReadText(rule.number, ReadValueText(link, rule.number));
-  store.SplitDigits(rule.number);
-  store.DecodeSignedValue(rule.number);
+  store.StoreDriveText(rule.number, ReadValueText(link, rule.number));
   if (!rule.min.runtime && !rule.max.runtime) return;
-  store.StoreReadText(904, ReadValueText(link, 904));
+  store.StoreDriveText(904, ReadValueText(link, 904));
   ApplyMaxSpeedLimits(store, static_cast<std::uint16_t>(rule.number / 100));
 }
 
@@ -90,7 +88,7 @@ ExitCode RunSet(DriveConnection& session, const std::vector<std::string>& args, 
     case EditVerdict::Accepted:
       break;
   }
-  StoreEdit(number, verdict.valueText, store);
+  store.StoreEnteredText(number, verdict.valueText);
   if (session.Link().WriteParameter(number, verdict.valueText) != 0) {
     err << "qaltctl: the drive refused " << verdict.valueText << " for " << name << '\n';
     return kExitRefused;

@@ -6,11 +6,7 @@ namespace qalt::cli {
 
 DriveConnection::DriveConnection(const std::string& port)
     : context_(clock_, MakePortFactory(clock_), {}) {
-  if (const auto number = ParseComNumber(port)) {
-    context_.MSComm1.SetCommPort(*number);
-  } else {
-    context_.MSComm1.SetPortName(port);
-  }
+  context_.MSComm1.SetPort(PortAddressOf(port));
 }
 
 void DriveConnection::Connect() {

@@ -11,12 +11,6 @@ class DriveLink;
 
 namespace qalt::cli {
 
-// A file qaltctl was given that cannot be read; the message names it and says why.
-class FileReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // A reply the drive sent that cannot be used: a garbled value text, or a Pn000 naming no model.
 class DriveReplyError : public std::runtime_error {
  public:

@@ -27,7 +27,7 @@ std::string LoadSummary(const UploadResult& result, const std::string& file) {
   if (result.skipped != 0) {
     summary += "; " + std::to_string(result.skipped) + " without a value not written";
   }
-  return summary + ". Please restart the driver.";
+  return summary + ". " + std::string(kRestartDriveMessage) + ".";
 }
 
 // The value each parameter that load writes gets from the file: the last record wins.

@@ -71,8 +71,6 @@ int Run(const std::vector<std::string>& args) {
     return Complain(error, kExitUsage);
   } catch (const qalt::ParameterFileError& error) {
     return Complain(error, kExitUsage);
-  } catch (const FileReadError& error) {
-    return Complain(error, kExitUsage);
   } catch (const std::exception& error) {
     // What is left is a text the user gave, typed or in a file, that is not a number.
     return Complain(error, kExitUsage);

@@ -1,12 +1,7 @@
 #include "cli/show_command.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
-#include <system_error>
 
 #include "core/shared_state.h"
 #include "catalogue/catalogue.h"
@@ -17,7 +12,7 @@
 #include "cli/drive_connection.h"
 #include "cli/failures.h"
 #include "cli/text_table.h"
-#include "commands/parameter_file.h"
+#include "commands/parameter_file_reader.h"
 #include "values/parameter_number.h"
 #include "editing/sheet_refresh.h"
 #include "values/value_store.h"
@@ -64,33 +59,10 @@ ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  const auto fail = [&](const std::string& reason) {
-    return FileReadError("Cannot read " + path + ": " + reason);
-  };
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw fail("it is a folder");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw fail(errno != 0 ? std::generic_category().message(errno) : "it cannot be opened");
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-// The derived copies and run-time limits a refresh of every sheet would leave behind.
-void DeriveAsARefreshWould(ValueStore& store) {
-  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
-    if (sheet == 8) continue;
-    for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
-      const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
-      store.SplitDigits(number);
-      if (IsValueText(store.Text(number))) store.DecodeSignedValue(number);
-    }
-  }
-  // A file may lack Pn904 or hold anything there; only a number sets limits.
+// The run-time limits a refresh of sheets 3, 4 and 7 would set; the store derived the rest as
+// it took the file's texts.
+void ApplyLimitsAsARefreshWould(ValueStore& store) {
+  // A file may lack Pn904 or hold "None" there; only a number sets limits.
   if (!IsValueText(store.Text(904))) return;
   for (const std::uint16_t sheet : {3, 4, 7}) ApplyMaxSpeedLimits(store, sheet);
 }
@@ -133,8 +105,9 @@ ExitCode RunShow(const CliOptions& cli, std::ostream& out) {
   const ShowOptions options = ParseShowOptions(cli.arguments);
   ValueStore store;
   if (!options.file.empty()) {
-    StoreRecords(SplitRecordTokens(ReadWholeFile(options.file)), store);
-    DeriveAsARefreshWould(store);
+    // The file goes through the reader of File > Open and `load`: what they refuse, show refuses.
+    StoreCheckedRecords(ReadParameterFile(options.file), store);
+    ApplyLimitsAsARefreshWould(store);
     PrintSheets(
         options, SheetsOfFile(options, store), [](int) {}, store, out);
     return kExitSuccess;

@@ -31,19 +31,6 @@ int DecimalField(std::string_view token, std::size_t position, std::size_t lengt
 
 }  // namespace
 
-std::vector<std::string> SplitRecordTokens(std::string_view content, std::size_t limit) {
-  std::vector<std::string> tokens;
-  std::size_t at = 0;
-  while (tokens.size() < limit) {
-    while (at < content.size() && IsBlank(content[at])) ++at;
-    if (at == content.size()) break;
-    const std::size_t start = at;
-    while (at < content.size() && !IsBlank(content[at])) ++at;
-    tokens.emplace_back(content.substr(start, at - start));
-  }
-  return tokens;
-}
-
 std::vector<std::string> ReadRecordTokens(std::istream& in, std::size_t limit) {
   std::vector<std::string> tokens;
   std::istreambuf_iterator<char> at(in);
@@ -72,16 +59,6 @@ std::string FormatRecord(int number, std::string_view valueText) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03d", number);
   return "P" + std::string(digits) + std::string(valueText);
-}
-
-void StoreRecords(const std::vector<std::string>& tokens, ValueStore& store) {
-  for (const std::string& token : tokens) {
-    const ParameterRecord record = ParseRecord(token);
-    if (record.sheet == 8 || record.index >= kSheetSlotCount[record.sheet]) continue;
-    const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
-    store.Text(number) = record.valueText;
-    store.FromDriveMark(number) = 0;
-  }
 }
 
 std::string FormatParameterFile(const ValueStore& store) {

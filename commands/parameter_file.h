@@ -9,7 +9,8 @@
 namespace qalt {
 
 // The parameter file (.qalt): one record per line, "P", the three-digit parameter number and
-// the four-character value text, every line ending in CR LF, no header.
+// the four-character value text, every line ending in CR LF, no header. Every reader goes through
+// ReadParameterFile and CheckRecords (commands/parameter_file_reader.h), the one rule set.
 inline constexpr std::size_t kParameterFileRecordLimit = 311;
 // The longest record the reader takes; records written by Save have 8 characters.
 inline constexpr std::size_t kMaxRecordLength = 11;
@@ -19,10 +20,6 @@ struct ParameterRecord {
   int index = 0;          // positions 3 and 4
   std::string valueText;  // positions 5 to 8
 };
-
-// Splits a file's content into at most `limit` tokens separated by white space.
-std::vector<std::string> SplitRecordTokens(std::string_view content,
-                                           std::size_t limit = kParameterFileRecordLimit);
 
 // Reads at most `limit` tokens separated by white space from a stream, keeping no more than
 // kMaxRecordLength + 1 characters of each: enough to tell that a longer token does not fit.
@@ -49,11 +46,5 @@ std::string FormatParameterFile(const ValueStore& store);
 // data.txt gives data.txt.qalt and x.QALT gives x.QALT.qalt. Only the last component of the path
 // counts: a slash or a backslash ends a folder name.
 std::string WithParameterFileExtension(std::string_view name);
-
-// Places each record's value text in the store by its own sheet and index, in file order, so a
-// later record of the same parameter wins. Records of sheet 8, and indexes past the end of their
-// sheet, have no place and are skipped. A record whose sheet or index is not a number raises
-// ConversionError; the records before it stay stored.
-void StoreRecords(const std::vector<std::string>& tokens, ValueStore& store);
 
 }  // namespace qalt

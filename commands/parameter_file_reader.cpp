@@ -35,7 +35,7 @@ bool IsDecimal(char c) {
 
 }  // namespace
 
-std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens) {
+std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens, SlotRule slots) {
   if (tokens.empty()) throw ParameterFileError("it holds no record");
   std::vector<CheckedRecord> records;
   for (std::size_t at = 0; at < tokens.size(); ++at) {
@@ -57,13 +57,18 @@ std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens) 
                  "\", which is neither four hexadecimal digits nor \"None\"");
     }
     const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
-    if (record.sheet == 8 || !HasSlot(number)) continue;
+    if (slots == SlotRule::RefuseSlotless && !HasSlot(number)) {
+      Refuse(position, token, "names " + ParameterName(number) + ", which the drive lacks");
+    }
+    if (!HasSlot(number) || (slots == SlotRule::DropSheet8AndSlotless && record.sheet == 8)) {
+      continue;
+    }
     records.push_back({number, record.valueText});
   }
   return records;
 }
 
-std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path) {
+std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path, SlotRule slots) {
   const auto refuse = [&](const std::string& reason) {
     return ParameterFileError("Parameter file \"" + PathText(path) + "\" not loaded: " + reason +
                               ". Nothing was stored or written.");
@@ -82,7 +87,7 @@ std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path) 
   const std::vector<std::string> tokens = ReadRecordTokens(in);
   if (in.bad()) throw refuse("it cannot be read");
   try {
-    return CheckRecords(tokens);
+    return CheckRecords(tokens, slots);
   } catch (const ParameterFileError& fault) {
     throw refuse(fault.what());
   }
@@ -90,8 +95,7 @@ std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path) 
 
 void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& store) {
   for (const CheckedRecord& record : records) {
-    store.Text(record.number) = record.valueText;
-    store.FromDriveMark(record.number) = 0;
+    store.StoreFileText(record.number, record.valueText);
   }
 }
 

@@ -22,18 +22,32 @@ struct CheckedRecord {
   std::string valueText;
 };
 
-// Checks every token before any is used, so that a bad record can never leave the drive
-// half-configured. A token longer than kMaxRecordLength, a sheet digit or index that is not a
-// decimal number, or a value text that is neither four hexadecimal digits nor "None" refuses the
-// whole list, naming the record and its position; so does an empty list. Records of sheet 8 and
-// indexes without a slot in their sheet are dropped. The rest come back in file order.
-std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens);
+// What becomes of a well-formed record whose parameter the program does not keep.
+enum class SlotRule {
+  // File > Open's, `qaltctl load`'s and `qaltctl show FILE`'s rule: records of sheet 8, and
+  // indexes past the slots of their sheet, are dropped.
+  DropSheet8AndSlotless,
+  // The simulated drive's rule: it holds every slot, sheet 8's included, and a record of an
+  // index past the slots of its sheet refuses the whole file.
+  RefuseSlotless,
+};
+
+// The one rule set of the parameter file (.qalt), for every reader of it. Checks every token
+// before any is used, so that a bad record can never leave the drive half-configured. A token
+// longer than kMaxRecordLength, a sheet digit or index that is not a decimal number, or a value
+// text that is neither four hexadecimal digits (either case) nor "None" refuses the whole list,
+// naming the record and its position; so does an empty list. Records without a place go by
+// `slots`. The rest come back in file order, value texts as the file wrote them.
+std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens,
+                                        SlotRule slots = SlotRule::DropSheet8AndSlotless);
 
 // Opens the file, reads its first 311 tokens and checks them. The ParameterFileError names the
 // file and the reason, and says that nothing was stored or written.
-std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path);
+std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path,
+                                             SlotRule slots = SlotRule::DropSheet8AndSlotless);
 
-// Stores the records in file order, so a later record of the same parameter wins.
+// Stores the records in file order as texts a file held (ValueStore::StoreFileText), so a later
+// record of the same parameter wins.
 void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& store);
 
 }  // namespace qalt

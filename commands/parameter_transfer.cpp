@@ -11,7 +11,9 @@ namespace qalt {
 void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& step) {
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.read)) {
-      store.StoreReadText(number, link.ReadParameter(number));
+      // The texts go into a file: one that is not a number (a garbled reply) is refused there,
+      // with its parameter named, so the read keeps the signed number rather than stop.
+      store.StoreDriveText(number, link.ReadParameter(number), SignedReading::Keep);
     }
     if (row.progress && step) step(*row.progress);
   }
@@ -42,7 +44,7 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store, const Progress
       if (text == kMissingValue) {
         ++result.notSent;
       } else {
-        store.FromDriveMark(number) = 1;
+        store.MarkWrittenToDrive(number);
         ++result.written;
         result.lastWritten = number;
       }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qalt {
 
@@ -16,7 +17,9 @@ class ValueStore;
 using ProgressStep = std::function<void(int position)>;
 
 // Reads the 311 TransferTable parameters in table order, one exchange at a time, storing each
-// value text in the store as the drive sent it. DriveNotRespondingError ends the run; the texts
+// value text in the store as the drive sent it, with its digit group; signed numbers are left as
+// they were (SignedReading::Keep), so that a garbled reply is refused by FormatParameterFile,
+// naming its parameter, rather than end the read. DriveNotRespondingError ends the run; the texts
 // read before it stay stored. The link must be in parameter mode.
 void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& step);
 
@@ -36,9 +39,13 @@ struct UploadResult {
 // Writes the stored value text of every parameter in the upload ranges of the TransferTable, in
 // table order, stopping at the first write the drive does not confirm. A parameter whose text is
 // empty is not sent and the drive keeps its value. Each text the drive accepts is marked as the
-// drive's. The link makes the pause of each write. An exchange the link refuses to start
-// (ExchangeCancelled) ends the upload with `cancelled` set.
+// drive's and no longer waiting to be written. The link makes the pause of each write. An
+// exchange the link refuses to start (ExchangeCancelled) ends the upload with `cancelled` set.
 UploadResult UploadParameters(DriveLink& link, ValueStore& store, const ProgressStep& step);
+
+// What the user is told after an upload that ran to its end: the drive takes some parameters only
+// when it starts again.
+inline constexpr std::string_view kRestartDriveMessage = "Please restart the driver";
 
 // What the user is told when an upload stopped at a refused write.
 std::string RefusalMessage(const UploadResult& result);

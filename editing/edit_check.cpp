@@ -152,12 +152,4 @@ EditVerdict CheckEdit(const ParameterRule& rule, std::string_view entry, const V
   return rule.isDigitRule ? CheckDigits(rule, entry, store) : CheckNumber(rule, entry, store);
 }
 
-void StoreEdit(std::uint16_t number, const std::string& valueText, ValueStore& store) {
-  store.Text(number) = valueText;
-  store.SplitDigits(number);
-  store.DecodeSignedValue(number);
-  store.PendingWriteMark(number) = 1;
-  store.FromDriveMark(number) = 0;
-}
-
 }  // namespace qalt

@@ -27,10 +27,6 @@ struct EditVerdict {
 // position left blank) raises ConversionError naming it.
 EditVerdict CheckEdit(const ParameterRule& rule, std::string_view entry, const ValueStore& store);
 
-// Stores an accepted value text, brings the digit group or the signed reading up to date and
-// marks the parameter as waiting to be written.
-void StoreEdit(std::uint16_t number, const std::string& valueText, ValueStore& store);
-
 // The entry as a signed 32-bit decimal number: an optional "-" and digits, nothing else.
 std::int32_t ParseEntryNumber(std::string_view text);
 

@@ -2,7 +2,6 @@
 
 #include "catalogue/drive_model.h"
 #include "monitor/monitor_pages.h"
-#include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 
@@ -26,15 +25,14 @@ void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet) {
 }
 
 void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet) {
-  store.StoreReadText(kMaxSpeed, link.ReadParameter(kMaxSpeed));
+  store.StoreDriveText(kMaxSpeed, link.ReadParameter(kMaxSpeed));
   if (sheet > 9) return;
   ApplyMaxSpeedLimits(store, sheet);
   if (sheet == 8) return;
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
-    store.StoreReadText(number, link.ReadParameter(number));
-    store.SplitDigits(number);
-    if (DecodesSignedValues(sheet)) store.DecodeSignedValue(number);
+    store.StoreDriveText(number, link.ReadParameter(number),
+                         DecodesSignedValues(sheet) ? SignedReading::Decode : SignedReading::Keep);
   }
 }
 
@@ -42,14 +40,11 @@ void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page) {
   if (page < 0 || page >= static_cast<int>(kMonitorPages.size())) return;
   const MonitorPageItems& items = kMonitorPages[static_cast<std::size_t>(page)];
   for (int item = items.firstItem; item <= items.lastItem; ++item) {
-    store.MonitorText(item) = link.ReadParameter(static_cast<std::uint16_t>(item));
-    if (item < items.firstDecoded) continue;
     // An item that cannot be read keeps its last number; the page shows its text as it came,
     // and the other items go on being read.
-    try {
-      store.DecodeMonitorWord(item);
-    } catch (const ConversionError&) {
-    }
+    store.StoreMonitorText(
+        item, link.ReadParameter(static_cast<std::uint16_t>(item)),
+        item < items.firstDecoded ? MonitorReading::Keep : MonitorReading::Decode);
   }
 }
 

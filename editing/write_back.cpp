@@ -8,11 +8,9 @@ std::optional<std::uint16_t> WriteBack(DriveLink& link, ValueStore& store, std::
   if (sheet > 9 || sheet == 8) return std::nullopt;
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
-    std::uint8_t& mark = store.PendingWriteMark(number);
-    if (mark != 1) continue;
+    if (store.PendingWriteMark(number) != 1) continue;
     if (link.WriteParameter(number, store.Text(number)) != 0) return number;
-    mark = 0;
-    store.FromDriveMark(number) = 1;
+    store.MarkWrittenToDrive(number);
   }
   return std::nullopt;
 }

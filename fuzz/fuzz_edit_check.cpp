@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const ParameterRule> rules = ParameterRules();
   const ParameterRule& rule = rules[input.Word() % rules.size()];
   ValueStore store;
-  store.Text(rule.number) = input.Text(input.Byte() % 6);
-  store.SplitDigits(rule.number);
+  // As a drive's reply, which may hold anything: the signed number is not needed to check.
+  store.StoreDriveText(rule.number, input.Text(input.Byte() % 6), SignedReading::Keep);
   for (const int sheet : {3, 4, 7}) store.RuntimeLimits.ApplyMaxSpeed(sheet, input.Word());
   store.RuntimeLimits.Pn403Min = input.Word();
   const std::string entry = input.Rest();
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const EditVerdict verdict = CheckEdit(rule, entry, store);
     if (verdict.kind == EditVerdict::Accepted) {
       if (!IsValueText(verdict.valueText)) std::abort();
-      StoreEdit(rule.number, verdict.valueText, store);
+      store.StoreEnteredText(rule.number, verdict.valueText);
       if (CheckEdit(rule, entry, store).kind != EditVerdict::Unchanged) std::abort();
     }
     if (verdict.kind == EditVerdict::Rejected && verdict.message.empty()) std::abort();

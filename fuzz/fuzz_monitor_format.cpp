@@ -6,18 +6,13 @@
 #include "fuzz/fuzz_input.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
-#include "values/conversion_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qalt;
   fuzz::FuzzInput input(data, size);
   ValueStore store;
   for (int item = 0; item < kMonitorItemCount; ++item) {
-    store.MonitorText(item) = input.Text(input.Byte() % 9);
-    try {
-      store.DecodeMonitorWord(item);
-    } catch (const ConversionError&) {
-    }
+    store.StoreMonitorText(item, input.Text(input.Byte() % 9), MonitorReading::Decode);
   }
   const char decimalPoint = input.Byte() % 2 ? ',' : '.';
   SampleLog log(4);

@@ -24,6 +24,11 @@ std::optional<std::int16_t> ParseComNumber(std::string_view text) {
   return static_cast<std::int16_t>(number);
 }
 
+PortAddress PortAddressOf(std::string_view text) {
+  if (const auto number = ParseComNumber(text)) return {*number, {}};
+  return {0, std::string(text)};
+}
+
 TMSComm::TMSComm(BackendFactory factory, LineSettings settings)
     : factory_(std::move(factory)), settings_(settings), portName_(PortNameForComNumber(1)) {}
 
@@ -41,6 +46,14 @@ void TMSComm::SetCommPort(std::int16_t port) {
 void TMSComm::SetPortName(std::string name) {
   if (PortOpen()) throw SerialPortError("Port already open");
   portName_ = std::move(name);
+}
+
+void TMSComm::SetPort(const PortAddress& port) {
+  if (port.comNumber > 0) {
+    SetCommPort(port.comNumber);
+  } else {
+    SetPortName(port.name);
+  }
 }
 
 bool TMSComm::PortOpen() const {

@@ -11,6 +11,12 @@
 
 namespace qalt {
 
+// A port as the user names it: a COM number, or a port name or device path.
+struct PortAddress {
+  std::int16_t comNumber = 0;  // 1 to 32767; 0 for a port known by name
+  std::string name;            // the port's name or device path when comNumber is 0
+};
+
 // The serial-port control on the main window: the seven properties the program uses, over a
 // byte stream that a factory opens by port name. CommPort n names the platform's COM n; a port
 // can also be named directly (a USB adapter, a pseudo-terminal, the demo drive).
@@ -31,6 +37,9 @@ class TMSComm {
 
   const std::string& PortName() const { return portName_; }
   void SetPortName(std::string name);
+
+  // SetCommPort for a COM number, SetPortName for a port known by name.
+  void SetPort(const PortAddress& port);
 
   bool PortOpen() const;
   // Opening a port that does not exist or is in use throws SerialPortError.
@@ -71,5 +80,9 @@ std::string PortNameForComNumber(int n);
 
 // The COM number a text names: decimal digits only, 1 to 32767.
 std::optional<std::int16_t> ParseComNumber(std::string_view text);
+
+// The port a text names, as the Connect dialog's edit field and qaltctl's --port take it: the COM
+// number when ParseComNumber reads one, otherwise the text as it is, as a port name or path.
+PortAddress PortAddressOf(std::string_view text);
 
 }  // namespace qalt

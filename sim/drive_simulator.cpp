@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "commands/parameter_file.h"
+#include "commands/parameter_file_reader.h"
 #include "sim/default_values.h"
 #include "sim/monitor_signals.h"
 #include "values/parameter_number.h"
@@ -120,21 +120,12 @@ void DriveSimulator::SetValueText(std::uint16_t number, std::string text) {
   values_[number] = std::move(text);
 }
 
-void DriveSimulator::LoadValueFile(std::string_view content) {
-  std::vector<std::pair<std::uint16_t, std::string>> loaded;
-  for (const std::string& token : SplitRecordTokens(content)) {
-    const ParameterRecord record = ParseRecord(token);
-    const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
-    if (!HasSlot(number)) {
-      throw std::invalid_argument("Record '" + token + "' names a parameter the drive lacks");
-    }
-    if (!IsValueText(record.valueText) && record.valueText != kMissingValue) {
-      throw std::invalid_argument("Record '" + token + "' has no four-digit hex value");
-    }
-    loaded.emplace_back(
-        number, record.valueText == kMissingValue ? record.valueText : UpperCase(record.valueText));
+void DriveSimulator::LoadValueFile(const std::filesystem::path& path) {
+  for (CheckedRecord& record : ReadParameterFile(path, SlotRule::RefuseSlotless)) {
+    std::string& stored = values_[record.number];
+    stored = record.valueText == kMissingValue ? std::move(record.valueText)
+                                               : UpperCase(std::move(record.valueText));
   }
-  for (auto& [number, text] : loaded) values_[number] = std::move(text);
 }
 
 }  // namespace qalt

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -48,10 +49,11 @@ class DriveSimulator {
   // Stores a text as is, "None" included, for a parameter with a slot; throws
   // std::out_of_range for any other number.
   void SetValueText(std::uint16_t number, std::string text);
-  // Stores every record of a parameter file. Throws, storing nothing, on a record that cannot
-  // be read, names a parameter without a slot, or has a value that is neither four hex digits
-  // nor "None".
-  void LoadValueFile(std::string_view content);
+  // Stores every record of a parameter file, read by the program's own reader
+  // (ReadParameterFile, SlotRule::RefuseSlotless): sheet 8's records included, hex digits in
+  // upper case. Throws ParameterFileError, storing nothing, on a file Open would refuse and on
+  // a record of a parameter without a slot.
+  void LoadValueFile(const std::filesystem::path& path);
 
   std::size_t ReadRequests() const { return readRequests_; }
   std::size_t WriteRequests() const { return writeRequests_; }

@@ -3,10 +3,10 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/parameter_file_reader.h"
 #include "core/clock.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
@@ -18,21 +18,11 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw qalt::UsageError("Cannot read the values file '" + path + "'");
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
 void LoadValues(qalt::DriveSimulator& drive, const std::string& path) {
   try {
-    drive.LoadValueFile(ReadWholeFile(path));
-  } catch (const qalt::UsageError&) {
-    throw;
-  } catch (const std::exception& error) {
-    throw qalt::UsageError("Values file '" + path + "': " + error.what());
+    drive.LoadValueFile(path);
+  } catch (const qalt::ParameterFileError& error) {
+    throw qalt::UsageError(error.what());  // it names the file
   }
 }
 

@@ -17,6 +17,10 @@ inline constexpr std::array<int, kSheetCount> kSheetSlotCount = {4,  21, 14, 42,
 
 inline constexpr int kMonitorItemCount = 23;
 
+// The sheet index that stands for no sheet at all: no tab selected, or the grid showing a monitor
+// page or nothing.
+inline constexpr std::uint16_t kNoSheet = 65535;
+
 constexpr int SheetOf(std::uint16_t number) {
   return number / 100;
 }

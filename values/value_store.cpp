@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "values/conversion_error.h"
 #include "values/value_text.h"
 
 namespace qalt {
@@ -84,9 +85,9 @@ auto SheetTextsOf(Sheet& texts, int sheet) {
 
 }  // namespace
 
-std::string& ValueStore::Text(std::uint16_t number) {
+std::string& ValueStore::MutableText(std::uint16_t number) {
   RequireSlot(number);
-  return SheetTexts(SheetOf(number))[IndexInSheet(number)];
+  return SheetTextsOf(ParameterTexts, SheetOf(number))[IndexInSheet(number)];
 }
 
 const std::string& ValueStore::Text(std::uint16_t number) const {
@@ -94,7 +95,7 @@ const std::string& ValueStore::Text(std::uint16_t number) const {
   return SheetTexts(SheetOf(number))[IndexInSheet(number)];
 }
 
-std::string& ValueStore::MonitorText(int item) {
+std::string& ValueStore::MutableMonitorText(int item) {
   RequireMonitorItem(item);
   return ParameterTexts.MonitorItems[item];
 }
@@ -104,7 +105,7 @@ const std::string& ValueStore::MonitorText(int item) const {
   return ParameterTexts.MonitorItems[item];
 }
 
-std::uint8_t& ValueStore::PendingWriteMark(std::uint16_t number) {
+std::uint8_t& ValueStore::PendingWriteFlag(std::uint16_t number) {
   RequireSlot(number);
   return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
@@ -114,7 +115,7 @@ std::uint8_t ValueStore::PendingWriteMark(std::uint16_t number) const {
   return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
-std::uint8_t& ValueStore::FromDriveMark(std::uint16_t number) {
+std::uint8_t& ValueStore::FromDriveFlag(std::uint16_t number) {
   RequireSlot(number);
   return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
@@ -124,13 +125,42 @@ std::uint8_t ValueStore::FromDriveMark(std::uint16_t number) const {
   return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
-void ValueStore::StoreReadText(std::uint16_t number, std::string text) {
-  Text(number) = std::move(text);
-  FromDriveMark(number) = 1;
+void ValueStore::StoreDriveText(std::uint16_t number, std::string text, SignedReading reading) {
+  MutableText(number) = std::move(text);
+  FromDriveFlag(number) = 1;
+  SplitDigits(number);
+  if (reading == SignedReading::Decode) DecodeSignedValue(number);
 }
 
-std::span<std::string> ValueStore::SheetTexts(int sheet) {
-  return SheetTextsOf(ParameterTexts, sheet);
+void ValueStore::StoreEnteredText(std::uint16_t number, std::string text) {
+  MutableText(number) = std::move(text);
+  SplitDigits(number);
+  DecodeSignedValue(number);
+  PendingWriteFlag(number) = 1;
+  FromDriveFlag(number) = 0;
+}
+
+void ValueStore::StoreFileText(std::uint16_t number, std::string text) {
+  MutableText(number) = std::move(text);
+  FromDriveFlag(number) = 0;
+  SplitDigits(number);
+  DecodeSignedValue(number);
+}
+
+void ValueStore::MarkWrittenToDrive(std::uint16_t number) {
+  PendingWriteFlag(number) = 0;
+  FromDriveFlag(number) = 1;
+}
+
+void ValueStore::StoreMonitorText(int item, std::string text, MonitorReading reading) {
+  std::string& stored = MutableMonitorText(item);
+  stored = std::move(text);
+  if (reading == MonitorReading::Keep) return;
+  // An item that cannot be read keeps its last number; its text shows as it came.
+  try {
+    MonitorWords[item] = ValueTextToSigned(stored);
+  } catch (const ConversionError&) {
+  }
 }
 
 std::span<const std::string> ValueStore::SheetTexts(int sheet) const {
@@ -178,11 +208,6 @@ void ValueStore::ClearPendingWrites(std::uint16_t sheet) {
   if (sheet >= kSheetCount) return;
   std::fill(PendingWrite.begin() + kPendingWriteOffsets[sheet],
             PendingWrite.begin() + kPendingWriteOffsets[sheet + 1], std::uint8_t{0});
-}
-
-void ValueStore::DecodeMonitorWord(int item) {
-  const std::int16_t word = ValueTextToSigned(MonitorText(item));
-  MonitorWords[item] = word;
 }
 
 }  // namespace qalt

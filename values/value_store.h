@@ -43,62 +43,110 @@ struct stPM_SYSTEM_STRING_SHEET {
 inline constexpr int kSignedValueCount = 33;
 inline constexpr int kPendingWriteCount = 381;  // every slot of sheets 0 to 9
 
+// What becomes of a parameter's signed number when a text the drive reported is stored.
+enum class SignedReading {
+  // Read from the text as signed. "None" keeps the last number; any other text that is not a
+  // number throws ConversionError, once the text, its mark and its digit group are stored.
+  Decode,
+  // Left as it was.
+  Keep,
+};
+
+// What becomes of a monitor item's word when its text is stored.
+enum class MonitorReading {
+  // Read from the text as signed; a text that is not a number keeps the last word.
+  Decode,
+  // Left as it was.
+  Keep,
+};
+
 // The values read from and written to the drive, with the copies derived from them. One instance
-// lives as long as the application; the operations keep the copies in step with the texts.
+// lives as long as the application. A parameter's text changes only through the Store... calls,
+// one for each way a text arrives; each stores the text and, in the same step, rewrites its
+// digit group and signed number and sets its marks, so the copies never fall out of step.
 class ValueStore {
  public:
+  // The monitor items' texts read as signed, for the items their page decodes.
+  std::array<std::int16_t, kMonitorItemCount> MonitorWords{};
+  RuntimeLimitWords RuntimeLimits;
+
+  // The value text of a parameter: empty until a text arrives, normally four hexadecimal digits,
+  // or whatever the drive replied, such as "None". std::out_of_range when it has no slot.
+  const std::string& Text(std::uint16_t number) const;
+  // The value text of monitor item 0 to 22; std::out_of_range otherwise.
+  const std::string& MonitorText(int item) const;
+  // 1 while the parameter holds an entry the drive has not yet accepted; std::out_of_range when
+  // it has no slot.
+  std::uint8_t PendingWriteMark(std::uint16_t number) const;
+  // 1 when the parameter's text is one the drive itself reported in a read or accepted in a
+  // write. A text typed by the user or taken from a file is not marked until the drive accepts
+  // it: only marked texts may go into a file as "the drive's parameters". std::out_of_range when
+  // the parameter has no slot.
+  std::uint8_t FromDriveMark(std::uint16_t number) const;
+  // All slots of sheet 0 to 9, element i holding parameter sheet * 100 + i; std::out_of_range
+  // for any other sheet.
+  std::span<const std::string> SheetTexts(int sheet) const;
+
+  // Where a text comes from. Every call throws std::out_of_range, changing nothing, for a number
+  // without a slot; its digit group is rewritten from the text whatever the text holds (a short
+  // text leaves empty characters).
+  //
+  // A text the drive reported in a read: marked as the drive's; its pending-write mark stays.
+  void StoreDriveText(std::uint16_t number, std::string text,
+                      SignedReading reading = SignedReading::Decode);
+  // A text the user entered and the edit check accepted: its signed number decoded as with
+  // SignedReading::Decode (a ConversionError leaves the marks as they were), then marked as
+  // waiting to be written and as not the drive's.
+  void StoreEnteredText(std::uint16_t number, std::string text);
+  // A text a parameter file held: marked as not the drive's (an upload marks what the drive
+  // accepts), its signed number decoded as with SignedReading::Decode; its pending-write mark
+  // stays.
+  void StoreFileText(std::uint16_t number, std::string text);
+  // The drive confirmed a write of the parameter's stored text: no longer waiting to be written,
+  // and the drive's.
+  void MarkWrittenToDrive(std::uint16_t number);
+  // A monitor item's text as the drive reported it; std::out_of_range for an item other than 0
+  // to 22.
+  void StoreMonitorText(int item, std::string text, MonitorReading reading);
+
+  // Where a parameter's entry sits among the digit groups or the signed numbers, if it has one.
+  static std::optional<int> DigitGroupIndex(std::uint16_t number);
+  static std::optional<int> SignedValueIndex(std::uint16_t number);
+  // Element k holds character k + 1 of the parameter's text; nullptr when the parameter is not
+  // digit-coded.
+  const DigitGroupTexts* DigitGroup(std::uint16_t number) const;
+  // Nothing when the parameter is not shown as a signed number.
+  std::optional<std::int16_t> SignedValue(std::uint16_t number) const;
+
+  // Drops every pending-write mark of sheet 0 to 9; any other index does nothing.
+  void ClearPendingWrites(std::uint16_t sheet);
+
+ private:
+  // Brings an exchange's results back into the live store: its own code, so it may copy the
+  // derived copies as they are.
+  friend void MergeExchangeResults(const ValueStore& before, const ValueStore& after,
+                                   ValueStore& live);
+
+  std::string& MutableText(std::uint16_t number);
+  std::string& MutableMonitorText(int item);
+  std::uint8_t& PendingWriteFlag(std::uint16_t number);
+  std::uint8_t& FromDriveFlag(std::uint16_t number);
+  // Rewrites the parameter's digit group from its text; numbers that are not digit-coded change
+  // nothing.
+  void SplitDigits(std::uint16_t number);
+  // Rewrites the parameter's signed number from its text; throws ConversionError when the text
+  // is not a number. "None" and numbers without an entry change nothing.
+  void DecodeSignedValue(std::uint16_t number);
+
   stPM_STRING_SHEET ParameterTexts;
   stPM_SYSTEM_STRING_SHEET DigitTexts;
   // Parameters shown as signed numbers, in this order: Pn213, Pn304 to Pn311, Pn403, Pn407, Pn502,
   // Pn504, Pn506, Pn508 to Pn511, Pn908, Pn931 to Pn933, Pn943, Pn949, Pn952, Pn953, Pn955,
   // Pn956, Pn958, Pn959, Pn961, Pn962, Pn977.
   std::array<std::int16_t, kSignedValueCount> SignedValues{};
-  std::array<std::int16_t, kMonitorItemCount> MonitorWords{};
-  // 1 marks a slot whose edited text the drive has not yet accepted. Laid out sheet after sheet,
-  // each sheet's slots in order.
+  // Laid out sheet after sheet, each sheet's slots in order.
   std::array<std::uint8_t, kPendingWriteCount> PendingWrite{};
-  // 1 marks a slot whose text the drive itself reported in a read or accepted in a write, laid
-  // out as PendingWrite. A text typed by the user or taken from a file is not marked until the
-  // drive accepts it: only marked texts may go into a file as "the drive's parameters".
   std::array<std::uint8_t, kPendingWriteCount> FromDrive{};
-  RuntimeLimitWords RuntimeLimits;
-
-  // The value text of a parameter; std::out_of_range when it has no slot.
-  std::string& Text(std::uint16_t number);
-  const std::string& Text(std::uint16_t number) const;
-  // The value text of monitor item 0 to 22; std::out_of_range otherwise.
-  std::string& MonitorText(int item);
-  const std::string& MonitorText(int item) const;
-  // The pending-write mark of a parameter; std::out_of_range when it has no slot.
-  std::uint8_t& PendingWriteMark(std::uint16_t number);
-  std::uint8_t PendingWriteMark(std::uint16_t number) const;
-  // The from-the-drive mark of a parameter; std::out_of_range when it has no slot.
-  std::uint8_t& FromDriveMark(std::uint16_t number);
-  std::uint8_t FromDriveMark(std::uint16_t number) const;
-  // Stores the text a read brought from the drive and marks it as the drive's.
-  void StoreReadText(std::uint16_t number, std::string text);
-  // All slots of sheet 0 to 9; std::out_of_range for any other sheet.
-  std::span<std::string> SheetTexts(int sheet);
-  std::span<const std::string> SheetTexts(int sheet) const;
-
-  // Where a parameter's entry sits in DigitTexts.Groups or SignedValues, if it has one.
-  static std::optional<int> DigitGroupIndex(std::uint16_t number);
-  static std::optional<int> SignedValueIndex(std::uint16_t number);
-  // nullptr when the parameter is not digit-coded.
-  const DigitGroupTexts* DigitGroup(std::uint16_t number) const;
-  // Nothing when the parameter is not shown as a signed number.
-  std::optional<std::int16_t> SignedValue(std::uint16_t number) const;
-
-  // Rewrites the parameter's digit group from its value text. Never fails: a short text leaves
-  // empty characters. Numbers that are not digit-coded change nothing.
-  void SplitDigits(std::uint16_t number);
-  // Rewrites the parameter's SignedValues entry from its value text; throws ConversionError when
-  // the text is not a number. "None" and numbers without an entry change nothing.
-  void DecodeSignedValue(std::uint16_t number);
-  // Drops every pending-write mark of sheet 0 to 9; any other index does nothing.
-  void ClearPendingWrites(std::uint16_t sheet);
-  // Sets the item's MonitorWords entry from its text read as signed; throws ConversionError.
-  void DecodeMonitorWord(int item);
 };
 
 }  // namespace qalt

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "core/clock.h"
+#include "core/version.h"
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
 #include "gui/app/user_dialogs.h"
@@ -12,7 +13,8 @@
 int main(int argc, char** argv) {
   qalt::ReportingApplication application(argc, argv);
   application.setApplicationName("QALT/B Setup");
-  application.setApplicationVersion("1.06");
+  application.setApplicationVersion(
+      QString::fromLatin1(qalt::kProgramVersion.data(), qsizetype(qalt::kProgramVersion.size())));
   // The program ends when the main window closes, not when the last visible window does: the
   // Connect dialog hides itself once a drive has answered.
   application.setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
+#include "core/version.h"
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/commands/file_commands.h"
@@ -203,7 +204,7 @@ void TMainForm::ShowSheet(std::uint16_t sheet) {
 
 std::vector<std::string> TMainForm::ShowMonitorPage(int page) {
   std::vector<std::string> unreadable = PmDataForm()->FillMonitorSheet(page);
-  shownSheet_ = 65535;
+  shownSheet_ = kNoSheet;
   return unreadable;
 }
 
@@ -221,7 +222,8 @@ void TMainForm::Exit1Click() {
 }
 
 void TMainForm::About1Click() {
-  dialogs_.ShowMessage(this, "Ver 1.06");
+  dialogs_.ShowMessage(this, "Ver " + QString::fromLatin1(kProgramVersion.data(),
+                                                          qsizetype(kProgramVersion.size())));
 }
 
 void TMainForm::Setup_ParametersClick() {

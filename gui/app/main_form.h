@@ -82,9 +82,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
-  // The sheet behind the selected tab; 65535 when none is selected.
+  // The sheet behind the selected tab; kNoSheet when none is selected.
   std::uint16_t SheetOfTab() const;
-  // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing. It
+  // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const override { return shownSheet_; }
   // Fills the grid with a sheet and marks the values the drive has not accepted yet.
@@ -203,7 +203,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QLabel* writeStatus_ = nullptr;
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
-  std::uint16_t shownSheet_ = 65535;
+  std::uint16_t shownSheet_ = kNoSheet;
 };
 
 }  // namespace qalt

@@ -100,7 +100,8 @@ void FileCommands::Open() {
             return;
           }
           if (result->refused) throw std::runtime_error(RefusalMessage(*result));
-          QString message = "Please restart the driver";
+          QString message = QString::fromUtf8(kRestartDriveMessage.data(),
+                                              qsizetype(kRestartDriveMessage.size()));
           if (result->skipped != 0) {
             message += "\n\n" + QString::fromStdString(SkippedMessage(*result));
           }

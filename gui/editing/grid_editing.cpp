@@ -115,7 +115,7 @@ void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value
     host_.Grid().SetCell(kValueColumn, row, verdict.previousValue);
     host_.Dialogs().ShowMessage(host_.DialogParent(), QString::fromStdString(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted) {
-    StoreEdit(rule->number, verdict.valueText, store);
+    store.StoreEnteredText(rule->number, verdict.valueText);
   }
 }
 

@@ -64,7 +64,7 @@ class GridEditing {
 
  private:
   // The sheet the grid's rows show: a row's parameter is always taken from it, never from the
-  // selected tab, which can differ after a failed read. 65535 while no sheet is shown.
+  // selected tab, which can differ after a failed read. kNoSheet while no sheet is shown.
   std::uint16_t ShownSheet() const;
   // The rule of the parameter on a row of the shown sheet, if its Value cell may be edited.
   const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;

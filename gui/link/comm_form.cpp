@@ -42,8 +42,8 @@ PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text
     if (port.label == text) return port;
   }
   const QString typed = text.trimmed();
-  if (const auto number = ParseComNumber(typed.toStdString())) return {typed, *number, {}, {}};
-  return {typed, 0, typed, typed};
+  const PortAddress address = PortAddressOf(typed.toStdString());
+  return {typed, address.comNumber, QString::fromStdString(address.name), typed};
 }
 
 TCommForm::TCommForm(CommFormHost& host)
@@ -103,11 +103,8 @@ void TCommForm::btnConnectClick() {
   const bool started = host_.Session().Start(
       "Connecting",
       [port, probe](SessionLink& drive) {
-        if (port.comNumber > 0) {
-          drive.comm.SetCommPort(static_cast<std::int16_t>(port.comNumber));
-        } else {
-          drive.comm.SetPortName(port.portName.toStdString());
-        }
+        drive.comm.SetPort(
+            {static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()});
         drive.connector.OpenPort();
         probe->opened = true;
         probe->comNumber = drive.comm.CommPort();

@@ -25,36 +25,39 @@ class TestCatalogue : public QObject {
 
 void TestCatalogue::sheetShowsItsRows_data() {
   QTest::addColumn<int>("sheet");
-  QTest::addColumn<int>("rows");
   QTest::addColumn<QList<int>>("hidden");  // kept in the store, but no row shows them
-  QTest::newRow("Pn0xx") << 0 << 4 << QList<int>{};
-  QTest::newRow("Pn1xx") << 1 << 21 << QList<int>{};
-  QTest::newRow("Pn2xx") << 2 << 14 << QList<int>{};
-  QTest::newRow("Pn3xx") << 3 << 39 << QList<int>{303, 334, 335};
-  QTest::newRow("Pn4xx") << 4 << 12 << QList<int>{404, 405, 411, 414};
-  QTest::newRow("Pn5xx") << 5 << 38 << QList<int>{513, 514, 515};
-  QTest::newRow("Pn6xx") << 6 << 32 << QList<int>{612, 628};
-  QTest::newRow("Pn7xx") << 7 << 36 << QList<int>{701, 702, 703, 704, 705, 706, 710,
-                                                  711, 712, 713, 717, 746, 747, 749};
-  QTest::newRow("Pn8xx") << 8 << 70 << QList<int>{};
-  QTest::newRow("Pn9xx") << 9 << 79 << QList<int>{900, 927, 928, 936, 937, 938, 939, 942, 944, 945};
+  QTest::newRow("Pn0xx") << 0 << QList<int>{};
+  QTest::newRow("Pn1xx") << 1 << QList<int>{};
+  QTest::newRow("Pn2xx") << 2 << QList<int>{};
+  QTest::newRow("Pn3xx") << 3 << QList<int>{303, 334, 335};
+  QTest::newRow("Pn4xx") << 4 << QList<int>{404, 405, 411, 414};
+  QTest::newRow("Pn5xx") << 5 << QList<int>{513, 514, 515};
+  QTest::newRow("Pn6xx") << 6 << QList<int>{612, 628};
+  QTest::newRow("Pn7xx") << 7 << QList<int>{701, 702, 703, 704, 705, 706, 710,
+                                            711, 712, 713, 717, 746, 747, 749};
+  QTest::newRow("Pn8xx") << 8 << QList<int>{};
+  QTest::newRow("Pn9xx") << 9 << QList<int>{900, 927, 928, 936, 937, 938, 939, 942, 944, 945};
 }
 
-// Every slot of the sheet has a row, in ascending order, except the ones kept without a row.
+// Every slot of the sheet has a row, in ascending order, except the ones kept without a row;
+// each row is found again by its number, and the grid's row count is the rows' own.
 void TestCatalogue::sheetShowsItsRows() {
   QFETCH(int, sheet);
-  QFETCH(int, rows);
   QFETCH(QList<int>, hidden);
 
   const std::span<const CatalogueRow> shown = SheetRows(sheet);
-  QCOMPARE(int(shown.size()), rows);
-  QCOMPARE(kSheetRowCount[sheet], rows);
+  QCOMPARE(int(shown.size()), kSheetRowCount[sheet]);
   std::size_t at = 0;
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
-    const int number = sheet * 100 + index;
-    if (hidden.contains(number)) continue;
-    QVERIFY2(at < shown.size(), qPrintable(QString::number(number)));
-    QCOMPARE(int(shown[at++].number), number);
+    const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
+    const CatalogueRow* row = FindRow(number);
+    if (hidden.contains(number)) {
+      QVERIFY2(!row, qPrintable(QString::fromStdString(ParameterName(number))));
+      continue;
+    }
+    QVERIFY2(at < shown.size(), qPrintable(QString::fromStdString(ParameterName(number))));
+    QCOMPARE(row, &shown[at]);
+    QCOMPARE(shown[at++].number, number);
   }
   QCOMPARE(at, shown.size());
 }
@@ -236,12 +239,24 @@ void TestCatalogue::sheet8IsMadeByRule() {
   }
 }
 
+// FindRow and SheetRows agree both ways: a number's row is on its own sheet and shows that
+// number, and a number without a slot has no row.
 void TestCatalogue::findRow() {
-  QVERIFY(FindRow(0));
-  QVERIFY(FindRow(988));
-  QVERIFY(!FindRow(303));  // kept, not shown
-  QVERIFY(!FindRow(4));
-  QVERIFY(!FindRow(999));
+  int found = 0;
+  for (int n = 0; n <= 1000; ++n) {
+    const auto number = static_cast<std::uint16_t>(n);
+    const CatalogueRow* row = FindRow(number);
+    if (!row) continue;
+    ++found;
+    QCOMPARE(row->number, number);
+    QVERIFY(HasSlot(number));
+    const std::span<const CatalogueRow> sheet = SheetRows(SheetOf(number));
+    QVERIFY(row >= sheet.data() && row < sheet.data() + sheet.size());
+  }
+  int rows = 0;
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) rows += int(SheetRows(sheet).size());
+  QCOMPARE(found, rows);
+  QVERIFY(!FindRow(kNoSheet));
   QCOMPARE(SheetRows(10).size(), std::size_t{0});
   QCOMPARE(SheetCaption(0), std::string("Pn0xx"));
   QCOMPARE(SheetCaption(9), std::string("Pn9xx"));

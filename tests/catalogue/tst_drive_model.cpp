@@ -21,8 +21,7 @@ namespace {
 
 DigitGroupTexts DigitsOf(const QString& text) {
   ValueStore store;
-  store.Text(0) = text.toStdString();
-  store.SplitDigits(0);
+  store.StoreDriveText(0, text.toStdString());
   return *store.DigitGroup(0);
 }
 
@@ -84,7 +83,7 @@ void TestDriveModel::sheetBehindEachTab_data() {
   QTest::addColumn<int>("tab");
   QTest::addColumn<int>("sheet");
   for (int model = 0; model <= 6; ++model) {
-    QTest::addRow("model %d, no tab", model) << model << -1 << 65535;
+    QTest::addRow("model %d, no tab", model) << model << -1 << int(kNoSheet);
     QTest::addRow("model %d, tab 5", model) << model << 5 << 5;
   }
   QTest::newRow("all sheets, tab 9") << 0 << 9 << 9;

@@ -84,8 +84,8 @@ void TestSheetFill::valueCell() {
   QFETCH(QString, shown);
   ValueStore store;
   const auto parameter = static_cast<std::uint16_t>(number);
-  store.Text(parameter) = text.toStdString();
-  store.SplitDigits(parameter);
+  // Whatever the drive replied: the fill, not the store, reads it.
+  store.StoreDriveText(parameter, text.toStdString(), SignedReading::Keep);
   const CatalogueRow* row = FindRow(parameter);
   QVERIFY(row);
   QCOMPARE(QString::fromStdString(RenderValue(*row, 0, store)), shown);
@@ -97,7 +97,7 @@ void TestSheetFill::gridTakesTheSheetsShape_data() {
   QTest::newRow("Pn0xx") << 0 << 5;
   QTest::newRow("Pn3xx") << 3 << 40;
   QTest::newRow("Pn9xx") << 9 << 80;
-  QTest::newRow("no sheet leaves the rows alone") << 65535 << 17;
+  QTest::newRow("no sheet leaves the rows alone") << int(kNoSheet) << 17;
 }
 
 void TestSheetFill::gridTakesTheSheetsShape() {
@@ -143,8 +143,7 @@ void TestSheetFill::headersAndDescriptionsFollowTheLanguage() {
   }
   ValueStore store;
   for (const CatalogueRow& row : SheetRows(sheet)) {
-    store.Text(row.number) = "0000";
-    store.SplitDigits(row.number);
+    store.StoreDriveText(row.number, "0000");
   }
   FillSheet(static_cast<std::uint16_t>(sheet), store, language, grid);
   QCOMPARE(QString::fromStdString(grid.Cell(1, 1)), firstDescription);
@@ -195,8 +194,8 @@ TextGrid TestSheetFill::OldGrid(int sheet) {
 // everything after it still shows what was there, and the error names the text.
 void TestSheetFill::badTextStopsTheFillAtItsCell() {
   ValueStore store;
-  for (const CatalogueRow& row : SheetRows(1)) store.Text(row.number) = "0001";
-  store.Text(105) = "12G4";
+  for (const CatalogueRow& row : SheetRows(1)) store.StoreDriveText(row.number, "0001");
+  store.StoreDriveText(105, "12G4", SignedReading::Keep);
   TextGrid grid = OldGrid(1);
 
   try {
@@ -218,7 +217,7 @@ void TestSheetFill::badTextStopsTheFillAtItsCell() {
 void TestSheetFill::sheet8ShowsOrdinalsWhateverTheStoreHolds() {
   ValueStore store;
   for (int index = 0; index < 70; ++index) {
-    store.Text(static_cast<std::uint16_t>(800 + index)) = "junk";
+    store.StoreDriveText(static_cast<std::uint16_t>(800 + index), "junk", SignedReading::Keep);
   }
   TextGrid grid;
   FillSheet(8, store, 1, grid);

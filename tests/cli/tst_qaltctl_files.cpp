@@ -217,7 +217,7 @@ void TestQaltctlFiles::exitCodeByKindOfFailure_data() {
       << drive << QStringList{"load", "{dir}/folder.qalt"} << 2 << "not loaded: it is a folder";
   QTest::newRow("file: show a file that does not exist")
       << QStringList{} << QStringList{"show", "{dir}/gone.qalt"} << 2
-      << "Cannot read {dir}/gone.qalt: No such file or directory";
+      << "Parameter file \"{dir}/gone.qalt\" not loaded: it does not exist";
 
   QTest::newRow("drive: no such port")
       << QStringList{} << QStringList{"--port", "/dev/qalt-no-such-port", "probe"} << 3

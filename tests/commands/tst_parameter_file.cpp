@@ -71,9 +71,14 @@ void TestParameterFile::refusesToFormatAGarbledValue() {
   QFETCH(bool, fromDrive);
   QFETCH(QString, refusal);
   ValueStore store;
-  for (const std::uint16_t number : TransferNumbers()) store.StoreReadText(number, "0000");
-  store.Text(305) = text.toStdString();
-  store.FromDriveMark(305) = fromDrive ? 1 : 0;
+  for (const std::uint16_t number : TransferNumbers()) {
+    if (number != 305) store.StoreDriveText(number, "0000");
+  }
+  if (fromDrive) {
+    store.StoreDriveText(305, text.toStdString(), SignedReading::Keep);  // a reply, garbled or not
+  } else if (!text.isEmpty()) {
+    store.StoreEnteredText(305, text.toStdString());
+  }
   try {
     const std::string content = FormatParameterFile(store);
     QVERIFY(refusal.isEmpty());

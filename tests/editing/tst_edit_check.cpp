@@ -24,9 +24,7 @@ struct HeldValue {
 
   HeldValue(int number, const QString& text, int speed = 3000) {
     const auto n = static_cast<std::uint16_t>(number);
-    store.Text(n) = text.toStdString();
-    store.SplitDigits(n);
-    store.DecodeSignedValue(n);
+    store.StoreDriveText(n, text.toStdString());
     for (const int sheet : {3, 4, 7}) {
       store.RuntimeLimits.ApplyMaxSpeed(sheet, static_cast<std::uint16_t>(speed));
     }
@@ -360,13 +358,16 @@ void TestEditCheck::storeEditKeepsTheCopiesInStep() {
 
   const auto n = static_cast<std::uint16_t>(number);
   ValueStore store;
-  store.Text(n) = "0000";
-  store.SplitDigits(n);
-  StoreEdit(n, valueText.toStdString(), store);
+  store.StoreDriveText(n, "0000");
+  store.StoreEnteredText(n, valueText.toStdString());
 
   QCOMPARE(FromStd(store.Text(n)), valueText);
   QCOMPARE(store.PendingWriteMark(n), std::uint8_t{1});
-  QCOMPARE(int(std::count(store.PendingWrite.begin(), store.PendingWrite.end(), 1)), 1);
+  QCOMPARE(store.FromDriveMark(n), std::uint8_t{0});
+  for (int other = 0; other < 1000; ++other) {
+    const auto o = static_cast<std::uint16_t>(other);
+    if (o != n && HasSlot(o)) QCOMPARE(store.PendingWriteMark(o), std::uint8_t{0});
+  }
   if (!digits.isEmpty()) {
     QStringList group;
     for (const std::string& c : *store.DigitGroup(n)) group << FromStd(c);

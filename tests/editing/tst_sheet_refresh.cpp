@@ -21,6 +21,8 @@ class TestSheetRefresh : public QObject {
   void badPn904StopsOnlyTheSheetsWithSpeedLimits();
   void missingPn904LeavesTheLimitsAlone();
   void missingSignedParameterDoesNotStopTheRefresh();
+  void garbledReplyStopsTheRefreshWhereASignedReadingFails_data();
+  void garbledReplyStopsTheRefreshWhereASignedReadingFails();
   void silentDriveEndsTheRefreshKeepingWhatWasRead();
   void monitorPageReadsItsItems_data();
   void monitorPageReadsItsItems();
@@ -36,7 +38,7 @@ void TestSheetRefresh::readsTheWholeSheetAfterPn904_data() {
   QTest::newRow("Pn3xx, unshown slots included") << 3 << 43;
   QTest::newRow("Pn7xx") << 7 << 51;
   QTest::newRow("Pn9xx reads Pn904 twice") << 9 << 90;
-  QTest::newRow("no sheet") << 65535 << 1;
+  QTest::newRow("no sheet") << int(kNoSheet) << 1;
 }
 
 void TestSheetRefresh::readsTheWholeSheetAfterPn904() {
@@ -55,7 +57,7 @@ void TestSheetRefresh::readsTheWholeSheetAfterPn904() {
 
 void TestSheetRefresh::sheet8ReadsOnlyPn904() {
   test::SimLinkRig rig;
-  rig.store.Text(800) = "kept";
+  rig.store.StoreFileText(800, "kept");
   RefreshParameterSheet(rig.link, rig.store, 8);
   QCOMPARE(rig.drive.ReadRequests(), std::size_t{1});
   QCOMPARE(rig.store.Text(800), std::string("kept"));
@@ -101,7 +103,7 @@ void TestSheetRefresh::badPn904StopsOnlyTheSheetsWithSpeedLimits() {
   test::SimLinkRig rig;
   rig.drive.SetValueText(904, "12G4");
   const int firstSlot = sheet * 100 + (sheet == 9 ? 1 : 0);
-  rig.store.Text(static_cast<std::uint16_t>(firstSlot)) = "kept";
+  rig.store.StoreFileText(static_cast<std::uint16_t>(firstSlot), "kept");
 
   bool failed = false;
   try {
@@ -134,11 +136,54 @@ void TestSheetRefresh::missingSignedParameterDoesNotStopTheRefresh() {
   QCOMPARE(rig.store.Text(341), rig.drive.ValueText(341));
 }
 
+void TestSheetRefresh::garbledReplyStopsTheRefreshWhereASignedReadingFails_data() {
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<int>("garbled");
+  QTest::addColumn<bool>("stops");
+  QTest::newRow("Pn305 on Pn3xx, signed") << 3 << 305 << true;
+  QTest::newRow("Pn502 on Pn5xx, signed") << 5 << 502 << true;
+  QTest::newRow("Pn908 on Pn9xx, signed") << 9 << 908 << true;
+  QTest::newRow("Pn303 on Pn3xx, unsigned") << 3 << 303 << false;
+  QTest::newRow("Pn105 on Pn1xx, which decodes nothing") << 1 << 105 << false;
+  QTest::newRow("Pn000 on Pn0xx, digit-coded") << 0 << 0 << false;
+}
+
+// A signed parameter whose reply is no number ends the refresh with ConversionError right after
+// its own text is stored, marked as the drive's: the slots after it keep their old texts, and
+// its signed number its last value.
+void TestSheetRefresh::garbledReplyStopsTheRefreshWhereASignedReadingFails() {
+  QFETCH(int, sheet);
+  QFETCH(int, garbled);
+  QFETCH(bool, stops);
+  test::SimLinkRig rig;
+  const auto n = static_cast<std::uint16_t>(garbled);
+  const auto next = static_cast<std::uint16_t>(garbled + 1);
+  rig.store.StoreFileText(n, "0064");
+  rig.store.StoreFileText(next, "0001");
+  rig.drive.SetValueText(n, "12G4");
+
+  bool failed = false;
+  try {
+    RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(sheet));
+  } catch (const ConversionError& error) {
+    failed = true;
+    QCOMPARE(QString(error.what()), QString("'12G4' is not a valid integer value"));
+  }
+
+  QCOMPARE(failed, stops);
+  QCOMPARE(rig.store.Text(n), std::string("12G4"));
+  QCOMPARE(rig.store.FromDriveMark(n), std::uint8_t{1});
+  if (const auto entry = rig.store.SignedValue(n)) QCOMPARE(*entry, std::int16_t{100});
+  const int reads = stops ? 1 + garbled % 100 + 1 : 1 + kSheetSlotCount[sheet];
+  QCOMPARE(int(rig.drive.ReadRequests()), reads);
+  QCOMPARE(rig.store.Text(next), stops ? std::string("0001") : rig.drive.ValueText(next));
+}
+
 // The slots read before the drive fell silent keep their new texts; later ones their old.
 void TestSheetRefresh::silentDriveEndsTheRefreshKeepingWhatWasRead() {
   test::SimLinkRig rig;
   rig.drive.SetValueText(100, "0123");
-  rig.store.Text(103) = "old";
+  rig.store.StoreFileText(103, "old");
   rig.drive.Faults().silentAfter = 4;  // Pn904, Pn100, Pn101, Pn102
   QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError, RefreshParameterSheet(rig.link, rig.store, 1));
   QCOMPARE(rig.store.Text(100), std::string("0123"));

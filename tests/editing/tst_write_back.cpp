@@ -21,7 +21,7 @@ struct MarkedEdits {
       const auto n = static_cast<std::uint16_t>(number);
       before[number] = rig.drive.ValueText(n);
       edited[number] = ValueTextFromNumber(ValueTextToUnsigned(before[number]) ^ 0x5A);
-      StoreEdit(n, edited[number], rig.store);
+      rig.store.StoreEnteredText(n, edited[number]);
     }
   }
 
@@ -124,7 +124,7 @@ void TestWriteBack::nextWriteBackRetriesFromTheRefusedMark() {
 // The link sends nothing for "None" and reports it written, so the mark goes and the run goes on.
 void TestWriteBack::missingValueIsSkippedAndItsMarkCleared() {
   MarkedEdits edits({100, 103});
-  edits.rig.store.Text(100) = std::string(kMissingValue);
+  edits.rig.store.StoreEnteredText(100, std::string(kMissingValue));
   const std::string driveText = edits.rig.drive.ValueText(100);
 
   QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1), std::nullopt);
@@ -156,13 +156,11 @@ void TestWriteBack::acceptedEditReachesTheDrive() {
 
   test::SimLinkRig rig;
   const auto n = static_cast<std::uint16_t>(number);
-  rig.store.Text(n) = rig.drive.ValueText(n);
-  rig.store.SplitDigits(n);
-  rig.store.DecodeSignedValue(n);
+  rig.store.StoreDriveText(n, rig.drive.ValueText(n));
 
   const EditVerdict verdict = CheckEdit(*FindRule(n), entry.toStdString(), rig.store);
   QCOMPARE(verdict.kind, EditVerdict::Accepted);
-  StoreEdit(n, verdict.valueText, rig.store);
+  rig.store.StoreEnteredText(n, verdict.valueText);
   QCOMPARE(WriteBack(rig.link, rig.store, static_cast<std::uint16_t>(number / 100)), std::nullopt);
 
   QCOMPARE(QString::fromStdString(rig.drive.ValueText(n)), driveText);

@@ -28,11 +28,7 @@ namespace {
 ValueStore StoreWith(const QStringList& itemTexts) {
   ValueStore store;
   for (int item = 0; item < itemTexts.size(); ++item) {
-    store.MonitorText(item) = itemTexts[item].toStdString();
-    try {
-      store.DecodeMonitorWord(item);
-    } catch (const std::exception&) {
-    }
+    store.StoreMonitorText(item, itemTexts[item].toStdString(), MonitorReading::Decode);
   }
   return store;
 }

@@ -156,19 +156,18 @@ void TestDriveSession::storeJobsMergeTheirResultsBeforeDone() {
   rig.Open();
   rig.drive.SetValueText(101, "00C8");
   ValueStore& live = rig.context.Values;
-  live.Text(102) = "0123";
-  live.PendingWriteMark(102) = 1;
+  live.StoreEnteredText(102, "0123");
   QString seenInDone;
 
   rig.session.StartOnStore(
       "read",
       [](SessionLink& s, ValueStore& store) {
         s.flags.EnterParameterMode();
-        store.StoreReadText(101, s.link.ReadParameter(101));
-        store.StoreReadText(102, s.link.ReadParameter(102));
+        store.StoreDriveText(101, s.link.ReadParameter(101));
+        store.StoreDriveText(102, s.link.ReadParameter(102));
       },
       [&](std::exception_ptr) { seenInDone = QString::fromStdString(live.Text(101)); });
-  live.Text(102) = "0456";  // typed while the job ran
+  live.StoreEnteredText(102, "0456");  // typed while the job ran
   QVERIFY(rig.WaitUntilIdle());
 
   QCOMPARE(seenInDone, QString("00C8"));

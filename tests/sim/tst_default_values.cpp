@@ -70,8 +70,7 @@ void TestDefaultValues::shownValuesLieWithinTheShownLimits() {
   qalt::ValueStore store;
   for (int index = 0; index < qalt::kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
-    store.Text(number) = qalt::DefaultValueText(number);
-    store.SplitDigits(number);
+    store.StoreDriveText(number, qalt::DefaultValueText(number));
   }
   store.RuntimeLimits.ApplyMaxSpeed(sheet, kSpeedLimit);
   qalt::TextGrid grid;

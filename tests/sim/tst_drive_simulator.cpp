@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "commands/parameter_file_reader.h"
 #include "core/clock.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
@@ -9,6 +10,7 @@
 
 using qalt::DriveSimulator;
 using qalt::FaultPlan;
+using qalt::ParameterFileError;
 
 Q_DECLARE_METATYPE(qalt::FaultPlan)
 
@@ -64,7 +66,19 @@ class TestDriveSimulator : public QObject {
   void keepsTheLatestFramesAndClears();
 
  private:
+  // A file holding `content`, in a folder that lives as long as the test.
+  std::string WrittenFile(const QByteArray& content) {
+    const QString path = files_.filePath(QString("values%1.qalt").arg(++written_));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+      qFatal("cannot write %s", qPrintable(path));
+    }
+    return path.toStdString();
+  }
+
   qalt::ManualClock clock_;
+  QTemporaryDir files_;
+  int written_ = 0;
 };
 
 void TestDriveSimulator::answersFrame_data() {
@@ -323,7 +337,7 @@ void TestDriveSimulator::loadsValueFile_data() {
   QTest::newRow("None makes the parameter missing") << QByteArray("P905None\r\n") << 905 << "None";
   QTest::newRow("longer record: value from its place")
       << QByteArray("P30400C8xyz") << 304 << "00C8";
-  QTest::newRow("empty file changes nothing") << QByteArray() << 904 << "0BB8";
+  QTest::newRow("sheet 8 held too") << QByteArray("P8000123\r\n") << 800 << "0123";
 }
 
 void TestDriveSimulator::loadsValueFile() {
@@ -332,7 +346,7 @@ void TestDriveSimulator::loadsValueFile() {
   QFETCH(QString, stored);
 
   DriveSimulator drive(clock_);
-  drive.LoadValueFile(content.toStdString());
+  drive.LoadValueFile(WrittenFile(content));
   QCOMPARE(QString::fromStdString(drive.ValueText(static_cast<std::uint16_t>(number))), stored);
 }
 
@@ -345,6 +359,7 @@ void TestDriveSimulator::rejectsBadValueFile_data() {
   QTest::newRow("value not hex") << QByteArray("P100XYZ1\r\n");
   QTest::newRow("value missing") << QByteArray("P100\r\n");
   QTest::newRow("value short") << QByteArray("P10006\r\n");
+  QTest::newRow("record over 11 characters") << QByteArray("P1000064xyzw\r\n");
 }
 
 void TestDriveSimulator::rejectsBadValueFile() {
@@ -352,9 +367,11 @@ void TestDriveSimulator::rejectsBadValueFile() {
 
   DriveSimulator drive(clock_);
   // The good record in front must not be stored either.
-  QVERIFY_THROWS_EXCEPTION(std::exception,
-                           drive.LoadValueFile("P9040FA0\r\n" + content.toStdString()));
+  QVERIFY_THROWS_EXCEPTION(ParameterFileError,
+                           drive.LoadValueFile(WrittenFile("P9040FA0\r\n" + content)));
   QCOMPARE(drive.ValueText(904), std::string("0BB8"));
+  // As Open does, the program's reader refuses an empty file.
+  QVERIFY_THROWS_EXCEPTION(ParameterFileError, drive.LoadValueFile(WrittenFile({})));
 }
 
 void TestDriveSimulator::refusesSlotlessSetValueText() {

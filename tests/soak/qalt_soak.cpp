@@ -14,6 +14,7 @@
 #include <iostream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "commands/parameter_file.h"
@@ -269,7 +270,8 @@ class Soak {
     QFile file(directory_ + "/drive.qalt");
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray content = file.readAll();
-    const std::vector<std::string> records = SplitRecordTokens(content.toStdString(), 1000);
+    std::istringstream in(content.toStdString());
+    const std::vector<std::string> records = ReadRecordTokens(in, 1000);
     Require(records.size() == 311 && content.size() == 3110, "a parameter file is half-written");
     for (const std::string& record : records) {
       if (record.size() == 8) filed_.insert(record.substr(4));

@@ -1,59 +1,107 @@
 #include <QtTest>
 #include <algorithm>
-#include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "values/conversion_error.h"
 #include "values/value_store.h"
+#include "values/value_text.h"
 
 using qalt::ConversionError;
 using qalt::LimitBound;
+using qalt::MonitorReading;
 using qalt::RuntimeLimitValue;
 using qalt::RuntimeLimitWords;
-using qalt::stPM_STRING_SHEET;
+using qalt::SignedReading;
 using qalt::ValueStore;
 
 namespace {
 
-// Every (field, element) of the record whose text equals `text`, field 0 to 9 being the sheets in
-// declaration order and 10 the monitor items. Listed by hand so that a mix-up of fields shows.
-std::vector<std::pair<int, int>> FindText(const stPM_STRING_SHEET& texts, const std::string& text) {
-  std::vector<std::pair<int, int>> found;
-  const auto scan = [&](int field, const auto& array) {
-    for (std::size_t i = 0; i < array.size(); ++i) {
-      if (array[i] == text) found.emplace_back(field, static_cast<int>(i));
-    }
-  };
-  scan(0, texts.Pn0xx);
-  scan(1, texts.Pn1xx);
-  scan(2, texts.Pn2xx);
-  scan(3, texts.Pn3xx);
-  scan(4, texts.Pn4xx);
-  scan(5, texts.Pn5xx);
-  scan(6, texts.Pn6xx);
-  scan(7, texts.Pn7xx);
-  scan(8, texts.Pn8xx);
-  scan(9, texts.Pn9xx);
-  scan(10, texts.MonitorItems);
-  return found;
+// The ways a parameter's text arrives, each through its own call.
+enum class Way { Drive, Entered, File };
+
+void Store(ValueStore& store, Way way, std::uint16_t number, const std::string& text) {
+  switch (way) {
+    case Way::Drive:
+      store.StoreDriveText(number, text);
+      return;
+    case Way::Entered:
+      store.StoreEnteredText(number, text);
+      return;
+    case Way::File:
+      store.StoreFileText(number, text);
+      return;
+  }
 }
 
-std::vector<int> MarkedSlots(const ValueStore& store) {
+const char* NameOf(Way way) {
+  switch (way) {
+    case Way::Drive:
+      return "drive";
+    case Way::Entered:
+      return "entered";
+    case Way::File:
+      return "file";
+  }
+  return "";
+}
+
+constexpr Way kWays[] = {Way::Drive, Way::Entered, Way::File};
+
+// Every parameter number that has a slot, in ascending order.
+std::vector<std::uint16_t> SlotNumbers() {
+  std::vector<std::uint16_t> numbers;
+  for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) {
+    for (int index = 0; index < qalt::kSheetSlotCount[sheet]; ++index) {
+      numbers.push_back(static_cast<std::uint16_t>(sheet * 100 + index));
+    }
+  }
+  return numbers;
+}
+
+// Every parameter whose pending-write mark is set.
+std::vector<int> MarkedParameters(const ValueStore& store) {
   std::vector<int> marked;
-  for (std::size_t i = 0; i < store.PendingWrite.size(); ++i) {
-    if (store.PendingWrite[i] != 0) marked.push_back(static_cast<int>(i));
+  for (const std::uint16_t number : SlotNumbers()) {
+    if (store.PendingWriteMark(number) != 0) marked.push_back(number);
   }
   return marked;
 }
 
-bool AllDigitTextsEmpty(const ValueStore& store) {
-  return std::all_of(store.DigitTexts.Groups.begin(), store.DigitTexts.Groups.end(),
-                     [](const auto& group) {
-                       return std::all_of(group.begin(), group.end(),
-                                          [](const std::string& text) { return text.empty(); });
-                     });
+// Every (sheet, index) of a sheet slot whose text equals `text`, and -1 with the item of every
+// monitor item whose text does.
+std::vector<std::pair<int, int>> FindText(const ValueStore& store, const std::string& text) {
+  std::vector<std::pair<int, int>> found;
+  for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) {
+    const std::span<const std::string> texts = store.SheetTexts(sheet);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i] == text) found.emplace_back(sheet, static_cast<int>(i));
+    }
+  }
+  for (int item = 0; item < qalt::kMonitorItemCount; ++item) {
+    if (store.MonitorText(item) == text) found.emplace_back(-1, item);
+  }
+  return found;
+}
+
+QStringList DigitsOf(const ValueStore& store, std::uint16_t number) {
+  QStringList digits;
+  if (const qalt::DigitGroupTexts* group = store.DigitGroup(number)) {
+    for (const std::string& digit : *group) digits << QString::fromStdString(digit);
+  }
+  return digits;
+}
+
+// The signed number of every parameter that has one.
+std::vector<std::int16_t> SignedNumbers(const ValueStore& store) {
+  std::vector<std::int16_t> numbers;
+  for (const std::uint16_t number : SlotNumbers()) {
+    if (const auto value = store.SignedValue(number)) numbers.push_back(*value);
+  }
+  return numbers;
 }
 
 QString ErrorMessage(const std::exception& error) {
@@ -68,34 +116,36 @@ class TestValueStore : public QObject {
  private slots:
   void parameterSlot_data();
   void parameterSlot();
+  void sheetsHoldTheirSlotCounts();
   void numberWithoutSlot_data();
   void numberWithoutSlot();
   void monitorItem_data();
   void monitorItem();
   void sheetTextsRejectUnknownSheet();
 
-  void digitGroupIndex_data();
-  void digitGroupIndex();
-  void splitDigits_data();
-  void splitDigits();
-  void splitDigitsIgnoresOtherNumbers_data();
-  void splitDigitsIgnoresOtherNumbers();
+  void marksFollowWhereTheTextCameFrom_data();
+  void marksFollowWhereTheTextCameFrom();
 
-  void signedValueIndex_data();
-  void signedValueIndex();
-  void decodeSignedValue_data();
-  void decodeSignedValue();
-  void decodeSignedValueIgnoresOtherNumbers();
-  void decodeSignedValueRejectsBadText_data();
-  void decodeSignedValueRejectsBadText();
-  void decodeSignedValueLeavesNoneAlone();
+  void digitCodedParametersKeepTheirOwnCharacters();
+  void storedTextIsSplit_data();
+  void storedTextIsSplit();
+
+  void signedParametersKeepTheirOwnNumbers();
+  void storedTextIsDecoded_data();
+  void storedTextIsDecoded();
+  void otherNumbersLeaveSignedNumbersAlone();
+  void textThatIsNoNumberThrowsOnceStored_data();
+  void textThatIsNoNumberThrowsOnceStored();
+  void driveTextMayKeepTheSignedNumber();
+  void noneKeepsTheSignedNumber_data();
+  void noneKeepsTheSignedNumber();
 
   void clearPendingWrites_data();
   void clearPendingWrites();
 
-  void decodeMonitorWord_data();
-  void decodeMonitorWord();
-  void decodeMonitorWordRejectsBadText();
+  void storedMonitorTextIsDecoded_data();
+  void storedMonitorTextIsDecoded();
+  void monitorTextThatIsNoNumberKeepsTheWord();
 
   void applyMaxSpeed_data();
   void applyMaxSpeed();
@@ -107,50 +157,42 @@ void TestValueStore::parameterSlot_data() {
   QTest::addColumn<int>("number");
   QTest::addColumn<int>("sheet");
   QTest::addColumn<int>("index");
-  QTest::addColumn<int>("markIndex");  // position in the flat PendingWrite array
 
-  QTest::newRow("Pn000") << 0 << 0 << 0 << 0;
-  QTest::newRow("Pn003") << 3 << 0 << 3 << 3;
-  QTest::newRow("Pn100") << 100 << 1 << 0 << 4;
-  QTest::newRow("Pn120") << 120 << 1 << 20 << 24;
-  QTest::newRow("Pn200") << 200 << 2 << 0 << 25;
-  QTest::newRow("Pn213") << 213 << 2 << 13 << 38;
-  QTest::newRow("Pn300") << 300 << 3 << 0 << 39;
-  QTest::newRow("Pn341") << 341 << 3 << 41 << 80;
-  QTest::newRow("Pn400") << 400 << 4 << 0 << 81;
-  QTest::newRow("Pn415") << 415 << 4 << 15 << 96;
-  QTest::newRow("Pn500") << 500 << 5 << 0 << 97;
-  QTest::newRow("Pn540") << 540 << 5 << 40 << 137;
-  QTest::newRow("Pn600") << 600 << 6 << 0 << 138;
-  QTest::newRow("Pn633") << 633 << 6 << 33 << 171;
-  QTest::newRow("Pn700") << 700 << 7 << 0 << 172;
-  QTest::newRow("Pn749") << 749 << 7 << 49 << 221;
-  QTest::newRow("Pn800") << 800 << 8 << 0 << 222;
-  QTest::newRow("Pn869") << 869 << 8 << 69 << 291;
-  QTest::newRow("Pn900") << 900 << 9 << 0 << 292;
-  QTest::newRow("Pn988") << 988 << 9 << 88 << 380;
+  for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) {
+    const int last = qalt::kSheetSlotCount[sheet] - 1;
+    QTest::addRow("Pn%d00", sheet) << sheet * 100 << sheet << 0;
+    QTest::addRow("Pn%d, the sheet's last", sheet * 100 + last)
+        << sheet * 100 + last << sheet << last;
+  }
 }
 
-// A parameter's text, its place in its sheet's span and its pending mark are the same slot, and
-// no other slot moves with them.
+// A parameter's text sits in its own sheet's slot and nowhere else, and its pending mark is its
+// own: storing one parameter changes no other.
 void TestValueStore::parameterSlot() {
   QFETCH(int, number);
   QFETCH(int, sheet);
   QFETCH(int, index);
-  QFETCH(int, markIndex);
 
   ValueStore store;
   const auto parameter = static_cast<std::uint16_t>(number);
-  store.Text(parameter) = "ABCD";
+  store.StoreEnteredText(parameter, "ABCD");
 
   const std::vector<std::pair<int, int>> expected = {{sheet, index}};
-  QCOMPARE(FindText(store.ParameterTexts, "ABCD"), expected);
+  QCOMPARE(FindText(store, "ABCD"), expected);
   QCOMPARE(&store.SheetTexts(sheet)[index], &store.Text(parameter));
-  const ValueStore& constStore = store;
-  QCOMPARE(constStore.Text(parameter), std::string("ABCD"));
+  QCOMPARE(MarkedParameters(store), std::vector<int>{number});
+}
 
-  store.PendingWriteMark(parameter) = 1;
-  QCOMPARE(MarkedSlots(store), std::vector<int>{markIndex});
+// A mix-up of the arrays behind two sheets shows as a wrong size: every sheet has its own.
+void TestValueStore::sheetsHoldTheirSlotCounts() {
+  const ValueStore store;
+  std::set<int> sizes;
+  for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) {
+    QCOMPARE(int(store.SheetTexts(sheet).size()), qalt::kSheetSlotCount[sheet]);
+    sizes.insert(qalt::kSheetSlotCount[sheet]);
+  }
+  QCOMPARE(int(sizes.size()), qalt::kSheetCount);
+  QCOMPARE(int(SlotNumbers().size()), qalt::kPendingWriteCount);
 }
 
 void TestValueStore::numberWithoutSlot_data() {
@@ -163,18 +205,24 @@ void TestValueStore::numberWithoutSlot_data() {
   QTest::newRow("past sheet 8") << 870;
   QTest::newRow("past sheet 9") << 989;
   QTest::newRow("no sheet 10") << 1000;
-  QTest::newRow("largest number") << 65535;
+  QTest::newRow("no sheet at all") << int(qalt::kNoSheet);
 }
 
+// Nothing is stored for a number without a slot, whichever way its text comes.
 void TestValueStore::numberWithoutSlot() {
   QFETCH(int, number);
 
   ValueStore store;
-  const ValueStore& constStore = store;
   const auto parameter = static_cast<std::uint16_t>(number);
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.Text(parameter));
-  QVERIFY_THROWS_EXCEPTION(std::out_of_range, constStore.Text(parameter));
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.PendingWriteMark(parameter));
+  QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.FromDriveMark(parameter));
+  for (const Way way : kWays) {
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, Store(store, way, parameter, "ABCD"));
+  }
+  QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.MarkWrittenToDrive(parameter));
+  QVERIFY(FindText(store, "ABCD").empty());
+  QVERIFY(MarkedParameters(store).empty());
 }
 
 void TestValueStore::monitorItem_data() {
@@ -194,11 +242,13 @@ void TestValueStore::monitorItem() {
   ValueStore store;
   if (!exists) {
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.MonitorText(item));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                             store.StoreMonitorText(item, "ABCD", MonitorReading::Decode));
     return;
   }
-  store.MonitorText(item) = "ABCD";
-  const std::vector<std::pair<int, int>> expected = {{10, item}};
-  QCOMPARE(FindText(store.ParameterTexts, "ABCD"), expected);
+  store.StoreMonitorText(item, "ABCD", MonitorReading::Keep);
+  const std::vector<std::pair<int, int>> expected = {{-1, item}};
+  QCOMPARE(FindText(store, "ABCD"), expected);
 }
 
 void TestValueStore::sheetTextsRejectUnknownSheet() {
@@ -207,256 +257,291 @@ void TestValueStore::sheetTextsRejectUnknownSheet() {
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.SheetTexts(10));
 }
 
-void TestValueStore::digitGroupIndex_data() {
-  QTest::addColumn<int>("number");
-  QTest::addColumn<int>("group");  // -1: not digit-coded
-
-  QTest::newRow("Pn000") << 0 << 0;
-  QTest::newRow("Pn109") << 109 << 1;
-  QTest::newRow("Pn114") << 114 << 2;
-  QTest::newRow("Pn200") << 200 << 3;
-  QTest::newRow("Pn300") << 300 << 4;
-  QTest::newRow("Pn400") << 400 << 5;
-  QTest::newRow("Pn415") << 415 << 6;
-  QTest::newRow("Pn500") << 500 << 7;
-  QTest::newRow("Pn512") << 512 << 8;
-  QTest::newRow("Pn525") << 525 << 9;
-  QTest::newRow("Pn533") << 533 << 17;
-  QTest::newRow("Pn540") << 540 << 24;
-  QTest::newRow("Pn602") << 602 << 25;
-  QTest::newRow("Pn626") << 626 << 26;
-  QTest::newRow("Pn700") << 700 << 27;
-  QTest::newRow("Pn902") << 902 << 28;
-  QTest::newRow("Pn909") << 909 << 29;
-  QTest::newRow("Pn913") << 913 << 30;
-  QTest::newRow("Pn001") << 1 << -1;
-  QTest::newRow("Pn524, just before the run") << 524 << -1;
-  QTest::newRow("Pn541, just after the run") << 541 << -1;
-  QTest::newRow("Pn904") << 904 << -1;
+namespace {
+enum class Arrival { Drive, Entered, File, WrittenToDrive };
 }
 
-void TestValueStore::digitGroupIndex() {
-  QFETCH(int, number);
-  QFETCH(int, group);
+void TestValueStore::marksFollowWhereTheTextCameFrom_data() {
+  QTest::addColumn<int>("arrival");
+  QTest::addColumn<int>("pendingBefore");
+  QTest::addColumn<int>("fromDriveBefore");
+  QTest::addColumn<int>("pending");
+  QTest::addColumn<int>("fromDrive");
 
-  const auto parameter = static_cast<std::uint16_t>(number);
-  const std::optional<int> expected = group < 0 ? std::nullopt : std::optional<int>(group);
-  QCOMPARE(ValueStore::DigitGroupIndex(parameter), expected);
+  for (const int pending : {0, 1}) {
+    for (const int fromDrive : {0, 1}) {
+      const auto row = [&](const char* name, Arrival arrival, int pendingAfter,
+                           int fromDriveAfter) {
+        QTest::addRow("%s, marks %d %d before", name, pending, fromDrive)
+            << int(arrival) << pending << fromDrive << pendingAfter << fromDriveAfter;
+      };
+      // A read does not touch the pending mark: an entry typed meanwhile is still written.
+      row("read from the drive", Arrival::Drive, pending, 1);
+      row("entered", Arrival::Entered, 1, 0);
+      // A file's value is the drive's only once the upload writes it.
+      row("held by a file", Arrival::File, pending, 0);
+      row("written to the drive", Arrival::WrittenToDrive, 0, 1);
+    }
+  }
+}
+
+void TestValueStore::marksFollowWhereTheTextCameFrom() {
+  QFETCH(int, arrival);
+  QFETCH(int, pendingBefore);
+  QFETCH(int, fromDriveBefore);
+  QFETCH(int, pending);
+  QFETCH(int, fromDrive);
+  constexpr std::uint16_t n = 305;
 
   ValueStore store;
-  const qalt::DigitGroupTexts* texts = store.DigitGroup(parameter);
-  QCOMPARE(texts, group < 0 ? nullptr : &store.DigitTexts.Groups[group]);
+  if (pendingBefore == 1) store.StoreEnteredText(n, "0001");
+  if (fromDriveBefore == 1) store.StoreDriveText(n, "0001");
+  QCOMPARE(int(store.PendingWriteMark(n)), pendingBefore);
+  QCOMPARE(int(store.FromDriveMark(n)), fromDriveBefore);
+
+  switch (Arrival(arrival)) {
+    case Arrival::Drive:
+      store.StoreDriveText(n, "00C8");
+      break;
+    case Arrival::Entered:
+      store.StoreEnteredText(n, "00C8");
+      break;
+    case Arrival::File:
+      store.StoreFileText(n, "00C8");
+      break;
+    case Arrival::WrittenToDrive:
+      store.MarkWrittenToDrive(n);
+      break;
+  }
+
+  QCOMPARE(int(store.PendingWriteMark(n)), pending);
+  QCOMPARE(int(store.FromDriveMark(n)), fromDrive);
+  // The marks are the parameter's own.
+  QCOMPARE(int(MarkedParameters(store).size()), pending);
 }
 
-void TestValueStore::splitDigits_data() {
+// Storing each parameter's own number as its text, every digit group holds exactly the
+// characters of its own parameter, and the digit-coded parameters are these.
+void TestValueStore::digitCodedParametersKeepTheirOwnCharacters() {
+  ValueStore store;
+  for (const std::uint16_t number : SlotNumbers()) {
+    store.StoreFileText(number, qalt::ValueTextFromNumber(number));
+  }
+  std::vector<int> digitCoded;
+  std::set<int> groups;
+  for (const std::uint16_t number : SlotNumbers()) {
+    const qalt::DigitGroupTexts* group = store.DigitGroup(number);
+    const std::optional<int> index = ValueStore::DigitGroupIndex(number);
+    QCOMPARE(group != nullptr, index.has_value());
+    if (!group) continue;
+    digitCoded.push_back(number);
+    groups.insert(*index);
+    QCOMPARE(DigitsOf(store, number).join(""), QString::fromStdString(store.Text(number)));
+  }
+  const std::vector<int> documented = {0,   109, 114, 200, 300, 400, 415, 500, 512, 525, 526,
+                                       527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537,
+                                       538, 539, 540, 602, 626, 700, 902, 909, 913};
+  QCOMPARE(digitCoded, documented);
+  // Each has a group of its own.
+  QCOMPARE(int(groups.size()), qalt::kDigitGroupCount);
+  QCOMPARE(*groups.begin(), 0);
+  QCOMPARE(*groups.rbegin(), qalt::kDigitGroupCount - 1);
+  QCOMPARE(ValueStore::DigitGroupIndex(999), std::nullopt);
+}
+
+void TestValueStore::storedTextIsSplit_data() {
+  QTest::addColumn<int>("way");
   QTest::addColumn<int>("number");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QStringList>("digits");
 
-  QTest::newRow("Pn000 0171") << 0 << "0171" << QStringList{"0", "1", "7", "1"};
-  QTest::newRow("Pn913 lower case kept") << 913 << "00ab" << QStringList{"0", "0", "a", "b"};
-  QTest::newRow("Pn512 short text") << 512 << "12" << QStringList{"1", "2", "", ""};
-  QTest::newRow("Pn540 empty text") << 540 << "" << QStringList{"", "", "", ""};
-  QTest::newRow("Pn525 None") << 525 << "None" << QStringList{"N", "o", "n", "e"};
-  QTest::newRow("Pn602 long text") << 602 << "123456" << QStringList{"1", "2", "3", "4"};
+  for (const Way way : kWays) {
+    const auto row = [&](const char* name, int number, const char* text,
+                         const QStringList& digits) {
+      QTest::addRow("%s: %s", NameOf(way), name) << int(way) << number << text << digits;
+    };
+    row("Pn000 0171", 0, "0171", {"0", "1", "7", "1"});
+    row("Pn913 lower case kept", 913, "00ab", {"0", "0", "a", "b"});
+    row("Pn525 None", 525, "None", {"N", "o", "n", "e"});
+    row("Pn512 short text", 512, "12", {"1", "2", "", ""});
+    row("Pn540 empty text", 540, "", {"", "", "", ""});
+    row("Pn602 long text", 602, "123456", {"1", "2", "3", "4"});
+  }
 }
 
-// Split twice so that characters left over from an earlier, longer text would show.
-void TestValueStore::splitDigits() {
+// Stored twice, so that characters left over from an earlier, longer text would show.
+void TestValueStore::storedTextIsSplit() {
+  QFETCH(int, way);
   QFETCH(int, number);
   QFETCH(QString, text);
   QFETCH(QStringList, digits);
 
   ValueStore store;
   const auto parameter = static_cast<std::uint16_t>(number);
-  store.Text(parameter) = "WXYZ";
-  store.SplitDigits(parameter);
-  store.Text(parameter) = text.toStdString();
-  store.SplitDigits(parameter);
+  Store(store, Way(way), parameter, "7777");
+  Store(store, Way(way), parameter, text.toStdString());
 
-  const qalt::DigitGroupTexts* group = store.DigitGroup(parameter);
-  QVERIFY(group != nullptr);
-  QStringList actual;
-  for (const std::string& digit : *group) actual << QString::fromStdString(digit);
-  QCOMPARE(actual, digits);
+  QCOMPARE(store.Text(parameter), text.toStdString());
+  QCOMPARE(DigitsOf(store, parameter), digits);
 }
 
-void TestValueStore::splitDigitsIgnoresOtherNumbers_data() {
-  QTest::addColumn<int>("number");
-
-  QTest::newRow("Pn001") << 1;
-  QTest::newRow("Pn904") << 904;
-  QTest::newRow("no slot at all") << 999;
-}
-
-void TestValueStore::splitDigitsIgnoresOtherNumbers() {
-  QFETCH(int, number);
-
+// Storing "FFFF" everywhere, exactly the documented parameters read -1, each from an entry of
+// its own.
+void TestValueStore::signedParametersKeepTheirOwnNumbers() {
   ValueStore store;
-  for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) {
-    for (std::string& text : store.SheetTexts(sheet)) text = "0171";
+  for (const std::uint16_t number : SlotNumbers()) store.StoreFileText(number, "FFFF");
+  std::vector<int> signedParameters;
+  std::set<int> entries;
+  for (const std::uint16_t number : SlotNumbers()) {
+    const std::optional<std::int16_t> value = store.SignedValue(number);
+    const std::optional<int> entry = ValueStore::SignedValueIndex(number);
+    QCOMPARE(value.has_value(), entry.has_value());
+    if (!value) continue;
+    QCOMPARE(*value, std::int16_t{-1});
+    signedParameters.push_back(number);
+    entries.insert(*entry);
   }
-  store.SplitDigits(static_cast<std::uint16_t>(number));
-  QVERIFY(AllDigitTextsEmpty(store));
+  const std::vector<int> documented = {213, 304, 305, 306, 307, 308, 309, 310, 311, 403, 407,
+                                       502, 504, 506, 508, 509, 510, 511, 908, 931, 932, 933,
+                                       943, 949, 952, 953, 955, 956, 958, 959, 961, 962, 977};
+  QCOMPARE(signedParameters, documented);
+  QCOMPARE(int(entries.size()), qalt::kSignedValueCount);
+  QCOMPARE(*entries.begin(), 0);
+  QCOMPARE(*entries.rbegin(), qalt::kSignedValueCount - 1);
 }
 
-void TestValueStore::signedValueIndex_data() {
-  QTest::addColumn<int>("number");
-  QTest::addColumn<int>("entry");  // -1: not shown as a signed number
-
-  QTest::newRow("Pn213") << 213 << 0;
-  for (int i = 0; i < 8; ++i) {
-    QTest::addRow("Pn%d", 304 + i) << 304 + i << 1 + i;
-  }
-  QTest::newRow("Pn403") << 403 << 9;
-  QTest::newRow("Pn407") << 407 << 10;
-  QTest::newRow("Pn502") << 502 << 11;
-  QTest::newRow("Pn504") << 504 << 12;
-  QTest::newRow("Pn506") << 506 << 13;
-  QTest::newRow("Pn508") << 508 << 14;
-  QTest::newRow("Pn509") << 509 << 15;
-  QTest::newRow("Pn510") << 510 << 16;
-  QTest::newRow("Pn511") << 511 << 17;
-  QTest::newRow("Pn908") << 908 << 18;
-  QTest::newRow("Pn931") << 931 << 19;
-  QTest::newRow("Pn932") << 932 << 20;
-  QTest::newRow("Pn933") << 933 << 21;
-  QTest::newRow("Pn943") << 943 << 22;
-  QTest::newRow("Pn949") << 949 << 23;
-  QTest::newRow("Pn952") << 952 << 24;
-  QTest::newRow("Pn953") << 953 << 25;
-  QTest::newRow("Pn955") << 955 << 26;
-  QTest::newRow("Pn956") << 956 << 27;
-  QTest::newRow("Pn958") << 958 << 28;
-  QTest::newRow("Pn959") << 959 << 29;
-  QTest::newRow("Pn961") << 961 << 30;
-  QTest::newRow("Pn962") << 962 << 31;
-  QTest::newRow("Pn977") << 977 << 32;
-  QTest::newRow("Pn100") << 100 << -1;
-  QTest::newRow("Pn303, before the run") << 303 << -1;
-  QTest::newRow("Pn312, after the run") << 312 << -1;
-  QTest::newRow("Pn503, between") << 503 << -1;
-  QTest::newRow("Pn507, between") << 507 << -1;
-  QTest::newRow("Pn930") << 930 << -1;
-  QTest::newRow("Pn934") << 934 << -1;
-}
-
-void TestValueStore::signedValueIndex() {
-  QFETCH(int, number);
-  QFETCH(int, entry);
-
-  const std::optional<int> expected = entry < 0 ? std::nullopt : std::optional<int>(entry);
-  QCOMPARE(ValueStore::SignedValueIndex(static_cast<std::uint16_t>(number)), expected);
-}
-
-void TestValueStore::decodeSignedValue_data() {
+void TestValueStore::storedTextIsDecoded_data() {
+  QTest::addColumn<int>("way");
   QTest::addColumn<int>("number");
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("value");
 
-  QTest::newRow("Pn304 FC18") << 304 << "FC18" << -1000;
-  QTest::newRow("Pn213 lowest") << 213 << "8000" << -32768;
-  QTest::newRow("Pn977 highest") << 977 << "7FFF" << 32767;
-  QTest::newRow("Pn511 lower case") << 511 << "ffff" << -1;
-  QTest::newRow("Pn403 positive") << 403 << "07D0" << 2000;
+  for (const Way way : kWays) {
+    const auto row = [&](const char* name, int number, const char* text, int value) {
+      QTest::addRow("%s: %s", NameOf(way), name) << int(way) << number << text << value;
+    };
+    row("Pn304 FC18", 304, "FC18", -1000);
+    row("Pn213 lowest", 213, "8000", -32768);
+    row("Pn977 highest", 977, "7FFF", 32767);
+    row("Pn511 lower case", 511, "ffff", -1);
+    row("Pn403 positive", 403, "07D0", 2000);
+  }
 }
 
 // The decoded number lands in the parameter's own entry and nowhere else.
-void TestValueStore::decodeSignedValue() {
+void TestValueStore::storedTextIsDecoded() {
+  QFETCH(int, way);
   QFETCH(int, number);
   QFETCH(QString, text);
   QFETCH(int, value);
 
   ValueStore store;
   const auto parameter = static_cast<std::uint16_t>(number);
-  store.Text(parameter) = text.toStdString();
-  store.DecodeSignedValue(parameter);
+  Store(store, Way(way), parameter, text.toStdString());
 
   QCOMPARE(store.SignedValue(parameter), std::optional<std::int16_t>(value));
-  const int nonZero =
-      static_cast<int>(std::count_if(store.SignedValues.begin(), store.SignedValues.end(),
-                                     [](std::int16_t entry) { return entry != 0; }));
-  QCOMPARE(nonZero, 1);
+  const std::vector<std::int16_t> numbers = SignedNumbers(store);
+  QCOMPARE(int(std::count(numbers.begin(), numbers.end(), std::int16_t{0})),
+           qalt::kSignedValueCount - 1);
 }
 
-void TestValueStore::decodeSignedValueIgnoresOtherNumbers() {
-  ValueStore store;
-  store.Text(100) = "FC18";
-  store.Text(101) = "None";  // would throw if it were read
-  store.DecodeSignedValue(100);
-  store.DecodeSignedValue(101);
-  store.DecodeSignedValue(999);  // no slot at all
-  const decltype(store.SignedValues) zeros{};
-  QCOMPARE(store.SignedValues, zeros);
-  QCOMPARE(store.SignedValue(100), std::nullopt);
+// Parameters without a signed number, "None" and all, touch no entry.
+void TestValueStore::otherNumbersLeaveSignedNumbersAlone() {
+  for (const Way way : kWays) {
+    ValueStore store;
+    Store(store, way, 100, "FC18");
+    Store(store, way, 101, "None");
+    Store(store, way, 102, "12G4");  // not a number, yet no entry reads it
+    QCOMPARE(SignedNumbers(store), std::vector<std::int16_t>(qalt::kSignedValueCount, 0));
+    QCOMPARE(store.SignedValue(100), std::nullopt);
+  }
 }
 
-void TestValueStore::decodeSignedValueRejectsBadText_data() {
+void TestValueStore::textThatIsNoNumberThrowsOnceStored_data() {
+  QTest::addColumn<int>("way");
   QTest::addColumn<QString>("text");
 
-  QTest::newRow("never read") << "";
-  QTest::newRow("malformed reply") << "12G4";
+  for (const Way way : kWays) {
+    QTest::addRow("%s: never read", NameOf(way)) << int(way) << "";
+    QTest::addRow("%s: malformed reply", NameOf(way)) << int(way) << "12G4";
+  }
 }
 
-// A failed decode names the text and keeps the entry's earlier number.
-void TestValueStore::decodeSignedValueRejectsBadText() {
+// A text that is no number names itself in the error, and the signed number keeps its earlier
+// value; the text and its digit group are stored by then, as a refresh stopping there left them.
+void TestValueStore::textThatIsNoNumberThrowsOnceStored() {
+  QFETCH(int, way);
   QFETCH(QString, text);
 
   ValueStore store;
-  store.Text(304) = "FC18";
-  store.DecodeSignedValue(304);
-  store.Text(304) = text.toStdString();
+  Store(store, Way(way), 304, "FC18");
+  Store(store, Way(way), 300, "0110");
   try {
-    store.DecodeSignedValue(304);
+    Store(store, Way(way), 304, text.toStdString());
     QFAIL("bad text accepted");
   } catch (const ConversionError& error) {
     QCOMPARE(ErrorMessage(error), "'" + text + "' is not a valid integer value");
   }
+  QCOMPARE(store.Text(304), text.toStdString());
   QCOMPARE(store.SignedValue(304), std::optional<std::int16_t>(-1000));
+  // A digit-coded parameter has no signed number: its text never throws.
+  Store(store, Way(way), 300, text.toStdString());
+  QCOMPARE(DigitsOf(store, 300).join(""), text.left(4));
+}
+
+// What the sheet refresh of a sheet without signed readings, and Save, ask for.
+void TestValueStore::driveTextMayKeepTheSignedNumber() {
+  ValueStore store;
+  store.StoreDriveText(304, "FC18");
+  store.StoreDriveText(304, "0064", SignedReading::Keep);
+  QCOMPARE(store.Text(304), std::string("0064"));
+  QCOMPARE(store.SignedValue(304), std::optional<std::int16_t>(-1000));
+  store.StoreDriveText(304, "#?Z!", SignedReading::Keep);
+  QCOMPARE(store.Text(304), std::string("#?Z!"));
+  QCOMPARE(store.FromDriveMark(304), std::uint8_t{1});
+  store.StoreDriveText(300, "0110", SignedReading::Keep);
+  QCOMPARE(DigitsOf(store, 300), (QStringList{"0", "1", "1", "0"}));
+}
+
+void TestValueStore::noneKeepsTheSignedNumber_data() {
+  QTest::addColumn<int>("way");
+  for (const Way way : kWays) QTest::newRow(NameOf(way)) << int(way);
 }
 
 // "None" is the drive saying it lacks the parameter: the entry keeps its number, nothing fails.
-void TestValueStore::decodeSignedValueLeavesNoneAlone() {
+void TestValueStore::noneKeepsTheSignedNumber() {
+  QFETCH(int, way);
   ValueStore store;
-  store.Text(304) = "FC18";
-  store.DecodeSignedValue(304);
-  store.Text(304) = "None";
-  store.DecodeSignedValue(304);
+  Store(store, Way(way), 304, "FC18");
+  Store(store, Way(way), 304, "None");
+  QCOMPARE(store.Text(304), std::string("None"));
   QCOMPARE(store.SignedValue(304), std::optional<std::int16_t>(-1000));
 }
 
 void TestValueStore::clearPendingWrites_data() {
   QTest::addColumn<int>("sheet");
-  QTest::addColumn<int>("firstMark");
-  QTest::addColumn<int>("markCount");
 
-  QTest::newRow("sheet 0") << 0 << 0 << 4;
-  QTest::newRow("sheet 1") << 1 << 4 << 21;
-  QTest::newRow("sheet 3") << 3 << 39 << 42;
-  QTest::newRow("sheet 4") << 4 << 81 << 16;
-  QTest::newRow("sheet 8") << 8 << 222 << 70;
-  QTest::newRow("sheet 9") << 9 << 292 << 89;
-  QTest::newRow("no sheet 10") << 10 << 0 << 0;
-  QTest::newRow("largest index") << 65535 << 0 << 0;
+  for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) QTest::addRow("sheet %d", sheet) << sheet;
+  QTest::newRow("no sheet 10") << 10;
+  QTest::newRow("no sheet at all") << int(qalt::kNoSheet);
 }
 
-// Only the sheet's own block is cleared; marks of every other sheet stay.
+// Only the sheet's own marks are cleared; marks of every other sheet stay.
 void TestValueStore::clearPendingWrites() {
   QFETCH(int, sheet);
-  QFETCH(int, firstMark);
-  QFETCH(int, markCount);
 
   ValueStore store;
-  store.PendingWrite.fill(1);
+  for (const std::uint16_t number : SlotNumbers()) store.StoreEnteredText(number, "0001");
   store.ClearPendingWrites(static_cast<std::uint16_t>(sheet));
 
-  for (int i = 0; i < qalt::kPendingWriteCount; ++i) {
-    const bool cleared = i >= firstMark && i < firstMark + markCount;
-    QVERIFY2(store.PendingWrite[i] == (cleared ? 0 : 1), qPrintable(QString("mark %1").arg(i)));
+  for (const std::uint16_t number : SlotNumbers()) {
+    const bool cleared = qalt::SheetOf(number) == sheet;
+    QVERIFY2(store.PendingWriteMark(number) == (cleared ? 0 : 1),
+             qPrintable(QString::fromStdString(qalt::ParameterName(number))));
   }
 }
 
-void TestValueStore::decodeMonitorWord_data() {
+void TestValueStore::storedMonitorTextIsDecoded_data() {
   QTest::addColumn<int>("item");
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("word");
@@ -466,28 +551,32 @@ void TestValueStore::decodeMonitorWord_data() {
   QTest::newRow("lower case") << 12 << "ffff" << -1;
 }
 
-void TestValueStore::decodeMonitorWord() {
+// The word lands in the item's own entry; an item stored without decoding keeps its word.
+void TestValueStore::storedMonitorTextIsDecoded() {
   QFETCH(int, item);
   QFETCH(QString, text);
   QFETCH(int, word);
 
   ValueStore store;
-  store.MonitorText(item) = text.toStdString();
-  store.DecodeMonitorWord(item);
-
+  store.StoreMonitorText(item, text.toStdString(), MonitorReading::Decode);
   decltype(store.MonitorWords) expected{};
   expected[item] = static_cast<std::int16_t>(word);
   QCOMPARE(store.MonitorWords, expected);
+
+  store.StoreMonitorText(item, "0001", MonitorReading::Keep);
+  QCOMPARE(store.MonitorText(item), std::string("0001"));
+  QCOMPARE(store.MonitorWords, expected);
 }
 
-void TestValueStore::decodeMonitorWordRejectsBadText() {
+// The page shows the text as it came; the word keeps its last number.
+void TestValueStore::monitorTextThatIsNoNumberKeepsTheWord() {
   ValueStore store;
-  store.MonitorText(3) = "0010";
-  store.DecodeMonitorWord(3);
-  store.MonitorText(3) = "None";
-  QVERIFY_THROWS_EXCEPTION(ConversionError, store.DecodeMonitorWord(3));
-  QCOMPARE(store.MonitorWords[3], std::int16_t{16});
-  QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.DecodeMonitorWord(23));
+  store.StoreMonitorText(3, "0010", MonitorReading::Decode);
+  for (const char* text : {"None", "#?Z!", ""}) {
+    store.StoreMonitorText(3, text, MonitorReading::Decode);
+    QCOMPARE(store.MonitorText(3), std::string(text));
+    QCOMPARE(store.MonitorWords[3], std::int16_t{16});
+  }
 }
 
 void TestValueStore::applyMaxSpeed_data() {

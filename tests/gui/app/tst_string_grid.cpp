@@ -33,8 +33,7 @@ void TestStringGrid::showsWhatTheFillWrites() {
   ValueStore store;
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
-    store.Text(number) = DefaultValueText(number);
-    store.SplitDigits(number);
+    store.StoreDriveText(number, DefaultValueText(number));
   }
   store.RuntimeLimits.ApplyMaxSpeed(sheet, 3000);
   StringGrid shown;

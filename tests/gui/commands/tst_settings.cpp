@@ -77,10 +77,15 @@ void TestSettings::stopsTheMonitorAndTakesBackTheTabs() {
 void TestSettings::dropsEditsNotYetWritten() {
   test::GuiRig rig;
   rig.Connect();
-  rig.context.Values.PendingWriteMark(100) = 1;
-  rig.context.Values.PendingWriteMark(988) = 1;
+  rig.context.Values.StoreEnteredText(100, "0123");
+  rig.context.Values.StoreEnteredText(988, "0001");
   rig.MainForm.Setup_Parameters()->trigger();
-  for (const std::uint8_t mark : rig.context.Values.PendingWrite) QCOMPARE(mark, std::uint8_t{0});
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+    for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
+      const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
+      QCOMPARE(rig.context.Values.PendingWriteMark(number), std::uint8_t{0});
+    }
+  }
 }
 
 void TestSettings::recognisesAnotherDriveOnTheSecondRun() {
@@ -102,7 +107,7 @@ void TestSettings::unknownModelKeepsTheTabsItHad() {
   rig.ConnectAndShowSettings();
   const QStringList tabs = rig.MainForm.ParaTabControl()->TabCaptions();
   rig.drive.SetValueText(0, "0280");
-  rig.context.Values.PendingWriteMark(100) = 1;
+  rig.context.Values.StoreEnteredText(100, "0123");
 
   rig.MainForm.Setup_Parameters()->trigger();
 
