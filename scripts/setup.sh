@@ -1,20 +1,24 @@
-# Shared set-up for the start and test commands: installs the Debian packages the build needs
-# when they are missing, then configures and builds into build/. Sourced, not run.
+# Shared set-up for the start and test commands: installs the Debian packages that are missing,
+# then configures and builds through the presets in CMakePresets.json. Sourced, not run.
 
 QALT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QALT_BUILD="$QALT_ROOT/build"
+QALT_JOBS=$(nproc 2>/dev/null || echo 2)
 
+# What the build needs.
 QALT_PACKAGES=(
   g++ cmake make
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev
   qt6-translations-l10n qt6-qpa-plugins
   libbenchmark-dev fonts-noto-cjk
 )
+# What the test command's checks need on top (scripts/check.sh).
+QALT_CHECK_PACKAGES=(clang-format python3)
 
+# qalt_install_packages PACKAGE... : installs those of the packages that are not installed yet.
 qalt_install_packages() {
   local missing=()
   local package
-  for package in "${QALT_PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
@@ -30,11 +34,16 @@ qalt_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # Without recommends Qt Charts fails to configure unless the OpenGL dev package is named.
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# qalt_build [extra cmake -D options...]
+# qalt_build CONFIGURE_PRESET [BUILD_PRESET] : configures with the configure preset (its binary
+# directory is made when missing) and builds with the build preset, by default the one of the
+# same name, on every core.
 qalt_build() {
-  cmake -S "$QALT_ROOT" -B "$QALT_BUILD" "$@"
-  cmake --build "$QALT_BUILD" -j "$(nproc 2>/dev/null || echo 2)"
+  local configure=$1
+  local build=${2:-$1}
+  (cd "$QALT_ROOT" &&
+    cmake --preset "$configure" &&
+    cmake --build --preset "$build" -j "$QALT_JOBS")
 }

@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test headless; then
-# builds the same tests with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ and runs them again there.
+# The test command. Installs what is missing, runs the checks that need no build
+# (scripts/check.sh: formatting and layers; QALT_SKIP_FORMAT_CHECK=1 skips the format check),
+# builds with warnings as errors into build-ci/ (preset "ci") and runs every test headless; then
+# builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/
+# (preset "sanitize") and runs them again there. Both test runs always run; the command ends
+# with the summary of each and fails if either failed. Arguments go to both ctest runs.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-jobs=$(nproc 2>/dev/null || echo 2)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-qalt_install_packages
-qalt_build -DQALT_WERROR=ON
-(cd "$QALT_BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "$@")
+# run_tests PRESET : runs the test preset on every core, keeping its output in $logs/PRESET.log.
+run_tests() {
+  (cd "$QALT_ROOT" && ctest --preset "$1" -j "$QALT_JOBS" "${@:2}") 2>&1 | tee "$logs/$1.log"
+}
 
-sanitize="$QALT_ROOT/build-sanitize"
-cmake -S "$QALT_ROOT" -B "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DQALT_SANITIZE=ON \
-  -DQALT_WERROR=ON -DQALT_BUILD_BENCH=OFF
-cmake --build "$sanitize" -j "$jobs"
-(cd "$sanitize" &&
-  QT_QPA_PLATFORM=offscreen \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  LSAN_OPTIONS=suppressions="$QALT_ROOT/scripts/lsan.supp":print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs" "$@")
+# summary PRESET : CTest's summary lines of that run (or its last lines when it has none).
+summary() {
+  if grep -q 'tests passed, .* tests failed out of' "$logs/$1.log"; then
+    sed -n '/tests passed, .* tests failed out of/,$p' "$logs/$1.log"
+  else
+    tail -n 5 "$logs/$1.log"
+  fi
+}
+
+qalt_install_packages "${QALT_CHECK_PACKAGES[@]}"
+"$QALT_ROOT/scripts/check.sh"
+
+qalt_install_packages "${QALT_PACKAGES[@]}"
+plain=0
+sanitized=0
+qalt_build ci
+run_tests ci "$@" || plain=$?
+qalt_build sanitize
+run_tests sanitize "$@" || sanitized=$?
+
+echo
+echo "== Tests built with warnings as errors (build-ci/) =="
+summary ci
+echo
+echo "== Tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) =="
+summary sanitize
+[ "$plain" -eq 0 ] && [ "$sanitized" -eq 0 ]

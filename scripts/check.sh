@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Checks that need no build: every tracked .h and .cpp file is formatted as .clang-format says
+# (clang-format --dry-run -Werror), and every #include follows the layers
+# (scripts/check_layers.py). Runs both, names every file that fails, and exits 1 if either fails.
+#   QALT_SKIP_FORMAT_CHECK=1 scripts/check.sh   skips the format check (the layer check still runs)
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root" || exit 2
+failed=0
+
+check_format() {
+  command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; return 1; }
+  local files=()
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' files < <(git ls-files -z -- '*.h' '*.cpp')
+  else
+    # Not a git checkout (or git is missing): every .h and .cpp outside the build folders.
+    echo "format: not a git work tree, checking the files on disk"
+    mapfile -d '' files < <(find . \( -path ./.git -o -path './build*' \) -prune -o \
+      -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%P\0' | sort -z)
+  fi
+  local unformatted=() broken=()
+  local file output
+  for file in "${files[@]}"; do
+    [ -f "$file" ] || continue
+    if ! output=$(clang-format --dry-run -Werror "$file" 2>&1); then
+      if grep -q 'clang-format-violations' <<<"$output"; then
+        unformatted+=("$file")
+      else
+        broken+=("$file")
+        echo "$output" >&2
+      fi
+    fi
+  done
+  if [ ${#broken[@]} -gt 0 ]; then
+    echo "format: clang-format failed on ${#broken[@]} file(s):"
+    printf '  %s\n' "${broken[@]}"
+  fi
+  if [ ${#unformatted[@]} -gt 0 ]; then
+    echo "format: ${#unformatted[@]} of ${#files[@]} file(s) not formatted as .clang-format says" \
+         "(clang-format -i FILE formats one):"
+    printf '  %s\n' "${unformatted[@]}"
+  fi
+  [ ${#broken[@]} -eq 0 ] && [ ${#unformatted[@]} -eq 0 ] || return 1
+  echo "format: all ${#files[@]} .h and .cpp files are formatted"
+}
+
+if [ "${QALT_SKIP_FORMAT_CHECK:-0}" = 1 ]; then
+  echo "format: skipped (QALT_SKIP_FORMAT_CHECK=1)"
+else
+  check_format || failed=1
+fi
+
+command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 1; }
+python3 scripts/check_layers.py || failed=1
+
+exit "$failed"
