@@ -12,6 +12,7 @@
 #include "cli/drive_connection.h"
 #include "cli/failures.h"
 #include "cli/text_table.h"
+#include "core/option_reader.h"
 #include "commands/parameter_file_reader.h"
 #include "values/parameter_number.h"
 #include "editing/sheet_refresh.h"
@@ -30,32 +31,27 @@ struct ShowOptions {
 
 ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
   ShowOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
-      return args[++i];
-    };
-    if (arg == "--sheet") {
-      const std::string& sheet = value();
-      if (sheet.size() != 1 || sheet[0] < '0' || sheet[0] > '9') {
-        throw UsageError("--sheet takes 0 to 9, not " + sheet);
-      }
-      options.sheet = sheet[0] - '0';
-    } else if (arg == "--lang") {
-      const std::string& language = value();
-      if (language != "en" && language != "zh") throw UsageError("--lang takes en or zh");
-      options.language = language == "en" ? 0 : 1;
-    } else if (arg == "--format") {
-      const std::string& format = value();
-      if (format != "text" && format != "tsv") throw UsageError("--format takes text or tsv");
-      options.tabSeparated = format == "tsv";
-    } else if (arg.rfind("--", 0) == 0 || !options.file.empty()) {
-      throw UsageError("show does not take " + arg);
-    } else {
-      options.file = arg;
-    }
-  }
+  OptionReader reader("show");
+  reader
+      .Value("--sheet", "N", "the sheet to show, 0 to 9",
+             [&](const std::string& sheet) {
+               if (sheet.size() != 1 || sheet[0] < '0' || sheet[0] > '9') {
+                 throw UsageError("--sheet takes 0 to 9, not " + sheet);
+               }
+               options.sheet = sheet[0] - '0';
+             })
+      .Value("--lang", "LANG", "en or zh",
+             [&](const std::string& language) {
+               if (language != "en" && language != "zh") throw UsageError("--lang takes en or zh");
+               options.language = language == "en" ? 0 : 1;
+             })
+      .Value("--format", "FORMAT", "text or tsv", [&](const std::string& format) {
+        if (format != "text" && format != "tsv") throw UsageError("--format takes text or tsv");
+        options.tabSeparated = format == "tsv";
+      });
+  const std::vector<std::string> files = reader.Read(args, Positionals::kCollected);
+  if (files.size() > 1) throw UsageError("show does not take " + files[1]);
+  if (!files.empty()) options.file = files.front();
   return options;
 }
 
