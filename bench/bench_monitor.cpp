@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <iostream>
 
-#include "gui/app/string_grid.h"
 #include "bench/paced_drive.h"
+#include "editing/sheet_refresh.h"
+#include "gui/app/string_grid.h"
+#include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
-#include "gui/monitor/trend_plot.h"
-#include "editing/sheet_refresh.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "cli/cli_options.h"
 #include "cli/failures.h"
 #include "editing/edit_check.h"
-#include "values/parameter_number.h"
 #include "editing/parameter_rules.h"
 #include "editing/sheet_refresh.h"
+#include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
@@ -20,14 +20,16 @@ std::uint16_t ParameterArgument(const std::string& text) {
 
 }  // namespace
 
-ExitCode RunProbe(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out) {
+ExitCode RunProbe(DriveConnection& session, const std::vector<std::string>& args,
+                  std::ostream& out) {
   if (!args.empty()) throw UsageError("probe takes no arguments");
   session.Connect();
   out << "connected\n";
   return kExitSuccess;
 }
 
-ExitCode RunRead(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out) {
+ExitCode RunRead(DriveConnection& session, const std::vector<std::string>& args,
+                 std::ostream& out) {
   if (args.empty()) throw UsageError("read needs at least one parameter, e.g. Pn904");
   std::vector<std::uint16_t> numbers;
   for (const std::string& arg : args) numbers.push_back(ParameterArgument(arg));

@@ -11,7 +11,8 @@ namespace qalt::cli {
 
 // Each command checks its arguments (throwing UsageError) before it talks to the drive, then
 // connects and does its work. Results go to `out`, complaints to `err`.
-ExitCode RunProbe(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out);
+ExitCode RunProbe(DriveConnection& session, const std::vector<std::string>& args,
+                  std::ostream& out);
 ExitCode RunRead(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out);
 ExitCode RunWrite(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
                   std::ostream& err);

@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 
-#include "core/shared_state.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
 #include "catalogue/sheet_fill.h"
@@ -12,10 +11,11 @@
 #include "cli/drive_connection.h"
 #include "cli/failures.h"
 #include "cli/text_table.h"
-#include "core/option_reader.h"
 #include "commands/parameter_file_reader.h"
-#include "values/parameter_number.h"
+#include "core/option_reader.h"
+#include "core/shared_state.h"
 #include "editing/sheet_refresh.h"
+#include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 

@@ -3,10 +3,10 @@
 // changes nothing.
 #include <cstdlib>
 
-#include "fuzz/fuzz_input.h"
-#include "values/conversion_error.h"
 #include "editing/edit_check.h"
 #include "editing/parameter_rules.h"
+#include "fuzz/fuzz_input.h"
+#include "values/conversion_error.h"
 #include "values/value_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

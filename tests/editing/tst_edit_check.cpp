@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "values/conversion_error.h"
 #include "editing/edit_check.h"
+#include "values/conversion_error.h"
 #include "values/value_store.h"
 
 namespace qalt {

@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "catalogue/drive_model.h"
+#include "editing/sheet_refresh.h"
 #include "support/sim_link_rig.h"
 #include "values/conversion_error.h"
-#include "editing/sheet_refresh.h"
 #include "values/value_text.h"
 
 namespace qalt {

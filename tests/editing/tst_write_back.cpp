@@ -1,10 +1,10 @@
 #include <QTest>
 #include <map>
 
-#include "support/sim_link_rig.h"
 #include "editing/edit_check.h"
-#include "values/value_text.h"
 #include "editing/write_back.h"
+#include "support/sim_link_rig.h"
+#include "values/value_text.h"
 
 namespace qalt {
 

@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "gui/app/string_grid.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
+#include "gui/app/string_grid.h"
 #include "sim/default_values.h"
 
 namespace qalt {
