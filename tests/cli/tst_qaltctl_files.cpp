@@ -35,6 +35,17 @@ QStringList WithPaths(QStringList list, const QTemporaryDir& dir) {
   return list;
 }
 
+// A simulated drive on a pseudo-terminal with these options, and the option that names its port;
+// no drive and no option when there are no options. False when the drive did not start.
+bool StartDriveFor(const QStringList& simOptions, std::unique_ptr<test::SimProcess>& sim,
+                   QStringList& portOption) {
+  if (simOptions.isEmpty()) return true;
+  sim = std::make_unique<test::SimProcess>(simOptions);
+  if (sim->DevicePath().isEmpty()) return false;
+  portOption << "--port" << sim->DevicePath();
+  return true;
+}
+
 }  // namespace
 
 // qaltctl save, load and diff as a user runs them, against the simulated drive on a
@@ -152,13 +163,9 @@ void TestQaltctlFiles::runsFileCommands() {
   QTemporaryDir dir;
   if (!given.isEmpty()) WriteBytes(dir.filePath("in.qalt"), given);
   WriteBytes(dir.filePath("other.qalt"), "P1000190\r\nP9020001\r\nP305None\r\n");
-  QStringList portOption;
   std::unique_ptr<test::SimProcess> sim;
-  if (!simOptions.isEmpty()) {
-    sim = std::make_unique<test::SimProcess>(simOptions);
-    QVERIFY(!sim->DevicePath().isEmpty());
-    portOption << "--port" << sim->DevicePath();
-  }
+  QStringList portOption;
+  QVERIFY(StartDriveFor(simOptions, sim, portOption));
 
   const Result result = Run(portOption + WithPaths(arguments, dir));
 
@@ -248,13 +255,9 @@ void TestQaltctlFiles::exitCodeByKindOfFailure() {
   QTemporaryDir dir;
   WriteBytes(dir.filePath("in.qalt"), Fixture());
   QVERIFY(QDir(dir.path()).mkdir("folder.qalt"));
-  QStringList portOption;
   std::unique_ptr<test::SimProcess> sim;
-  if (!simOptions.isEmpty()) {
-    sim = std::make_unique<test::SimProcess>(simOptions);
-    QVERIFY(!sim->DevicePath().isEmpty());
-    portOption << "--port" << sim->DevicePath();
-  }
+  QStringList portOption;
+  QVERIFY(StartDriveFor(simOptions, sim, portOption));
 
   const Result result = Run(portOption + WithPaths(arguments, dir));
 

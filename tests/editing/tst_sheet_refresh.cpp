@@ -8,6 +8,20 @@
 
 namespace qalt {
 
+namespace {
+
+// Refreshes the sheet and says whether it stopped at the drive's garbled text "12G4".
+bool RefreshStopsAtTheGarbledText(test::SimLinkRig& rig, int sheet) {
+  try {
+    RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(sheet));
+  } catch (const ConversionError& error) {
+    return QString(error.what()) == "'12G4' is not a valid integer value";
+  }
+  return false;
+}
+
+}  // namespace
+
 class TestSheetRefresh : public QObject {
   Q_OBJECT
 
@@ -105,13 +119,7 @@ void TestSheetRefresh::badPn904StopsOnlyTheSheetsWithSpeedLimits() {
   const int firstSlot = sheet * 100 + (sheet == 9 ? 1 : 0);
   rig.store.StoreFileText(static_cast<std::uint16_t>(firstSlot), "kept");
 
-  bool failed = false;
-  try {
-    RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(sheet));
-  } catch (const ConversionError& error) {
-    failed = true;
-    QCOMPARE(QString(error.what()), QString("'12G4' is not a valid integer value"));
-  }
+  const bool failed = RefreshStopsAtTheGarbledText(rig, sheet);
 
   QCOMPARE(failed, fails);
   QCOMPARE(rig.store.Text(static_cast<std::uint16_t>(firstSlot)) == "kept", fails || sheet == 8);
@@ -162,13 +170,7 @@ void TestSheetRefresh::garbledReplyStopsTheRefreshWhereASignedReadingFails() {
   rig.store.StoreFileText(next, "0001");
   rig.drive.SetValueText(n, "12G4");
 
-  bool failed = false;
-  try {
-    RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(sheet));
-  } catch (const ConversionError& error) {
-    failed = true;
-    QCOMPARE(QString(error.what()), QString("'12G4' is not a valid integer value"));
-  }
+  const bool failed = RefreshStopsAtTheGarbledText(rig, sheet);
 
   QCOMPARE(failed, stops);
   QCOMPARE(rig.store.Text(n), std::string("12G4"));
