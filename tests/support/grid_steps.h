@@ -49,4 +49,15 @@ inline QLineEdit* StartEntry(GuiRig& rig, std::uint16_t number) {
   return OpenEditor(rig);
 }
 
+// Types `keys` over a parameter's Value and confirms with Enter, as a user does; false when no
+// editor opened.
+inline bool EnterValue(GuiRig& rig, std::uint16_t number, const QString& keys) {
+  QLineEdit* editor = StartEntry(rig, number);
+  if (!editor) return false;
+  editor->selectAll();
+  QTest::keyClicks(editor, keys);
+  QTest::keyClick(editor, Qt::Key_Return);
+  return true;
+}
+
 }  // namespace qalt::test

@@ -80,11 +80,7 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
   rig.drive.Faults().refuseWrites = {2};
   if (unconfirmed == "entry") {
     rig.MainForm.Setup_Parameters()->trigger();
-    QLineEdit* editor = test::StartEntry(rig, 2);
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, "7");
-    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(test::EnterValue(rig, 2, "7"));
     QCOMPARE(rig.context.Values.PendingWriteMark(2), std::uint8_t{1});
   } else {
     test::WriteBytes(dir.filePath("upload.qalt"), "P0000071\r\nP0010011\r\nP0020003\r\n");

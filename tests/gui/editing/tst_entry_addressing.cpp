@@ -132,11 +132,7 @@ void TestEntryAddressing::editAfterAFailedTabReadGoesToTheRowShown() {
   QCOMPARE(rig.Cell(0, RowOf(301)), QString("Pn301"));
 
   rig.drive.Faults().silent = false;
-  QLineEdit* editor = StartEntry(rig, 301);
-  QVERIFY(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, "50");
-  QTest::keyClick(editor, Qt::Key_Return);
+  QVERIFY(test::EnterValue(rig, 301, "50"));
 
   QVERIFY(DriveReceived(rig, ":P3010032"));
   QVERIFY(!DriveReceived(rig, ":P4010032"));

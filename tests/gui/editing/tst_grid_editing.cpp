@@ -36,11 +36,7 @@ class TestGridEditing : public QObject {
 };
 
 void TestGridEditing::Type(test::GuiRig& rig, std::uint16_t number, const QString& keys) {
-  QLineEdit* editor = test::StartEntry(rig, number);
-  QVERIFY(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, keys);
-  QTest::keyClick(editor, Qt::Key_Return);  // commits
+  QVERIFY(test::EnterValue(rig, number, keys));
 }
 
 void TestGridEditing::entriesThroughTheGrid_data() {

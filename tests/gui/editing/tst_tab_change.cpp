@@ -118,11 +118,7 @@ void TestTabChange::changeHeldOffByABusyDriveRunsAfterwards() {
   };
   rig.drive.ClearReceivedFrames();
 
-  QLineEdit* editor = test::StartEntry(rig, 100);
-  QVERIFY(editor);
-  editor->selectAll();
-  QTest::keyClicks(editor, "500");
-  QTest::keyClick(editor, Qt::Key_Return);
+  QVERIFY(test::EnterValue(rig, 100, "500"));
 
   QCOMPARE(rig.Cell(0, 1), QString("Pn300"));
   const auto& frames = rig.drive.ReceivedFrames();
