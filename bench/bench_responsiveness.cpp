@@ -34,6 +34,7 @@
 #include "monitor/monitor_pages.h"
 #include "serial/port_factory.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/settings_folder.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ int MonitorSeconds() {
 // The program as the engineer runs it, with the file choosers answered from a script with
 // files in a folder of its own.
 struct Program {
+  test::SettingsFolder settings;
   bench::PacedSimulator simulator;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "serial/link_failure.h"
 #include "values/exchange_results.h"
 
 namespace qalt {
@@ -93,6 +94,7 @@ void DriveSession::Finish(std::exception_ptr error) {
     DriveSession* session;
     ~StartNextAfterwards() { session->StartQueued(); }
   } next{this};
+  if (const std::optional<QString> failure = LinkFailureOf(error)) emit LinkFailed(*failure);
   if (done) done(error);
 }
 
@@ -125,6 +127,26 @@ void DriveSession::StartQueued() {
     queue_.pop_front();
     next();
   }
+}
+
+void DriveSession::CheckPort(std::function<void(bool open)> answer) {
+  if (busy_ || shutDown_) return;
+  if (execution_ == Execution::CallerThread) {
+    answer(context_.MSComm1.PortOpen());
+    return;
+  }
+  QMetaObject::invokeMethod(
+      worker_,
+      [this, answer = std::move(answer)] {
+        const bool open = context_.MSComm1.PortOpen();
+        QMetaObject::invokeMethod(
+            this,
+            [this, open, answer] {
+              if (!shutDown_) answer(open);
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
 }
 
 void DriveSession::Cancel() {

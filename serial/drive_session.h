@@ -59,6 +59,11 @@ class DriveSession final : public QObject {
   // dropped. Empty keys are never dropped.
   void WhenIdle(const QString& key, std::function<void()> next);
 
+  // Asks the session's thread, between jobs, whether the port is still open, and hands the
+  // answer to `answer` on the window thread. Sends nothing: a vanished USB adapter is noticed
+  // while the window is idle. Does nothing while a job runs, which would notice it anyway.
+  void CheckPort(std::function<void(bool open)> answer);
+
   bool Busy() const { return busy_; }
   // What the running job does, for the user; empty when idle.
   QString CurrentJob() const { return busy_ ? currentJob_ : QString(); }
@@ -74,6 +79,9 @@ class DriveSession final : public QObject {
   void Progress(int position);
   // Busy() changed.
   void BusyChanged(bool busy);
+  // A job ended because the port went away or the drive stopped answering; emitted before the
+  // job's `done` runs.
+  void LinkFailed(const QString& reason);
 
  private:
   struct Queued {

@@ -49,9 +49,11 @@ bool QtSerialBackend::IsOpen() const {
 }
 
 void QtSerialBackend::OnError(QSerialPort::SerialPortError error) {
-  // A vanished device reports ResourceError over and over until the port is closed: close it
-  // once and remember why.
-  if (error == QSerialPort::ResourceError && !lost_) {
+  // A vanished device reports ResourceError, or first a stream of ReadErrors (a pseudo-terminal
+  // whose other end closed), over and over until the port is closed: close it once and remember
+  // why, rather than spin on the errors.
+  const bool vanished = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+  if (vanished && !lost_) {
     lost_ = true;
     lostReason_ = port_.errorString();
     port_.close();

@@ -45,7 +45,8 @@ TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Ex
     : QMainWindow(nullptr),
       context_(context),
       dialogs_(dialogs),
-      session_(std::make_unique<DriveSession>(context, execution)) {
+      session_(std::make_unique<DriveSession>(context, execution)),
+      connection_(std::make_unique<ConnectionWatch>(*session_)) {
   setObjectName("MainForm");
   setWindowTitle(kCaption);
   setFont(MainWindowFont());
@@ -72,6 +73,10 @@ void TMainForm::CreateMenu() {
   c.File->setObjectName("File");
   c.Open2 = AddItem(c.File, "Open2", "Open");
   c.Save2 = AddItem(c.File, "Save2", "Save");
+  c.N2 = c.File->addSeparator();
+  c.N2->setObjectName("N2");
+  c.Connect1 = AddItem(c.File, "Connect1", "Connect...");
+  c.Disconnect1 = AddItem(c.File, "Disconnect1", "Disconnect");
   c.N1 = c.File->addSeparator();
   c.N1->setObjectName("N1");
   c.Exit1 = AddItem(c.File, "Exit1", "Exit");
@@ -89,17 +94,32 @@ void TMainForm::CreateMenu() {
   connect(c.Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
   connect(c.About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
   ConnectDriveCommand(c.Setup_Parameters, &TMainForm::Setup_ParametersClick);
-  ConnectDriveCommand(c.Save2, &TMainForm::Save2Click);
+  ConnectDriveCommand(c.Save2, &TMainForm::Save2Click, WithoutDrive::Allowed);
   ConnectDriveCommand(c.Open2, &TMainForm::Open2Click);
   ConnectDriveCommand(c.Online_Monitor, &TMainForm::Online_MonitorClick);
   connect(c.ExportCsv, &QAction::triggered, this,
           Guarded(dialogs_, this, [this] { ExportCsvClick(); }));
+  connect(c.Connect1, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { Connect1Click(); }));
+  connect(c.Disconnect1, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { Disconnect1Click(); }));
 }
 
-void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)()) {
-  connect(item, &QAction::triggered, this, Guarded(dialogs_, this, [this, item, command] {
+void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
+                                    WithoutDrive withoutDrive) {
+  connect(item, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this, item, command, withoutDrive] {
             // An entry the user has not confirmed with Enter is dropped, never delivered.
             grdPnxxxSheet()->DropEntry();
+            if (withoutDrive == WithoutDrive::Refused && !connection_->IsOpen()) {
+              RefuseWhileDisconnected(item->text());
+              return;
+            }
+            // A reconnection attempt is short: the command follows it rather than being lost.
+            if (connection_->State() == ConnectionWatch::Link::Lost && session_->Busy()) {
+              session_->WhenIdle(item->objectName(), [this, command] { (this->*command)(); });
+              return;
+            }
             // One job talks to the drive at a time; a command is not queued behind another, since
             // by the time it ran the user may no longer want it.
             if (session_->Busy()) {
@@ -115,6 +135,14 @@ void TMainForm::RefuseWhileBusy(const QString& command) {
   StatusBar1()->showMessage("Busy: " + session_->CurrentJob() + ". " + command +
                                 " was not started; try again when it ends.",
                             5000);
+}
+
+void TMainForm::RefuseWhileDisconnected(const QString& command) {
+  QApplication::beep();
+  const QString why = connection_->State() == ConnectionWatch::Link::Lost
+                          ? "the drive is not answering; reconnecting"
+                          : "no drive is connected; File > Connect... chooses one";
+  StatusBar1()->showMessage(command + " was not started: " + why + ".", 5000);
 }
 
 void TMainForm::CreateComponents() {
@@ -152,6 +180,13 @@ void TMainForm::CreateComponents() {
   c.Timer1->setInterval(kTimerInterval);
   c.Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
   connect(c.Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
+
+  connect(connection_.get(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
+    SetStatusText(text);
+    Disconnect1()->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
+  });
+  connect(connection_.get(), &ConnectionWatch::Reconnected, this,
+          Guarded(dialogs_, this, [this] { OnReconnected(); }));
 }
 
 void TMainForm::FormCreate() {
@@ -224,6 +259,53 @@ void TMainForm::Exit1Click() {
 void TMainForm::About1Click() {
   dialogs_.ShowMessage(this, "Ver " + QString::fromLatin1(kProgramVersion.data(),
                                                           qsizetype(kProgramVersion.size())));
+}
+
+void TMainForm::Connect1Click() {
+  grdPnxxxSheet()->DropEntry();
+  CommForm()->setWindowModality(Qt::ApplicationModal);
+  CommForm()->show();
+  CommForm()->raise();
+  CommForm()->activateWindow();
+}
+
+void TMainForm::Disconnect1Click() {
+  grdPnxxxSheet()->DropEntry();
+  Timer1()->stop();
+  connection_->Disconnect();
+}
+
+QString TMainForm::PortToPreselect() const {
+  const QString current = connection_->Port().Typed();
+  return current.isEmpty() ? preferences_.LastPort() : current;
+}
+
+void TMainForm::ConnectionStarting() {
+  connection_->Forget();
+}
+
+void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText) {
+  preferences_.SetLastPort(port.Typed());
+  if (isVisible()) {
+    // Another drive may answer on another port: the window starts over as after the first
+    // Connect, and Parameter > Settings reads the drive that answered.
+    Timer1()->stop();
+    Plot()->setVisible(false);
+    ParaTabControl()->setVisible(false);
+    grdPnxxxSheet()->SetEditing(false);
+    shownSheet_ = kNoSheet;
+  }
+  connection_->Connected(port, openText);
+}
+
+void TMainForm::OnReconnected() {
+  StatusBar1()->showMessage("Reconnected", 5000);
+  // The running monitor polls again on its next tick; a sheet on screen is read again, unless
+  // the user is typing into it.
+  if (shownSheet_ == kNoSheet || grdPnxxxSheet()->EntryOpen()) return;
+  session_->WhenIdle("reread after reconnect", [this] {
+    if (shownSheet_ != kNoSheet && connection_->IsOpen()) ParaTabControlChange();
+  });
 }
 
 void TMainForm::Setup_ParametersClick() {

@@ -12,11 +12,13 @@
 
 #include "app/app_context.h"
 #include "gui/app/error_report.h"
+#include "gui/app/preferences.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/link/comm_form.h"
+#include "gui/link/connection_watch.h"
 #include "monitor/sample_log.h"
 #include "serial/drive_session.h"
 
@@ -69,6 +71,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
 
   void Exit1Click();
   void About1Click();
+  // File > Connect... and File > Disconnect: another port at any time, or none.
+  void Connect1Click();
+  void Disconnect1Click();
   // Parameter > Settings and a tab chosen (ParameterCommands).
   void Setup_ParametersClick();
   void ParaTabControlChange();
@@ -96,6 +101,11 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
 
   // Whether a job of the drive session is running.
   bool DriveBusy() const { return session_->Busy(); }
+  // The connection to the drive, which reconnects by itself when the port comes back.
+  ConnectionWatch& Connection() const { return *connection_; }
+  Preferences& Prefs() { return preferences_; }
+  // Says in the status bar why a command that needs the drive was not started.
+  void RefuseWhileDisconnected(const QString& command);
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
@@ -109,6 +119,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QMenu* File() const { return parts_.File; }
   QAction* Open2() const { return parts_.Open2; }
   QAction* Save2() const { return parts_.Save2; }
+  QAction* Connect1() const { return parts_.Connect1; }
+  QAction* Disconnect1() const { return parts_.Disconnect1; }
   QAction* N1() const { return parts_.N1; }
   QAction* Exit1() const { return parts_.Exit1; }
   QMenu* Parameters() const { return parts_.Parameters; }
@@ -152,6 +164,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QMenu* File = nullptr;
     QAction* Open2 = nullptr;
     QAction* Save2 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Connect1 = nullptr;
+    QAction* Disconnect1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* Parameters = nullptr;
@@ -181,13 +196,21 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   void ShowMainWindow() override;
   bool MainWindowVisible() const override { return isVisible(); }
   void CloseMainWindow() override { close(); }
+  QString PortToPreselect() const override;
+  void ConnectionStarting() override;
+  void ConnectionMade(const PortChoice& port, const QString& openText) override;
+  // The lost connection is back: the sheet on screen is read again.
+  void OnReconnected();
 
   void CreateMenu();
   void CreateComponents();
   void FormCreate();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
-  // Connects a menu item to a command that talks to the drive: held off while another one runs.
-  void ConnectDriveCommand(QAction* item, void (TMainForm::*command)());
+  // Connects a menu item to a command that talks to the drive: held off while another one runs,
+  // and, unless it copes without one (Save keeps what was read), while no drive is connected.
+  enum class WithoutDrive { Refused, Allowed };
+  void ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
+                           WithoutDrive withoutDrive = WithoutDrive::Refused);
   // Says in the status bar why a command was not started.
   void RefuseWhileBusy(const QString& command);
   void ConnectGridEvents();
@@ -199,6 +222,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<MonitorCommands> monitorCommands_;
   std::unique_ptr<DriveSession> session_;
+  Preferences preferences_;
+  std::unique_ptr<ConnectionWatch> connection_;
   QLabel* statusPanel_ = nullptr;
   QLabel* writeStatus_ = nullptr;
   bool closed_ = false;

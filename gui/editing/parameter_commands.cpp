@@ -51,6 +51,12 @@ void ParameterCommands::ReadSettings() {
 }
 
 void ParameterCommands::TabChosen() {
+  if (!form_.Connection().IsOpen() && form_.Context().State.InParameterMode()) {
+    // No drive to read the sheet from: the tabs stay on the sheet the grid shows.
+    form_.SelectTabOfShownSheet();
+    form_.RefuseWhileDisconnected("Reading the sheet");
+    return;
+  }
   form_.grdPnxxxSheet()->SetEditing(false);
   DriveSession& session = form_.Session();
   if (!session.Busy()) {

@@ -2,57 +2,33 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSerialPortInfo>
+#include <QShowEvent>
+#include <QStyle>
+#include <algorithm>
 #include <memory>
 
 #include "core/shared_state.h"
 #include "gui/app/error_report.h"
 #include "gui/app/window_flags.h"
 #include "serial/drive_session.h"
-#include "serial/port_factory.h"
 
 namespace qalt {
 namespace {
 
-constexpr int kNumberedPorts = 20;
+constexpr int kDialogWidth = 184;
+constexpr int kPortBoxLeft = 52;
+constexpr int kPortBoxMinWidth = 53;
 
 }  // namespace
 
-std::vector<PortChoice> ListPortChoices() {
-  std::vector<PortChoice> ports;
-  for (int n = 1; n <= kNumberedPorts; ++n) ports.push_back({QString::number(n), n, {}, {}});
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-    const QString name = info.portName();
-#else
-    const QString name = info.systemLocation();
-#endif
-    const QString label =
-        info.description().isEmpty() ? name : name + " (" + info.description() + ")";
-    ports.push_back({label, 0, name, name});
-  }
-  ports.push_back({"Demo drive", 0, QString::fromLatin1(kDemoPortName), "Demo"});
-  return ports;
-}
-
-PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text) {
-  for (const PortChoice& port : listed) {
-    if (port.label == text) return port;
-  }
-  const QString typed = text.trimmed();
-  const PortAddress address = PortAddressOf(typed.toStdString());
-  return {typed, address.comNumber, QString::fromStdString(address.name), typed};
-}
-
 TCommForm::TCommForm(CommFormHost& host)
-    : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint),
-      host_(host),
-      ports_(ListPortChoices()) {
+    : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint), host_(host) {
   setObjectName("CommForm");
   setWindowTitle("Connect");
-  setFixedSize(184, 228);
+  setFixedSize(kDialogWidth, 228);
   move(685, 374);
 
   GroupBox1 = new QGroupBox("Select ComPort", this);
@@ -65,11 +41,13 @@ TCommForm::TCommForm(CommFormHost& host)
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->setGeometry(52, 33 - 4, 53, ComboBox1->sizeHint().height());
-  for (const PortChoice& port : ports_) ComboBox1->addItem(port.label);
-  ComboBox1->setCurrentIndex(0);
-  // Port names and descriptions are wider than the box: let the open list show them whole.
-  ComboBox1->view()->setMinimumWidth(260);
+  ComboBox1->setGeometry(kPortBoxLeft, 33 - 4, kPortBoxMinWidth, ComboBox1->sizeHint().height());
+  // The demo drive has a button of its own under the port box, where it is found at once.
+  btnDemo = new QPushButton(kDemoDriveLabel, GroupBox1);
+  btnDemo->setObjectName("btnDemo");
+  btnDemo->setGeometry(kPortBoxLeft, 53, 80, 20);
+  btnDemo->setAutoDefault(false);
+  RefreshPorts();
 
   btnConnect = new QPushButton("OK", this);
   btnConnect->setObjectName("btnConnect");
@@ -79,13 +57,69 @@ TCommForm::TCommForm(CommFormHost& host)
   btnExit->setObjectName("btnExit");
   btnExit->setGeometry(59, 169, 60, 20);
   setFocusProxy(btnConnect);
+  FitPortBox();
 
   UserDialogs& dialogs = host_.Dialogs();
   // The typed port name's own Enter: the combo box would otherwise keep it to itself.
   connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, btnConnect, &QPushButton::animateClick);
   connect(btnConnect, &QPushButton::clicked, this,
           Guarded(dialogs, this, [this] { btnConnectClick(); }));
+  connect(btnDemo, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnDemoClick(); }));
   connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
+}
+
+void TCommForm::RefreshPorts() {
+  ports_ = ListPortChoices();
+  ComboBox1->clear();
+  for (const PortChoice& port : ports_) ComboBox1->addItem(port.label);
+  ComboBox1->setCurrentIndex(0);
+  const QString preselect = host_.PortToPreselect();
+  if (!preselect.isEmpty()) {
+    const QString label = LabelOf(ports_, preselect);
+    const int listed = ComboBox1->findText(label);
+    if (listed >= 0) {
+      ComboBox1->setCurrentIndex(listed);
+    } else {
+      ComboBox1->setEditText(label);
+    }
+  }
+  FitPortBox();
+}
+
+void TCommForm::FitPortBox() {
+  const QFontMetrics metrics(ComboBox1->font());
+  int longest = 0;
+  for (const PortChoice& port : ports_) {
+    longest = std::max(longest, metrics.horizontalAdvance(port.label));
+  }
+  longest = std::max(longest, metrics.horizontalAdvance(ComboBox1->currentText()));
+  // Room for the text's margins and the drop-down arrow.
+  const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+  const int boxWidth = std::max(kPortBoxMinWidth, longest + arrow);
+  ComboBox1->resize(boxWidth, ComboBox1->height());
+  const int groupWidth = std::max(143, kPortBoxLeft + boxWidth + 38);
+  GroupBox1->resize(groupWidth, GroupBox1->height());
+  const int width = std::max(kDialogWidth, 20 + groupWidth + 21);
+  setFixedSize(width, 228);
+  // The buttons stay centred under the wider box.
+  const int buttonLeft = 59 + (width - kDialogWidth) / 2;
+  if (btnConnect != nullptr) btnConnect->move(buttonLeft, 130);
+  if (btnExit != nullptr) btnExit->move(buttonLeft, 169);
+}
+
+void TCommForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    // Adapters come and go while the program runs: the list is the system's of now.
+    RefreshPorts();
+    // Opened again from File > Connect..., the dialog is no longer the whole program.
+    btnExit->setText(host_.MainWindowVisible() ? "Cancel" : "Exit");
+  }
+  QWidget::showEvent(event);
+}
+
+void TCommForm::btnDemoClick() {
+  ComboBox1->setEditText(kDemoDriveLabel);
+  btnConnectClick();
 }
 
 void TCommForm::btnConnectClick() {
@@ -100,9 +134,12 @@ void TCommForm::btnConnectClick() {
   auto probe = std::make_shared<Probe>();
   // Off while the probes run, so that it shows; a second press could not start anything.
   btnConnect->setEnabled(false);
+  host_.ConnectionStarting();
   const bool started = host_.Session().Start(
       "Connecting",
       [port, probe](SessionLink& drive) {
+        // File > Connect...: the port of the connection before is closed first.
+        if (drive.comm.PortOpen()) drive.comm.SetPortOpen(false);
         drive.comm.SetPort(
             {static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()});
         drive.connector.OpenPort();
@@ -118,17 +155,17 @@ void TCommForm::btnConnectClick() {
                  SharedState& state = host_.State();
                  state.LinkState = probe->linkState;
                  state.ProbeFailures = probe->probeFailures;
-                 if (probe->opened) {
-                   host_.SetStatusText(port.comNumber > 0
-                                           ? "PortOpen=COM" + QString::number(probe->comNumber)
-                                           : "PortOpen=" + port.statusName);
-                 }
+                 const QString openText = port.comNumber > 0
+                                              ? "PortOpen=COM" + QString::number(probe->comNumber)
+                                              : "PortOpen=" + port.statusName;
+                 if (probe->opened) host_.SetStatusText(openText);
                  if (error) std::rethrow_exception(error);
                  if (!probe->answered) {
                    host_.Dialogs().ShowMessage(this, "Connection time out");
                    return;
                  }
                  host_.EnableOnlineMonitor();
+                 host_.ConnectionMade(port, openText);
                  hide();
                  host_.ShowMainWindow();
                }));
@@ -136,6 +173,10 @@ void TCommForm::btnConnectClick() {
 }
 
 void TCommForm::btnExitClick() {
+  if (host_.MainWindowVisible()) {
+    hide();
+    return;
+  }
   host_.CloseMainWindow();
 }
 
@@ -143,6 +184,10 @@ void TCommForm::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && event->modifiers() == Qt::NoModifier && btnConnect->isEnabled()) {
     btnConnect->animateClick();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && host_.MainWindowVisible()) {
+    hide();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "gui/link/port_choice.h"
+
 namespace qalt {
 
 class DriveSession;
@@ -32,29 +34,21 @@ class CommFormHost {
   virtual bool IsClosed() const = 0;
   // Ends the program.
   virtual void CloseMainWindow() = 0;
+  // The port to preselect when the dialog opens: the current connection's, else the last one
+  // that answered (as PortChoice::Typed gives it); empty for none.
+  virtual QString PortToPreselect() const = 0;
+  // OK was pressed: whatever connection there was ends now.
+  virtual void ConnectionStarting() = 0;
+  // The drive behind `port` answered; `openText` is the status text that says so.
+  virtual void ConnectionMade(const PortChoice& port, const QString& openText) = 0;
 
  protected:
   ~CommFormHost() = default;
 };
 
-// A port the user can pick: a numbered COM port, a port the system reports, the demo drive, or
-// a name typed into the edit field.
-struct PortChoice {
-  QString label;       // as the list shows it
-  int comNumber = 0;   // the platform's COM number; 0 for a port known by name
-  QString portName;    // the name or device path of a port known by name
-  QString statusName;  // what the status panel shows after "PortOpen="
-};
-
-// "1" to "20", then the serial ports the system reports, then the demo drive.
-std::vector<PortChoice> ListPortChoices();
-
-// The port behind the combo box's text: the listed port of that label, or else the typed text
-// as a COM number (digits only) or a port name.
-PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text);
-
-// The Connect dialog: the first window on screen. It opens the chosen port, probes the drive,
-// and on an answer hides itself for good and shows the main window.
+// The Connect dialog: the first window on screen, and File > Connect... later. It opens the
+// chosen port, probes the drive, and on an answer hides itself and shows the main window. The
+// port list is made afresh each time it opens, with the port to use preselected.
 class TCommForm final : public QWidget {
   Q_OBJECT
 
@@ -63,19 +57,29 @@ class TCommForm final : public QWidget {
 
   void btnConnectClick();
   void btnExitClick();
+  // The demo drive's own button: chooses it and connects.
+  void btnDemoClick();
 
-  QGroupBox* GroupBox1;
-  QLabel* Label1;
-  QComboBox* ComboBox1;
-  QPushButton* btnConnect;
-  QPushButton* btnExit;
+  // Lists the ports the system reports now and preselects the host's port.
+  void RefreshPorts();
+
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QPushButton* btnDemo = nullptr;
+  QPushButton* btnConnect = nullptr;
+  QPushButton* btnExit = nullptr;
 
  protected:
   // Enter presses OK wherever the focus is; closing the window from its frame is Exit.
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Widens the port box, and the dialog with it, to the longest name listed.
+  void FitPortBox();
+
   CommFormHost& host_;
   std::vector<PortChoice> ports_;
 };

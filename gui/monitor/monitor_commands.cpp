@@ -56,8 +56,9 @@ void MonitorCommands::Tick() {
     form_.Timer1()->stop();
     return;
   }
-  // Another job is talking to the drive: this tick is skipped, not queued behind it.
-  if (form_.Session().Busy()) return;
+  // Another job is talking to the drive, or the connection is being won back: this tick is
+  // skipped, not queued behind it. The monitor goes on when the drive answers again.
+  if (form_.Session().Busy() || !form_.Connection().IsOpen()) return;
   PollMonitorPage(form_.ParaTabControl()->TabIndex(), nullptr);
 }
 
@@ -70,7 +71,10 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
       },
       form_.Reported([this, page, then = std::move(then)](std::exception_ptr error) {
         if (error) {
-          // A drive that stops answering, or a port that went away, ends the monitor: one report.
+          // A tick that finds the port gone or the drive silent leaves the monitor running: the
+          // status bar says the program is reconnecting, and the plot shows the gap.
+          const bool tick = !then;
+          if (tick && form_.Connection().State() == ConnectionWatch::Link::Lost) return;
           form_.Timer1()->stop();
           std::rethrow_exception(error);
         }

@@ -26,6 +26,7 @@
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_folder.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 
@@ -139,8 +140,14 @@ class Soak {
     ++figures_.faults;
   }
 
-  // A pulled cable is plugged in again before the next command.
+  // A pulled cable is plugged in again before the next command, and a drive that fell silent
+  // answers again: the program's next reconnection attempt finds it.
   void Replug() {
+    if (form_.Connection().State() == ConnectionWatch::Link::Lost) {
+      drive_.Faults() = FaultPlan{};
+      form_.Connection().RetryNow();
+      Require(form_.Connection().IsOpen(), "the program reconnects to a drive that answers");
+    }
     if (form_.MSComm1().PortOpen()) return;
     form_.MSComm1().SetPortOpen(false);
     form_.MSComm1().SetPortOpen(true);
@@ -161,8 +168,10 @@ class Soak {
     ++figures_.commands;
     const auto bound = (requests + 1) * (context_.Link.Timeouts().reply + 200ms + 12ms) + 50ms;
     Require(clock_.Now() - start <= bound, "a wait outlasted its bound");
+    // A lost connection shows in the status bar while the program reconnects.
     const bool reported = dialogs_.errors.size() + dialogs_.messages.size() > errorsBefore ||
-                          (form_.WriteStatus() != statusBefore && !form_.WriteStatus().isEmpty());
+                          (form_.WriteStatus() != statusBefore && !form_.WriteStatus().isEmpty()) ||
+                          form_.Connection().State() == ConnectionWatch::Link::Lost;
     if (!succeeded) {
       Require(reported, "a failure went unreported");
       figures_.failuresReported += reported ? 1 : 0;
@@ -287,6 +296,7 @@ class Soak {
   std::set<std::string> heard_;
   std::set<std::string> entered_;
   std::set<std::string> filed_;
+  test::SettingsFolder settings_;
   AppContext context_;
   TMainForm form_;
   Figures figures_;

@@ -12,6 +12,7 @@
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_folder.h"
 
 namespace qalt::test {
 
@@ -19,6 +20,11 @@ namespace qalt::test {
 // pending events and then jumps the clock, so waits cost no real time. The drive session runs
 // each job inside the call that starts it; `duringWait` is how something happens while it runs.
 struct GuiRig {
+  GuiRig() = default;
+  // A rig whose program finds the settings an earlier rig's left in `settingsPath`.
+  explicit GuiRig(const QString& settingsPath) : settings(settingsPath) {}
+
+  SettingsFolder settings;
   ManualClock clock;
   DriveSimulator drive{clock};
   ScriptedDialogs dialogs;

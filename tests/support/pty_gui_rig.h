@@ -9,6 +9,7 @@
 #include "gui/link/comm_form.h"
 #include "serial/port_factory.h"
 #include "support/scripted_dialogs.h"
+#include "support/settings_folder.h"
 #include "support/sim_process.h"
 
 namespace qalt::test {
@@ -27,6 +28,7 @@ struct PtyGuiRig {
     return QTest::qWaitFor([this] { return !form.Session().Busy(); }, limitMs);
   }
 
+  SettingsFolder settings;
   SimProcess sim;
   SteadyClock clock;
   ScriptedDialogs dialogs;

@@ -68,8 +68,9 @@ void TestMainForm::windows_data() {
   QTest::addColumn<QSize>("size");  // an empty size: not fixed
   QTest::newRow("main") << "MainForm"
                         << "QALT/B" << QSize();
+  // 184 wide unless a port's name needs more: checked with the port list.
   QTest::newRow("connect") << "CommForm"
-                           << "Connect" << QSize(184, 228);
+                           << "Connect" << QSize();
   QTest::newRow("sheet fill") << "PmDataForm"
                               << "PmDataForm" << QSize();
   QTest::newRow("save") << "SavePmForm"
@@ -111,7 +112,11 @@ void TestMainForm::windows() {
 void TestMainForm::menu_data() {
   QTest::addColumn<QString>("menu");
   QTest::addColumn<QStringList>("items");  // object name = caption
-  QTest::newRow("File") << "File" << QStringList{"Open2=Open", "Save2=Save", "N1=", "Exit1=Exit"};
+  QTest::newRow("File")
+      << "File"
+      << QStringList{
+             "Open2=Open", "Save2=Save", "N2=", "Connect1=Connect...", "Disconnect1=Disconnect",
+             "N1=",        "Exit1=Exit"};
   QTest::newRow("Parameter") << "Parameters" << QStringList{"Setup_Parameters=Settings"};
   QTest::newRow("Monitor") << "Monitor"
                            << QStringList{"Online_Monitor=Online Monitor",

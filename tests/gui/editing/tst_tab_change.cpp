@@ -65,7 +65,7 @@ void TestTabChange::readingWindowIsUpWhileTheSheetIsRead() {
 }
 
 // A drive that falls silent in the middle of a sheet: the error is shown, the reading window
-// goes away, and the next change reads normally once the drive answers again.
+// goes away, and the next change reads normally once the program has reconnected.
 void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
@@ -79,6 +79,8 @@ void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
   QVERIFY(!rig.MainForm.DriveBusy());
 
   rig.drive.Faults().silentAfter = 0;
+  rig.MainForm.Connection().RetryNow();  // a second later: the drive answers the probe
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
   rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QCOMPARE(rig.Cell(0, 1), QString("Pn200"));

@@ -29,6 +29,9 @@ class FakeHost final : public CommFormHost {
   bool MainWindowVisible() const override { return mainWindowVisible; }
   bool IsClosed() const override { return closed; }
   void CloseMainWindow() override { ++closeRequests; }
+  QString PortToPreselect() const override { return {}; }
+  void ConnectionStarting() override {}
+  void ConnectionMade(const PortChoice&, const QString&) override {}
 
  private:
   ManualClock clock_;
@@ -43,7 +46,7 @@ class TestCommForm : public QObject {
   Q_OBJECT
 
  private slots:
-  void listsComPortsThenSystemPortsThenTheDemoDrive();
+  void listsComPortsThenSystemPortsWithTheDemoDriveOnAButton();
   void connects_data();
   void connects();
   void silentDriveTimesOutAndASecondOkProbesTenMore();
@@ -63,14 +66,23 @@ class TestCommForm : public QObject {
   }
 };
 
-void TestCommForm::listsComPortsThenSystemPortsThenTheDemoDrive() {
+void TestCommForm::listsComPortsThenSystemPortsWithTheDemoDriveOnAButton() {
   test::GuiRig rig;
   QComboBox* list = rig.MainForm.CommForm()->ComboBox1;
-  QVERIFY(list->count() >= 21);
+  QVERIFY(list->count() >= 20);
   for (int i = 0; i < 20; ++i) QCOMPARE(list->itemText(i), QString::number(i + 1));
-  QCOMPARE(list->itemText(list->count() - 1), QString("Demo drive"));
+  QCOMPARE(list->findText("Demo drive"), -1);
+  QCOMPARE(rig.MainForm.CommForm()->btnDemo->text(), QString("Demo drive"));
   QCOMPARE(list->currentIndex(), 0);
   QCOMPARE(list->currentText(), QString("1"));
+  QCOMPARE(rig.MainForm.CommForm()->height(), 228);
+  QVERIFY(rig.MainForm.CommForm()->width() >= 184);
+  // Every name shows whole in the box.
+  const QFontMetrics metrics(list->font());
+  for (int i = 0; i < list->count(); ++i) {
+    QVERIFY2(metrics.horizontalAdvance(list->itemText(i)) < list->width(),
+             qPrintable(list->itemText(i)));
+  }
 }
 
 void TestCommForm::connects_data() {

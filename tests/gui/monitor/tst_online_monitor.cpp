@@ -23,7 +23,7 @@ class TestOnlineMonitor : public QObject {
   void settingsStopsThePolling();
   void tickOutsideMonitorModeStopsTheTimer();
   void unreadableItemIsReportedOncePerRun();
-  void silentDriveStopsTheMonitorWithOneReport();
+  void silentDriveLeavesTheMonitorRunningUntilItAnswersAgain();
   void choosingItAgainRestartsOnPage0();
   void exportWritesEverySampleShown();
   void pausedPlotFreezesWhilePollingGoesOn();
@@ -144,22 +144,29 @@ void TestOnlineMonitor::unreadableItemIsReportedOncePerRun() {
   QVERIFY(rig.MainForm.Timer1()->isActive());
 }
 
-void TestOnlineMonitor::silentDriveStopsTheMonitorWithOneReport() {
+// A drive that stops answering while the monitor runs: no box to click, the status bar says the
+// program is reconnecting, and the monitor polls again once the drive answers a probe.
+void TestOnlineMonitor::silentDriveLeavesTheMonitorRunningUntilItAnswersAgain() {
   test::GuiRig rig;
   Start(rig);
   rig.drive.Faults().silent = true;
 
   Tick(rig);
   Tick(rig);
+  rig.MainForm.Connection().RetryNow();
 
-  QCOMPARE(rig.dialogs.errors.size(), 1);
-  QVERIFY(rig.dialogs.errors.front().contains("Drive not responding"));
-  QVERIFY(!rig.MainForm.Timer1()->isActive());
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QVERIFY(rig.MainForm.Timer1()->isActive());
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1 — lost, reconnecting..."));
 
   rig.drive.Faults().silent = false;
-  rig.MainForm.Online_Monitor()->trigger();
-  QVERIFY(rig.MainForm.Timer1()->isActive());
-  QCOMPARE(rig.dialogs.errors.size(), 1);
+  rig.MainForm.Connection().RetryNow();
+  const std::size_t before = MonitorReads(rig);
+  Tick(rig);
+
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
+  QVERIFY(MonitorReads(rig) > before);
+  QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
 void TestOnlineMonitor::choosingItAgainRestartsOnPage0() {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+namespace qalt {
+
+// What the program remembers between runs, in the user's settings file. Tests point Qt's user
+// settings folder (QSettings::setPath) at a folder of their own.
+class Preferences {
+ public:
+  Preferences();
+
+  // The port that last answered, as the Connect dialog takes it typed: "3" for COM3, a port name
+  // or device path, or "demo"; empty before any connection.
+  QString LastPort() const;
+  void SetLastPort(const QString& port);
+
+  QSettings& Settings() { return settings_; }
+
+ private:
+  QSettings settings_;
+};
+
+}  // namespace qalt

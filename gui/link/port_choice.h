@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace qalt {
+
+// A port the user can pick: a numbered COM port, a port the system reports, the demo drive, or
+// a name typed into the edit field.
+struct PortChoice {
+  QString label;       // as the list shows it
+  int comNumber = 0;   // the platform's COM number; 0 for a port known by name
+  QString portName;    // the name or device path of a port known by name
+  QString statusName;  // what the status panel shows after "PortOpen="
+
+  // The port as it would be typed into the edit field: "3" for COM3, else its name.
+  QString Typed() const { return comNumber > 0 ? QString::number(comNumber) : portName; }
+};
+
+// What the list calls the demo drive, and what the Connect dialog's own button connects to.
+inline constexpr auto kDemoDriveLabel = "Demo drive";
+PortChoice DemoDrive();
+
+// "1" to "20", then the serial ports the system reports now, named by the device behind them.
+std::vector<PortChoice> ListPortChoices();
+
+// The port behind the combo box's text: the listed port of that label, the demo drive, or else
+// the typed text as a COM number (digits only) or a port name.
+PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text);
+
+// The label under which `typed` (as PortChoice::Typed gives it) is listed, or `typed` itself.
+QString LabelOf(const std::vector<PortChoice>& listed, const QString& typed);
+
+}  // namespace qalt

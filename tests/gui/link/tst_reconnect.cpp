@@ -1,0 +1,249 @@
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui/app/error_report.h"
+#include "gui/link/comm_form.h"
+#include "link/tmscomm.h"
+#include "serial/port_factory.h"
+#include "support/files.h"
+#include "support/gui_rig.h"
+#include "support/settings_folder.h"
+#include "support/sim_process.h"
+
+namespace qalt {
+namespace {
+
+const QString kLostText = "PortOpen=COM1 — lost, reconnecting...";
+
+std::string Com1() {
+  return PortNameForComNumber(1);
+}
+
+// Connects on COM1, reads the first sheet, then pulls the cable: the port is gone and cannot be
+// opened again until the test plugs it back in.
+void ConnectThenPullTheCable(test::GuiRig& rig) {
+  rig.ConnectAndShowSettings();
+  rig.port->Disconnect();
+  rig.absentPorts.insert(Com1());
+}
+
+bool OnlyReads(const test::GuiRig& rig) {
+  for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
+    if (!received.frame.ends_with("????\r")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+class TestReconnect : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void lostPortIsRetriedWithoutABoxAndTheSheetIsReadAgain();
+  void pulledCableIsNoticedWhileTheWindowIsIdle();
+  void commandsThatNeedTheDriveWaitForIt_data();
+  void commandsThatNeedTheDriveWaitForIt();
+  void saveStillKeepsWhatWasReadWhileReconnecting();
+  void disconnectThenConnectAnotherPortFromTheFileMenu();
+  void lastPortThatAnsweredIsPreselectedNextRun_data();
+  void lastPortThatAnsweredIsPreselectedNextRun();
+  void reconnectsThroughALinkToANewSimulator();
+};
+
+void TestReconnect::lostPortIsRetriedWithoutABoxAndTheSheetIsReadAgain() {
+  test::GuiRig rig;
+  ConnectThenPullTheCable(rig);
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
+
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);  // the read finds the port gone
+  for (int attempt = 0; attempt < 3; ++attempt) rig.MainForm.Connection().RetryNow();
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);  // the tab's read, once; the retries say nothing
+  QCOMPARE(rig.MainForm.StatusText(), kLostText);
+  QVERIFY(rig.MainForm.Connection().Retrying());
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabIndex(), 0);
+
+  rig.absentPorts.clear();
+  rig.drive.ClearReceivedFrames();
+  const std::size_t writes = rig.drive.WriteRequests();
+  rig.MainForm.Connection().RetryNow();
+
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("Reconnected"));
+  QVERIFY(!rig.MainForm.Connection().Retrying());
+  QCOMPARE(rig.drive.WriteRequests(), writes);
+  QVERIFY(OnlyReads(rig));
+  // The probe, then the sheet on screen read again.
+  QCOMPARE(rig.drive.ReceivedFrames().front().frame, std::string(":P901????\r"));
+  QVERIFY(rig.drive.ReadRequests() > 10);
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QCOMPARE(rig.dialogs.messages.size(), 0);
+}
+
+void TestReconnect::pulledCableIsNoticedWhileTheWindowIsIdle() {
+  test::GuiRig rig;
+  ConnectThenPullTheCable(rig);
+
+  rig.MainForm.Connection().CheckPortNow();
+
+  QCOMPARE(rig.MainForm.StatusText(), kLostText);
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestReconnect::commandsThatNeedTheDriveWaitForIt_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("Settings") << "Setup_Parameters";
+  QTest::newRow("Open") << "Open2";
+  QTest::newRow("Online Monitor") << "Online_Monitor";
+}
+
+void TestReconnect::commandsThatNeedTheDriveWaitForIt() {
+  QFETCH(QString, command);
+  test::GuiRig rig;
+  ConnectThenPullTheCable(rig);
+  rig.MainForm.Connection().CheckPortNow();
+  const std::size_t opened = rig.openedPorts.size();
+
+  rig.MainForm.findChild<QAction*>(command)->trigger();
+
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  QVERIFY2(rig.MainForm.StatusBar1()->currentMessage().contains("was not started"),
+           qPrintable(rig.MainForm.StatusBar1()->currentMessage()));
+  QCOMPARE(rig.openedPorts.size(), opened);
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
+}
+
+void TestReconnect::saveStillKeepsWhatWasReadWhileReconnecting() {
+  test::GuiRig rig;
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("kept.qalt");
+  rig.ConnectAndShowSettings();
+  rig.MainForm.Save2()->trigger();
+  rig.port->Disconnect();
+  rig.absentPorts.insert(Com1());
+  rig.MainForm.Connection().CheckPortNow();
+
+  rig.MainForm.Save2()->trigger();
+
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  QVERIFY(rig.dialogs.messages.front().contains("read from the drive before"));
+  QCOMPARE(test::ReadBytes(dir.filePath("kept.qalt")),
+           test::ReadBytes(dir.filePath("before.qalt")));
+}
+
+void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+
+  rig.MainForm.Disconnect1()->trigger();
+
+  QCOMPARE(rig.MainForm.StatusText(), QString("Not connected"));
+  QVERIFY(!rig.MainForm.MSComm1().PortOpen());
+  QVERIFY(!rig.MainForm.Disconnect1()->isEnabled());
+  rig.MainForm.Setup_Parameters()->trigger();
+  QVERIFY(rig.MainForm.StatusBar1()->currentMessage().contains("File > Connect..."));
+
+  rig.MainForm.Connect1()->trigger();
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(dialog.btnExit->text(), QString("Cancel"));
+  QCOMPARE(dialog.ComboBox1->currentText(), QString("1"));  // the port that answered last
+
+  dialog.btnDemo->click();
+
+  QVERIFY(!dialog.isVisible());
+  QVERIFY(rig.MainForm.isVisible());
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QCOMPARE(rig.openedPorts.back(), std::string(kDemoPortName));
+  // Another drive may have answered: its settings are read afresh.
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
+  rig.MainForm.Setup_Parameters()->trigger();
+  QVERIFY(rig.MainForm.ParaTabControl()->isVisible());
+
+  rig.MainForm.Connect1()->trigger();
+  QCOMPARE(dialog.ComboBox1->currentText(), QString("Demo drive"));
+  dialog.btnExit->click();  // Cancel: the program goes on
+  QVERIFY(!dialog.isVisible());
+  QVERIFY(rig.MainForm.isVisible());
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestReconnect::lastPortThatAnsweredIsPreselectedNextRun_data() {
+  QTest::addColumn<QString>("choice");
+  QTest::addColumn<QString>("preselected");
+  QTest::newRow("COM number") << "3"
+                              << "3";
+  QTest::newRow("typed device path") << "/dev/ttyUSB7"
+                                     << "/dev/ttyUSB7";
+  QTest::newRow("demo drive") << "Demo drive"
+                              << "Demo drive";
+}
+
+void TestReconnect::lastPortThatAnsweredIsPreselectedNextRun() {
+  QFETCH(QString, choice);
+  QFETCH(QString, preselected);
+  test::GuiRig first;
+  first.MainForm.CommForm()->ComboBox1->setEditText(choice);
+  first.Connect();
+  QVERIFY(first.MainForm.isVisible());
+
+  test::GuiRig second(first.settings.Path());
+
+  QCOMPARE(second.MainForm.CommForm()->ComboBox1->currentText(), preselected);
+}
+
+// The adapter comes back under another device, reached through the same link: the program
+// reopens the link, probes, and reads the sheet on screen again, without a box and without
+// writing anything.
+void TestReconnect::reconnectsThroughALinkToANewSimulator() {
+#ifdef Q_OS_UNIX
+  QTemporaryDir dir;
+  const QString link = dir.filePath("ttyUSB-qalt");
+  const QString log = dir.filePath("second.log");
+  auto first = std::make_unique<test::SimProcess>();
+  QVERIFY(QFile::link(first->DevicePath(), link));
+  test::SettingsFolder settings;
+  SteadyClock clock;
+  test::ScriptedDialogs dialogs;
+  AppContext context{clock, MakePortFactory(clock), {}};
+  TMainForm form{context, dialogs};
+  form.CommForm()->ComboBox1->setEditText(link);
+  form.CommForm()->btnConnect->click();
+  QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 5000);
+  form.Setup_Parameters()->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(form.ParaTabControl()->isVisible() && !form.DriveBusy(), 10000);
+
+  first.reset();
+  QTRY_COMPARE_WITH_TIMEOUT(form.StatusText(), "PortOpen=" + link + " — lost, reconnecting...",
+                            3000);
+  test::SimProcess second({"--log", log});
+  QVERIFY(QFile::remove(link));
+  QVERIFY(QFile::link(second.DevicePath(), link));
+
+  QTRY_COMPARE_WITH_TIMEOUT(form.StatusText(), "PortOpen=" + link, 3000);
+  // The sheet on screen is read again.
+  QTRY_VERIFY_WITH_TIMEOUT(!form.DriveBusy(), 5000);
+  second.Stop();
+  QVERIFY2(dialogs.errors.isEmpty() && dialogs.messages.isEmpty(),
+           qPrintable((dialogs.errors + dialogs.messages).join("; ")));
+  const QStringList frames =
+      QString::fromLatin1(test::ReadBytes(log)).split('\n', Qt::SkipEmptyParts);
+  // The probe, then the sheet on screen.
+  QVERIFY2(frames.size() >= 5 && frames.front().contains(":P901????") &&
+               frames.filter(":P000????").size() == 1,
+           qPrintable(frames.join("|")));
+  for (const QString& frame : frames) QVERIFY2(frame.contains("????"), qPrintable(frame));
+  form.close();
+#else
+  QSKIP("needs a pseudo-terminal");
+#endif
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestReconnect)
+#include "tst_reconnect.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace qalt::test {
+
+// Points the program's user settings at a folder of the test's own, so that no test reads or
+// writes the user's: a fresh folder, or the one a rig before wrote (a second run of the program).
+class SettingsFolder {
+ public:
+  explicit SettingsFolder(const QString& reuse = {})
+      : path_(reuse.isEmpty() ? fresh_.path() : reuse) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path_);
+  }
+
+  const QString& Path() const { return path_; }
+
+ private:
+  QTemporaryDir fresh_;
+  QString path_;
+};
+
+}  // namespace qalt::test
