@@ -10,7 +10,8 @@ OptionReader CliOptionReader(CliOptions& into) {
              "path (/dev/pts/5), or \"demo\" for the built-in simulated drive",
              [&into](const std::string& port) { into.port = port; })
       .Flag("--help", "show this text", [&into] { into.help = true; })
-      .AlsoSpelled("-h");
+      .AlsoSpelled("-h")
+      .Flag("--version", "print the version", [&into] { into.version = true; });
   return reader;
 }
 
@@ -18,7 +19,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
   // Whatever follows the command is the command's own, options included.
   std::vector<std::string> rest = CliOptionReader(options).Read(args, Positionals::kEndOptions);
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (rest.empty()) throw UsageError("no command given");
   options.command = rest.front();
   options.arguments.assign(rest.begin() + 1, rest.end());

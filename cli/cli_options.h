@@ -13,6 +13,7 @@ using qalt::UsageError;
 
 struct CliOptions {
   bool help = false;
+  bool version = false;
   std::string port;  // empty when not given
   std::string command;
   std::vector<std::string> arguments;
@@ -21,7 +22,8 @@ struct CliOptions {
 // The options that come before the command, each filling its field of `into`.
 OptionReader CliOptionReader(CliOptions& into);
 
-// Options, then the command and its own arguments: --port PORT (or --port=PORT) and --help.
+// Options, then the command and its own arguments: --port PORT (or --port=PORT), --help
+// and --version.
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 }  // namespace qalt::cli

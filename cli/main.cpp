@@ -16,6 +16,7 @@
 #include "cli/usage_text.h"
 #include "commands/atomic_file.h"
 #include "commands/parameter_file_reader.h"
+#include "core/version.h"
 #include "link/drive_link.h"
 #include "link/serial_backend.h"
 
@@ -52,6 +53,10 @@ int Run(const std::vector<std::string>& args) {
     const CliOptions options = ParseCliOptions(args);
     if (options.help) {
       std::cout << UsageText();
+      return kExitSuccess;
+    }
+    if (options.version) {
+      std::cout << qalt::VersionLine("qaltctl");
       return kExitSuccess;
     }
     return Dispatch(options);

@@ -13,6 +13,10 @@ QALT_PACKAGES=(
 )
 # What the test command's checks need on top (scripts/check.sh).
 QALT_CHECK_PACKAGES=(clang-format python3)
+# What the installed files need on top: the manuals, the icon sizes, the check of the menu entry.
+QALT_INSTALL_PACKAGES=(help2man librsvg2-bin desktop-file-utils)
+# What the Debian package needs on top: dpkg-shlibdeps (dpkg-dev), which uses file.
+QALT_DEB_PACKAGES=(dpkg-dev file)
 
 # qalt_install_packages PACKAGE... : installs those of the packages that are not installed yet.
 qalt_install_packages() {

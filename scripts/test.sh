@@ -28,7 +28,7 @@ summary() {
 qalt_install_packages "${QALT_CHECK_PACKAGES[@]}"
 "$QALT_ROOT/scripts/check.sh"
 
-qalt_install_packages "${QALT_PACKAGES[@]}"
+qalt_install_packages "${QALT_PACKAGES[@]}" "${QALT_INSTALL_PACKAGES[@]}"
 plain=0
 sanitized=0
 qalt_build ci

@@ -8,6 +8,7 @@
 
 #include "commands/parameter_file_reader.h"
 #include "core/clock.h"
+#include "core/version.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
 #include "sim/posix/pty_server.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
   }
   if (options.showHelp) {
     std::cout << qalt::SimulatorUsage();
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << qalt::VersionLine("qalt-drive-sim");
     return 0;
   }
   try {

@@ -83,7 +83,8 @@ OptionReader SimulatorOptionReader(SimulatorOptions& into) {
              [&faults](const std::string& text) {
                faults.extraLatency = std::chrono::milliseconds(Count("--latency", text));
              })
-      .Flag("--help", "show this text", [&into] { into.showHelp = true; });
+      .Flag("--help", "show this text", [&into] { into.showHelp = true; })
+      .Flag("--version", "print the version", [&into] { into.showVersion = true; });
   return reader;
 }
 

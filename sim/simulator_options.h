@@ -18,6 +18,7 @@ struct SimulatorOptions {
   std::optional<std::string> logFile;
   FaultPlan faults;
   bool showHelp = false;
+  bool showVersion = false;
 };
 
 // Reads the arguments after the program name. Throws UsageError.

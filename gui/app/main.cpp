@@ -1,20 +1,37 @@
 // QALT/B Setup: start-up. Builds the application's parts, then runs the message loop until the
 // main window closes.
 #include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "core/clock.h"
 #include "core/version.h"
+#include "gui/app/command_line.h"
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
 #include "gui/app/user_dialogs.h"
 #include "serial/port_factory.h"
 
 int main(int argc, char** argv) {
+  // Answered before the application object exists: they need no display.
+  switch (qalt::ReadStartRequest(std::vector<std::string>(argv + 1, argv + argc))) {
+    case qalt::StartRequest::kShowHelp:
+      std::cout << qalt::QaltUsage();
+      return 0;
+    case qalt::StartRequest::kShowVersion:
+      std::cout << qalt::VersionLine("qalt");
+      return 0;
+    case qalt::StartRequest::kRunProgram:
+      break;
+  }
   qalt::ReportingApplication application(argc, argv);
   application.setApplicationName("QALT/B Setup");
   application.setApplicationVersion(
       QString::fromLatin1(qalt::kProgramVersion.data(), qsizetype(qalt::kProgramVersion.size())));
+  // Ties the windows to the menu entry qalt.desktop, for its icon and name.
+  application.setDesktopFileName("qalt");
   // The program ends when the main window closes, not when the last visible window does: the
   // Connect dialog hides itself once a drive has answered.
   application.setQuitOnLastWindowClosed(false);

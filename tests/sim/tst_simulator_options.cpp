@@ -33,6 +33,7 @@ QString Summary(const SimulatorOptions& options) {
     parts << QString("latency=%1").arg(options.faults.extraLatency.count());
   }
   if (options.showHelp) parts << "help";
+  if (options.showVersion) parts << "version";
   return parts.join(' ');
 }
 
@@ -70,6 +71,7 @@ void TestSimulatorOptions::parses_data() {
       << "model=0071 paced refuse=100 refuse=904 missing=905";
   QTest::newRow("zero turns a fault off") << QStringList{"--drop-every", "0"} << "model=0071 paced";
   QTest::newRow("help") << QStringList{"--help"} << "model=0071 paced help";
+  QTest::newRow("version") << QStringList{"--version"} << "model=0071 paced version";
 }
 
 void TestSimulatorOptions::parses() {

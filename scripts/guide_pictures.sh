@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Takes the pictures of the user guide, docs/guide.md: runs the real windows headless against the
+# simulated drive, steps through Connect, the sheets, an edit and two refusals, Save and Open and
+# the monitor, and saves each window as a PNG file.
+#   scripts/guide_pictures.sh [OUTPUT_FOLDER]     (default docs/pictures)
+# Builds the picture tool into build/ first (preset "default"), or runs the one named by
+# QALT_GUIDE_PICTURES_TOOL as it is.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+output=${1:-$QALT_ROOT/docs/pictures}
+tool=${QALT_GUIDE_PICTURES_TOOL:-}
+if [ -z "$tool" ]; then
+  qalt_install_packages "${QALT_PACKAGES[@]}"
+  (cd "$QALT_ROOT" && cmake --preset default >/dev/null &&
+    cmake --build --preset default -j "$QALT_JOBS" --target qalt-guide-pictures)
+  tool=$QALT_ROOT/build/tests/qalt-guide-pictures
+fi
+mkdir -p "$output"
+QT_QPA_PLATFORM=offscreen "$tool" "$output"

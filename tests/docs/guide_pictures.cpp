@@ -1,0 +1,166 @@
+// qalt-guide-pictures OUTPUT_FOLDER: takes the pictures of the user guide (docs/guide.md). Runs
+// the real windows against the simulated drive, steps through them as a user would, and saves
+// each window as it looks (QWidget::grab) as a PNG file. Run it headless through
+// scripts/guide_pictures.sh.
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+#include "gui/app/error_report.h"
+#include "gui/catalogue/pm_data_form.h"
+#include "gui/commands/progress_form.h"
+#include "gui/monitor/trend_plot.h"
+#include "support/grid_steps.h"
+#include "support/gui_rig.h"
+
+using namespace std::chrono_literals;
+
+namespace qalt {
+namespace {
+
+// The size of the main window in every picture: large enough for a sheet's columns.
+constexpr QSize kMainWindowSize(1000, 660);
+// Monitor ticks before its picture: the plot's whole minute of the 200 ms poll.
+constexpr int kMonitorTicks = 300;
+
+class GuidePictures {
+ public:
+  explicit GuidePictures(const QString& folder) : folder_(folder) {}
+
+  void TakeAll() {
+    Connect();
+    Sheets();
+    EditAndRefusals();
+    SaveAndOpen();
+    Monitor();
+  }
+
+ private:
+  void Save(QWidget& window, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString path = folder_.filePath(name + ".png");
+    if (!window.grab().save(path)) throw std::runtime_error("cannot write " + path.toStdString());
+    std::printf("%s\n", qPrintable(path));
+  }
+
+  void Connect() {
+    TCommForm& dialog = *rig_.MainForm.CommForm();
+    dialog.show();
+    Save(dialog, "connect");
+    rig_.Connect();
+    TMainForm& window = rig_.MainForm;
+    window.showNormal();
+    window.resize(kMainWindowSize);
+  }
+
+  void Sheets() {
+    rig_.MainForm.Setup_Parameters()->trigger();
+    ChooseTab("Pn1xx");
+    Save(rig_.MainForm, "sheet-chinese");
+    // The same sheet as a build with English sheet texts shows it, filled by the same code.
+    TPmDataForm english(rig_.context.Values, 0, *rig_.MainForm.grdPnxxxSheet());
+    english.FillSheet(1);
+    Save(rig_.MainForm, "sheet-english");
+    rig_.MainForm.ShowSheet(1);
+  }
+
+  void EditAndRefusals() {
+    constexpr std::uint16_t kEdited = 100;
+    QLineEdit* editor = test::StartEntry(rig_, kEdited);
+    if (!editor) throw std::runtime_error("no editor opened on Pn100");
+    editor->selectAll();
+    QTest::keyClicks(editor, "50");
+    Save(rig_.MainForm, "edit");
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    // An entry outside the parameter's limits: the box the program shows.
+    const qsizetype before = rig_.dialogs.errors.size() + rig_.dialogs.messages.size();
+    test::EnterValue(rig_, kEdited, "99999");
+    const QStringList said = rig_.dialogs.errors + rig_.dialogs.messages;
+    if (said.size() == before) throw std::runtime_error("the entry out of range was taken");
+    QMessageBox box(QMessageBox::Information, TMainForm::kCaption, said.last(), QMessageBox::Ok,
+                    &rig_.MainForm);
+    box.show();
+    Save(box, "out-of-range");
+    box.close();
+
+    // A value the drive refuses stays amber, and the status bar names the parameter.
+    rig_.drive.Faults().refuseWrites.insert(kEdited);
+    test::EnterValue(rig_, kEdited, "30");
+    // The amber shows once the selection has moved on.
+    rig_.MainForm.grdPnxxxSheet()->setCurrentCell(test::RowOf(kEdited + 2), 1);
+    Save(rig_.MainForm, "refused");
+    rig_.drive.Faults().refuseWrites.clear();
+    test::EnterValue(rig_, kEdited, "40");
+  }
+
+  void SaveAndOpen() {
+    const QString file = QDir(files_.path()).filePath("drive.qalt");
+    rig_.dialogs.filesToSave << file;
+    PictureHalfWay(*rig_.MainForm.SavePmForm(), "save-progress",
+                   [this] { rig_.MainForm.Save2()->trigger(); });
+    rig_.dialogs.filesToOpen << file;
+    PictureHalfWay(*rig_.MainForm.OpenPmForm(), "open-progress",
+                   [this] { rig_.MainForm.Open2()->trigger(); });
+  }
+
+  // Runs a command and saves its progress window once the bar has passed the middle.
+  void PictureHalfWay(ProgressForm& progress, const QString& name,
+                      const std::function<void()>& command) {
+    bool taken = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int position) {
+          if (!taken && position >= 50 && progress.isVisible()) {
+            Save(progress, name);
+            taken = true;
+          }
+        });
+    command();
+    QObject::disconnect(watch);
+    if (!taken) throw std::runtime_error(name.toStdString() + ": the bar never passed 50");
+  }
+
+  void Monitor() {
+    rig_.MainForm.Online_Monitor()->trigger();
+    for (int tick = 0; tick < kMonitorTicks && rig_.MainForm.Timer1()->isActive(); ++tick) {
+      rig_.clock.Advance(200ms);
+      RunReportingErrors(rig_.dialogs, &rig_.MainForm, [this] { rig_.MainForm.Timer1Timer(); });
+    }
+    Save(rig_.MainForm, "monitor");
+  }
+
+  void ChooseTab(const QString& caption) {
+    const qsizetype index = rig_.MainForm.ParaTabControl()->TabCaptions().indexOf(caption);
+    if (index < 0) throw std::runtime_error("no tab " + caption.toStdString());
+    rig_.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(int(index));
+  }
+
+  QDir folder_;
+  QTemporaryDir files_;
+  test::GuiRig rig_;
+};
+
+}  // namespace
+}  // namespace qalt
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: qalt-guide-pictures OUTPUT_FOLDER\n");
+    return 2;
+  }
+  try {
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    qalt::GuidePictures(QString::fromLocal8Bit(argv[1])).TakeAll();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "qalt-guide-pictures: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
