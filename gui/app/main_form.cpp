@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kStatusPanelWidth = 125;
 constexpr int kTimerInterval = 50;
+constexpr int kNoteMs = 5000;
 
 QFont MainWindowFont() {
   QFont font;
@@ -174,6 +175,14 @@ void TMainForm::CreateComponents() {
   writeStatus_ = new QLabel;
   writeStatus_->setObjectName("WriteStatus");
   c.StatusBar1->addWidget(writeStatus_, 1);
+  // A note that passes ("Reconnected") sits apart from the port and the write status, which
+  // stay readable beside it.
+  note_ = new QLabel;
+  note_->setObjectName("Note");
+  c.StatusBar1->addPermanentWidget(note_);
+  noteTimer_.setSingleShot(true);
+  noteTimer_.setInterval(kNoteMs);
+  connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::clear);
 
   c.Timer1 = new QTimer(this);
   c.Timer1->setObjectName("Timer1");
@@ -183,6 +192,15 @@ void TMainForm::CreateComponents() {
 
   connect(connection_.get(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
     SetStatusText(text);
+    // Red while the drive is away, so it is seen from across the machine.
+    const bool lost = connection_->State() == ConnectionWatch::Link::Lost;
+    QPalette colours = statusPanel_->palette();
+    colours.setColor(QPalette::WindowText,
+                     lost ? QColor(0xc0, 0, 0) : palette().color(QPalette::WindowText));
+    statusPanel_->setPalette(colours);
+    QFont font = statusPanel_->font();
+    font.setBold(lost);
+    statusPanel_->setFont(font);
     Disconnect1()->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
   });
   connect(connection_.get(), &ConnectionWatch::Reconnected, this,
@@ -298,8 +316,13 @@ void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText) 
   connection_->Connected(port, openText);
 }
 
+void TMainForm::ShowNote(const QString& text) {
+  note_->setText(text);
+  noteTimer_.start();
+}
+
 void TMainForm::OnReconnected() {
-  StatusBar1()->showMessage("Reconnected", 5000);
+  ShowNote("Reconnected");
   // The running monitor polls again on its next tick; a sheet on screen is read again, unless
   // the user is typing into it.
   if (shownSheet_ == kNoSheet || grdPnxxxSheet()->EntryOpen()) return;

@@ -68,6 +68,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // The status bar's word on the last write-back: the parameter the drive did not accept.
   QString WriteStatus() const { return writeStatus_->text(); }
   void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
+  // A note at the status bar's right end that clears itself after a few seconds.
+  void ShowNote(const QString& text);
+  QString Note() const { return note_->text(); }
 
   void Exit1Click();
   void About1Click();
@@ -226,6 +229,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   std::unique_ptr<ConnectionWatch> connection_;
   QLabel* statusPanel_ = nullptr;
   QLabel* writeStatus_ = nullptr;
+  QLabel* note_ = nullptr;
+  QTimer noteTimer_;
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
   std::uint16_t shownSheet_ = kNoSheet;

@@ -72,7 +72,7 @@ void TestReconnect::lostPortIsRetriedWithoutABoxAndTheSheetIsReadAgain() {
   rig.MainForm.Connection().RetryNow();
 
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
-  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("Reconnected"));
+  QCOMPARE(rig.MainForm.Note(), QString("Reconnected"));
   QVERIFY(!rig.MainForm.Connection().Retrying());
   QCOMPARE(rig.drive.WriteRequests(), writes);
   QVERIFY(OnlyReads(rig));
