@@ -7,6 +7,8 @@ AppContext::AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::Event
       delay(clock, std::move(pump)),
       MSComm1(std::move(ports)),
       Link(MSComm1, LinkFlags, delay, clock),
-      Connector(MSComm1, LinkFlags, delay) {}
+      Connector(MSComm1, LinkFlags, delay) {
+  Link.SetObserver(&History);
+}
 
 }  // namespace qalt

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/delay.h"
 #include "core/shared_state.h"
+#include "journal/drive_history.h"
 #include "link/drive_connector.h"
 #include "link/drive_link.h"
 #include "link/tmscomm.h"
@@ -14,6 +15,7 @@ namespace qalt {
 // and the drive link. Built before any window, so the store exists from the start; a test builds
 // a fresh one against a fresh simulated drive. The link keeps flags of its own (LinkFlags): in
 // the program it runs on the drive session's thread, and the window's State never crosses over.
+// The link reports to History what it reads and writes.
 class AppContext {
  public:
   AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::EventPump pump);
@@ -28,6 +30,9 @@ class AppContext {
   TMSComm MSComm1;
   DriveLink Link;
   DriveConnector Connector;
+  // Every value read and every write over the link, for the journal, the restart marks and
+  // undo; touched only where the link runs.
+  DriveHistory History;
 };
 
 }  // namespace qalt

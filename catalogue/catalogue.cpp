@@ -59,6 +59,11 @@ const CatalogueRow* FindRow(std::uint16_t number) {
   return nullptr;
 }
 
+bool TakesEffectAfterRestart(const CatalogueRow& row) {
+  return row.controlMode.find("Restart") != std::string_view::npos ||
+         row.controlMode.find("重開機") != std::string_view::npos;
+}
+
 std::string SheetCaption(int sheet) {
   return "Pn" + std::to_string(sheet) + "xx";
 }

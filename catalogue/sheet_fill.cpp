@@ -3,6 +3,7 @@
 #include <array>
 
 #include "catalogue/catalogue.h"
+#include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 
@@ -93,6 +94,19 @@ std::string RenderLimit(const CatalogueRow& row, LimitBound bound,
     }
   }
   return std::string(cell);
+}
+
+std::string ShownValue(std::uint16_t number, const std::string& valueText) {
+  const CatalogueRow* row = FindRow(number);
+  if (!row || row->form == ValueForm::RowOrdinal || valueText.empty()) return valueText;
+  // The store derives the digit groups and signed values from the text, as after a read.
+  try {
+    ValueStore alone;
+    alone.StoreDriveText(number, valueText);
+    return RenderValue(*row, 0, alone);
+  } catch (const ConversionError&) {
+    return valueText;
+  }
 }
 
 void FillSheet(std::uint16_t sheet, const ValueStore& store, std::int32_t language,

@@ -21,6 +21,10 @@ void FillSheet(std::uint16_t sheet, const ValueStore& store, std::int32_t langua
 // The Value cell of a row; `ordinal` is the row's place in its sheet from 0.
 std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& store);
 
+// A parameter's value text as its Value cell would show it ("1500", "-3000", "1-7-1"); the text
+// itself for a parameter no sheet shows.
+std::string ShownValue(std::uint16_t number, const std::string& valueText);
+
 // A Min or Max cell: the fixed text, or the run-time limit it stands for.
 std::string RenderLimit(const CatalogueRow& row, LimitBound bound, const RuntimeLimitWords& limits);
 

@@ -52,7 +52,11 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
     comm_.SetOutput(request);
     const std::string reply = AwaitReply(clock_.Now() + timeouts_.reply);
     // A reply cut short counts as no answer; the request goes out again.
-    if (reply.size() >= kReplyLength) return ReplyValueText(reply);
+    if (reply.size() >= kReplyLength) {
+      std::string valueText = ReplyValueText(reply);
+      if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, valueText);
+      return valueText;
+    }
   }
   throw DriveNotRespondingError("Drive not responding: no reply to the read of " +
                                 Subject(letter, number));
@@ -67,7 +71,9 @@ std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& 
   comm_.SetOutput(request);
   delay_(10);
   const std::string reply = AwaitReply(deadline);
-  return WriteConfirmed(request, reply) ? 0 : 1;
+  const bool accepted = WriteConfirmed(request, reply);
+  if (observer_) observer_->ParameterWritten(number, valueText, accepted);
+  return accepted ? 0 : 1;
 }
 
 }  // namespace qalt

@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/delay.h"
 #include "core/shared_state.h"
+#include "link/link_observer.h"
 #include "link/tmscomm.h"
 
 namespace qalt {
@@ -43,6 +44,8 @@ class DriveLink {
   // While the flag is set, every exchange throws ExchangeCancelled before it sends anything. Set
   // from another thread to stop a command after the exchange in flight.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Hears every parameter read and every write that went out; none when null.
+  void SetObserver(LinkObserver* observer) { observer_ = observer; }
 
   // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
   // Throws DriveNotRespondingError when no request of the read is answered in time.
@@ -65,6 +68,7 @@ class DriveLink {
   Delay& delay_;
   Clock& clock_;
   LinkTimeouts timeouts_;
+  LinkObserver* observer_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
 };
 

@@ -20,9 +20,13 @@ DriveSession::DriveSession(AppContext& context, Execution execution, QObject* pa
     : QObject(parent),
       context_(context),
       execution_(execution),
-      session_{context.Link,    context.Connector,
-               context.MSComm1, context.LinkFlags,
-               context.delay,   [this](int position) { ReportProgress(position); }} {
+      session_{context.Link,
+               context.Connector,
+               context.MSComm1,
+               context.LinkFlags,
+               context.delay,
+               context.History,
+               [this](int position) { ReportProgress(position); }} {
   context_.Link.SetStopFlag(&stop_);
   if (execution_ == Execution::OwnThread) {
     thread_.setObjectName("DriveSession");
@@ -68,6 +72,8 @@ bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done) {
 
 void DriveSession::RunJob(const Job& job) {
   std::exception_ptr error;
+  // A write names its cause only when its job says what that is.
+  session_.history.SetCause({});
   try {
     job(session_);
   } catch (...) {

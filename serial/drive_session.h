@@ -23,6 +23,8 @@ struct SessionLink {
   // LinkState), apart from the window's: a job sets the mode it reads in.
   SharedState& flags;
   Delay& delay;
+  // What the link read and wrote; a job that writes names its cause here first.
+  DriveHistory& history;
   // Moves the window's progress bar; safe from the session's thread.
   std::function<void(int position)> progress;
 };

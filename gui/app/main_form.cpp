@@ -15,8 +15,12 @@
 #include "gui/commands/progress_form.h"
 #include "gui/editing/parameter_commands.h"
 #include "gui/editing/read_pm_form.h"
+#include "gui/history/history_commands.h"
+#include "gui/history/history_dock.h"
+#include "gui/history/write_history.h"
 #include "gui/monitor/monitor_commands.h"
 #include "gui/monitor/trend_plot.h"
+#include "serial/app_data.h"
 
 namespace qalt {
 namespace {
@@ -47,7 +51,8 @@ TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Ex
       context_(context),
       dialogs_(dialogs),
       session_(std::make_unique<DriveSession>(context, execution)),
-      connection_(std::make_unique<ConnectionWatch>(*session_)) {
+      connection_(std::make_unique<ConnectionWatch>(*session_)),
+      history_(std::make_unique<WriteHistory>(context.History, JournalPath().toStdString())) {
   setObjectName("MainForm");
   setWindowTitle(kCaption);
   setFont(MainWindowFont());
@@ -81,13 +86,26 @@ void TMainForm::CreateMenu() {
   c.N1 = c.File->addSeparator();
   c.N1->setObjectName("N1");
   c.Exit1 = AddItem(c.File, "Exit1", "Exit");
+  c.Edit = menuBar()->addMenu("Edit");
+  c.Edit->setObjectName("Edit");
+  c.Undo1 = AddItem(c.Edit, "Undo1", "Undo");
+  c.Undo1->setShortcut(QKeySequence::Undo);
+  c.Redo1 = AddItem(c.Edit, "Redo1", "Redo");
+  c.Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   c.Parameters = menuBar()->addMenu("Parameter");
   c.Parameters->setObjectName("Parameters");
   c.Setup_Parameters = AddItem(c.Parameters, "Setup_Parameters", "Settings");
+  c.N3 = c.Parameters->addSeparator();
+  c.N3->setObjectName("N3");
+  c.DriveRestarted1 = AddItem(c.Parameters, "DriveRestarted1", "Drive restarted");
   c.Monitor = menuBar()->addMenu("Monitor");
   c.Monitor->setObjectName("Monitor");
   c.Online_Monitor = AddItem(c.Monitor, "Online_Monitor", "Online Monitor");
   c.ExportCsv = AddItem(c.Monitor, "ExportCsv", "Export CSV...");
+  c.View = menuBar()->addMenu("View");
+  c.View->setObjectName("View");
+  c.History1 = AddItem(c.View, "History1", "History");
+  c.History1->setCheckable(true);
   c.Help = menuBar()->addMenu("Help");
   c.Help->setObjectName("Help");
   c.About1 = AddItem(c.Help, "About1", "About");
@@ -98,6 +116,10 @@ void TMainForm::CreateMenu() {
   ConnectDriveCommand(c.Save2, &TMainForm::Save2Click, WithoutDrive::Allowed);
   ConnectDriveCommand(c.Open2, &TMainForm::Open2Click);
   ConnectDriveCommand(c.Online_Monitor, &TMainForm::Online_MonitorClick);
+  ConnectDriveCommand(c.Undo1, &TMainForm::Undo1Click);
+  ConnectDriveCommand(c.Redo1, &TMainForm::Redo1Click);
+  connect(c.DriveRestarted1, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { DriveRestarted1Click(); }));
   connect(c.ExportCsv, &QAction::triggered, this,
           Guarded(dialogs_, this, [this] { ExportCsvClick(); }));
   connect(c.Connect1, &QAction::triggered, this,
@@ -227,6 +249,56 @@ void TMainForm::FormCreate() {
   fileCommands_ = std::make_unique<FileCommands>(*this);
   monitorCommands_ = std::make_unique<MonitorCommands>(*this);
   ConnectGridEvents();
+  CreateHistory();
+}
+
+void TMainForm::CreateHistory() {
+  historyCommands_ = std::make_unique<HistoryCommands>(*this);
+  historyDock_ = new HistoryDock(*history_, context_.State.DisplayLanguage, dialogs_, this);
+  addDockWidget(Qt::BottomDockWidgetArea, historyDock_);
+  historyDock_->hide();
+  connect(History1(), &QAction::toggled, historyDock_, &QDockWidget::setVisible);
+  connect(historyDock_, &QDockWidget::visibilityChanged, History1(), [this](bool visible) {
+    // Closed from its own title bar: the menu item follows; hidden with the window: it stays.
+    if (isVisible()) History1()->setChecked(visible);
+  });
+
+  restartCount_ = new QPushButton;
+  restartCount_->setObjectName("RestartCount");
+  restartCount_->setFlat(true);
+  restartCount_->setCursor(Qt::PointingHandCursor);
+  restartCount_->hide();
+  StatusBar1()->addPermanentWidget(restartCount_);
+  connect(restartCount_, &QPushButton::clicked, this,
+          Guarded(dialogs_, this, [this] { historyCommands_->ShowRestartList(); }));
+  connect(history_.get(), &WriteHistory::RestartMarksChanged, this, [this] { ShowRestartMarks(); });
+  connect(history_.get(), &WriteHistory::JournalFailed, this, [this](const QString& reason) {
+    dialogs_.ShowError(this,
+                       reason + ". The writes still go to the drive; they are not journalled.");
+  });
+}
+
+void TMainForm::ShowRestartMarks() {
+  const QString count = historyCommands_->RestartCountText();
+  restartCount_->setText(count);
+  restartCount_->setVisible(!count.isEmpty());
+  if (shownSheet_ <= 9) Editing()->ShowValueMarks(shownSheet_);
+}
+
+bool TMainForm::AwaitsRestart(std::uint16_t number) const {
+  return history_->AwaitingRestart().count(number) != 0;
+}
+
+void TMainForm::Undo1Click() {
+  historyCommands_->Undo();
+}
+
+void TMainForm::Redo1Click() {
+  historyCommands_->Redo();
+}
+
+void TMainForm::DriveRestarted1Click() {
+  historyCommands_->DriveRestarted();
 }
 
 void TMainForm::ConnectGridEvents() {
@@ -249,7 +321,7 @@ void TMainForm::ConnectGridEvents() {
 
 void TMainForm::ShowSheet(std::uint16_t sheet) {
   PmDataForm()->FillSheet(sheet);
-  Editing()->ShowPendingWrites(sheet);
+  Editing()->ShowValueMarks(sheet);
   shownSheet_ = sheet;
   // The current cell may be the same one on a different parameter: decide its editing afresh.
   grdPnxxxSheet()->SelectCurrentCellAgain();
@@ -304,6 +376,8 @@ void TMainForm::ConnectionStarting() {
 
 void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText) {
   preferences_.SetLastPort(port.Typed());
+  history_->StartConnection();
+  history_->ForgetRestartMarks();
   if (isVisible()) {
     // Another drive may answer on another port: the window starts over as after the first
     // Connect, and Parameter > Settings reads the drive that answered.
@@ -323,6 +397,8 @@ void TMainForm::ShowNote(const QString& text) {
 
 void TMainForm::OnReconnected() {
   ShowNote("Reconnected");
+  // The drive went away and came back: most likely it restarted.
+  history_->ForgetRestartMarks();
   // The running monitor polls again on its next tick; a sheet on screen is read again, unless
   // the user is typing into it.
   if (shownSheet_ == kNoSheet || grdPnxxxSheet()->EntryOpen()) return;

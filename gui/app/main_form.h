@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdint>
@@ -32,6 +33,9 @@ class TrendPlot;
 class ParameterCommands;
 class FileCommands;
 class MonitorCommands;
+class HistoryCommands;
+class HistoryDock;
+class WriteHistory;
 
 // The main window: the menu, the tab control with its grid, the status bar and the timer. It
 // is created hidden and shown, maximised, once the Connect dialog has reached a drive. Every
@@ -68,12 +72,17 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // The status bar's word on the last write-back: the parameter the drive did not accept.
   QString WriteStatus() const { return writeStatus_->text(); }
   void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
+  bool AwaitsRestart(std::uint16_t number) const override;
   // A note at the status bar's right end that clears itself after a few seconds.
   void ShowNote(const QString& text);
   QString Note() const { return note_->text(); }
 
   void Exit1Click();
   void About1Click();
+  // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
+  void Undo1Click();
+  void Redo1Click();
+  void DriveRestarted1Click();
   // File > Connect... and File > Disconnect: another port at any time, or none.
   void Connect1Click();
   void Disconnect1Click();
@@ -104,6 +113,11 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
 
   // Whether a job of the drive session is running.
   bool DriveBusy() const { return session_->Busy(); }
+  // The writes of this connection: the journal, restart marks, undo.
+  WriteHistory& History() const { return *history_; }
+  HistoryDock* HistoryPanel() const { return historyDock_; }
+  // The status bar's count of changes that wait for a restart; it opens their list.
+  QPushButton* RestartCount() const { return restartCount_; }
   // The connection to the drive, which reconnects by itself when the port comes back.
   ConnectionWatch& Connection() const { return *connection_; }
   Preferences& Prefs() { return preferences_; }
@@ -126,6 +140,12 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QAction* Disconnect1() const { return parts_.Disconnect1; }
   QAction* N1() const { return parts_.N1; }
   QAction* Exit1() const { return parts_.Exit1; }
+  QMenu* Edit() const { return parts_.Edit; }
+  QAction* Undo1() const { return parts_.Undo1; }
+  QAction* Redo1() const { return parts_.Redo1; }
+  QAction* DriveRestarted1() const { return parts_.DriveRestarted1; }
+  QMenu* View() const { return parts_.View; }
+  QAction* History1() const { return parts_.History1; }
   QMenu* Parameters() const { return parts_.Parameters; }
   QAction* Setup_Parameters() const { return parts_.Setup_Parameters; }
   QMenu* Monitor() const { return parts_.Monitor; }
@@ -172,11 +192,18 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QAction* Disconnect1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* Edit = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     QMenu* Parameters = nullptr;
     QAction* Setup_Parameters = nullptr;
+    QAction* N3 = nullptr;
+    QAction* DriveRestarted1 = nullptr;
     QMenu* Monitor = nullptr;
     QAction* Online_Monitor = nullptr;
     QAction* ExportCsv = nullptr;
+    QMenu* View = nullptr;
+    QAction* History1 = nullptr;
     QMenu* Help = nullptr;
     QAction* About1 = nullptr;
 
@@ -217,6 +244,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // Says in the status bar why a command was not started.
   void RefuseWhileBusy(const QString& command);
   void ConnectGridEvents();
+  void CreateHistory();
+  // The restart marks of the sheet on screen and their count in the status bar.
+  void ShowRestartMarks();
 
   AppContext& context_;
   UserDialogs& dialogs_;
@@ -224,9 +254,13 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   std::unique_ptr<ParameterCommands> parameterCommands_;
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<MonitorCommands> monitorCommands_;
+  std::unique_ptr<HistoryCommands> historyCommands_;
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
   std::unique_ptr<ConnectionWatch> connection_;
+  std::unique_ptr<WriteHistory> history_;
+  HistoryDock* historyDock_ = nullptr;
+  QPushButton* restartCount_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   QLabel* writeStatus_ = nullptr;
   QLabel* note_ = nullptr;

@@ -1,5 +1,7 @@
 #include "gui/app/preferences.h"
 
+#include "serial/app_data.h"
+
 namespace qalt {
 namespace {
 

@@ -7,7 +7,8 @@
 namespace qalt {
 namespace {
 
-const QColor kNotedCell(255, 214, 153);  // amber: stands out without hiding the text
+const QColor kNotedCell(255, 214, 153);     // amber: stands out without hiding the text
+const QColor kRemindedCell(189, 219, 255);  // pale blue: set apart from a warning
 
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -98,11 +99,12 @@ void StringGrid::SelectCurrentCellAgain() {
   }
 }
 
-void StringGrid::SetCellNote(int col, int row, const QString& note) {
+void StringGrid::SetCellNote(int col, int row, const QString& note, NoteKind kind) {
   QTableWidgetItem* cell = item(row, col);
   if (!cell) return;
   cell->setToolTip(note);
-  cell->setBackground(note.isEmpty() ? QBrush() : QBrush(kNotedCell));
+  const QColor& colour = kind == NoteKind::Warning ? kNotedCell : kRemindedCell;
+  cell->setBackground(note.isEmpty() ? QBrush() : QBrush(colour));
 }
 
 bool StringGrid::HasCellNote(int col, int row) const {

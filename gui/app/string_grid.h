@@ -59,7 +59,9 @@ class StringGrid : public QTableWidget, public CellSink {
   void SelectCurrentCellAgain();
 
   // Makes a cell stand out, with a note on hovering; an empty note takes the mark away.
-  void SetCellNote(int col, int row, const QString& note);
+  // How a noted cell stands out: a warning (amber) or a reminder (pale blue).
+  enum class NoteKind { Warning, Reminder };
+  void SetCellNote(int col, int row, const QString& note, NoteKind kind = NoteKind::Warning);
   bool HasCellNote(int col, int row) const;
 
   // The mask as Qt's line edit takes it: a required digit is "9" there.

@@ -10,6 +10,7 @@
 #include "commands/parameter_transfer.h"
 #include "gui/app/main_form.h"
 #include "gui/commands/progress_form.h"
+#include "journal/write_record.h"
 #include "link/serial_backend.h"
 
 namespace qalt {
@@ -88,6 +89,7 @@ void FileCommands::Open() {
     form_.Session().StartOnStore(
         "Uploading",
         [result](SessionLink& drive, ValueStore& store) {
+          drive.history.SetCause(kCauseUpload);
           *result = UploadParameters(drive.link, store, drive.progress);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },

@@ -10,6 +10,7 @@
 #include "editing/write_back.h"
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
+#include "journal/write_record.h"
 #include "serial/drive_session.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
@@ -41,6 +42,7 @@ constexpr std::array<std::optional<RowRange>, 10> kEditableRows = {{
 }};
 
 constexpr char kNotAcceptedNote[] = "Not yet accepted by the drive";
+constexpr char kRestartNote[] = "Takes effect after the drive restarts";
 
 }  // namespace
 
@@ -132,11 +134,12 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
   host_.Session().StartOnStore(
       "Writing to the drive",
       [sheet, refused](SessionLink& drive, ValueStore& store) {
+        drive.history.SetCause(kCauseEdit);
         *refused = WriteBack(drive.link, store, sheet);
       },
       Reported(host_.Dialogs(), host_.DialogParent(),
                [this, sheet, refused](std::exception_ptr error) {
-                 if (host_.ShownSheet() == sheet) ShowPendingWrites(sheet);
+                 if (host_.ShownSheet() == sheet) ShowValueMarks(sheet);
                  if (error) std::rethrow_exception(error);
                  host_.SetWriteStatus(*refused ? QString::fromStdString(ParameterName(**refused)) +
                                                      " was not accepted by the drive"
@@ -144,13 +147,18 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
                }));
 }
 
-void GridEditing::ShowPendingWrites(std::uint16_t sheet) {
+void GridEditing::ShowValueMarks(std::uint16_t sheet) {
   const std::span<const CatalogueRow> rows = SheetRows(sheet);
   const ValueStore& store = host_.Values();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const bool pending = store.PendingWriteMark(rows[i].number) == 1;
-    host_.Grid().SetCellNote(kValueColumn, static_cast<int>(i) + 1,
-                             pending ? kNotAcceptedNote : QString());
+    const int row = static_cast<int>(i) + 1;
+    if (store.PendingWriteMark(rows[i].number) == 1) {
+      host_.Grid().SetCellNote(kValueColumn, row, kNotAcceptedNote);
+    } else if (host_.AwaitsRestart(rows[i].number)) {
+      host_.Grid().SetCellNote(kValueColumn, row, kRestartNote, StringGrid::NoteKind::Reminder);
+    } else {
+      host_.Grid().SetCellNote(kValueColumn, row, QString());
+    }
   }
 }
 

@@ -31,6 +31,8 @@ class GridEditingHost {
   virtual QWidget* DialogParent() = 0;
   // The status bar's word on the last write-back.
   virtual void SetWriteStatus(const QString& text) = 0;
+  // Whether the drive took a new value for the parameter that acts only after a restart.
+  virtual bool AwaitsRestart(std::uint16_t number) const = 0;
 
  protected:
   ~GridEditingHost() = default;
@@ -48,8 +50,9 @@ class GridEditing {
   bool grdPnxxxSheetKeyPress(QChar key);
   void grdPnxxxSheetSetEditText(int col, int row, const QString& value);
 
-  // Marks the Value cells of the shown sheet whose edits the drive has not accepted yet.
-  void ShowPendingWrites(std::uint16_t sheet);
+  // Marks the Value cells of the shown sheet: amber where the drive has not accepted an edit
+  // yet, pale blue where an accepted value waits for the drive's restart.
+  void ShowValueMarks(std::uint16_t sheet);
 
   // An editor opened or closed: the flags belong to one entry and never outlive it, so a commit
   // requested for an abandoned entry can never deliver the next one.

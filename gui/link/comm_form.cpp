@@ -143,6 +143,8 @@ void TCommForm::btnConnectClick() {
         drive.comm.SetPort(
             {static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()});
         drive.connector.OpenPort();
+        drive.history.StartConnection(port.comNumber > 0 ? "COM" + std::to_string(port.comNumber)
+                                                         : port.statusName.toStdString());
         probe->opened = true;
         probe->comNumber = drive.comm.CommPort();
         probe->answered = drive.connector.ProbeUntilAnswered();

@@ -21,6 +21,8 @@ class TestCatalogue : public QObject {
   void texts();
   void sheet8IsMadeByRule();
   void findRow();
+  void restartRowsFollowTheirControlModeText_data();
+  void restartRowsFollowTheirControlModeText();
 };
 
 void TestCatalogue::sheetShowsItsRows_data() {
@@ -260,6 +262,32 @@ void TestCatalogue::findRow() {
   QCOMPARE(SheetRows(10).size(), std::size_t{0});
   QCOMPARE(SheetCaption(0), std::string("Pn0xx"));
   QCOMPARE(SheetCaption(9), std::string("Pn9xx"));
+}
+
+// Every row says in its control-mode text when a new value acts, in English or Chinese (one row
+// of Pn9xx says "Active" instead); the rule reads exactly the restart words.
+void TestCatalogue::restartRowsFollowTheirControlModeText_data() {
+  QTest::addColumn<int>("sheet");
+  for (int sheet = 0; sheet <= 9; ++sheet) {
+    QTest::addRow("Pn%dxx", sheet) << sheet;
+  }
+}
+
+void TestCatalogue::restartRowsFollowTheirControlModeText() {
+  QFETCH(int, sheet);
+  const auto says = [](std::string_view mode, std::string_view word) {
+    return mode.find(word) != std::string_view::npos;
+  };
+  int restart = 0;
+  for (const CatalogueRow& row : SheetRows(sheet)) {
+    const std::string_view mode = row.controlMode;
+    const bool afterRestart = says(mode, "Restart") || says(mode, "重開機");
+    const bool immediately = says(mode, "Immediately") || says(mode, "立即") || mode == "Active";
+    QVERIFY2(afterRestart != immediately, std::string(mode).c_str());
+    QCOMPARE(TakesEffectAfterRestart(row), afterRestart);
+    restart += afterRestart ? 1 : 0;
+  }
+  if (sheet == 0) QCOMPARE(restart, 2);  // Pn000 and Pn001 act after a restart
 }
 
 }  // namespace qalt

@@ -6,13 +6,17 @@
 
 namespace qalt::test {
 
-// Points the program's user settings at a folder of the test's own, so that no test reads or
-// writes the user's: a fresh folder, or the one a rig before wrote (a second run of the program).
+// Points the program's user settings and data at a folder of the test's own, so that no test
+// reads or writes the user's: a fresh folder, or the one a rig before wrote (a second run of the
+// program).
 class SettingsFolder {
  public:
   explicit SettingsFolder(const QString& reuse = {})
       : path_(reuse.isEmpty() ? fresh_.path() : reuse) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path_);
+    // The journal and the backups go there too, never into the user's own data folder.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "QALT", "qalt")
+        .setValue("dataFolder", path_ + "/data");
   }
 
   const QString& Path() const { return path_; }

@@ -117,10 +117,14 @@ void TestMainForm::menu_data() {
       << QStringList{
              "Open2=Open", "Save2=Save", "N2=", "Connect1=Connect...", "Disconnect1=Disconnect",
              "N1=",        "Exit1=Exit"};
-  QTest::newRow("Parameter") << "Parameters" << QStringList{"Setup_Parameters=Settings"};
+  QTest::newRow("Edit") << "Edit" << QStringList{"Undo1=Undo", "Redo1=Redo"};
+  QTest::newRow("Parameter") << "Parameters"
+                             << QStringList{"Setup_Parameters=Settings",
+                                            "N3=", "DriveRestarted1=Drive restarted"};
   QTest::newRow("Monitor") << "Monitor"
                            << QStringList{"Online_Monitor=Online Monitor",
                                           "ExportCsv=Export CSV..."};
+  QTest::newRow("View") << "View" << QStringList{"History1=History"};
   QTest::newRow("Help") << "Help" << QStringList{"About1=About"};
 }
 

@@ -1,0 +1,97 @@
+#include "gui/history/history_dock.h"
+
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <stdexcept>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/sheet_fill.h"
+#include "gui/app/user_dialogs.h"
+#include "gui/history/write_history.h"
+#include "journal/journal_line.h"
+#include "values/parameter_number.h"
+
+namespace qalt {
+
+HistoryDock::HistoryDock(WriteHistory& history, const std::int32_t& language, UserDialogs& dialogs,
+                         QWidget* parent)
+    : QDockWidget("History", parent), history_(history), language_(language), dialogs_(dialogs) {
+  setObjectName("HistoryDock");
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(2, 2, 2, 2);
+  table_ = new QTableWidget(0, kColumnCount);
+  table_->setObjectName("HistoryTable");
+  table_->setHorizontalHeaderLabels(
+      {"Time", "Parameter", "Name", "Before", "After", "Unit", "Result", "Cause"});
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  export_ = new QPushButton("Export CSV...");
+  export_->setObjectName("HistoryExport");
+  layout->addWidget(table_);
+  layout->addWidget(export_, 0, Qt::AlignRight);
+  setWidget(body);
+
+  connect(export_, &QPushButton::clicked, this, [this] {
+    try {
+      ExportCsv();
+    } catch (const std::exception& error) {
+      dialogs_.ShowError(this, QString::fromUtf8(error.what()));
+    }
+  });
+  connect(&history_, &WriteHistory::Added, this, &HistoryDock::Prepend);
+  connect(&history_, &WriteHistory::Cleared, this, [this] { table_->setRowCount(0); });
+  ShowAll();
+}
+
+void HistoryDock::ShowAll() {
+  table_->setRowCount(0);
+  for (const WriteRecord& record : history_.Records()) Prepend(record);
+}
+
+void HistoryDock::Prepend(const WriteRecord& record) {
+  const CatalogueRow* row = FindRow(record.parameter);
+  const std::string_view name = !row             ? std::string_view()
+                                : language_ == 0 ? row->english
+                                                 : row->chinese;
+  const QString cells[kColumnCount] = {
+      QString::fromStdString(record.time).replace('T', ' '),
+      QString::fromStdString(ParameterName(record.parameter)),
+      QString::fromUtf8(name.data(), qsizetype(name.size())),
+      QString::fromStdString(record.before.empty() ? std::string("?")
+                                                   : ShownValue(record.parameter, record.before)),
+      QString::fromStdString(record.shown),
+      row ? QString::fromUtf8(row->unit.data(), qsizetype(row->unit.size())) : QString(),
+      record.accepted ? "accepted" : "refused",
+      QString::fromStdString(record.cause)};
+  table_->insertRow(0);
+  for (int col = 0; col < kColumnCount; ++col) {
+    auto* cell = new QTableWidgetItem(cells[col]);
+    if (!record.accepted) cell->setForeground(QColor(0xc0, 0, 0));
+    table_->setItem(0, col, cell);
+  }
+}
+
+void HistoryDock::ExportCsv() {
+  if (history_.Records().empty()) {
+    dialogs_.ShowMessage(this, "No writes to export yet.");
+    return;
+  }
+  QString path = dialogs_.ChooseFileToSave(this, {"CSV files (*.csv)", "*.csv"});
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
+  std::string text = std::string(kCsvHeader) + "\n";
+  for (const WriteRecord& record : history_.Records()) text += ToCsvLine(record) + "\n";
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
+                             file.errorString().toStdString());
+  }
+}
+
+}  // namespace qalt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cstdint>
+
+#include "journal/write_record.h"
+
+namespace qalt {
+
+class UserDialogs;
+class WriteHistory;
+
+// View > History: this connection's writes, newest first, with the parameters' names and units
+// from the catalogue, and an export of them as comma-separated values.
+class HistoryDock final : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  enum Column { kTime, kParameter, kName, kBefore, kAfter, kUnit, kResult, kCause, kColumnCount };
+
+  HistoryDock(WriteHistory& history, const std::int32_t& language, UserDialogs& dialogs,
+              QWidget* parent = nullptr);
+
+  // Writes this connection's writes, oldest first, to a file the user chooses.
+  void ExportCsv();
+
+  QTableWidget* Table() const { return table_; }
+  QPushButton* ExportButton() const { return export_; }
+
+ private:
+  void ShowAll();
+  void Prepend(const WriteRecord& record);
+
+  WriteHistory& history_;
+  const std::int32_t& language_;
+  UserDialogs& dialogs_;
+  QTableWidget* table_;
+  QPushButton* export_;
+};
+
+}  // namespace qalt

@@ -1,0 +1,97 @@
+#include "gui/history/write_history.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "catalogue/catalogue.h"
+#include "journal/drive_history.h"
+
+namespace qalt {
+
+WriteHistory::WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent)
+    : QObject(parent), history_(history), journal_(std::move(journalPath)) {
+  history_.SetNow([] {
+    return QDateTime::currentDateTime()
+        .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+        .toString(Qt::ISODateWithMs)
+        .toStdString();
+  });
+  // The link reports on its own thread; the record is taken on the window thread.
+  QPointer<WriteHistory> self(this);
+  history_.SetSink([self](const WriteRecord& record) {
+    if (!self) return;
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, record] {
+          if (self) self->Add(record);
+        },
+        Qt::AutoConnection);
+  });
+}
+
+WriteHistory::~WriteHistory() {
+  history_.SetSink(nullptr);
+}
+
+void WriteHistory::StartConnection() {
+  records_.clear();
+  undo_.clear();
+  redo_.clear();
+  emit Cleared();
+  emit UndoChanged();
+}
+
+void WriteHistory::ForgetRestartMarks() {
+  if (awaitingRestart_.empty()) return;
+  awaitingRestart_.clear();
+  emit RestartMarksChanged();
+}
+
+std::optional<WriteHistory::Change> WriteHistory::NextUndo() const {
+  if (undo_.empty()) return std::nullopt;
+  return undo_.back();
+}
+
+std::optional<WriteHistory::Change> WriteHistory::NextRedo() const {
+  if (redo_.empty()) return std::nullopt;
+  return redo_.back();
+}
+
+void WriteHistory::Add(const WriteRecord& record) {
+  if (const std::optional<std::string> failure = journal_.Append(record)) {
+    if (journalFailure_.isEmpty()) {
+      journalFailure_ = QString::fromStdString(*failure);
+      emit JournalFailed(journalFailure_);
+    }
+  }
+  records_.push_back(record);
+  emit Added(record);
+  if (!record.accepted) return;
+
+  const bool changed = record.before != record.after;
+  const CatalogueRow* row = FindRow(record.parameter);
+  if (changed && row && TakesEffectAfterRestart(*row) &&
+      awaitingRestart_.insert(record.parameter).second) {
+    emit RestartMarksChanged();
+  }
+
+  const Change change{record.parameter, record.before, record.after};
+  if (record.cause == kCauseEdit && changed) {
+    undo_.push_back(change);
+    redo_.clear();
+    emit UndoChanged();
+  } else if (record.cause == kCauseUndo && !undo_.empty() &&
+             undo_.back().parameter == record.parameter) {
+    redo_.push_back(undo_.back());
+    undo_.pop_back();
+    emit UndoChanged();
+  } else if (record.cause == kCauseRedo && !redo_.empty() &&
+             redo_.back().parameter == record.parameter) {
+    undo_.push_back(redo_.back());
+    redo_.pop_back();
+    emit UndoChanged();
+  }
+}
+
+}  // namespace qalt

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "journal/journal_file.h"
+#include "journal/write_record.h"
+
+namespace qalt {
+
+class DriveHistory;
+
+// What the window keeps of the writes of this connection: the journal on disk, the list the
+// History dock shows, the changes that act only after a restart, and the edits Undo and Redo
+// walk through. Every record arrives on the window thread.
+class WriteHistory final : public QObject {
+  Q_OBJECT
+
+ public:
+  // An accepted change of one parameter, as Undo and Redo take it back and forth.
+  struct Change {
+    std::uint16_t parameter = 0;
+    std::string before;
+    std::string after;
+  };
+
+  // Takes the records of `history`, which reports from the link's thread.
+  WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent = nullptr);
+  ~WriteHistory() override;
+
+  const JournalFile& Journal() const { return journal_; }
+  // This connection's writes, oldest first.
+  const std::vector<WriteRecord>& Records() const { return records_; }
+  // Why the journal could not be written, once; empty while it could.
+  const QString& JournalFailure() const { return journalFailure_; }
+
+  // Parameters whose accepted new value waits for a restart of the drive.
+  const std::set<std::uint16_t>& AwaitingRestart() const { return awaitingRestart_; }
+  void ForgetRestartMarks();
+
+  // The edit Undo would take back, and the one Redo would make again.
+  std::optional<Change> NextUndo() const;
+  std::optional<Change> NextRedo() const;
+
+  // A new connection: its list starts empty, and nothing of the last drive can be undone.
+  void StartConnection();
+
+  // Takes one record: from the link, or directly from a test.
+  void Add(const WriteRecord& record);
+
+ signals:
+  void Added(const WriteRecord& record);
+  // A new connection: the list starts empty.
+  void Cleared();
+  void RestartMarksChanged();
+  void UndoChanged();
+  // The journal could not be written; reported once, the write went out all the same.
+  void JournalFailed(const QString& reason);
+
+ private:
+  DriveHistory& history_;
+  JournalFile journal_;
+  QString journalFailure_;
+  std::vector<WriteRecord> records_;
+  std::set<std::uint16_t> awaitingRestart_;
+  std::vector<Change> undo_;
+  std::vector<Change> redo_;
+};
+
+}  // namespace qalt

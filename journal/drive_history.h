@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "journal/write_record.h"
+#include "link/link_observer.h"
+
+namespace qalt {
+
+// The history of one connection as the link sees it: what each parameter was last known to
+// hold, the drive's model and software version once read, and a WriteRecord for every write,
+// handed to a sink. Lives on the thread that runs the exchanges; the sink is called there too.
+class DriveHistory final : public LinkObserver {
+ public:
+  using Now = std::function<std::string()>;
+  using Sink = std::function<void(const WriteRecord&)>;
+
+  // Where the time of a write comes from; without one, records carry no time.
+  void SetNow(Now now) { now_ = std::move(now); }
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
+  // A new connection: nothing known about the drive behind `port` yet.
+  void StartConnection(std::string port);
+  // What sends the writes from now on (kCauseEdit, kCauseUpload, ...).
+  void SetCause(std::string cause) { cause_ = std::move(cause); }
+
+  // The text last read from or accepted by the drive; empty when unknown.
+  std::string LastKnown(std::uint16_t number) const;
+
+  void ParameterRead(std::uint16_t number, const std::string& valueText) override;
+  void ParameterWritten(std::uint16_t number, const std::string& valueText, bool accepted) override;
+
+ private:
+  Now now_;
+  Sink sink_;
+  std::string port_;
+  std::string cause_;
+  std::map<std::uint16_t, std::string> known_;
+};
+
+}  // namespace qalt

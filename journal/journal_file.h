@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/write_record.h"
+
+namespace qalt {
+
+// The journal of writes on disk: JSON Lines, one record a line, only ever appended to. Each
+// record is flushed as it is appended, so a crash loses at most the line being written.
+class JournalFile {
+ public:
+  explicit JournalFile(std::string path) : path_(std::move(path)) {}
+
+  const std::string& Path() const { return path_; }
+
+  // Appends one line, creating the file and its folder when missing. On failure returns why;
+  // the journal stays usable for the next record.
+  std::optional<std::string> Append(const WriteRecord& record) const;
+
+  // Every record in the file, oldest first; lines that are not records are skipped. An absent
+  // file has none.
+  std::vector<WriteRecord> ReadAll() const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace qalt

@@ -1,0 +1,257 @@
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui/history/history_dock.h"
+#include "gui/history/write_history.h"
+#include "journal/journal_file.h"
+#include "serial/app_data.h"
+#include "support/files.h"
+#include "support/grid_steps.h"
+#include "support/gui_rig.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kValueColumn = 3;
+const QString kRestartNote = "Takes effect after the drive restarts";
+
+QString ValueNote(test::GuiRig& rig, std::uint16_t number) {
+  const QTableWidgetItem* cell =
+      rig.MainForm.grdPnxxxSheet()->item(test::RowOf(number), kValueColumn);
+  return cell ? cell->toolTip() : QString();
+}
+
+std::vector<WriteRecord> Journal() {
+  return JournalFile(JournalPath().toStdString()).ReadAll();
+}
+
+std::vector<std::string> WriteFrames(const test::GuiRig& rig) {
+  std::vector<std::string> frames;
+  for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
+    if (!received.frame.ends_with("????\r")) frames.push_back(received.frame);
+  }
+  return frames;
+}
+
+}  // namespace
+
+class TestWriteHistory : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void restartMarkFollowsAnAcceptedChange_data();
+  void restartMarkFollowsAnAcceptedChange();
+  void refusedOrUnchangedValueGetsNoRestartMark();
+  void journalHasALinePerWrite();
+  void journalThatCannotBeWrittenDoesNotStopTheWrite();
+  void undoAndRedoWalkThroughTheEdits();
+  void undoOfAnUnknownEarlierValueRefuses();
+  void historyShowsNewestFirstAndExports();
+};
+
+void TestWriteHistory::restartMarkFollowsAnAcceptedChange_data() {
+  QTest::addColumn<QString>("clearedBy");
+  QTest::newRow("Drive restarted") << "menu";
+  QTest::newRow("reconnecting after the drive went away") << "reconnect";
+}
+
+void TestWriteHistory::restartMarkFollowsAnAcceptedChange() {
+  QFETCH(QString, clearedBy);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QPushButton* count = rig.MainForm.RestartCount();
+  QVERIFY(!count->isVisible());
+
+  QVERIFY(test::EnterValue(rig, 1, "5"));   // Pn001: S,P,T(Restart)
+  QVERIFY(test::EnterValue(rig, 2, "20"));  // Pn002: M(Immediately)
+
+  QCOMPARE(ValueNote(rig, 1), kRestartNote);
+  QCOMPARE(ValueNote(rig, 2), QString());
+  QVERIFY(count->isVisible());
+  QCOMPARE(count->text(), QString("1 change takes effect after a restart"));
+  count->click();
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  QVERIFY(rig.dialogs.messages.front().contains("Pn001"));
+  QVERIFY(!rig.dialogs.messages.front().contains("Pn002"));
+
+  if (clearedBy == "menu") {
+    rig.MainForm.DriveRestarted1()->trigger();
+  } else {
+    rig.port->Disconnect();
+    rig.MainForm.Connection().CheckPortNow();
+    rig.MainForm.Connection().RetryNow();
+    QVERIFY(rig.MainForm.Connection().IsOpen());
+  }
+
+  QCOMPARE(ValueNote(rig, 1), QString());
+  QVERIFY(!count->isVisible());
+}
+
+void TestWriteHistory::refusedOrUnchangedValueGetsNoRestartMark() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.drive.Faults().refuseWrites = {1};
+  QVERIFY(test::EnterValue(rig, 1, "5"));
+  QCOMPARE(ValueNote(rig, 1), QString("Not yet accepted by the drive"));
+  rig.drive.Faults().refuseWrites = {};
+  rig.MainForm.Setup_Parameters()->trigger();  // the refused entry is dropped; Pn001 reads 0
+
+  QVERIFY(test::EnterValue(rig, 1, "0"));
+
+  QCOMPARE(ValueNote(rig, 1), QString());
+  QVERIFY(rig.MainForm.History().AwaitingRestart().empty());
+}
+
+void TestWriteHistory::journalHasALinePerWrite() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 104);
+  rig.drive.Faults().refuseWrites = {105};
+  QVERIFY(test::EnterValue(rig, 104, "400"));
+  QVERIFY(test::EnterValue(rig, 105, "5000"));
+  rig.drive.Faults().refuseWrites = {};
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("drive.qalt");
+  rig.dialogs.filesToOpen << dir.filePath("drive.qalt");
+  rig.MainForm.Save2()->trigger();
+  const std::size_t writesBefore = rig.drive.WriteRequests();
+  rig.MainForm.Open2()->trigger();
+  QVERIFY(rig.dialogs.messages.contains("Please restart the driver"));
+
+  const std::vector<WriteRecord> journal = Journal();
+  const std::size_t uploaded = rig.drive.WriteRequests() - writesBefore;
+  QCOMPARE(journal.size(), 2 + uploaded);
+  const WriteRecord& edit = journal[0];
+  QVERIFY2(QString::fromStdString(edit.time).contains(
+               QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}([+-]\d\d:\d\d|Z)$)")),
+           edit.time.c_str());
+  QCOMPARE(edit.port, std::string("COM1"));
+  QCOMPARE(edit.model, std::string("0071"));
+  QCOMPARE(edit.parameter, std::uint16_t{104});
+  QCOMPARE(edit.before, std::string("00C8"));
+  QCOMPARE(edit.after, std::string("0190"));
+  QCOMPARE(edit.shown, std::string("400"));
+  QVERIFY(edit.accepted);
+  QCOMPARE(edit.cause, std::string("edit"));
+  const WriteRecord& refused = journal[1];
+  QCOMPARE(refused.parameter, std::uint16_t{105});
+  QCOMPARE(refused.before, std::string("0FA0"));
+  QCOMPARE(refused.shown, std::string("5000"));
+  QVERIFY(!refused.accepted);
+  for (std::size_t i = 2; i < journal.size(); ++i) {
+    QCOMPARE(journal[i].cause, std::string("upload"));
+    QVERIFY(journal[i].accepted);
+  }
+  QCOMPARE(journal[2].parameter, std::uint16_t{0});
+  // Pn104 was last written as 400 and is uploaded as the file holds it: 400 again.
+  const auto pn104 = std::find_if(journal.begin() + 2, journal.end(),
+                                  [](const WriteRecord& r) { return r.parameter == 104; });
+  QCOMPARE(pn104->before, std::string("0190"));
+  QCOMPARE(rig.MainForm.History().Records().size(), journal.size());
+}
+
+void TestWriteHistory::journalThatCannotBeWrittenDoesNotStopTheWrite() {
+  test::GuiRig rig;
+  // The data folder's place is taken by a plain file: no journal can be made there.
+  test::WriteBytes(rig.settings.Path() + "/data", "not a folder");
+  rig.ConnectAndShowSettings();
+
+  QVERIFY(test::EnterValue(rig, 2, "20"));
+  QVERIFY(test::EnterValue(rig, 3, "390"));
+
+  QCOMPARE(WriteFrames(rig), (std::vector<std::string>{":P0020014\r", ":P0030186\r"}));
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY2(rig.dialogs.errors.front().contains("journal"), qPrintable(rig.dialogs.errors.front()));
+  QCOMPARE(rig.MainForm.History().Records().size(), std::size_t{2});
+}
+
+void TestWriteHistory::undoAndRedoWalkThroughTheEdits() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 104);
+  QVERIFY(test::EnterValue(rig, 104, "400"));
+  QVERIFY(test::EnterValue(rig, 105, "5000"));
+  rig.drive.ClearReceivedFrames();
+
+  rig.MainForm.Undo1()->trigger();
+  rig.MainForm.Undo1()->trigger();
+  QCOMPARE(rig.Cell(kValueColumn, test::RowOf(104)), QString("200"));
+  rig.MainForm.Redo1()->trigger();
+
+  QCOMPARE(WriteFrames(rig),
+           (std::vector<std::string>{":P1050FA0\r", ":P10400C8\r", ":P1040190\r"}));
+  QCOMPARE(rig.Cell(kValueColumn, test::RowOf(104)), QString("400"));
+  QCOMPARE(rig.Cell(kValueColumn, test::RowOf(105)), QString("4000"));
+  const std::vector<WriteRecord> journal = Journal();
+  QCOMPARE(journal.size(), std::size_t{5});
+  QCOMPARE(journal[2].cause, std::string("undo"));
+  QCOMPARE(journal[2].before, std::string("1388"));
+  QCOMPARE(journal[2].after, std::string("0FA0"));
+  QCOMPARE(journal[3].cause, std::string("undo"));
+  QCOMPARE(journal[4].cause, std::string("redo"));
+  QVERIFY(rig.MainForm.History().NextRedo()->parameter == 105);
+
+  // A new edit ends what Redo could make again.
+  QVERIFY(test::EnterValue(rig, 106, "5"));
+  QVERIFY(!rig.MainForm.History().NextRedo());
+  QVERIFY(rig.dialogs.errors.isEmpty() && rig.dialogs.messages.isEmpty());
+}
+
+void TestWriteHistory::undoOfAnUnknownEarlierValueRefuses() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  WriteRecord blind;
+  blind.parameter = 104;
+  blind.after = "0190";
+  blind.accepted = true;
+  blind.cause = kCauseEdit;
+  rig.MainForm.History().Add(blind);
+  rig.drive.ClearReceivedFrames();
+
+  rig.MainForm.Undo1()->trigger();
+
+  QVERIFY(WriteFrames(rig).empty());
+  QCOMPARE(rig.dialogs.messages,
+           QStringList{"Pn104 cannot be undone: its earlier value is not known."});
+}
+
+void TestWriteHistory::historyShowsNewestFirstAndExports() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 104);
+  QVERIFY(test::EnterValue(rig, 104, "400"));
+  QVERIFY(test::EnterValue(rig, 105, "5000"));
+  HistoryDock& dock = *rig.MainForm.HistoryPanel();
+
+  rig.MainForm.History1()->trigger();
+
+  QVERIFY(dock.isVisible());
+  QTableWidget& table = *dock.Table();
+  QCOMPARE(table.rowCount(), 2);
+  QCOMPARE(table.item(0, HistoryDock::kParameter)->text(), QString("Pn105"));
+  QCOMPARE(table.item(0, HistoryDock::kBefore)->text(), QString("4000"));
+  QCOMPARE(table.item(0, HistoryDock::kAfter)->text(), QString("5000"));
+  QCOMPARE(table.item(0, HistoryDock::kUnit)->text(), QString("0.01/s"));
+  QCOMPARE(table.item(1, HistoryDock::kParameter)->text(), QString("Pn104"));
+  QCOMPARE(table.item(1, HistoryDock::kName)->text(), QString("TI2"));
+
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("history");
+  dock.ExportButton()->click();
+  const QList<QByteArray> lines =
+      test::ReadBytes(dir.filePath("history.csv")).trimmed().split('\n');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0],
+           QByteArray("time,port,model,version,parameter,before,after,shown,accepted,cause"));
+  QVERIFY(lines[1].contains(",Pn104,00C8,0190,400,yes,edit"));
+  QVERIFY(lines[2].contains(",Pn105,0FA0,1388,5000,yes,edit"));
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestWriteHistory)
+#include "tst_write_history.moc"
