@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QSplitter>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
@@ -16,6 +15,7 @@
 #include "gui/editing/parameter_commands.h"
 #include "gui/editing/read_pm_form.h"
 #include "gui/monitor/monitor_commands.h"
+#include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
 
 namespace qalt {
@@ -88,6 +88,11 @@ void TMainForm::CreateMenu() {
   c.Monitor->setObjectName("Monitor");
   c.Online_Monitor = AddItem(c.Monitor, "Online_Monitor", "Online Monitor");
   c.ExportCsv = AddItem(c.Monitor, "ExportCsv", "Export CSV...");
+  c.FastSampling = AddItem(c.Monitor, "FastSampling", "Sample as fast as the line allows");
+  c.FastSampling->setCheckable(true);
+  c.PlotMenu = menuBar()->addMenu("Plot");
+  c.PlotMenu->setObjectName("PlotMenu");
+  c.SaveImage = AddItem(c.PlotMenu, "SaveImage", "Save image...");
   c.Help = menuBar()->addMenu("Help");
   c.Help->setObjectName("Help");
   c.About1 = AddItem(c.Help, "About1", "About");
@@ -104,6 +109,10 @@ void TMainForm::CreateMenu() {
           Guarded(dialogs_, this, [this] { Connect1Click(); }));
   connect(c.Disconnect1, &QAction::triggered, this,
           Guarded(dialogs_, this, [this] { Disconnect1Click(); }));
+  connect(c.FastSampling, &QAction::toggled, this,
+          [this](bool on) { monitorCommands_->SetFastSampling(on); });
+  connect(c.SaveImage, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { SaveImageClick(); }));
 }
 
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
@@ -154,12 +163,7 @@ void TMainForm::CreateComponents() {
   c.grdPnxxxSheet->setObjectName("grdPnxxxSheet");
   c.Plot = new TrendPlot;
   c.Plot->setVisible(false);
-  auto* page = new QSplitter(Qt::Vertical);
-  page->addWidget(c.grdPnxxxSheet);
-  page->addWidget(c.Plot);
-  page->setStretchFactor(0, 1);
-  page->setStretchFactor(1, 1);
-  c.ParaTabControl->SetPage(page);
+  c.ParaTabControl->SetPage(new SheetPlotSplitter(c.grdPnxxxSheet, c.Plot));
   setCentralWidget(c.ParaTabControl);
   connect(c.ParaTabControl, &TabControl::Changed, this,
           Guarded(dialogs_, this, [this] { parameterCommands_->TabChosen(); }));
@@ -357,6 +361,10 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::ExportCsvClick() {
   monitorCommands_->ExportCsv();
+}
+
+void TMainForm::SaveImageClick() {
+  monitorCommands_->SaveImage();
 }
 
 const SampleLog& TMainForm::MonitorLog() const {

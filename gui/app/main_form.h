@@ -87,6 +87,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   void Online_MonitorClick();
   void Timer1Timer();
   void ExportCsvClick();
+  // Plot > Save image (MonitorCommands).
+  void SaveImageClick();
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
@@ -131,6 +133,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QMenu* Monitor() const { return parts_.Monitor; }
   QAction* Online_Monitor() const { return parts_.Online_Monitor; }
   QAction* ExportCsv() const { return parts_.ExportCsv; }
+  QAction* FastSampling() const { return parts_.FastSampling; }
+  QMenu* PlotMenu() const { return parts_.PlotMenu; }
+  QAction* SaveImage() const { return parts_.SaveImage; }
   QMenu* Help() const { return parts_.Help; }
   QAction* About1() const { return parts_.About1; }
 
@@ -177,6 +182,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QMenu* Monitor = nullptr;
     QAction* Online_Monitor = nullptr;
     QAction* ExportCsv = nullptr;
+    QAction* FastSampling = nullptr;
+    QMenu* PlotMenu = nullptr;
+    QAction* SaveImage = nullptr;
     QMenu* Help = nullptr;
     QAction* About1 = nullptr;
 
