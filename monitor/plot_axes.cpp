@@ -10,15 +10,6 @@ constexpr int kAimedTickSteps = 4;
 // A range this narrow is not narrowed further: its labels would show rounding noise.
 constexpr double kNarrowestSpan = 2e-3;
 
-// 1, 2, 2.5 or 5 times a power of ten, the smallest of them not below `rough`.
-double NiceStep(double rough) {
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
-    if (factor * power >= rough * (1 - 1e-9)) return factor * power;
-  }
-  return 10 * power;
-}
-
 std::string TitleOf(const TraceForAxes& trace, AxisScaling scaling) {
   return scaling == AxisScaling::PerUnit ? trace.unit : trace.name + " [" + trace.unit + "]";
 }
@@ -37,7 +28,7 @@ AxisRange FitRange(const ValueSpan& span) {
 }
 
 AxisRange RangeFor(const std::optional<ValueSpan>& span, const PlannedAxis* previous) {
-  if (!span) return previous ? previous->range : AxisRange{};
+  if (!span) return previous ? previous->range : NiceRange(0, 1);
   if (!previous) return FitRange(*span);
   const AxisRange& kept = previous->range;
   const double keptWidth = kept.high - kept.low;
@@ -48,6 +39,14 @@ AxisRange RangeFor(const std::optional<ValueSpan>& span, const PlannedAxis* prev
 
 }  // namespace
 
+double NiceStep(double rough) {
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+    if (factor * power >= rough * (1 - 1e-9)) return factor * power;
+  }
+  return 10 * power;
+}
+
 AxisRange NiceRange(double low, double high) {
   if (!(high > low)) high = low + 1;
   const double step = NiceStep((high - low) / kAimedTickSteps);
@@ -55,6 +54,10 @@ AxisRange NiceRange(double low, double high) {
   range.low = std::floor(low / step) * step;
   range.high = std::ceil(high / step) * step;
   range.ticks = int(std::lround((range.high - range.low) / step)) + 1;
+  // A step of 2.5 x 10^k needs one decimal more than 10^k does.
+  const double digits = -std::floor(std::log10(step) + 1e-9);
+  const bool quarter = std::abs(step / std::pow(10.0, -digits) - 2.5) < 1e-6;
+  range.decimals = std::max(0, int(digits) + (quarter ? 1 : 0));
   return range;
 }
 

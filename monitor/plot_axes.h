@@ -27,6 +27,7 @@ struct AxisRange {
   double low = 0;
   double high = 1;
   int ticks = 2;
+  int decimals = 0;  // enough to tell the ticks apart, and no more
 };
 
 // A value axis and the traces drawn against it.
@@ -35,6 +36,9 @@ struct PlannedAxis {
   std::vector<std::size_t> traces;
   AxisRange range;
 };
+
+// 1, 2, 2.5 or 5 times a power of ten, the smallest of them not below `rough` (above 0).
+double NiceStep(double rough);
 
 // The smallest range around [low, high] whose ends and ticks fall on steps of 1, 2, 2.5 or 5
 // times a power of ten, with about five ticks.

@@ -188,7 +188,8 @@ void TrendPlot::ApplyAxes(std::vector<PlannedAxis> plan) {
     for (std::size_t a = 0; a < plan.size(); ++a) {
       auto* axis = new QValueAxis;
       axis->setTitleText(QString::fromStdString(plan[a].title));
-      axis->setLabelFormat("%g");
+      // One set of grid lines: more would not line up.
+      axis->setGridLineVisible(a == 0);
       chart_->addAxis(axis, a % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
       for (const std::size_t trace : plan[a].traces) {
         traces_[trace].series->attachAxis(axis);
@@ -201,15 +202,16 @@ void TrendPlot::ApplyAxes(std::vector<PlannedAxis> plan) {
       }
       valueAxes_.push_back(axis);
     }
+    // Moving axes shows the legend entries of hidden traces again, ungreyed.
+    for (Trace& trace : traces_) ShowVisibility(trace);
   }
   for (std::size_t a = 0; a < plan.size(); ++a) {
     const AxisRange& range = plan[a].range;
     QValueAxis& axis = *valueAxes_[a];
-    if (axis.min() == range.low && axis.max() == range.high && axis.tickCount() == range.ticks) {
-      continue;
-    }
-    axis.setRange(range.low, range.high);
-    axis.setTickCount(range.ticks);
+    const QString format = QString("%.%1f").arg(range.decimals);
+    if (axis.labelFormat() != format) axis.setLabelFormat(format);
+    if (axis.min() != range.low || axis.max() != range.high) axis.setRange(range.low, range.high);
+    if (axis.tickCount() != range.ticks) axis.setTickCount(range.ticks);
   }
   plan_ = std::move(plan);
 }
@@ -291,11 +293,8 @@ void TrendPlot::ZoomTo(double from, double to) {
 
 void TrendPlot::BackToLive() {
   zoom_.reset();
-  if (paused_) {
-    SetPaused(false);
-  } else {
-    Redraw();
-  }
+  Redraw();
+  SetPaused(false);
 }
 
 int TrendPlot::PointCount(int row) const {
@@ -319,8 +318,10 @@ QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
   lines.append({QString::fromStdString(FixedDecimal(time, 1, point)) + " s", QColor()});
   for (const Trace& trace : traces_) {
     if (!trace.series->isVisible()) continue;
+    // Nothing before a trace's first sample: the cursor is ahead of what was recorded.
+    const Bracket bracket = BracketAt(trace.points, latest_ + time);
     const std::optional<TracePoint> nearest =
-        BracketAt(trace.points, latest_ + time).Nearest(latest_ + time);
+        bracket.before ? bracket.Nearest(latest_ + time) : std::nullopt;
     const QString value =
         nearest ? QString::fromStdString(FixedDecimal(nearest->value, trace.row->decimals, point))
                 : QString("-");

@@ -53,12 +53,14 @@ void TestPlotAxes::niceRange_data() {
   QTest::addColumn<double>("niceLow");
   QTest::addColumn<double>("niceHigh");
   QTest::addColumn<int>("ticks");
-  QTest::newRow("already round") << 0.0 << 1.0 << 0.0 << 1.0 << 5;
-  QTest::newRow("step of 2 x 10") << -25.0 << 35.0 << -40.0 << 40.0 << 5;
-  QTest::newRow("step of 2.5 x 10") << 3.0 << 97.0 << 0.0 << 100.0 << 5;
-  QTest::newRow("step of 5 x 10^5") << -100020.0 << 1100000.0 << -500000.0 << 1500000.0 << 5;
-  QTest::newRow("small fractions") << 0.012 << 0.051 << 0.01 << 0.06 << 6;
-  QTest::newRow("empty range gets one unit") << 0.5 << 0.5 << 0.5 << 1.5 << 5;
+  QTest::addColumn<int>("decimals");
+  QTest::newRow("step of 0.25") << 0.0 << 1.0 << 0.0 << 1.0 << 5 << 2;
+  QTest::newRow("step of 2 x 10") << -25.0 << 35.0 << -40.0 << 40.0 << 5 << 0;
+  QTest::newRow("step of 2.5 x 10") << 3.0 << 97.0 << 0.0 << 100.0 << 5 << 0;
+  QTest::newRow("step of 5 x 10^5") << -100020.0 << 1100000.0 << -500000.0 << 1500000.0 << 5 << 0;
+  QTest::newRow("step of 0.01") << 0.012 << 0.051 << 0.01 << 0.06 << 6 << 2;
+  QTest::newRow("step of 0.5") << -1.3 << 0.4 << -1.5 << 0.5 << 5 << 1;
+  QTest::newRow("empty range gets one unit") << 0.5 << 0.5 << 0.5 << 1.5 << 5 << 2;
 }
 
 void TestPlotAxes::niceRange() {
@@ -68,6 +70,7 @@ void TestPlotAxes::niceRange() {
   QTEST(range.low, "niceLow");
   QTEST(range.high, "niceHigh");
   QTEST(range.ticks, "ticks");
+  QTEST(range.decimals, "decimals");
 }
 
 void TestPlotAxes::axesOfTraces_data() {
@@ -121,7 +124,7 @@ void TestPlotAxes::axesOfTraces_data() {
       << AxisScaling::PerUnit
       << std::vector<TraceForAxes>{Empty("Speed", "RPM"), Empty("Current", "A")}
       << std::vector<PlannedAxis>{Axis("RPM", {0}, -40, 40, 5)}
-      << std::vector<PlannedAxis>{Axis("RPM", {0}, -40, 40, 5), Axis("A", {1}, 0, 1, 2)};
+      << std::vector<PlannedAxis>{Axis("RPM", {0}, -40, 40, 5), Axis("A", {1}, 0, 1, 5)};
 }
 
 void TestPlotAxes::axesOfTraces() {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -29,6 +30,9 @@ class TestOnlineMonitor : public QObject {
   void pausedPlotFreezesWhilePollingGoesOn();
   void saveAndOpenStopThePollingWhenTheyBegin_data();
   void saveAndOpenStopThePollingWhenTheyBegin();
+  void fastSamplingPollsAgainRightAfterTheReply_data();
+  void fastSamplingPollsAgainRightAfterTheReply();
+  void savedImageIsAPngOfThePlot();
 
  private:
   // Connects and starts the monitor.
@@ -267,6 +271,56 @@ void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin() {
                        [](const ReceivedFrame& received) { return received.frame[1] == 'U'; }));
   QCOMPARE(MonitorReads(rig) > pollsBefore, pollsWhileChoosing);
   QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
+}
+
+void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply_data() {
+  QTest::addColumn<bool>("fast");
+  QTest::addColumn<std::size_t>("pollsWithoutATick");
+  QTest::newRow("off: one poll a tick") << false << std::size_t{0};
+  QTest::newRow("on: a poll per pass of the event loop") << true << std::size_t{3};
+}
+
+// On, each poll's reply is followed by the next poll without waiting for a tick, one at a time;
+// the 200 ms tick stays as it was.
+void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply() {
+  QFETCH(bool, fast);
+  QFETCH(std::size_t, pollsWithoutATick);
+  test::GuiRig rig;
+  rig.MainForm.FastSampling()->setChecked(fast);
+  Start(rig);
+  const std::size_t before = MonitorReads(rig);
+
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+
+  QCOMPARE(MonitorReads(rig) - before, 4 * pollsWithoutATick);
+  QCOMPARE(rig.MainForm.MonitorLog().Samples().size(), 1 + pollsWithoutATick);
+  QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
+  QCOMPARE(rig.MainForm.Timer1()->interval(), 200);
+  QVERIFY(rig.MainForm.Timer1()->isActive());
+
+  // Leaving the monitor ends the chain too.
+  rig.MainForm.Setup_Parameters()->trigger();
+  const std::size_t afterSettings = MonitorReads(rig);
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+  QCOMPARE(MonitorReads(rig), afterSettings);
+}
+
+void TestOnlineMonitor::savedImageIsAPngOfThePlot() {
+  test::GuiRig rig;
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("trend");
+  rig.MainForm.SaveImage()->trigger();
+  QCOMPARE(rig.dialogs.messages, QStringList{"No monitor samples to plot yet."});
+  QCOMPARE(rig.dialogs.filesToSave.size(), 1);  // no file was asked for
+
+  Start(rig);
+  Tick(rig);
+  rig.MainForm.SaveImage()->trigger();
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QImage image(dir.filePath("trend.png"), "PNG");
+  QVERIFY(!image.isNull());
+  QCOMPARE(image.size(), rig.MainForm.Plot()->View()->size());
 }
 
 }  // namespace qalt
