@@ -13,14 +13,29 @@ PointRange PointsBetween(const TracePoints& points, double from, double to) {
   return {std::size_t(first - points.begin()), std::size_t(last - points.begin())};
 }
 
-std::optional<ValueSpan> SpanOf(const TracePoints& points, PointRange range) {
-  if (range.Empty()) return std::nullopt;
-  ValueSpan span{points[range.first].value, points[range.first].value};
-  for (std::size_t i = range.first + 1; i < range.last; ++i) {
-    span.low = std::min(span.low, points[i].value);
-    span.high = std::max(span.high, points[i].value);
+namespace {
+
+template <typename Iterator>
+std::optional<ValueSpan> SpanBetween(Iterator first, Iterator last) {
+  if (first == last) return std::nullopt;
+  ValueSpan span{first->value, first->value};
+  for (++first; first != last; ++first) {
+    span.low = std::min(span.low, first->value);
+    span.high = std::max(span.high, first->value);
   }
   return span;
+}
+
+}  // namespace
+
+std::optional<ValueSpan> SpanOf(const TracePoints& points, PointRange range) {
+  if (range.Empty()) return std::nullopt;
+  return SpanBetween(points.begin() + std::ptrdiff_t(range.first),
+                     points.begin() + std::ptrdiff_t(range.last));
+}
+
+std::optional<ValueSpan> SpanOf(const std::vector<TracePoint>& points) {
+  return SpanBetween(points.begin(), points.end());
 }
 
 std::optional<TracePoint> Bracket::Nearest(double time) const {
@@ -56,19 +71,22 @@ void DecimateInto(const TracePoints& points, PointRange range, double from, doub
     out.push_back(points[i]);
     lastKept = i;
   };
-  const double perSecond = double(columns) / (to - from);
-  std::size_t i = range.first;
-  while (i < range.last) {
-    // The slice of the point at i, then every point that falls into the same slice.
-    const double column = std::floor((points[i].time - from) * perSecond);
-    std::size_t lowest = i;
-    std::size_t highest = i;
-    for (++i; i < range.last && std::floor((points[i].time - from) * perSecond) == column; ++i) {
-      if (points[i].value < points[lowest].value) lowest = i;
-      if (points[i].value > points[highest].value) highest = i;
+  const double secondsPerColumn = (to - from) / double(columns);
+  const auto last = points.begin() + std::ptrdiff_t(range.last);
+  auto it = points.begin() + std::ptrdiff_t(range.first);
+  while (it != last) {
+    // The slice of this point, then every point before the slice's end.
+    const double end =
+        from + (std::floor((it->time - from) / secondsPerColumn) + 1) * secondsPerColumn;
+    auto lowest = it;
+    auto highest = it;
+    for (++it; it != last && it->time < end; ++it) {
+      if (it->value < lowest->value) lowest = it;
+      if (it->value > highest->value) highest = it;
     }
-    keep(std::min(lowest, highest));
-    keep(std::max(lowest, highest));
+    const auto index = [&](auto at) { return std::size_t(at - points.begin()); };
+    keep(std::min(index(lowest), index(highest)));
+    keep(std::max(index(lowest), index(highest)));
   }
   keep(range.last - 1);
 }

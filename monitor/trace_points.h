@@ -31,6 +31,7 @@ PointRange PointsBetween(const TracePoints& points, double from, double to);
 
 // The lowest and highest value within the range; none when it is empty.
 std::optional<ValueSpan> SpanOf(const TracePoints& points, PointRange range);
+std::optional<ValueSpan> SpanOf(const std::vector<TracePoint>& points);
 
 // The samples either side of an instant: the last at or before it and the first after it.
 struct Bracket {

@@ -154,27 +154,32 @@ std::pair<double, double> TrendPlot::ShownSpan() const {
 
 void TrendPlot::Redraw() {
   const auto [from, to] = ShownSpan();
+  const int columns = std::max(kFewestColumns, int(chart_->plotArea().width()));
   std::vector<TraceForAxes> forAxes;
-  std::vector<PointRange> ranges;
-  for (const Trace& trace : traces_) {
-    ranges.push_back(PointsBetween(trace.points, from, to));
+  decimated_.resize(traces_.size());
+  for (std::size_t i = 0; i < traces_.size(); ++i) {
+    const Trace& trace = traces_[i];
     const bool visible = trace.series->isVisible();
+    if (visible) {
+      DecimateInto(trace.points, PointsBetween(trace.points, from, to), from, to, columns,
+                   decimated_[i]);
+    }
+    // Every column's lowest and highest are drawn: what is drawn spans what is shown.
     forAxes.push_back({std::string(trace.row->name), std::string(trace.row->unit), visible,
-                       visible ? SpanOf(trace.points, ranges.back()) : std::nullopt});
+                       visible ? SpanOf(decimated_[i]) : std::nullopt});
   }
   ApplyAxes(PlanAxes(forAxes, scaling_, plan_));
   time_->setRange(from - latest_, to - latest_);
   time_->setTickInterval(NiceStep((to - from) / kTimeLabels));
 
-  const int columns = std::max(kFewestColumns, int(chart_->plotArea().width()));
   for (std::size_t i = 0; i < traces_.size(); ++i) {
-    Trace& trace = traces_[i];
-    if (!trace.series->isVisible()) continue;
-    DecimateInto(trace.points, ranges[i], from, to, columns, decimated_);
+    if (!traces_[i].series->isVisible()) continue;
     shown_.clear();
-    shown_.reserve(qsizetype(decimated_.size()));
-    for (const TracePoint& point : decimated_) shown_.append({point.time - latest_, point.value});
-    trace.series->replace(shown_);
+    shown_.reserve(qsizetype(decimated_[i].size()));
+    for (const TracePoint& point : decimated_[i]) {
+      shown_.append({point.time - latest_, point.value});
+    }
+    traces_[i].series->replace(shown_);
   }
 }
 

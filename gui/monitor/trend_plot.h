@@ -118,7 +118,7 @@ class TrendPlot final : public QWidget {
   AxisScaling scaling_ = AxisScaling::PerUnit;
   std::optional<std::pair<double, double>> zoom_;
   // Reused by every redraw, so a tick allocates nothing.
-  std::vector<TracePoint> decimated_;
+  std::vector<std::vector<TracePoint>> decimated_;  // one per trace
   QList<QPointF> shown_;
 };
 
