@@ -262,7 +262,7 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, bool fa
 }
 
 void PrintSummary(const std::vector<Figures>& results) {
-  std::printf("\n%-18s %7s %9s %9s %9s %9s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
+  std::printf("\n%-22s %7s %9s %9s %9s %9s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
               "max ms", "wall s", "CPU %", "targets");
   for (const Figures& figures : results) {
     const std::string verdict = !figures.failure.empty() ? "FAILED: " + figures.failure
