@@ -120,7 +120,9 @@ void TestMainForm::menu_data() {
   QTest::newRow("Parameter") << "Parameters" << QStringList{"Setup_Parameters=Settings"};
   QTest::newRow("Monitor") << "Monitor"
                            << QStringList{"Online_Monitor=Online Monitor",
-                                          "ExportCsv=Export CSV..."};
+                                          "ExportCsv=Export CSV...",
+                                          "FastSampling=Sample as fast as the line allows"};
+  QTest::newRow("Plot") << "PlotMenu" << QStringList{"SaveImage=Save image..."};
   QTest::newRow("Help") << "Help" << QStringList{"About1=About"};
 }
 
