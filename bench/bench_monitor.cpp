@@ -1,6 +1,6 @@
 // The online monitor's costs: the refresh period each page achieves against the simulated drive
 // paced at 9600 baud on a real pseudo-terminal, and the time one tick spends drawing the grid
-// and the trend plot.
+// and the trend plot over each of its time windows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,9 +52,11 @@ void MeasurePage(benchmark::State& state, bench::PacedDrive& side, int page) {
   }
 }
 
-// One tick's drawing, with a minute of samples already in the plot: the grid filled and the
-// plot given the sample; with `paint`, both also painted at once, as the screen will.
-void MeasureDrawing(benchmark::State& state, bool paint) {
+// One tick's drawing of the "Pulse" page's five traces, with an hour of samples already in the
+// log and the plot showing `window` of them: the grid filled and the plot given the sample; with
+// `paint`, both also painted at once, as the screen will.
+void MeasureDrawing(benchmark::State& state, TrendPlot::Window window, bool paint) {
+  constexpr int kPage = 1;
   ValueStore store;
   for (int item = 0; item < kMonitorItemCount; ++item) {
     store.StoreMonitorText(item, "0123", MonitorReading::Decode);
@@ -65,13 +67,19 @@ void MeasureDrawing(benchmark::State& state, bool paint) {
   plot.resize(900, 300);
   grid.show();
   plot.show();
-  plot.ShowPage(0);
+  plot.ShowPage(kPage);
+  plot.SetWindow(window);
+  SampleLog log;
   std::int64_t timeMs = 0;
-  for (int i = 0; i < 300; ++i, timeMs += 200) plot.AddSample(TakeSample(0, timeMs, store));
+  for (std::size_t i = 0; i < SampleLog::kDefaultCapacity; ++i, timeMs += 200) {
+    store.MonitorWords[11] = static_cast<std::int16_t>(timeMs / 200 % 100 - 50);
+    log.Add(TakeSample(kPage, timeMs, store));
+  }
+  plot.Rebuild(log);
   for (auto _ : state) {
-    store.MonitorWords[0] = static_cast<std::int16_t>(timeMs % 3000);
-    FillMonitorSheet(0, store, '.', grid);
-    plot.AddSample(TakeSample(0, timeMs, store));
+    store.MonitorWords[11] = static_cast<std::int16_t>(timeMs / 200 % 100 - 50);
+    FillMonitorSheet(kPage, store, '.', grid);
+    plot.AddSample(TakeSample(kPage, timeMs, store));
     timeMs += 200;
     if (!paint) continue;
     grid.repaint();
@@ -99,10 +107,18 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("UpdateGridAndPlot", MeasureDrawing, false)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("UpdateAndPaintGridAndPlot", MeasureDrawing, true)
-      ->Unit(benchmark::kMicrosecond);
+  const std::pair<const char*, TrendPlot::Window> windows[] = {
+      {"60s", TrendPlot::Window::OneMinute},
+      {"5min", TrendPlot::Window::FiveMinutes},
+      {"WholeHour", TrendPlot::Window::WholeLog}};
+  for (const auto& [label, window] : windows) {
+    for (const bool paint : {false, true}) {
+      const std::string name =
+          std::string(paint ? "UpdateAndPaintGridAndPlot/" : "UpdateGridAndPlot/") + label;
+      benchmark::RegisterBenchmark(name.c_str(), MeasureDrawing, window, paint)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

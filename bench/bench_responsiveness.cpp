@@ -1,8 +1,9 @@
 // How promptly the window thread answers while the program talks to the drive: the real main
 // window, headless, connected through the Connect dialog to qalt-drive-sim paced at 9600 baud on
 // a real pseudo-terminal. A 5 ms timer on the window thread records how late each of its ticks
-// fires during File > Save, File > Open of the file just saved, and monitoring of each page, and
-// the share of the wall time the program spends on the CPU meanwhile.
+// fires during File > Save, File > Open of the file just saved, and monitoring of each page (at
+// the 200 ms tick, then as fast as the line allows), and the share of the wall time the program
+// spends on the CPU meanwhile.
 //
 // Monitoring lasts 30 s a page; QALT_BENCH_MONITOR_SECONDS=N shortens it for a quick run.
 #include <benchmark/benchmark.h>
@@ -229,14 +230,16 @@ void MeasureOpen(benchmark::State& state, Program& program, std::vector<Figures>
 }
 
 // Monitors `page` for `seconds`: starts the monitor unless it runs, then selects the page's tab
-// as the user would.
-void MeasureMonitor(benchmark::State& state, Program& program, int page, int seconds,
+// as the user would; `fast` samples as fast as the line allows.
+void MeasureMonitor(benchmark::State& state, Program& program, int page, bool fast, int seconds,
                     std::vector<Figures>& results) {
   if (!WaitInEventLoop([&] { return program.Idle(); }, std::chrono::seconds(10))) {
     state.SkipWithError("the drive session did not become idle");
     return;
   }
-  const std::string name = "Monitor/" + std::string(kMonitorPages[std::size_t(page)].caption);
+  const std::string name =
+      "Monitor/" + std::string(kMonitorPages[std::size_t(page)].caption) + (fast ? "/fast" : "");
+  program.form.FastSampling()->setChecked(fast);
   const std::size_t samplesBefore = program.form.MonitorLog().Samples().size();
   Figures figures;
   for (auto _ : state) {
@@ -251,19 +254,21 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, int sec
         [&] { return WallClock::now() >= end; });
   }
   const std::size_t samples = program.form.MonitorLog().Samples().size();
-  state.counters["samples"] = double(samples - std::min(samples, samplesBefore));
+  const double taken = double(samples - std::min(samples, samplesBefore));
+  state.counters["samples"] = taken;
+  state.counters["sample_period_ms"] = 1000.0 * seconds / std::max(1.0, taken);
   figures.failure = program.TakeError();
   Conclude(state, figures, results);
 }
 
 void PrintSummary(const std::vector<Figures>& results) {
-  std::printf("\n%-18s %7s %9s %9s %9s %9s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
+  std::printf("\n%-22s %7s %9s %9s %9s %9s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
               "max ms", "wall s", "CPU %", "targets");
   for (const Figures& figures : results) {
     const std::string verdict = !figures.failure.empty() ? "FAILED: " + figures.failure
                                 : figures.MeetsTargets() ? "met"
                                                          : "MISSED";
-    std::printf("%-18s %7zu %9.2f %9.2f %9.2f %9.2f %8.2f  %s\n", figures.scenario.c_str(),
+    std::printf("%-22s %7zu %9.2f %9.2f %9.2f %9.2f %8.2f  %s\n", figures.scenario.c_str(),
                 figures.ticks, figures.p50Ms, figures.p99Ms, figures.maxMs, figures.wallS,
                 100.0 * figures.cpuShare, verdict.c_str());
   }
@@ -295,15 +300,19 @@ int main(int argc, char** argv) {
       ->Iterations(1)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  for (int page = 0; page < kMonitorPageCount; ++page) {
-    const std::string name = "Monitor/" + std::string(kMonitorPages[std::size_t(page)].caption);
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [&, page](benchmark::State& state) {
-                                   MeasureMonitor(state, program, page, monitorSeconds, results);
-                                 })
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+  for (const bool fast : {false, true}) {
+    for (int page = 0; page < kMonitorPageCount; ++page) {
+      const std::string name = "Monitor/" + std::string(kMonitorPages[std::size_t(page)].caption) +
+                               (fast ? "/fast" : "");
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [&, page, fast](benchmark::State& state) {
+                                     MeasureMonitor(state, program, page, fast, monitorSeconds,
+                                                    results);
+                                   })
+          ->Iterations(1)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QSplitter>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
@@ -19,6 +18,7 @@
 #include "gui/history/history_dock.h"
 #include "gui/history/write_history.h"
 #include "gui/monitor/monitor_commands.h"
+#include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
 #include "serial/app_data.h"
 
@@ -102,6 +102,11 @@ void TMainForm::CreateMenu() {
   c.Monitor->setObjectName("Monitor");
   c.Online_Monitor = AddItem(c.Monitor, "Online_Monitor", "Online Monitor");
   c.ExportCsv = AddItem(c.Monitor, "ExportCsv", "Export CSV...");
+  c.FastSampling = AddItem(c.Monitor, "FastSampling", "Sample as fast as the line allows");
+  c.FastSampling->setCheckable(true);
+  c.PlotMenu = menuBar()->addMenu("Plot");
+  c.PlotMenu->setObjectName("PlotMenu");
+  c.SaveImage = AddItem(c.PlotMenu, "SaveImage", "Save image...");
   c.View = menuBar()->addMenu("View");
   c.View->setObjectName("View");
   c.History1 = AddItem(c.View, "History1", "History");
@@ -126,6 +131,10 @@ void TMainForm::CreateMenu() {
           Guarded(dialogs_, this, [this] { Connect1Click(); }));
   connect(c.Disconnect1, &QAction::triggered, this,
           Guarded(dialogs_, this, [this] { Disconnect1Click(); }));
+  connect(c.FastSampling, &QAction::toggled, this,
+          [this](bool on) { monitorCommands_->SetFastSampling(on); });
+  connect(c.SaveImage, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { SaveImageClick(); }));
 }
 
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
@@ -138,8 +147,11 @@ void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
               RefuseWhileDisconnected(item->text());
               return;
             }
-            // A reconnection attempt is short: the command follows it rather than being lost.
-            if (connection_->State() == ConnectionWatch::Link::Lost && session_->Busy()) {
+            // A monitor poll or a reconnection attempt is short and comes again and again: the
+            // command follows it rather than being refused nearly every time.
+            const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
+                                  session_->CurrentJob() == kMonitorPollJob;
+            if (session_->Busy() && shortJob) {
               session_->WhenIdle(item->objectName(), [this, command] { (this->*command)(); });
               return;
             }
@@ -176,12 +188,7 @@ void TMainForm::CreateComponents() {
   c.grdPnxxxSheet->setObjectName("grdPnxxxSheet");
   c.Plot = new TrendPlot;
   c.Plot->setVisible(false);
-  auto* page = new QSplitter(Qt::Vertical);
-  page->addWidget(c.grdPnxxxSheet);
-  page->addWidget(c.Plot);
-  page->setStretchFactor(0, 1);
-  page->setStretchFactor(1, 1);
-  c.ParaTabControl->SetPage(page);
+  c.ParaTabControl->SetPage(new SheetPlotSplitter(c.grdPnxxxSheet, c.Plot));
   setCentralWidget(c.ParaTabControl);
   connect(c.ParaTabControl, &TabControl::Changed, this,
           Guarded(dialogs_, this, [this] { parameterCommands_->TabChosen(); }));
@@ -433,6 +440,10 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::ExportCsvClick() {
   monitorCommands_->ExportCsv();
+}
+
+void TMainForm::SaveImageClick() {
+  monitorCommands_->SaveImage();
 }
 
 const SampleLog& TMainForm::MonitorLog() const {

@@ -96,6 +96,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   void Online_MonitorClick();
   void Timer1Timer();
   void ExportCsvClick();
+  // Plot > Save image (MonitorCommands).
+  void SaveImageClick();
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
@@ -151,6 +153,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QMenu* Monitor() const { return parts_.Monitor; }
   QAction* Online_Monitor() const { return parts_.Online_Monitor; }
   QAction* ExportCsv() const { return parts_.ExportCsv; }
+  QAction* FastSampling() const { return parts_.FastSampling; }
+  QMenu* PlotMenu() const { return parts_.PlotMenu; }
+  QAction* SaveImage() const { return parts_.SaveImage; }
   QMenu* Help() const { return parts_.Help; }
   QAction* About1() const { return parts_.About1; }
 
@@ -204,6 +209,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QAction* ExportCsv = nullptr;
     QMenu* View = nullptr;
     QAction* History1 = nullptr;
+    QAction* FastSampling = nullptr;
+    QMenu* PlotMenu = nullptr;
+    QAction* SaveImage = nullptr;
     QMenu* Help = nullptr;
     QAction* About1 = nullptr;
 

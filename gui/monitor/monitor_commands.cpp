@@ -1,6 +1,7 @@
 #include "gui/monitor/monitor_commands.h"
 
 #include <QSaveFile>
+#include <QTimer>
 #include <sstream>
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ void MonitorCommands::Tick() {
 
 void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
   form_.Session().StartOnStore(
-      "Polling the monitor",
+      kMonitorPollJob,
       [page](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterMonitorMode();
         RefreshMonitorPage(drive.link, store, page);
@@ -91,8 +92,34 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
           plot.AddSample(sample);
         }
         if (then) then();
+        PollAgainIfFast();
         ReportUnreadableOnce(unreadable);
       }));
+}
+
+void MonitorCommands::PollAgainIfFast() {
+  if (!fastSampling_) return;
+  // Through the event loop: the window draws and takes the user's input between two polls, and
+  // a command the user chose while this poll ran goes first.
+  QTimer::singleShot(0, &form_, [this] {
+    form_.Session().WhenIdle("monitor poll", Guarded(form_.Dialogs(), &form_, [this] { Tick(); }));
+  });
+}
+
+void MonitorCommands::SaveImage() {
+  if (log_.Samples().empty()) {
+    form_.Dialogs().ShowMessage(&form_, "No monitor samples to plot yet.");
+    return;
+  }
+  QString path = form_.Dialogs().ChooseFileToSave(&form_, {"PNG images (*.png)", "*.png"});
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".png", Qt::CaseInsensitive)) path += ".png";
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !form_.Plot()->Image().save(&file, "PNG") ||
+      !file.commit()) {
+    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
+                             file.errorString().toStdString());
+  }
 }
 
 void MonitorCommands::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {

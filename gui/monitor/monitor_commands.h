@@ -11,6 +11,9 @@ namespace qalt {
 
 class TMainForm;
 
+// What the session calls a poll of the monitor page while it runs.
+inline constexpr const char* kMonitorPollJob = "Polling the monitor";
+
 // Monitor > Online Monitor, its periodic poll, and Monitor > Export CSV: the drive's live
 // quantities page by page in the grid, every sample of the run in a log and on the plot.
 class MonitorCommands {
@@ -23,6 +26,12 @@ class MonitorCommands {
   void Tick();
   // Writes every sample of the run to a CSV file the user chooses.
   void ExportCsv();
+  // Writes the plot as it is on screen to a PNG file the user chooses.
+  void SaveImage();
+  // On, each poll is followed by the next as soon as it ended, instead of at the next tick; the
+  // timer's ticks go on and find the drive busy, or restart the chain after a skipped poll.
+  void SetFastSampling(bool on) { fastSampling_ = on; }
+  bool FastSampling() const { return fastSampling_; }
 
   // Every sample of the run.
   const SampleLog& Log() const { return log_; }
@@ -33,12 +42,15 @@ class MonitorCommands {
   // could not read; `then` runs after a poll that got through.
   void PollMonitorPage(int page, std::function<void()> then);
   void ReportUnreadableOnce(const std::vector<std::string>& unreadable);
+  // With fast sampling, polls again once the window has shown this poll's results.
+  void PollAgainIfFast();
 
   TMainForm& form_;
   SampleLog log_;
   Clock::TimePoint start_{};
   // An item the monitor cannot read is reported once per run, not on every tick.
   bool unreadableReported_ = false;
+  bool fastSampling_ = false;
 };
 
 }  // namespace qalt

@@ -1,32 +1,47 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
-#include <QPointF>
+#include <QImage>
+#include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "gui/monitor/trend_view.h"
+#include "monitor/monitor_pages.h"
+#include "monitor/plot_axes.h"
 #include "monitor/sample_log.h"
+#include "monitor/trace_points.h"
 
 QT_BEGIN_NAMESPACE
 class QChart;
-class QChartView;
 class QLineSeries;
 class QValueAxis;
 QT_END_NAMESPACE
 
 namespace qalt {
 
-// A live plot of the shown monitor page over the last minute: one trace per row, one value axis
-// per unit, all sharing the time axis, which counts seconds back from now. Pausing freezes the
-// view; samples still come in and show when it resumes. Each tick hands every trace its points
-// at once and moves a value axis only when a trace leaves it, so a tick redraws each trace once.
+// A live plot of the shown monitor page: one trace per row, sharing the time axis, which counts
+// seconds back from the latest sample. Value axes are one per unit, or one per trace with "Fit
+// each trace". A click on a legend entry hides or shows its trace; hovering reads every shown
+// trace at the cursor. Pausing freezes the view while samples still come in; paused, a drag
+// zooms into a span of time and a double click goes back to live. The traces keep as many
+// samples as the sample log does, and each tick draws at most two points per pixel column of
+// them, so the whole log costs little more to draw than a minute.
 class TrendPlot final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr double kWindowSeconds = 60.0;
+  // The time windows of the toolbar, in its order.
+  enum class Window { TenSeconds, OneMinute, FiveMinutes, WholeLog };
+  static constexpr std::array<double, 3> kWindowSeconds = {10, 60, 300};
 
   explicit TrendPlot(QWidget* parent = nullptr);
 
@@ -35,14 +50,34 @@ class TrendPlot final : public QWidget {
   int Page() const { return page_; }
   // Adds a tick's sample when it belongs to the shown page and the plot is not paused.
   void AddSample(const MonitorSample& sample);
-  // Redraws the shown page's last minute from the log.
+  // Redraws the shown page from the log.
   void Rebuild(const SampleLog& log);
 
   bool Paused() const { return paused_; }
   void SetPaused(bool paused);
+  void SetWindow(Window window);
+  void SetScaling(AxisScaling scaling);
+  // Hides or shows the trace of a row of the page; the choice holds for the rest of the run.
+  void SetTraceVisible(int row, bool visible);
+  bool TraceVisible(int row) const;
+  // Paused, shows only the span between two times of the time axis; live, does nothing.
+  void ZoomTo(double from, double to);
+  // Leaves a zoom and a pause behind.
+  void BackToLive();
+
   // Points drawn in one trace, for the ones who check the window slides.
   int PointCount(int row) const;
+  // The value axes' titles, and the time axis's range, as drawn.
+  QStringList ValueAxisTitles() const;
+  std::pair<double, double> TimeRange() const;
+  // The readout at a time of the time axis: the time, then every shown trace's nearest sample.
+  QList<ReadoutLine> ReadoutAt(double time) const;
+  // The chart as it is on screen.
+  QImage Image() const;
 
+  TrendView* View() const { return view_; }
+  QComboBox* WindowChoice;
+  QCheckBox* FitEachTrace;
   QPushButton* PauseButton;
 
  signals:
@@ -52,23 +87,39 @@ class TrendPlot final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Append(const MonitorSample& sample);
-  // Drops what is older than the window, fits the value axes, and redraws every trace.
-  void Redraw(double now);
-
   struct Trace {
+    const MonitorRow* row;
     QLineSeries* series;
-    QValueAxis* axis;
-    std::vector<QPointF> points;  // x: seconds since the monitor started
+    TracePoints points;
   };
 
+  void Append(const MonitorSample& sample);
+  // Fits the value axes to what the window shows and redraws every shown trace.
+  void Redraw();
+  // The span of the time axis in seconds since the monitor started.
+  std::pair<double, double> ShownSpan() const;
+  // Gives every shown trace the axis the plan gives it, moving only what changed.
+  void ApplyAxes(std::vector<PlannedAxis> plan);
+  void RemoveValueAxes();
+  void ShowVisibility(Trace& trace);
+  bool& Hidden(const MonitorRow& row);
+
   QChart* chart_;
-  QChartView* view_;
+  TrendView* view_;
   QValueAxis* time_;
   std::vector<Trace> traces_;
-  QHash<QString, QValueAxis*> unitAxes_;
+  std::vector<PlannedAxis> plan_;
+  std::vector<QValueAxis*> valueAxes_;  // one per axis of plan_
+  std::array<bool, kMonitorRows.size()> hiddenRows_{};
   int page_ = -1;
+  double latest_ = 0;  // the time of the latest sample plotted
   bool paused_ = false;
+  Window window_ = Window::OneMinute;
+  AxisScaling scaling_ = AxisScaling::PerUnit;
+  std::optional<std::pair<double, double>> zoom_;
+  // Reused by every redraw, so a tick allocates nothing.
+  std::vector<std::vector<TracePoint>> decimated_;  // one per trace
+  QList<QPointF> shown_;
 };
 
 }  // namespace qalt

@@ -123,7 +123,9 @@ void TestMainForm::menu_data() {
                                             "N3=", "DriveRestarted1=Drive restarted"};
   QTest::newRow("Monitor") << "Monitor"
                            << QStringList{"Online_Monitor=Online Monitor",
-                                          "ExportCsv=Export CSV..."};
+                                          "ExportCsv=Export CSV...",
+                                          "FastSampling=Sample as fast as the line allows"};
+  QTest::newRow("Plot") << "PlotMenu" << QStringList{"SaveImage=Save image..."};
   QTest::newRow("View") << "View" << QStringList{"History1=History"};
   QTest::newRow("Help") << "Help" << QStringList{"About1=About"};
 }

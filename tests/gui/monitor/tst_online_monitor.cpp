@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
 #include "gui/app/error_report.h"
+#include "gui/monitor/monitor_commands.h"
 #include "gui/monitor/trend_plot.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
@@ -27,8 +29,12 @@ class TestOnlineMonitor : public QObject {
   void choosingItAgainRestartsOnPage0();
   void exportWritesEverySampleShown();
   void pausedPlotFreezesWhilePollingGoesOn();
+  void commandChosenDuringAPollRunsAfterIt();
   void saveAndOpenStopThePollingWhenTheyBegin_data();
   void saveAndOpenStopThePollingWhenTheyBegin();
+  void fastSamplingPollsAgainRightAfterTheReply_data();
+  void fastSamplingPollsAgainRightAfterTheReply();
+  void savedImageIsAPngOfThePlot();
 
  private:
   // Connects and starts the monitor.
@@ -223,6 +229,27 @@ void TestOnlineMonitor::pausedPlotFreezesWhilePollingGoesOn() {
   QCOMPARE(plot.PointCount(0), 4);
 }
 
+// A poll is short and comes five times a second: a menu command chosen while one runs follows it
+// instead of being turned away almost every time.
+void TestOnlineMonitor::commandChosenDuringAPollRunsAfterIt() {
+  test::GuiRig rig;
+  Start(rig);
+  bool chosen = false;
+  rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
+    if (chosen || rig.MainForm.Session().CurrentJob() != kMonitorPollJob) return;
+    chosen = true;
+    rig.MainForm.Setup_Parameters()->trigger();
+  });
+
+  Tick(rig);
+
+  QVERIFY(chosen);
+  QVERIFY(!rig.MainForm.StatusBar1()->currentMessage().startsWith("Busy"));
+  QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions().first(), QString("Pn0xx"));
+  QCOMPARE(rig.Cell(0, 1), QString("Pn000"));
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
 void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<bool>("pollsWhileChoosing");  // the file dialog comes before the drive work
@@ -267,6 +294,56 @@ void TestOnlineMonitor::saveAndOpenStopThePollingWhenTheyBegin() {
                        [](const ReceivedFrame& received) { return received.frame[1] == 'U'; }));
   QCOMPARE(MonitorReads(rig) > pollsBefore, pollsWhileChoosing);
   QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
+}
+
+void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply_data() {
+  QTest::addColumn<bool>("fast");
+  QTest::addColumn<std::size_t>("pollsWithoutATick");
+  QTest::newRow("off: one poll a tick") << false << std::size_t{0};
+  QTest::newRow("on: a poll per pass of the event loop") << true << std::size_t{3};
+}
+
+// On, each poll's reply is followed by the next poll without waiting for a tick, one at a time;
+// the 200 ms tick stays as it was.
+void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply() {
+  QFETCH(bool, fast);
+  QFETCH(std::size_t, pollsWithoutATick);
+  test::GuiRig rig;
+  rig.MainForm.FastSampling()->setChecked(fast);
+  Start(rig);
+  const std::size_t before = MonitorReads(rig);
+
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+
+  QCOMPARE(MonitorReads(rig) - before, 4 * pollsWithoutATick);
+  QCOMPARE(rig.MainForm.MonitorLog().Samples().size(), 1 + pollsWithoutATick);
+  QCOMPARE(rig.drive.OverlappingRequests(), std::size_t{0});
+  QCOMPARE(rig.MainForm.Timer1()->interval(), 200);
+  QVERIFY(rig.MainForm.Timer1()->isActive());
+
+  // Leaving the monitor ends the chain too.
+  rig.MainForm.Setup_Parameters()->trigger();
+  const std::size_t afterSettings = MonitorReads(rig);
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+  QCOMPARE(MonitorReads(rig), afterSettings);
+}
+
+void TestOnlineMonitor::savedImageIsAPngOfThePlot() {
+  test::GuiRig rig;
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("trend");
+  rig.MainForm.SaveImage()->trigger();
+  QCOMPARE(rig.dialogs.messages, QStringList{"No monitor samples to plot yet."});
+  QCOMPARE(rig.dialogs.filesToSave.size(), 1);  // no file was asked for
+
+  Start(rig);
+  Tick(rig);
+  rig.MainForm.SaveImage()->trigger();
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QImage image(dir.filePath("trend.png"), "PNG");
+  QVERIFY(!image.isNull());
+  QCOMPARE(image.size(), rig.MainForm.Plot()->View()->size());
 }
 
 }  // namespace qalt

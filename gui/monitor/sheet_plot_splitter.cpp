@@ -1,0 +1,49 @@
+#include "gui/monitor/sheet_plot_splitter.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "gui/app/string_grid.h"
+
+namespace qalt {
+
+SheetPlotSplitter::SheetPlotSplitter(StringGrid* grid, QWidget* plot, QWidget* parent)
+    : QSplitter(Qt::Vertical, parent), grid_(grid), plot_(plot) {
+  addWidget(grid);
+  addWidget(plot);
+  setChildrenCollapsible(false);
+  // Room the window gains goes to the plot; the grid keeps the height it was given.
+  setStretchFactor(0, 0);
+  setStretchFactor(1, 1);
+  // Only the user's drag raises splitterMoved.
+  connect(this, &QSplitter::splitterMoved, this, [this] { setByUser_ = true; });
+  connect(grid_->model(), &QAbstractItemModel::rowsInserted, this,
+          &SheetPlotSplitter::FitGridToRows);
+  connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this,
+          &SheetPlotSplitter::FitGridToRows);
+  plot_->installEventFilter(this);
+}
+
+int SheetPlotSplitter::GridHeightForRows() const {
+  int height = grid_->verticalHeader()->length() + 2 * grid_->frameWidth();
+  if (grid_->horizontalHeader()->isVisible()) height += grid_->horizontalHeader()->height();
+  if (grid_->horizontalHeader()->length() > grid_->viewport()->width()) {
+    height += grid_->horizontalScrollBar()->sizeHint().height();
+  }
+  return height;
+}
+
+void SheetPlotSplitter::FitGridToRows() {
+  if (setByUser_ || plot_->isHidden()) return;
+  const int total = sizes().value(0) + sizes().value(1);
+  const int grid = std::min(GridHeightForRows(), total / 2);
+  setSizes({grid, total - grid});
+}
+
+bool SheetPlotSplitter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plot_ && event->type() == QEvent::Show) FitGridToRows();
+  return QSplitter::eventFilter(watched, event);
+}
+
+}  // namespace qalt
