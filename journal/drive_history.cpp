@@ -37,6 +37,7 @@ void DriveHistory::ParameterWritten(std::uint16_t number, const std::string& val
   record.shown = ShownValue(number, valueText);
   record.accepted = accepted;
   record.cause = cause_;
+  record.backup = backup_;
   if (accepted) known_[number] = valueText;
   if (sink_) sink_(record);
 }

@@ -23,8 +23,12 @@ class DriveHistory final : public LinkObserver {
   void SetSink(Sink sink) { sink_ = std::move(sink); }
   // A new connection: nothing known about the drive behind `port` yet.
   void StartConnection(std::string port);
-  // What sends the writes from now on (kCauseEdit, kCauseUpload, ...).
-  void SetCause(std::string cause) { cause_ = std::move(cause); }
+  // What sends the writes from now on (kCauseEdit, kCauseUpload, ...), and the backup of the
+  // drive an upload took first.
+  void SetCause(std::string cause, std::string backup = {}) {
+    cause_ = std::move(cause);
+    backup_ = std::move(backup);
+  }
 
   // The text last read from or accepted by the drive; empty when unknown.
   std::string LastKnown(std::uint16_t number) const;
@@ -37,6 +41,7 @@ class DriveHistory final : public LinkObserver {
   Sink sink_;
   std::string port_;
   std::string cause_;
+  std::string backup_;
   std::map<std::uint16_t, std::string> known_;
 };
 

@@ -153,7 +153,7 @@ std::string ToJournalLine(const WriteRecord& r) {
          ",\"parameter\":" + JsonString(ParameterName(r.parameter)) +
          ",\"before\":" + JsonString(r.before) + ",\"after\":" + JsonString(r.after) +
          ",\"shown\":" + JsonString(r.shown) + ",\"accepted\":" + (r.accepted ? "true" : "false") +
-         ",\"cause\":" + JsonString(r.cause) + "}";
+         ",\"cause\":" + JsonString(r.cause) + ",\"backup\":" + JsonString(r.backup) + "}";
 }
 
 std::optional<WriteRecord> ParseJournalLine(std::string_view line) {
@@ -182,6 +182,7 @@ std::optional<WriteRecord> ParseJournalLine(std::string_view line) {
   record.shown = field("shown").value_or("");
   record.accepted = *accepted == "true";
   record.cause = field("cause").value_or("");
+  record.backup = field("backup").value_or("");
   return record;
 }
 
@@ -189,7 +190,7 @@ std::string ToCsvLine(const WriteRecord& r) {
   return CsvField(r.time) + "," + CsvField(r.port) + "," + CsvField(r.model) + "," +
          CsvField(r.version) + "," + ParameterName(r.parameter) + "," + CsvField(r.before) + "," +
          CsvField(r.after) + "," + CsvField(r.shown) + "," + (r.accepted ? "yes" : "no") + "," +
-         CsvField(r.cause);
+         CsvField(r.cause) + "," + CsvField(r.backup);
 }
 
 }  // namespace qalt

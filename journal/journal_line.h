@@ -18,7 +18,7 @@ std::optional<WriteRecord> ParseJournalLine(std::string_view line);
 
 // The same record as a line of comma-separated values under kCsvHeader.
 inline constexpr std::string_view kCsvHeader =
-    "time,port,model,version,parameter,before,after,shown,accepted,cause";
+    "time,port,model,version,parameter,before,after,shown,accepted,cause,backup";
 std::string ToCsvLine(const WriteRecord& record);
 
 }  // namespace qalt

@@ -16,7 +16,8 @@ struct WriteRecord {
   std::string after;   // the text written
   std::string shown;   // `after` as the sheet shows it: "1500", "-3000", "1-7-1"
   bool accepted = false;
-  std::string cause;  // what sent it: one of the kCause... names
+  std::string cause;   // what sent it: one of the kCause... names
+  std::string backup;  // an upload's backup of the drive taken just before it; else empty
 
   bool operator==(const WriteRecord&) const = default;
 };

@@ -79,6 +79,11 @@ void TMainForm::CreateMenu() {
   c.File->setObjectName("File");
   c.Open2 = AddItem(c.File, "Open2", "Open");
   c.Save2 = AddItem(c.File, "Save2", "Save");
+  c.BackupBeforeOpen1 = AddItem(c.File, "BackupBeforeOpen1", "Back up the drive before Open");
+  c.BackupBeforeOpen1->setCheckable(true);
+  c.BackupBeforeOpen1->setChecked(preferences_.BackupBeforeOpen());
+  connect(c.BackupBeforeOpen1, &QAction::toggled, this,
+          [this](bool on) { preferences_.SetBackupBeforeOpen(on); });
   c.N2 = c.File->addSeparator();
   c.N2->setObjectName("N2");
   c.Connect1 = AddItem(c.File, "Connect1", "Connect...");

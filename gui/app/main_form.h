@@ -138,6 +138,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QMenu* File() const { return parts_.File; }
   QAction* Open2() const { return parts_.Open2; }
   QAction* Save2() const { return parts_.Save2; }
+  QAction* BackupBeforeOpen1() const { return parts_.BackupBeforeOpen1; }
   QAction* Connect1() const { return parts_.Connect1; }
   QAction* Disconnect1() const { return parts_.Disconnect1; }
   QAction* N1() const { return parts_.N1; }
@@ -192,6 +193,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QMenu* File = nullptr;
     QAction* Open2 = nullptr;
     QAction* Save2 = nullptr;
+    QAction* BackupBeforeOpen1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Connect1 = nullptr;
     QAction* Disconnect1 = nullptr;

@@ -6,6 +6,7 @@ namespace qalt {
 namespace {
 
 constexpr auto kLastPortKey = "connection/lastPort";
+constexpr auto kBackupBeforeOpenKey = "open/backupFirst";
 
 }  // namespace
 
@@ -14,6 +15,15 @@ Preferences::Preferences()
 
 QString Preferences::LastPort() const {
   return settings_.value(kLastPortKey).toString();
+}
+
+bool Preferences::BackupBeforeOpen() const {
+  return settings_.value(kBackupBeforeOpenKey, false).toBool();
+}
+
+void Preferences::SetBackupBeforeOpen(bool on) {
+  settings_.setValue(kBackupBeforeOpenKey, on);
+  settings_.sync();
 }
 
 void Preferences::SetLastPort(const QString& port) {

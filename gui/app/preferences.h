@@ -16,6 +16,10 @@ class Preferences {
   QString LastPort() const;
   void SetLastPort(const QString& port);
 
+  // File > "Back up the drive before Open"; off unless the user turned it on.
+  bool BackupBeforeOpen() const;
+  void SetBackupBeforeOpen(bool on);
+
   QSettings& Settings() { return settings_; }
 
  private:

@@ -1,5 +1,7 @@
 #include "gui/commands/file_commands.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 #include <stdexcept>
@@ -12,12 +14,24 @@
 #include "gui/commands/progress_form.h"
 #include "journal/write_record.h"
 #include "link/serial_backend.h"
+#include "serial/app_data.h"
 
 namespace qalt {
 namespace {
 
 std::filesystem::path FileSystemPath(const QString& name) {
   return QFileInfo(name).filesystemFilePath();
+}
+
+// A new file in the data folder for the drive's values before an upload: its time and port in
+// the name, with nothing in the port's name that could lead out of the folder.
+QString NewBackupPath(const QString& port) {
+  QString safePort = port;
+  for (QChar& c : safePort) {
+    if (!c.isLetterOrNumber() && c != '-' && c != '.') c = '_';
+  }
+  const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz");
+  return QDir(DataFolder()).filePath("backups/" + stamp + "_" + safePort + ".qalt");
 }
 
 }  // namespace
@@ -86,10 +100,23 @@ void FileCommands::Open() {
     form_.Context().State.EnterParameterMode();
     ShowProgress(*form_.OpenPmForm());
     auto result = std::make_shared<UploadResult>();
+    const QString backup = form_.BackupBeforeOpen1()->isChecked()
+                               ? NewBackupPath(form_.Connection().Port().statusName)
+                               : QString();
     form_.Session().StartOnStore(
         "Uploading",
-        [result](SessionLink& drive, ValueStore& store) {
-          drive.history.SetCause(kCauseUpload);
+        [result, backup = backup.toStdString(), backupPath = FileSystemPath(backup)](
+            SessionLink& drive, ValueStore& store) {
+          if (!backup.empty()) {
+            // The drive's own values first, kept where `qaltctl load` can take them back; no
+            // write goes out unless they are safely on disk.
+            drive.flags.EnterParameterMode();
+            ValueStore before;
+            ReadAllParameters(drive.link, before, drive.progress);
+            std::filesystem::create_directories(backupPath.parent_path());
+            WriteFileAtomically(backupPath, FormatParameterFile(before));
+          }
+          drive.history.SetCause(kCauseUpload, backup);
           *result = UploadParameters(drive.link, store, drive.progress);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },

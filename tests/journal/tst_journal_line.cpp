@@ -18,7 +18,8 @@ WriteRecord Sample() {
           "0190",
           "400",
           true,
-          kCauseEdit};
+          kCauseEdit,
+          ""};
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ class TestJournalLine : public QObject {
              std::string("{\"time\":\"2026-12-15T10:04:05.123+01:00\",\"port\":\"/dev/ttyUSB0\","
                          "\"model\":\"0071\",\"version\":\"0106\",\"parameter\":\"Pn104\","
                          "\"before\":\"00C8\",\"after\":\"0190\",\"shown\":\"400\","
-                         "\"accepted\":true,\"cause\":\"edit\"}"));
+                         "\"accepted\":true,\"cause\":\"edit\",\"backup\":\"\"}"));
   }
 
   void readsBackWhatItWrote_data() {
@@ -53,6 +54,7 @@ class TestJournalLine : public QObject {
     WriteRecord record = Sample();
     record.port = port.toStdString();
     record.accepted = accepted;
+    record.backup = "C:\\Users\\me\\backups\\drive 1.qalt";
     const std::string line = ToJournalLine(record);
     QVERIFY(line.find('\n') == std::string::npos);
     QCOMPARE(ParseJournalLine(line), std::optional<WriteRecord>(record));
@@ -82,12 +84,12 @@ class TestJournalLine : public QObject {
     record.cause = "upload";
     QCOMPARE(ToCsvLine(record),
              std::string("2026-12-15T10:04:05.123+01:00,COM3,0071,0106,Pn104,00C8,0190,400,yes,"
-                         "upload"));
+                         "upload,"));
     record.port = "a,\"b\"";
     record.accepted = false;
     QCOMPARE(ToCsvLine(record),
              std::string("2026-12-15T10:04:05.123+01:00,\"a,\"\"b\"\"\",0071,0106,Pn104,00C8,0190,"
-                         "400,no,upload"));
+                         "400,no,upload,"));
   }
 
   void fileIsAppendedToAndReadBack() {

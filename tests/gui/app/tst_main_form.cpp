@@ -115,7 +115,8 @@ void TestMainForm::menu_data() {
   QTest::newRow("File")
       << "File"
       << QStringList{
-             "Open2=Open", "Save2=Save", "N2=", "Connect1=Connect...", "Disconnect1=Disconnect",
+             "Open2=Open", "Save2=Save",          "BackupBeforeOpen1=Back up the drive before Open",
+             "N2=",        "Connect1=Connect...", "Disconnect1=Disconnect",
              "N1=",        "Exit1=Exit"};
   QTest::newRow("Edit") << "Edit" << QStringList{"Undo1=Undo", "Redo1=Redo"};
   QTest::newRow("Parameter") << "Parameters"

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -51,6 +52,8 @@ class TestWriteHistory : public QObject {
   void undoAndRedoWalkThroughTheEdits();
   void undoOfAnUnknownEarlierValueRefuses();
   void historyShowsNewestFirstAndExports();
+  void backupBeforeOpenIsTakenBeforeAnyWrite();
+  void failedBackupWritesNothing();
 };
 
 void TestWriteHistory::restartMarkFollowsAnAcceptedChange_data() {
@@ -245,10 +248,67 @@ void TestWriteHistory::historyShowsNewestFirstAndExports() {
   const QList<QByteArray> lines =
       test::ReadBytes(dir.filePath("history.csv")).trimmed().split('\n');
   QCOMPARE(lines.size(), 3);
-  QCOMPARE(lines[0],
-           QByteArray("time,port,model,version,parameter,before,after,shown,accepted,cause"));
-  QVERIFY(lines[1].contains(",Pn104,00C8,0190,400,yes,edit"));
-  QVERIFY(lines[2].contains(",Pn105,0FA0,1388,5000,yes,edit"));
+  QCOMPARE(
+      lines[0],
+      QByteArray("time,port,model,version,parameter,before,after,shown,accepted,cause,backup"));
+  QVERIFY(lines[1].endsWith(",Pn104,00C8,0190,400,yes,edit,"));
+  QVERIFY(lines[2].endsWith(",Pn105,0FA0,1388,5000,yes,edit,"));
+}
+
+// With the option on, Open reads the drive whole and keeps its values in the data folder before
+// it writes anything; the journal names that file on every write of the upload, and the option
+// is remembered.
+void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("drive.qalt");
+  rig.dialogs.filesToSave << file;
+  rig.MainForm.Save2()->trigger();
+  test::ShowSheetOf(rig, 104);
+  QVERIFY(test::EnterValue(rig, 104, "400"));  // the drive now differs from the file
+  rig.MainForm.BackupBeforeOpen1()->setChecked(true);
+  rig.drive.ClearReceivedFrames();
+  rig.dialogs.filesToOpen << file;
+
+  rig.MainForm.Open2()->trigger();
+
+  QVERIFY(rig.dialogs.messages.contains("Please restart the driver"));
+  const auto& frames = rig.drive.ReceivedFrames();
+  const auto firstWrite = std::find_if(frames.begin(), frames.end(), [](const ReceivedFrame& r) {
+    return !r.frame.ends_with("????\r");
+  });
+  QVERIFY(firstWrite - frames.begin() >= 300);  // every parameter read first
+  const std::vector<WriteRecord> journal = Journal();
+  const std::string backup = journal.back().backup;
+  QVERIFY(!backup.empty());
+  QCOMPARE(journal.back().cause, std::string("upload"));
+  QVERIFY(QString::fromStdString(backup).startsWith(DataFolder() + "/backups/"));
+  const QByteArray kept = test::ReadBytes(QString::fromStdString(backup));
+  QVERIFY(kept.contains("P1040190"));
+  QVERIFY(!test::ReadBytes(file).contains("P1040190"));
+
+  test::GuiRig nextRun(rig.settings.Path());
+  QVERIFY(nextRun.MainForm.BackupBeforeOpen1()->isChecked());
+}
+
+void TestWriteHistory::failedBackupWritesNothing() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("drive.qalt");
+  rig.dialogs.filesToSave << file;
+  rig.MainForm.Save2()->trigger();
+  rig.MainForm.BackupBeforeOpen1()->setChecked(true);
+  rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 20;
+  rig.drive.ClearReceivedFrames();
+  rig.dialogs.filesToOpen << file;
+
+  rig.MainForm.Open2()->trigger();
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY(WriteFrames(rig).empty());
+  QVERIFY(!QDir(DataFolder() + "/backups").exists() || QDir(DataFolder() + "/backups").isEmpty());
 }
 
 }  // namespace qalt
