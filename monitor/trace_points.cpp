@@ -91,4 +91,17 @@ void DecimateInto(const TracePoints& points, PointRange range, double from, doub
   keep(range.last - 1);
 }
 
+std::vector<TimeSpan> GapsIn(const TracePoints& points, PointRange range, double longerThan) {
+  std::vector<TimeSpan> gaps;
+  // The neighbours just outside the range too: a gap may begin before it or end after it.
+  const std::size_t first = range.first > 0 ? range.first : 1;
+  const std::size_t last = std::min(range.last + 1, points.size());
+  for (std::size_t i = first; i < last; ++i) {
+    if (points[i].time - points[i - 1].time > longerThan) {
+      gaps.push_back({points[i - 1].time, points[i].time});
+    }
+  }
+  return gaps;
+}
+
 }  // namespace qalt

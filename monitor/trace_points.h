@@ -43,6 +43,16 @@ struct Bracket {
 };
 Bracket BracketAt(const TracePoints& points, double time);
 
+// Where the samples stop for longer than `longerThan` seconds within or at the edges of the
+// range: the drive was away, or the page was not shown. Each gap runs from the last sample
+// before it to the first after it.
+struct TimeSpan {
+  double from = 0;
+  double to = 0;
+  bool operator==(const TimeSpan&) const = default;
+};
+std::vector<TimeSpan> GapsIn(const TracePoints& points, PointRange range, double longerThan);
+
 // The range as at most two points per column of `columns` equal slices of [from, to] (each
 // slice's lowest and highest, in the order they came), and its first and last point. A range
 // that fits is copied whole. A peak of one sample survives however many share its column.

@@ -1,5 +1,6 @@
 #include "gui/monitor/trend_plot.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@ constexpr double kShortestSpanSeconds = 10;
 // Time labels about this many to a plot, on round steps.
 constexpr double kTimeLabels = 6;
 constexpr int kFewestColumns = 100;
+// Five missed polls: no samples for longer than this is a gap the plot shades.
+constexpr double kGapSeconds = 1.0;
 
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -43,6 +46,19 @@ TrendPlot::TrendPlot(QWidget* parent)
   time_->setTickType(QValueAxis::TicksDynamic);
   time_->setTickAnchor(0);
   chart_->addAxis(time_, Qt::AlignBottom);
+  gapEdge_ = new QLineSeries(this);
+  gapBand_ = new QAreaSeries(gapEdge_);
+  gapBand_->setName("No samples");
+  gapBand_->setPen(Qt::NoPen);
+  gapBand_->setBrush(QColor(128, 128, 128, 48));
+  chart_->addSeries(gapBand_);
+  gapHeight_ = new QValueAxis(this);
+  gapHeight_->setRange(0, 1);
+  gapHeight_->setVisible(false);
+  chart_->addAxis(gapHeight_, Qt::AlignRight);
+  gapBand_->attachAxis(time_);
+  gapBand_->attachAxis(gapHeight_);
+  for (QLegendMarker* marker : chart_->legend()->markers(gapBand_)) marker->setVisible(false);
   view_ = new TrendView(chart_, time_, this);
   view_->setRenderHint(QPainter::Antialiasing, false);
   view_->ReadoutAt = [this](double time) { return ReadoutAt(time); };
@@ -169,6 +185,7 @@ void TrendPlot::Redraw() {
                        visible ? SpanOf(decimated_[i]) : std::nullopt});
   }
   ApplyAxes(PlanAxes(forAxes, scaling_, plan_));
+  ShowGaps(from, to);
   time_->setRange(from - latest_, to - latest_);
   time_->setTickInterval(NiceStep((to - from) / kTimeLabels));
 
@@ -181,6 +198,20 @@ void TrendPlot::Redraw() {
     }
     traces_[i].series->replace(shown_);
   }
+}
+
+void TrendPlot::ShowGaps(double from, double to) {
+  gapPoints_.clear();
+  if (!traces_.empty()) {
+    // Every trace of a page is sampled at the same instants.
+    const TracePoints& points = traces_.front().points;
+    for (const TimeSpan& gap : GapsIn(points, PointsBetween(points, from, to), kGapSeconds)) {
+      const double start = gap.from - latest_;
+      const double end = gap.to - latest_;
+      gapPoints_.append({{start, 0}, {start, 1}, {end, 1}, {end, 0}});
+    }
+  }
+  gapEdge_->replace(gapPoints_);
 }
 
 void TrendPlot::ApplyAxes(std::vector<PlannedAxis> plan) {

@@ -21,6 +21,7 @@
 #include "monitor/trace_points.h"
 
 QT_BEGIN_NAMESPACE
+class QAreaSeries;
 class QChart;
 class QLineSeries;
 class QValueAxis;
@@ -67,6 +68,10 @@ class TrendPlot final : public QWidget {
 
   // Points drawn in one trace, for the ones who check the window slides.
   int PointCount(int row) const;
+  // The line drawn for a row of the page.
+  QLineSeries* TraceSeries(int row) const { return traces_.at(std::size_t(row)).series; }
+  // The shaded stretches where no samples came, in seconds before the latest sample.
+  QList<QPointF> GapOutline() const { return gapPoints_; }
   // The value axes' titles, and the time axis's range, as drawn.
   QStringList ValueAxisTitles() const;
   std::pair<double, double> TimeRange() const;
@@ -102,11 +107,17 @@ class TrendPlot final : public QWidget {
   void ApplyAxes(std::vector<PlannedAxis> plan);
   void RemoveValueAxes();
   void ShowVisibility(Trace& trace);
+  void ShowGaps(double from, double to);
   bool& Hidden(const MonitorRow& row);
 
   QChart* chart_;
   TrendView* view_;
   QValueAxis* time_;
+  // Where no samples came (the drive away, the page not shown): shaded, behind the traces.
+  QLineSeries* gapEdge_;
+  QAreaSeries* gapBand_;
+  QValueAxis* gapHeight_;
+  QList<QPointF> gapPoints_;
   std::vector<Trace> traces_;
   std::vector<PlannedAxis> plan_;
   std::vector<QValueAxis*> valueAxes_;  // one per axis of plan_

@@ -15,6 +15,8 @@ class TestTracePoints : public QObject {
   void bracketAroundAnInstant();
   void decimationKeepsEveryColumnsExtremes();
   void decimationCopiesARangeThatFits();
+  void gapsWhereTheSamplesStop_data();
+  void gapsWhereTheSamplesStop();
 };
 
 namespace {
@@ -104,6 +106,35 @@ void TestTracePoints::decimationCopiesARangeThatFits() {
   QCOMPARE(drawn.size(), std::size_t{4});
   QCOMPARE(drawn.front().value, 5.0);
   QCOMPARE(drawn.back().value, 3.0);
+}
+
+// Samples at the given times; the value does not matter.
+TracePoints At(std::initializer_list<double> times) {
+  TracePoints points;
+  for (const double time : times) points.push_back({time, 0});
+  return points;
+}
+
+void TestTracePoints::gapsWhereTheSamplesStop_data() {
+  QTest::addColumn<double>("from");
+  QTest::addColumn<double>("to");
+  QTest::addColumn<std::vector<TimeSpan>>("gaps");
+  QTest::newRow("none in the window") << 0.0 << 1.0 << std::vector<TimeSpan>{};
+  QTest::newRow("inside") << 0.0 << 20.0 << std::vector<TimeSpan>{{1.2, 4.0}, {4.4, 9.0}};
+  QTest::newRow("begins before the window")
+      << 3.0 << 20.0 << std::vector<TimeSpan>{{1.2, 4.0}, {4.4, 9.0}};
+  QTest::newRow("ends after the window")
+      << 0.0 << 5.0 << std::vector<TimeSpan>{{1.2, 4.0}, {4.4, 9.0}};
+  QTest::newRow("the window inside a gap") << 5.0 << 8.0 << std::vector<TimeSpan>{{4.4, 9.0}};
+}
+
+void TestTracePoints::gapsWhereTheSamplesStop() {
+  QFETCH(double, from);
+  QFETCH(double, to);
+  QFETCH(std::vector<TimeSpan>, gaps);
+  // Five samples a second, then nothing for almost 3 s, then two, then 4.6 s without.
+  const TracePoints points = At({0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 4.0, 4.2, 4.4, 9.0, 9.2});
+  QCOMPARE(GapsIn(points, PointsBetween(points, from, to), 1.0), gaps);
 }
 
 }  // namespace qalt

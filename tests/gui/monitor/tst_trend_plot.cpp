@@ -24,6 +24,7 @@ class TestTrendPlot : public QObject {
   void wholeHourIsDrawnByColumn();
   void zoomOnlyWhilePausedAndDoubleClickGoesLive();
   void gridTakesItsRowsAndThePlotTheRest();
+  void stretchWithoutSamplesIsShaded();
 
  private:
   // A "Pulse" sample: feedback near a million pulses, an error of tens.
@@ -31,8 +32,7 @@ class TestTrendPlot : public QObject {
     return {timeMs, 1, {feedback, feedback + 3, feedback - 2, 250.0, error}};
   }
   static QLegendMarker* MarkerOf(TrendPlot& plot, int row) {
-    auto* chart = plot.View()->chart();
-    return chart->legend()->markers(chart->series().at(row)).front();
+    return plot.View()->chart()->legend()->markers(plot.TraceSeries(row)).front();
   }
 };
 
@@ -121,7 +121,7 @@ void TestTrendPlot::timeWindowReachesBack() {
 
   QCOMPARE(plot.TimeRange().first, from);
   QCOMPARE(plot.TimeRange().second, 0.0);
-  auto* series = static_cast<QLineSeries*>(plot.View()->chart()->series().at(0));
+  auto* series = plot.TraceSeries(0);
   QVERIFY(series->count() > 0);
   QVERIFY(series->at(0).x() >= from);
   QCOMPARE(series->at(series->count() - 1).x(), 0.0);
@@ -141,7 +141,7 @@ void TestTrendPlot::wholeHourIsDrawnByColumn() {
   plot.Rebuild(log);
   plot.SetWindow(TrendPlot::Window::WholeLog);
 
-  auto* error = static_cast<QLineSeries*>(plot.View()->chart()->series().at(4));
+  auto* error = plot.TraceSeries(4);
   QVERIFY(error->count() <= 2 * plot.width() + 2);
   const QList<QPointF> points = error->points();
   QVERIFY(std::any_of(points.begin(), points.end(), [](QPointF p) { return p.y() == 77; }));
@@ -203,6 +203,19 @@ void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   rig.clock.Advance(200ms);
   rig.MainForm.Timer1Timer();
   QCOMPARE(splitter->sizes().first(), chosen);
+}
+
+// The drive went away for three seconds: the plot shades the time no samples came, and only it.
+void TestTrendPlot::stretchWithoutSamplesIsShaded() {
+  TrendPlot plot;
+  plot.ShowPage(1);
+  for (std::int64_t ms : {0, 200, 400, 600, 3600, 3800, 4000}) {
+    plot.AddSample(PulseSample(ms, 1e6, 5));
+  }
+  QCOMPARE(plot.GapOutline(), (QList<QPointF>{{-3.4, 0}, {-3.4, 1}, {-0.4, 1}, {-0.4, 0}}));
+
+  plot.AddSample(PulseSample(4200, 1e6, 5));
+  QCOMPARE(plot.GapOutline().front().x(), -3.6);
 }
 
 }  // namespace qalt
