@@ -59,7 +59,8 @@ void HistoryDock::Prepend(const WriteRecord& record) {
                                 : language_ == 0 ? row->english
                                                  : row->chinese;
   const QString cells[kColumnCount] = {
-      QString::fromStdString(record.time).replace('T', ' '),
+      // The time of day: the writes listed are this connection's; the day is in the tooltip.
+      QString::fromStdString(record.time).mid(11, 8),
       QString::fromStdString(ParameterName(record.parameter)),
       QString::fromUtf8(name.data(), qsizetype(name.size())),
       QString::fromStdString(record.before.empty() ? std::string("?")
@@ -71,6 +72,7 @@ void HistoryDock::Prepend(const WriteRecord& record) {
   table_->insertRow(0);
   for (int col = 0; col < kColumnCount; ++col) {
     auto* cell = new QTableWidgetItem(cells[col]);
+    if (col == kTime) cell->setToolTip(QString::fromStdString(record.time));
     if (!record.accepted) cell->setForeground(QColor(0xc0, 0, 0));
     table_->setItem(0, col, cell);
   }

@@ -3,20 +3,24 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
+#include <cstdlib>
 
 #include "catalogue/catalogue.h"
 #include "journal/drive_history.h"
 
 namespace qalt {
 
+QString IsoTimeWithOffset(const QDateTime& time) {
+  // The offset always written out, "+00:00" too, so that every line reads the same way.
+  const int offset = time.offsetFromUtc();
+  const int minutes = std::abs(offset) / 60;
+  return time.toString("yyyy-MM-ddTHH:mm:ss.zzz") + (offset < 0 ? "-" : "+") +
+         QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
 WriteHistory::WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent)
     : QObject(parent), history_(history), journal_(std::move(journalPath)) {
-  history_.SetNow([] {
-    return QDateTime::currentDateTime()
-        .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
-        .toString(Qt::ISODateWithMs)
-        .toStdString();
-  });
+  history_.SetNow([] { return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString(); });
   // The link reports on its own thread; the record is taken on the window thread.
   QPointer<WriteHistory> self(this);
   history_.SetSink([self](const WriteRecord& record) {

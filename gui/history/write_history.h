@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -13,6 +14,9 @@
 namespace qalt {
 
 class DriveHistory;
+
+// "2026-12-15T10:04:05.123+01:00": ISO 8601 with milliseconds and the offset from UTC.
+QString IsoTimeWithOffset(const QDateTime& time);
 
 // What the window keeps of the writes of this connection: the journal on disk, the list the
 // History dock shows, the changes that act only after a restart, and the edits Undo and Redo

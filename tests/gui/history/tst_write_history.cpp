@@ -52,6 +52,8 @@ class TestWriteHistory : public QObject {
   void undoAndRedoWalkThroughTheEdits();
   void undoOfAnUnknownEarlierValueRefuses();
   void historyShowsNewestFirstAndExports();
+  void timeCarriesItsOffset_data();
+  void timeCarriesItsOffset();
   void backupBeforeOpenIsTakenBeforeAnyWrite();
   void failedBackupWritesNothing();
 };
@@ -130,7 +132,7 @@ void TestWriteHistory::journalHasALinePerWrite() {
   QCOMPARE(journal.size(), 2 + uploaded);
   const WriteRecord& edit = journal[0];
   QVERIFY2(QString::fromStdString(edit.time).contains(
-               QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}([+-]\d\d:\d\d|Z)$)")),
+               QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$)")),
            edit.time.c_str());
   QCOMPARE(edit.port, std::string("COM1"));
   QCOMPARE(edit.model, std::string("0071"));
@@ -253,6 +255,21 @@ void TestWriteHistory::historyShowsNewestFirstAndExports() {
       QByteArray("time,port,model,version,parameter,before,after,shown,accepted,cause,backup"));
   QVERIFY(lines[1].endsWith(",Pn104,00C8,0190,400,yes,edit,"));
   QVERIFY(lines[2].endsWith(",Pn105,0FA0,1388,5000,yes,edit,"));
+}
+
+void TestWriteHistory::timeCarriesItsOffset_data() {
+  QTest::addColumn<int>("offsetSeconds");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("UTC") << 0 << "2026-12-15T10:04:05.123+00:00";
+  QTest::newRow("east") << 8 * 3600 << "2026-12-15T10:04:05.123+08:00";
+  QTest::newRow("west, half hours") << -(3 * 3600 + 1800) << "2026-12-15T10:04:05.123-03:30";
+}
+
+void TestWriteHistory::timeCarriesItsOffset() {
+  QFETCH(int, offsetSeconds);
+  QFETCH(QString, text);
+  const QDateTime time(QDate(2026, 12, 15), QTime(10, 4, 5, 123), Qt::OffsetFromUTC, offsetSeconds);
+  QCOMPARE(IsoTimeWithOffset(time), text);
 }
 
 // With the option on, Open reads the drive whole and keeps its values in the data folder before
