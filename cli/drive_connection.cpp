@@ -10,8 +10,16 @@ DriveConnection::DriveConnection(const std::string& port)
 }
 
 void DriveConnection::Connect() {
+  if (context_.LinkFlags.LinkState == 1 && context_.MSComm1.PortOpen()) return;
   context_.Connector.OpenPort();
   if (!context_.Connector.ProbeUntilAnswered()) throw ConnectionTimeOutError();
+}
+
+void DriveConnection::Reconnect() {
+  context_.MSComm1.SetPortOpen(false);
+  context_.LinkFlags.LinkState = 0;
+  context_.LinkFlags.ProbeFailures = 0;
+  Connect();
 }
 
 }  // namespace qalt::cli

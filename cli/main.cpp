@@ -12,6 +12,7 @@
 #include "cli/failures.h"
 #include "cli/file_commands.h"
 #include "cli/monitor_command.h"
+#include "cli/ports_command.h"
 #include "cli/show_command.h"
 #include "cli/usage_text.h"
 #include "commands/atomic_file.h"
@@ -27,6 +28,7 @@ using namespace qalt::cli;
 ExitCode Dispatch(const CliOptions& options) {
   if (options.command == "show") return RunShow(options, std::cout);
   if (options.command == "diff") return RunDiff(options, std::cout, std::cerr);
+  if (options.command == "ports") return RunPorts(options.arguments, std::cout, std::cerr);
   if (options.port.empty()) throw UsageError(options.command + " needs --port PORT");
   DriveConnection session(options.port);
   if (options.command == "probe") return RunProbe(session, options.arguments, std::cout);

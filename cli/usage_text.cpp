@@ -17,6 +17,8 @@ std::string UsageText() {
          options.Help({.textColumn = 26, .width = 92}) +
          "\n"
          "Commands:\n"
+         "  ports [--json]          list the serial ports the system reports, with what it\n"
+         "                          says of each device; --json for scripts\n"
          "  probe                   connect as the program does; prints \"connected\"\n"
          "  read PnNNN...           print each parameter's value text, one \"PnNNN VVVV\" per "
          "line\n"
@@ -27,7 +29,8 @@ std::string UsageText() {
          MonitorSynopsis() +
          "\n"
          "                          poll a monitor page every 200 ms (or MS) and print a line\n"
-         "                          per tick, until N ticks or Ctrl+C\n"
+         "                          per tick, until N ticks or Ctrl+C; a lost port or a drive\n"
+         "                          that stops answering is reopened every second\n"
          "  show [FILE] [--sheet N] [--lang en|zh] [--format text|tsv]\n"
          "                          print sheets as the program shows them, with the values of\n"
          "                          a parameter file or, without FILE, read from the drive:\n"
