@@ -5,7 +5,7 @@
 namespace qalt::cli {
 
 DriveConnection::DriveConnection(const std::string& port)
-    : context_(clock_, MakePortFactory(clock_), {}) {
+    : port_(port), context_(clock_, MakePortFactory(clock_), {}) {
   context_.MSComm1.SetPort(PortAddressOf(port));
 }
 

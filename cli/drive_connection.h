@@ -26,11 +26,14 @@ class DriveConnection {
   // name that is a symbolic link reaches whatever the link points at now.
   void Reconnect();
 
+  // The port as it was given.
+  const std::string& PortName() const { return port_; }
   DriveLink& Link() { return context_.Link; }
   SharedState& State() { return context_.LinkFlags; }
   Clock& Time() { return clock_; }
 
  private:
+  std::string port_;
   SteadyClock clock_;
   AppContext context_;
 };

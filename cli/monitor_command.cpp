@@ -110,16 +110,8 @@ long FirstTickFrom(Clock::Duration elapsed, std::chrono::milliseconds interval) 
   return static_cast<long>((elapsed + interval - Clock::Duration(1)) / interval);
 }
 
-}  // namespace
-
-std::string MonitorSynopsis() {
-  MonitorOptions unused;
-  return MonitorOptionReader(unused).Synopsis();
-}
-
-ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& args,
-                    std::ostream& out, std::ostream& err) {
-  const MonitorOptions options = ParseMonitorOptions(args);
+ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::ostream& out,
+                 std::ostream& err) {
   session.Connect();
   session.State().EnterMonitorMode();
   Clock& clock = session.Time();
@@ -155,6 +147,19 @@ ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& ar
     }
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+std::string MonitorSynopsis() {
+  MonitorOptions unused;
+  return MonitorOptionReader(unused).Synopsis();
+}
+
+DriveCommand PrepareMonitor(const std::vector<std::string>& args) {
+  return [options = ParseMonitorOptions(args)](DriveConnection& session, CommandIo& io) {
+    return Monitor(session, options, io.out, io.err);
+  };
 }
 
 }  // namespace qalt::cli

@@ -22,8 +22,8 @@ std::string AsJson(const std::vector<DetectedPort>& ports) {
 
 }  // namespace
 
-ExitCode RunPorts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  bool json = false;
+ExitCode RunPorts(const std::vector<std::string>& args, bool json, std::ostream& out,
+                  std::ostream& err) {
   OptionReader("ports")
       .Flag("--json", "print the list as JSON", [&json] { json = true; })
       .Read(args, Positionals::kRejected);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/files.h"
+#include "support/sim_log.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -41,15 +42,7 @@ class MonitorRun {
   QByteArray err_;
 };
 
-// The frames a simulated drive's --log file shows it took in.
-QStringList ReceivedFrames(const QString& logPath) {
-  QStringList frames;
-  for (const QByteArray& line : test::ReadBytes(logPath).split('\n')) {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() > 1) frames << QString::fromLatin1(fields[1]);
-  }
-  return frames;
-}
+using test::ReceivedFrames;
 
 // A probe or a monitor read: what may reach a drive while the monitor runs and reconnects.
 bool IsProbeOrMonitorRead(const QString& frame) {
