@@ -9,11 +9,10 @@
 #include "core/option_reader.h"
 #include "core/usage_error.h"
 #include "editing/sheet_refresh.h"
-#include "link/drive_link.h"
-#include "link/serial_backend.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
+#include "serial/link_failure.h"
 #include "values/conversion_error.h"
 
 namespace qalt::cli {
@@ -96,12 +95,10 @@ std::optional<std::string> PollOrLose(DriveLink& link, ValueStore& store, int pa
   try {
     RefreshMonitorPage(link, store, page);
     return std::nullopt;
-  } catch (const SerialPortError& error) {
-    if (!reconnect) throw;
-    return error.what();
-  } catch (const DriveNotRespondingError& error) {
-    if (!reconnect) throw;
-    return error.what();
+  } catch (...) {
+    const std::optional<QString> lost = LinkFailureOf(std::current_exception());
+    if (!lost || !reconnect) throw;
+    return lost->toStdString();
   }
 }
 
