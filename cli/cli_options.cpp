@@ -1,14 +1,66 @@
 #include "cli/cli_options.h"
 
+#include <fstream>
+#include <set>
+
+#include "cli/file_identity.h"
+#include "link/tmscomm.h"
+
 namespace qalt::cli {
+namespace {
+
+// One port a line; blank lines and lines starting with '#' are left out.
+std::vector<std::string> PortsListedIn(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) throw UsageError("cannot read the port list " + file);
+  std::vector<std::string> ports;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const auto last = line.find_last_not_of(" \t\r");
+    ports.push_back(line.substr(first, last - first + 1));
+  }
+  return ports;
+}
+
+// What a port name opens: the COM number's port name, and a path with its symbolic links
+// followed, so that two names of one device are seen as one.
+std::string DeviceOf(const std::string& port) {
+  const PortAddress address = PortAddressOf(port);
+  return FileIdentity(address.comNumber > 0 ? PortNameForComNumber(address.comNumber)
+                                            : address.name);
+}
+
+void RefuseDuplicates(const std::vector<std::string>& ports) {
+  std::set<std::string> devices;
+  for (const std::string& port : ports) {
+    if (!devices.insert(DeviceOf(port)).second) {
+      throw UsageError("port " + port + " is given twice: each drive needs a port of its own");
+    }
+  }
+}
+
+}  // namespace
 
 OptionReader CliOptionReader(CliOptions& into) {
   OptionReader reader;
   reader
       .Value("--port", "PORT",
              "the drive's serial line: a COM number (3), a port name (ttyUSB0, COM3), a device "
-             "path (/dev/pts/5), or \"demo\" for the built-in simulated drive",
-             [&into](const std::string& port) { into.port = port; })
+             "path (/dev/pts/5), or \"demo\" for the built-in simulated drive; given again for "
+             "every further drive, all run at once",
+             [&into](const std::string& port) { into.ports.push_back(port); })
+      .Value("--ports-from", "FILE",
+             "the ports of further drives, one a line (blank lines and lines starting with # "
+             "are left out)",
+             [&into](const std::string& file) {
+               for (std::string& port : PortsListedIn(file)) into.ports.push_back(std::move(port));
+             })
+      .Flag("--json",
+            "print JSON for scripts and line control software: the summary of a run on drives "
+            "(on one port too), or the list of ports",
+            [&into] { into.json = true; })
       .Flag("--help", "show this text", [&into] { into.help = true; })
       .AlsoSpelled("-h")
       .Flag("--version", "print the version", [&into] { into.version = true; });
@@ -21,6 +73,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   std::vector<std::string> rest = CliOptionReader(options).Read(args, Positionals::kEndOptions);
   if (options.help || options.version) return options;
   if (rest.empty()) throw UsageError("no command given");
+  RefuseDuplicates(options.ports);
   options.command = rest.front();
   options.arguments.assign(rest.begin() + 1, rest.end());
   return options;

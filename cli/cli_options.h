@@ -14,7 +14,9 @@ using qalt::UsageError;
 struct CliOptions {
   bool help = false;
   bool version = false;
-  std::string port;  // empty when not given
+  // The drives' ports in the order given, each once; empty when none was given.
+  std::vector<std::string> ports;
+  bool json = false;
   std::string command;
   std::vector<std::string> arguments;
 };
@@ -22,8 +24,9 @@ struct CliOptions {
 // The options that come before the command, each filling its field of `into`.
 OptionReader CliOptionReader(CliOptions& into);
 
-// Options, then the command and its own arguments: --port PORT (or --port=PORT), --help
-// and --version.
+// Options, then the command and its own arguments: --port PORT (or --port=PORT, as often as there
+// are drives), --ports-from FILE, --json, --help and --version. A port named twice is a usage
+// error.
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 }  // namespace qalt::cli

@@ -18,46 +18,12 @@ std::uint16_t ParameterArgument(const std::string& text) {
   return *number;
 }
 
-}  // namespace
-
-ExitCode RunProbe(DriveConnection& session, const std::vector<std::string>& args,
-                  std::ostream& out) {
-  if (!args.empty()) throw UsageError("probe takes no arguments");
-  session.Connect();
-  out << "connected\n";
-  return kExitSuccess;
+// The write the drive did not confirm, said on `err` and noted for a summary.
+ExitCode Refused(CommandIo& io, const std::string& name, const std::string& valueText) {
+  io.err << "qaltctl: the drive refused " << valueText << " for " << name << '\n';
+  io.outcome = "refused at " + name;
+  return kExitRefused;
 }
-
-ExitCode RunRead(DriveConnection& session, const std::vector<std::string>& args,
-                 std::ostream& out) {
-  if (args.empty()) throw UsageError("read needs at least one parameter, e.g. Pn904");
-  std::vector<std::uint16_t> numbers;
-  for (const std::string& arg : args) numbers.push_back(ParameterArgument(arg));
-  session.Connect();
-  for (const std::uint16_t number : numbers) {
-    out << ParameterName(number) << ' ' << ReadValueText(session.Link(), number) << '\n';
-  }
-  return kExitSuccess;
-}
-
-ExitCode RunWrite(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                  std::ostream& err) {
-  if (args.size() != 2)
-    throw UsageError("write needs a parameter and a value text, e.g. Pn100 07D0");
-  const std::uint16_t number = ParameterArgument(args[0]);
-  if (!IsValueText(args[1])) {
-    throw UsageError("not a value text: " + args[1] + " (four hexadecimal digits, e.g. 07D0)");
-  }
-  session.Connect();
-  if (session.Link().WriteParameter(number, args[1]) != 0) {
-    err << "qaltctl: the drive refused " << args[1] << " for " << ParameterName(number) << '\n';
-    return kExitRefused;
-  }
-  out << ParameterName(number) << ' ' << args[1] << '\n';
-  return kExitSuccess;
-}
-
-namespace {
 
 // The stored value and the run-time limits as the grid would hold them after a refresh.
 void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store) {
@@ -69,34 +35,74 @@ void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store)
 
 }  // namespace
 
-ExitCode RunSet(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                std::ostream& err) {
+DriveCommand PrepareProbe(const std::vector<std::string>& args) {
+  if (!args.empty()) throw UsageError("probe takes no arguments");
+  return [](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    io.out << "connected\n";
+    return kExitSuccess;
+  };
+}
+
+DriveCommand PrepareRead(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError("read needs at least one parameter, e.g. Pn904");
+  std::vector<std::uint16_t> numbers;
+  for (const std::string& arg : args) numbers.push_back(ParameterArgument(arg));
+  return [numbers](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    for (const std::uint16_t number : numbers) {
+      io.out << ParameterName(number) << ' ' << ReadValueText(session.Link(), number) << '\n';
+    }
+    return kExitSuccess;
+  };
+}
+
+DriveCommand PrepareWrite(const std::vector<std::string>& args) {
+  if (args.size() != 2)
+    throw UsageError("write needs a parameter and a value text, e.g. Pn100 07D0");
+  const std::uint16_t number = ParameterArgument(args[0]);
+  if (!IsValueText(args[1])) {
+    throw UsageError("not a value text: " + args[1] + " (four hexadecimal digits, e.g. 07D0)");
+  }
+  return [number, valueText = args[1]](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    if (session.Link().WriteParameter(number, valueText) != 0) {
+      return Refused(io, ParameterName(number), valueText);
+    }
+    io.out << ParameterName(number) << ' ' << valueText << '\n';
+    return kExitSuccess;
+  };
+}
+
+DriveCommand PrepareSet(const std::vector<std::string>& args) {
   if (args.size() != 2) throw UsageError("set needs a parameter and a value, e.g. Pn100 2000");
   const std::uint16_t number = ParameterArgument(args[0]);
   const ParameterRule* rule = FindRule(number);
   if (!rule) throw UsageError(ParameterName(number) + " cannot be edited");
-  session.Connect();
-  ValueStore store;
-  InterpretDriveReplies([&] { ReadForCheck(session.Link(), *rule, store); });
-  const EditVerdict verdict = CheckEdit(*rule, args[1], store);
-  const std::string name = ParameterName(number);
-  switch (verdict.kind) {
-    case EditVerdict::Unchanged:
-      out << name << ' ' << verdict.valueText << " (unchanged)\n";
-      return kExitSuccess;
-    case EditVerdict::Rejected:
-      err << verdict.message << '\n';
-      return kExitRefused;
-    case EditVerdict::Accepted:
-      break;
-  }
-  store.StoreEnteredText(number, verdict.valueText);
-  if (session.Link().WriteParameter(number, verdict.valueText) != 0) {
-    err << "qaltctl: the drive refused " << verdict.valueText << " for " << name << '\n';
-    return kExitRefused;
-  }
-  out << name << ' ' << verdict.valueText << '\n';
-  return kExitSuccess;
+  return [rule, entry = args[1]](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    ValueStore store;
+    InterpretDriveReplies([&] { ReadForCheck(session.Link(), *rule, store); });
+    const EditVerdict verdict = CheckEdit(*rule, entry, store);
+    const std::string name = ParameterName(rule->number);
+    switch (verdict.kind) {
+      case EditVerdict::Unchanged:
+        io.out << name << ' ' << verdict.valueText << " (unchanged)\n";
+        return kExitSuccess;
+      case EditVerdict::Rejected:
+        io.err << verdict.message << '\n';
+        io.outcome = "out of range";
+        return kExitRefused;
+      case EditVerdict::Accepted:
+        break;
+    }
+    store.StoreEnteredText(rule->number, verdict.valueText);
+    if (session.Link().WriteParameter(rule->number, verdict.valueText) != 0) {
+      return Refused(io, name, verdict.valueText);
+    }
+    io.out << name << ' ' << verdict.valueText << '\n';
+    return kExitSuccess;
+  };
 }
 
 }  // namespace qalt::cli

@@ -20,14 +20,20 @@ class DriveConnection {
   // PORT as qaltctl takes it: a COM number, a port name, a device path or "demo".
   explicit DriveConnection(const std::string& port);
 
-  // Opens the port and probes the drive as the Connect dialog does.
+  // Opens the port and probes the drive as the Connect dialog does; nothing once connected.
   void Connect();
+  // Closes the port and connects again through a new port object opened by the same name, so a
+  // name that is a symbolic link reaches whatever the link points at now.
+  void Reconnect();
 
+  // The port as it was given.
+  const std::string& PortName() const { return port_; }
   DriveLink& Link() { return context_.Link; }
   SharedState& State() { return context_.LinkFlags; }
   Clock& Time() { return clock_; }
 
  private:
+  std::string port_;
   SteadyClock clock_;
   AppContext context_;
 };

@@ -2,7 +2,7 @@
 
 namespace qalt::cli {
 
-// Exit codes of every qaltctl command, by the kind of failure.
+// Exit codes of every qaltctl command, by the kind of failure, from the least to the most serious.
 enum ExitCode : int {
   kExitSuccess = 0,
   kExitRefused = 1,  // refused by the drive, out of range, or differences found
@@ -10,6 +10,9 @@ enum ExitCode : int {
   kExitUsage = 2,
   // port error, drive not responding, or a garbled reply from the drive
   kExitDriveFault = 3,
+  // a run on several ports stopped with Ctrl+C before every drive was done (a shell's code for a
+  // program ended by Ctrl+C)
+  kExitStopped = 130,
 };
 
 }  // namespace qalt::cli

@@ -1,7 +1,12 @@
 #include "cli/failures.h"
 
 #include "catalogue/drive_model.h"
+#include "cli/drive_connection.h"
+#include "commands/atomic_file.h"
+#include "commands/parameter_file_reader.h"
+#include "core/usage_error.h"
 #include "link/drive_link.h"
+#include "link/serial_backend.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
@@ -27,6 +32,53 @@ std::string ReadValueText(DriveLink& link, std::uint16_t number) {
                           ", which is not a value text");
   }
   return text;
+}
+
+Failure FailureOf(const std::exception_ptr& thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const UsageError& error) {
+    return {FailureKind::kUsage, kExitUsage, error.what()};
+  } catch (const ConnectionTimeOutError& error) {
+    return {FailureKind::kNoAnswer, kExitDriveFault, error.what()};
+  } catch (const SerialPortError& error) {
+    return {FailureKind::kPortError, kExitDriveFault, error.what()};
+  } catch (const DriveNotRespondingError& error) {
+    return {FailureKind::kNotResponding, kExitDriveFault, error.what()};
+  } catch (const DriveReplyError& error) {
+    return {FailureKind::kGarbledReply, kExitDriveFault, error.what()};
+  } catch (const ExchangeCancelled& error) {
+    return {FailureKind::kStopped, kExitStopped, error.what()};
+  } catch (const FileWriteError& error) {
+    return {FailureKind::kFile, kExitUsage, error.what()};
+  } catch (const ParameterFileError& error) {
+    return {FailureKind::kFile, kExitUsage, error.what()};
+  } catch (const std::exception& error) {
+    return {FailureKind::kOther, kExitUsage, error.what()};
+  } catch (...) {
+    return {FailureKind::kOther, kExitUsage, "unknown error"};
+  }
+}
+
+std::string FailureSummary(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kUsage:
+      return "usage error";
+    case FailureKind::kNoAnswer:
+    case FailureKind::kNotResponding:
+      return "not responding";
+    case FailureKind::kPortError:
+      return "port error";
+    case FailureKind::kGarbledReply:
+      return "garbled reply";
+    case FailureKind::kFile:
+      return "file error";
+    case FailureKind::kStopped:
+      return "stopped";
+    case FailureKind::kOther:
+      break;
+  }
+  return "error";
 }
 
 }  // namespace qalt::cli

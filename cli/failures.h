@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "cli/exit_codes.h"
 
 namespace qalt {
 class DriveLink;
@@ -25,5 +28,29 @@ void InterpretDriveReplies(const std::function<void()>& work);
 // The parameter's value text as the drive sent it: four hexadecimal digits, or "None" for a
 // parameter the drive lacks. Anything else throws DriveReplyError.
 std::string ReadValueText(DriveLink& link, std::uint16_t number);
+
+// What ended a command, by kind.
+enum class FailureKind {
+  kUsage,          // the command line
+  kNoAnswer,       // ten probes unanswered
+  kNotResponding,  // a read unanswered
+  kPortError,      // the port cannot be opened, or went away
+  kGarbledReply,
+  kFile,     // a file that cannot be read or written, or is not a parameter file
+  kStopped,  // Ctrl+C
+  kOther,    // a text the user gave, typed or in a file, that is not a number
+};
+
+struct Failure {
+  FailureKind kind;
+  ExitCode code;
+  std::string message;  // the exception's own words
+};
+
+// The kind, exit code and message of what a command threw.
+Failure FailureOf(const std::exception_ptr& thrown);
+
+// A few words for a summary: "not responding", "port error", ...
+std::string FailureSummary(FailureKind kind);
 
 }  // namespace qalt::cli

@@ -1,8 +1,11 @@
 #include "cli/file_commands.h"
 
 #include <map>
+#include <memory>
 
+#include "cli/cli_options.h"
 #include "cli/failures.h"
+#include "cli/per_drive_file.h"
 #include "cli/terminal_progress.h"
 #include "commands/atomic_file.h"
 #include "commands/parameter_file.h"
@@ -57,7 +60,18 @@ ExitCode Report(const std::vector<std::string>& differences, std::size_t compare
   return kExitRefused;
 }
 
-ExitCode DiffFiles(const std::string& firstFile, const std::string& secondFile, std::ostream& out) {
+// What an upload stopped by the user had done, on `err` and for a summary.
+ExitCode Stopped(const UploadResult& result, CommandIo& io) {
+  io.err << "qaltctl: " << CancelledUploadMessage(result) << '\n';
+  io.outcome = "stopped: " + std::to_string(result.written) + " written";
+  if (result.lastWritten) io.outcome += ", the last " + ParameterName(*result.lastWritten);
+  return kExitStopped;
+}
+
+}  // namespace
+
+ExitCode RunDiffFiles(const std::string& firstFile, const std::string& secondFile,
+                      std::ostream& out) {
   const std::map<std::uint16_t, std::string> first = UploadedValues(firstFile);
   const std::map<std::uint16_t, std::string> second = UploadedValues(secondFile);
   const auto valueIn = [](const std::map<std::uint16_t, std::string>& values, std::uint16_t n) {
@@ -78,86 +92,91 @@ ExitCode DiffFiles(const std::string& firstFile, const std::string& secondFile, 
   return Report(differences, compared, out);
 }
 
-// Only what load would send is compared: a "None" record is not sent, so the drive keeps its own.
-ExitCode DiffDrive(const CliOptions& options, std::ostream& out, std::ostream& err) {
-  const std::map<std::uint16_t, std::string> file = UploadedValues(options.arguments[0]);
-  DriveConnection session(options.port);
-  session.Connect();
-  std::vector<std::string> differences;
-  std::size_t compared = 0;
-  {
-    TerminalProgress progress(err, "Reading Parameters...");
-    for (const TransferRow& row : TransferTable) {
-      for (const std::uint16_t number : NumbersOf(row.upload)) {
-        const auto record = file.find(number);
-        if (record == file.end() || record->second == kMissingValue) continue;
-        ++compared;
-        const std::string onDrive = ReadValueText(session.Link(), number);
-        if (!SameValue(record->second, onDrive)) {
-          differences.push_back(ParameterName(number) + " file=" + record->second +
-                                " drive=" + onDrive);
-        }
-      }
-      if (row.progress) progress.Show(*row.progress);
-    }
-  }
-  return Report(differences, compared, out);
-}
-
-}  // namespace
-
-ExitCode RunSave(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err) {
+DriveCommand PrepareSave(const std::vector<std::string>& args, std::size_t portCount) {
   if (args.size() != 1) throw UsageError("save needs a file name, e.g. save drive.qalt");
-  const std::string target = WithParameterFileExtension(args[0]);
-  session.Connect();
-  ValueStore store;
-  {
-    TerminalProgress progress(err, "Downloading Parameters...");
-    ReadAllParameters(session.Link(), store, progress.Step());
+  if (portCount > 1 && args[0].find(kPortPlaceholder) == std::string::npos) {
+    throw UsageError(
+        "save on several ports needs {port} in the file name, so that each drive "
+        "gets a file of its own, e.g. save 'drive-{port}.qalt'");
   }
-  std::string content;
-  try {
-    content = FormatParameterFile(store);
-  } catch (const std::runtime_error& error) {
-    // Every text in the store came from the drive: one a file cannot hold is a garbled reply.
-    throw DriveReplyError(error.what());
-  }
-  WriteFileAtomically(target, content);
-  out << "Saved " << kTransferCount << " parameters to " << target << '\n';
-  return kExitSuccess;
+  auto claimed = std::make_shared<ClaimedFiles>();
+  return [pattern = args[0], claimed](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    ValueStore store;
+    {
+      ProgressScope progress(io.progress, "Downloading Parameters...");
+      ReadAllParameters(session.Link(), store, progress.Step());
+    }
+    std::string content;
+    try {
+      content = FormatParameterFile(store);
+    } catch (const std::runtime_error& error) {
+      // Every text in the store came from the drive: one a file cannot hold is a garbled reply.
+      throw DriveReplyError(error.what());
+    }
+    const std::string target =
+        WithParameterFileExtension(FileNameFor(pattern, session.PortName(), store.Text(0)));
+    if (!claimed->Claim(target)) {
+      throw FileWriteError("Not written: another drive of this run has written \"" + target + "\"");
+    }
+    WriteFileAtomically(target, content);
+    io.out << "Saved " << kTransferCount << " parameters to " << target << '\n';
+    return kExitSuccess;
+  };
 }
 
-ExitCode RunLoad(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err) {
+DriveCommand PrepareLoad(const std::vector<std::string>& args) {
   if (args.size() != 1) throw UsageError("load needs a parameter file, e.g. load drive.qalt");
   const std::vector<CheckedRecord> records = ReadParameterFile(args[0]);
-  session.Connect();
-  ValueStore store;
-  StoreCheckedRecords(records, store);
-  UploadResult result;
-  {
-    TerminalProgress progress(err, "Uploading Parameters...");
-    result = UploadParameters(session.Link(), store, progress.Step());
-  }
-  if (result.refused) {
-    err << "qaltctl: " << RefusalMessage(result) << '\n';
-    return kExitRefused;
-  }
-  out << LoadSummary(result, args[0]) << '\n';
-  return kExitSuccess;
+  return [records, file = args[0]](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    ValueStore store;
+    StoreCheckedRecords(records, store);
+    UploadResult result;
+    {
+      ProgressScope progress(io.progress, "Uploading Parameters...");
+      result = UploadParameters(session.Link(), store, progress.Step());
+    }
+    if (result.cancelled) return Stopped(result, io);
+    if (result.refused) {
+      io.err << "qaltctl: " << RefusalMessage(result) << '\n';
+      io.outcome = "refused at " + ParameterName(*result.refused);
+      return kExitRefused;
+    }
+    io.out << LoadSummary(result, file) << '\n';
+    return kExitSuccess;
+  };
 }
 
-ExitCode RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err) {
-  const std::vector<std::string>& args = options.arguments;
-  if (args.size() == 2) return DiffFiles(args[0], args[1], out);
+// Only what load would send is compared: a "None" record is not sent, so the drive keeps its own.
+DriveCommand PrepareDiff(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     throw UsageError("diff needs a parameter file and --port PORT, or two parameter files");
   }
-  if (options.port.empty()) {
-    throw UsageError("diff FILE needs --port PORT; diff FILE1 FILE2 compares two files");
-  }
-  return DiffDrive(options, out, err);
+  const std::map<std::uint16_t, std::string> file = UploadedValues(args[0]);
+  return [file](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    std::vector<std::string> differences;
+    std::size_t compared = 0;
+    {
+      ProgressScope progress(io.progress, "Reading Parameters...");
+      for (const TransferRow& row : TransferTable) {
+        for (const std::uint16_t number : NumbersOf(row.upload)) {
+          const auto record = file.find(number);
+          if (record == file.end() || record->second == kMissingValue) continue;
+          ++compared;
+          const std::string onDrive = ReadValueText(session.Link(), number);
+          if (!SameValue(record->second, onDrive)) {
+            differences.push_back(ParameterName(number) + " file=" + record->second +
+                                  " drive=" + onDrive);
+          }
+        }
+        if (row.progress) progress.Show(*row.progress);
+      }
+    }
+    if (!differences.empty()) io.outcome = std::to_string(differences.size()) + " differ";
+    return Report(differences, compared, io.out);
+  };
 }
 
 }  // namespace qalt::cli

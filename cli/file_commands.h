@@ -1,28 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "cli/cli_options.h"
-#include "cli/drive_connection.h"
-#include "cli/exit_codes.h"
+#include "cli/drive_command.h"
 
 namespace qalt::cli {
 
 // save FILE: reads the drive's 311 parameters and writes them as File > Save does, under the same
-// name rule, replacing the file only once the whole new one is written.
-ExitCode RunSave(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err);
+// name rule, replacing the file only once the whole new one is written. {port} and {model} in
+// FILE name each drive's own file; on several ports FILE must hold {port}, and no file is written
+// by two drives.
+DriveCommand PrepareSave(const std::vector<std::string>& args, std::size_t portCount);
 
-// load FILE: checks the whole file, then writes its parameters as File > Open does. A write the
-// drive does not confirm stops the run and exits 1.
-ExitCode RunLoad(DriveConnection& session, const std::vector<std::string>& args, std::ostream& out,
-                 std::ostream& err);
+// load FILE: checks the whole file at once, then writes its parameters as File > Open does. A
+// write the drive does not confirm stops the run and exits 1.
+DriveCommand PrepareLoad(const std::vector<std::string>& args);
 
-// diff FILE (with --port): the parameters load would write whose value on the drive differs.
+// diff FILE: the parameters load would write whose value on the drive differs. Exits 1 when any
+// differ.
+DriveCommand PrepareDiff(const std::vector<std::string>& args);
+
 // diff FILE1 FILE2: the same parameters compared between two files, without a drive.
-// Exits 1 when any differ.
-ExitCode RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err);
+ExitCode RunDiffFiles(const std::string& firstFile, const std::string& secondFile,
+                      std::ostream& out);
 
 }  // namespace qalt::cli

@@ -6,46 +6,50 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/commands.h"
 #include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/failures.h"
-#include "cli/file_commands.h"
-#include "cli/monitor_command.h"
-#include "cli/show_command.h"
+#include "cli/port_runs.h"
+#include "cli/prepared_command.h"
+#include "cli/terminal.h"
+#include "cli/terminal_progress.h"
 #include "cli/usage_text.h"
-#include "commands/atomic_file.h"
-#include "commands/parameter_file_reader.h"
 #include "core/version.h"
-#include "link/drive_link.h"
-#include "link/serial_backend.h"
 
 namespace {
 
 using namespace qalt::cli;
 
-ExitCode Dispatch(const CliOptions& options) {
-  if (options.command == "show") return RunShow(options, std::cout);
-  if (options.command == "diff") return RunDiff(options, std::cout, std::cerr);
-  if (options.port.empty()) throw UsageError(options.command + " needs --port PORT");
-  DriveConnection session(options.port);
-  if (options.command == "probe") return RunProbe(session, options.arguments, std::cout);
-  if (options.command == "read") return RunRead(session, options.arguments, std::cout);
-  if (options.command == "write") {
-    return RunWrite(session, options.arguments, std::cout, std::cerr);
-  }
-  if (options.command == "set") return RunSet(session, options.arguments, std::cout, std::cerr);
-  if (options.command == "save") return RunSave(session, options.arguments, std::cout, std::cerr);
-  if (options.command == "load") return RunLoad(session, options.arguments, std::cout, std::cerr);
-  if (options.command == "monitor") {
-    return RunMonitor(session, options.arguments, std::cout, std::cerr);
-  }
-  throw UsageError("unknown command " + options.command);
+ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command) {
+  DriveConnection session(port);
+  TerminalProgress progress(std::cerr);
+  CommandIo io{std::cout, std::cerr, progress, {}};
+  return command(session, io);
 }
 
-ExitCode Complain(const std::exception& error, ExitCode code) {
-  std::cerr << "qaltctl: " << error.what() << '\n';
-  return code;
+ExitCode Dispatch(const CliOptions& options) {
+  const PreparedCommand command = PrepareCommand(options);
+  if (command.withoutDrive) return command.withoutDrive(std::cout, std::cerr);
+  if (options.ports.size() == 1 && !options.json) {
+    return RunOnOnePort(options.ports.front(), command.onDrive);
+  }
+  const PortRunsOptions runs{.json = options.json, .live = StandardErrorTakesCursorCodes()};
+  return RunOnPorts(options.ports, options.command, command.onDrive, runs, std::cout, std::cerr);
+}
+
+// What a run on one port says when it fails: a usage error points to the help, and the probes'
+// time-out is told in the Connect dialog's own words.
+void Complain(const Failure& failure) {
+  switch (failure.kind) {
+    case FailureKind::kUsage:
+      std::cerr << "qaltctl: " << failure.message << " (see qaltctl --help)\n";
+      return;
+    case FailureKind::kNoAnswer:
+      std::cerr << failure.message << '\n';
+      return;
+    default:
+      std::cerr << "qaltctl: " << failure.message << '\n';
+  }
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -60,25 +64,10 @@ int Run(const std::vector<std::string>& args) {
       return kExitSuccess;
     }
     return Dispatch(options);
-  } catch (const UsageError& error) {
-    std::cerr << "qaltctl: " << error.what() << " (see qaltctl --help)\n";
-    return kExitUsage;
-  } catch (const ConnectionTimeOutError& error) {
-    std::cerr << error.what() << '\n';
-    return kExitDriveFault;
-  } catch (const qalt::SerialPortError& error) {
-    return Complain(error, kExitDriveFault);
-  } catch (const qalt::DriveNotRespondingError& error) {
-    return Complain(error, kExitDriveFault);
-  } catch (const DriveReplyError& error) {
-    return Complain(error, kExitDriveFault);
-  } catch (const qalt::FileWriteError& error) {
-    return Complain(error, kExitUsage);
-  } catch (const qalt::ParameterFileError& error) {
-    return Complain(error, kExitUsage);
-  } catch (const std::exception& error) {
-    // What is left is a text the user gave, typed or in a file, that is not a number.
-    return Complain(error, kExitUsage);
+  } catch (...) {
+    const Failure failure = FailureOf(std::current_exception());
+    Complain(failure);
+    return failure.code;
   }
 }
 

@@ -2,14 +2,17 @@
 
 #include <QLocale>
 #include <chrono>
+#include <optional>
 
 #include "catalogue/text_grid.h"
+#include "cli/drive_recovery.h"
 #include "core/option_reader.h"
 #include "core/usage_error.h"
 #include "editing/sheet_refresh.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
+#include "serial/link_failure.h"
 #include "values/conversion_error.h"
 
 namespace qalt::cli {
@@ -20,6 +23,7 @@ struct MonitorOptions {
   long count = -1;  // until stopped
   int intervalMs = 200;
   bool csv = false;
+  bool reconnect = true;
 };
 
 long PositiveNumber(const std::string& option, const std::string& text) {
@@ -47,14 +51,20 @@ OptionReader MonitorOptionReader(MonitorOptions& into) {
                  throw UsageError("--page takes motor, pulse or advance");
                }
              })
-      .Value("--count", "N", "stop after N ticks instead of at Ctrl+C",
+      .Value("--count", "N",
+             "stop after N ticks instead of at Ctrl+C; ticks missed while the drive was lost "
+             "count",
              [&into](const std::string& count) { into.count = PositiveNumber("--count", count); })
       .Value("--interval", "MS", "poll every MS milliseconds instead of every 200",
              [&into](const std::string& interval) {
                into.intervalMs = static_cast<int>(PositiveNumber("--interval", interval));
              })
       .Flag("--csv", "print comma-separated values under a header line",
-            [&into] { into.csv = true; });
+            [&into] { into.csv = true; })
+      .Flag("--no-reconnect",
+            "exit 3 when the port is lost or the drive stops answering, instead of reopening the "
+            "port every second until the drive answers again",
+            [&into] { into.reconnect = false; });
   return reader;
 }
 
@@ -78,28 +88,46 @@ std::string TextLine(std::int64_t timeMs, const TextGrid& grid) {
   return line;
 }
 
-}  // namespace
-
-std::string MonitorSynopsis() {
-  MonitorOptions unused;
-  return MonitorOptionReader(unused).Synopsis();
+// The lost drive's reason, or nothing when the poll went through. Without reconnecting, the loss
+// leaves as it came.
+std::optional<std::string> PollOrLose(DriveLink& link, ValueStore& store, int page,
+                                      bool reconnect) {
+  try {
+    RefreshMonitorPage(link, store, page);
+    return std::nullopt;
+  } catch (...) {
+    const std::optional<QString> lost = LinkFailureOf(std::current_exception());
+    if (!lost || !reconnect) throw;
+    return lost->toStdString();
+  }
 }
 
-ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& args,
-                    std::ostream& out, std::ostream& err) {
-  const MonitorOptions options = ParseMonitorOptions(args);
+// The first tick due at or after `elapsed` since the start.
+long FirstTickFrom(Clock::Duration elapsed, std::chrono::milliseconds interval) {
+  return static_cast<long>((elapsed + interval - Clock::Duration(1)) / interval);
+}
+
+ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::ostream& out,
+                 std::ostream& err) {
   session.Connect();
   session.State().EnterMonitorMode();
   Clock& clock = session.Time();
   ValueStore store;
   const Clock::TimePoint start = clock.Now();
+  const auto interval = std::chrono::milliseconds(options.intervalMs);
+  std::optional<Clock::TimePoint> end;
+  if (options.count > 0) end = start + interval * options.count;
   const std::vector<int> pages{options.page};
   if (options.csv) out << CsvHeader(pages) << std::endl;
   bool reported = false;
   for (long tick = 0; options.count < 0 || tick < options.count; ++tick) {
-    const Clock::TimePoint due = start + std::chrono::milliseconds(options.intervalMs) * tick;
-    clock.SleepUntil(due);
-    RefreshMonitorPage(session.Link(), store, options.page);
+    clock.SleepUntil(start + interval * tick);
+    if (const auto lost = PollOrLose(session.Link(), store, options.page, options.reconnect)) {
+      if (!AwaitDriveBack(session, *lost, end, err)) return kExitDriveFault;
+      // The ticks missed meanwhile print nothing; polling goes on at the next one due.
+      tick = FirstTickFrom(clock.Now() - start, interval) - 1;
+      continue;
+    }
     const auto timeMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count();
     TextGrid grid;
@@ -116,6 +144,19 @@ ExitCode RunMonitor(DriveConnection& session, const std::vector<std::string>& ar
     }
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+std::string MonitorSynopsis() {
+  MonitorOptions unused;
+  return MonitorOptionReader(unused).Synopsis();
+}
+
+DriveCommand PrepareMonitor(const std::vector<std::string>& args) {
+  return [options = ParseMonitorOptions(args)](DriveConnection& session, CommandIo& io) {
+    return Monitor(session, options, io.out, io.err);
+  };
 }
 
 }  // namespace qalt::cli

@@ -8,7 +8,6 @@
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "cli/cli_options.h"
-#include "cli/drive_connection.h"
 #include "cli/failures.h"
 #include "cli/text_table.h"
 #include "commands/parameter_file_reader.h"
@@ -97,30 +96,37 @@ void PrintSheets(const ShowOptions& options, const std::vector<int>& sheets,
 
 }  // namespace
 
-ExitCode RunShow(const CliOptions& cli, std::ostream& out) {
-  const ShowOptions options = ParseShowOptions(cli.arguments);
+bool ShowNeedsDrive(const std::vector<std::string>& args) {
+  return ParseShowOptions(args).file.empty();
+}
+
+ExitCode RunShowFile(const std::vector<std::string>& args, std::ostream& out) {
+  const ShowOptions options = ParseShowOptions(args);
   ValueStore store;
-  if (!options.file.empty()) {
-    // The file goes through the reader of File > Open and `load`: what they refuse, show refuses.
-    StoreCheckedRecords(ReadParameterFile(options.file), store);
-    ApplyLimitsAsARefreshWould(store);
-    PrintSheets(
-        options, SheetsOfFile(options, store), [](int) {}, store, out);
-    return kExitSuccess;
-  }
-  if (cli.port.empty()) throw UsageError("show needs a parameter file or --port PORT");
-  DriveConnection session(cli.port);
-  session.Connect();
-  InterpretDriveReplies([&] {
-    const std::uint16_t model = IdentifyDriveModel(session.Link(), store);
-    const std::vector<int> sheets =
-        options.sheet ? std::vector<int>{*options.sheet} : SheetsOfModel(model);
-    const SheetSource read = [&](int sheet) {
-      RefreshParameterSheet(session.Link(), store, static_cast<std::uint16_t>(sheet));
-    };
-    PrintSheets(options, sheets, read, store, out);
-  });
+  // The file goes through the reader of File > Open and `load`: what they refuse, show refuses.
+  StoreCheckedRecords(ReadParameterFile(options.file), store);
+  ApplyLimitsAsARefreshWould(store);
+  PrintSheets(
+      options, SheetsOfFile(options, store), [](int) {}, store, out);
   return kExitSuccess;
+}
+
+DriveCommand PrepareShow(const std::vector<std::string>& args) {
+  const ShowOptions options = ParseShowOptions(args);
+  return [options](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    ValueStore store;
+    InterpretDriveReplies([&] {
+      const std::uint16_t model = IdentifyDriveModel(session.Link(), store);
+      const std::vector<int> sheets =
+          options.sheet ? std::vector<int>{*options.sheet} : SheetsOfModel(model);
+      const SheetSource read = [&](int sheet) {
+        RefreshParameterSheet(session.Link(), store, static_cast<std::uint16_t>(sheet));
+      };
+      PrintSheets(options, sheets, read, store, io.out);
+    });
+    return kExitSuccess;
+  };
 }
 
 }  // namespace qalt::cli

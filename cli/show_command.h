@@ -4,14 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_options.h"
-#include "cli/exit_codes.h"
+#include "cli/drive_command.h"
 
 namespace qalt::cli {
 
 // qaltctl show [FILE] [--sheet N] [--lang en|zh] [--format text|tsv]: the sheets as the main
 // window's grid shows them after a refresh, with the values of a parameter file, or else read
-// from the drive at --port.
-ExitCode RunShow(const CliOptions& options, std::ostream& out);
+// from the drive.
+
+// Whether the arguments name no file, so that the sheets come from a drive.
+bool ShowNeedsDrive(const std::vector<std::string>& args);
+// The sheets with the values of the file the arguments name.
+ExitCode RunShowFile(const std::vector<std::string>& args, std::ostream& out);
+// The sheets read from the drive.
+DriveCommand PrepareShow(const std::vector<std::string>& args);
 
 }  // namespace qalt::cli

@@ -1,14 +1,6 @@
 #include "cli/terminal_progress.h"
 
-#include <cstdio>
-#include <utility>
-
-// Platform-dependent: asking whether a stream is a terminal (see StandardErrorIsTerminal).
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "cli/terminal.h"
 
 namespace qalt::cli {
 namespace {
@@ -17,21 +9,15 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
-// Platform-dependent: the only call of qaltctl that differs between Windows and POSIX.
-bool StandardErrorIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return isatty(STDERR_FILENO) != 0;
-#endif
-}
+TerminalProgress::TerminalProgress(std::ostream& err)
+    : err_(err), enabled_(StandardErrorIsTerminal()) {}
 
-TerminalProgress::TerminalProgress(std::ostream& err, std::string caption)
-    : err_(err), caption_(std::move(caption)), enabled_(StandardErrorIsTerminal()) {
+void TerminalProgress::Begin(const std::string& caption) {
+  caption_ = caption;
   Show(0);
 }
 
-TerminalProgress::~TerminalProgress() {
+void TerminalProgress::End() {
   if (enabled_) err_ << '\n' << std::flush;
 }
 

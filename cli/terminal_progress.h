@@ -7,23 +7,44 @@
 
 namespace qalt::cli {
 
-// Whether qaltctl's standard error goes to a terminal, where a progress bar can be redrawn.
-bool StandardErrorIsTerminal();
-
-// A 0 to 100 bar redrawn in place on standard error while a command moves many parameters;
-// draws nothing when standard error is not a terminal, so logs and pipes get no control codes.
-class TerminalProgress {
+// Where a command that moves many parameters shows how far it got, 0 to 100.
+class ProgressSink {
  public:
-  TerminalProgress(std::ostream& err, std::string caption);
-  // Ends the bar's line, so that what follows starts on a line of its own.
-  ~TerminalProgress();
-  TerminalProgress(const TerminalProgress&) = delete;
-  TerminalProgress& operator=(const TerminalProgress&) = delete;
+  virtual ~ProgressSink() = default;
+  virtual void Begin(const std::string& caption) = 0;
+  virtual void Show(int position) = 0;
+  virtual void End() = 0;
+};
 
-  void Show(int position);
+// One stretch of progress under a caption, ended however the command leaves.
+class ProgressScope {
+ public:
+  ProgressScope(ProgressSink& sink, const std::string& caption) : sink_(sink) {
+    sink_.Begin(caption);
+  }
+  ~ProgressScope() { sink_.End(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+  void Show(int position) { sink_.Show(position); }
   ProgressStep Step() {
     return [this](int position) { Show(position); };
   }
+
+ private:
+  ProgressSink& sink_;
+};
+
+// The bar of a run on one drive: a 0 to 100 bar redrawn in place on standard error; draws nothing
+// when standard error is not a terminal, so logs and pipes get no control codes.
+class TerminalProgress final : public ProgressSink {
+ public:
+  explicit TerminalProgress(std::ostream& err);
+
+  void Begin(const std::string& caption) override;
+  void Show(int position) override;
+  // Ends the bar's line, so that what follows starts on a line of its own.
+  void End() override;
 
  private:
   std::ostream& err_;

@@ -1,6 +1,9 @@
 #include "link/drive_link.h"
 
+#include <algorithm>
+
 #include "link/frame.h"
+#include "link/wire_timing.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
@@ -30,10 +33,22 @@ DriveLink::DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clo
     : comm_(comm), state_(state), delay_(delay), clock_(clock), timeouts_(timeouts) {}
 
 std::string DriveLink::AwaitReply(Clock::TimePoint deadline) {
-  while (static_cast<std::size_t>(comm_.InBufferCount()) < kReplyLength) {
+  bool sleptForTheRest = false;
+  for (;;) {
+    const auto buffered = static_cast<std::size_t>(comm_.InBufferCount());
+    if (buffered >= kReplyLength) break;
     const Clock::TimePoint now = clock_.Now();
     if (now >= deadline) break;
-    comm_.WaitForInput(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    if (buffered == 0 || sleptForTheRest) {
+      comm_.WaitForInput(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    } else {
+      // The rest of a reply under way cannot come sooner than the line carries it: one sleep
+      // for all of it but its last character, instead of a wake-up for every character, which
+      // many links at once would feel. What is still missing then is waited for as it comes.
+      clock_.SleepUntil(
+          std::min(deadline, now + WireTime(kReplyLength - buffered - 1, comm_.Settings())));
+      sleptForTheRest = true;
+    }
   }
   return comm_.Input();
 }

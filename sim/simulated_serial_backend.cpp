@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "sim/wire_timing.h"
+#include "link/wire_timing.h"
 
 namespace qalt {
 

@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sim/wire_timing.h"
+#include "link/wire_timing.h"
 
 namespace qalt {
 namespace {

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,7 @@ class TestQaltctl : public QObject {
   void showsAParameterFile();
   void showRefusesWhatItCannotRead_data();
   void showRefusesWhatItCannotRead();
+  void listsPortsForPeopleAndScripts();
 
  private:
   using Result = test::QaltctlResult;
@@ -277,6 +281,28 @@ void TestQaltctl::showRefusesWhatItCannotRead() {
   const Result result = Run(arguments + options);
   QCOMPARE(result.exitCode, 2);
   QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+}
+
+// Scripts read the JSON; people read one label a line: both name the same ports.
+void TestQaltctl::listsPortsForPeopleAndScripts() {
+  const Result json = Run({"ports", "--json"});
+  QCOMPARE(json.exitCode, 0);
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+  QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+  QVERIFY(document.isArray());
+  const Result text = Run({"ports"});
+  QCOMPARE(text.exitCode, 0);
+  const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), document.array().size());
+  for (int i = 0; i < lines.size(); ++i) {
+    const QJsonObject port = document.array().at(i).toObject();
+    for (const char* key : {"name", "description", "manufacturer"}) {
+      QVERIFY2(port.value(key).isString(), key);
+    }
+    QVERIFY(lines[i].startsWith(port.value("name").toString()));
+  }
+  QCOMPARE(Run({"ports", "--csv"}).exitCode, 2);
 }
 
 }  // namespace qalt

@@ -156,9 +156,12 @@ void TestInstall::manualsNameInstalledFiles() {
 void TestInstall::completionOffersWhatQaltctlTakes_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<QStringList>("offered");
-  QTest::newRow("commands") << "qaltctl " << QStringList{"probe", "read", "write", "set", "monitor",
-                                                         "show",  "save", "load",  "diff"};
-  QTest::newRow("options") << "qaltctl --" << QStringList{"--port", "--help", "--version"};
+  QTest::newRow("commands") << "qaltctl "
+                            << QStringList{"ports",   "probe", "read", "write", "set",
+                                           "monitor", "show",  "save", "load",  "diff"};
+  QTest::newRow("options") << "qaltctl --"
+                           << QStringList{"--port", "--ports-from", "--json", "--help",
+                                          "--version"};
   QTest::newRow("a port") << "qaltctl --port de" << QStringList{"demo"};
   QTest::newRow("a port after =") << "qaltctl --port=de" << QStringList{"demo"};
   QTest::newRow("a command after the port") << "qaltctl --port demo re" << QStringList{"read"};

@@ -1,4 +1,4 @@
-#include "sim/wire_timing.h"
+#include "link/wire_timing.h"
 
 #include <cstdint>
 

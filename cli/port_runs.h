@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/drive_command.h"
+
+namespace qalt::cli {
+
+struct PortRunsOptions {
+  bool json = false;  // the summary as JSON, the ports' output inside it
+  bool live = false;  // one line per port redrawn on standard error (a terminal)
+};
+
+// Runs `command` on every port at once, each on a thread of its own with its own connection and
+// bounded waits, so that one drive failing neither stops nor slows the others. Shows the run as
+// BoardView does, then the summary. Ctrl+C stops every port after its exchange in flight. Returns
+// the most serious exit code of all ports.
+ExitCode RunOnPorts(const std::vector<std::string>& ports, const std::string& commandName,
+                    const DriveCommand& command, PortRunsOptions options, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace qalt::cli

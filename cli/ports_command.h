@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/exit_codes.h"
+
+namespace qalt::cli {
+
+// ports [--json]: the serial ports the system reports, one "name — description (maker)" a line,
+// or as a JSON array of objects with "name", "description" and "manufacturer".
+// Says so on `err` when there is none. `json` is qaltctl's own --json.
+ExitCode RunPorts(const std::vector<std::string>& args, bool json, std::ostream& out,
+                  std::ostream& err);
+
+}  // namespace qalt::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include "cli/cli_options.h"
+#include "cli/drive_command.h"
+
+namespace qalt::cli {
+
+// The command a command line names, its arguments checked before anything talks to a drive.
+struct PreparedCommand {
+  // Set for what needs no drive (ports, show FILE, diff FILE1 FILE2), which ignores --port.
+  std::function<ExitCode(std::ostream& out, std::ostream& err)> withoutDrive;
+  // Otherwise: what runs on each drive.
+  DriveCommand onDrive;
+};
+
+// Throws UsageError for a command line that cannot run: no port for a command that needs a drive,
+// an unknown command, arguments the command cannot take, monitor on several ports, or save on
+// several ports without {port} in its file name.
+PreparedCommand PrepareCommand(const CliOptions& options);
+
+}  // namespace qalt::cli
