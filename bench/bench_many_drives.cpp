@@ -17,6 +17,7 @@
 #include "commands/atomic_file.h"
 #include "commands/parameter_file.h"
 #include "commands/transfer_table.h"
+#include "serial/journal_writer.h"
 #include "sim/default_values.h"
 #include "values/value_store.h"
 
@@ -57,10 +58,13 @@ int main(int argc, char** argv) {
             simulators.push_back(std::make_unique<bench::PacedSimulator>());
             ports.push_back(simulators.back()->DevicePath().toStdString());
           }
+          // The loads' journal in a folder of the benchmark's own.
+          const QTemporaryDir journalFolder;
+          JournalWriter journal(journalFolder.filePath("write-journal.jsonl").toStdString());
           bench::MeasureAgainstWire(state, kUploadCount, [&] {
             std::ostringstream out;
             std::ostringstream err;
-            if (cli::RunOnPorts(ports, "load", load, {}, out, err) != cli::kExitSuccess) {
+            if (cli::RunOnPorts(ports, "load", load, {}, out, err, journal) != cli::kExitSuccess) {
               state.SkipWithError(("a load failed: " + err.str()).c_str());
             }
           });

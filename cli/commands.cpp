@@ -1,10 +1,12 @@
 #include "cli/commands.h"
 
+#include "catalogue/catalogue.h"
 #include "cli/cli_options.h"
 #include "cli/failures.h"
 #include "editing/edit_check.h"
 #include "editing/parameter_rules.h"
 #include "editing/sheet_refresh.h"
+#include "journal/write_record.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
@@ -23,6 +25,14 @@ ExitCode Refused(CommandIo& io, const std::string& name, const std::string& valu
   io.err << "qaltctl: the drive refused " << valueText << " for " << name << '\n';
   io.outcome = "refused at " + name;
   return kExitRefused;
+}
+
+// A value the drive took that acts only after it restarts: said on `err`, as the window marks it.
+void NoteRestart(CommandIo& io, std::uint16_t number) {
+  const CatalogueRow* row = FindRow(number);
+  if (row && TakesEffectAfterRestart(*row)) {
+    io.err << "qaltctl: " << ParameterName(number) << " takes effect after the drive restarts\n";
+  }
 }
 
 // The stored value and the run-time limits as the grid would hold them after a refresh.
@@ -66,10 +76,12 @@ DriveCommand PrepareWrite(const std::vector<std::string>& args) {
   }
   return [number, valueText = args[1]](DriveConnection& session, CommandIo& io) {
     session.Connect();
+    session.History().SetCause(kCauseWrite);
     if (session.Link().WriteParameter(number, valueText) != 0) {
       return Refused(io, ParameterName(number), valueText);
     }
     io.out << ParameterName(number) << ' ' << valueText << '\n';
+    NoteRestart(io, number);
     return kExitSuccess;
   };
 }
@@ -97,10 +109,12 @@ DriveCommand PrepareSet(const std::vector<std::string>& args) {
         break;
     }
     store.StoreEnteredText(rule->number, verdict.valueText);
+    session.History().SetCause(kCauseSet);
     if (session.Link().WriteParameter(rule->number, verdict.valueText) != 0) {
       return Refused(io, name, verdict.valueText);
     }
     io.out << name << ' ' << verdict.valueText << '\n';
+    NoteRestart(io, rule->number);
     return kExitSuccess;
   };
 }

@@ -1,12 +1,23 @@
 #include "cli/drive_connection.h"
 
+#include <iostream>
+
 #include "serial/port_factory.h"
 
 namespace qalt::cli {
 
-DriveConnection::DriveConnection(const std::string& port)
+DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal)
     : port_(port), context_(clock_, MakePortFactory(clock_), {}) {
   context_.MSComm1.SetPort(PortAddressOf(port));
+  context_.History.StartConnection(port);
+  if (!journal) return;
+  context_.History.SetNow(
+      [] { return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString(); });
+  context_.History.SetSink([journal](const WriteRecord& record) {
+    if (const std::optional<std::string> failure = journal->Append(record)) {
+      std::cerr << "qaltctl: " << *failure << '\n';
+    }
+  });
 }
 
 void DriveConnection::Connect() {

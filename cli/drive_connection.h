@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "core/clock.h"
+#include "serial/journal_writer.h"
 
 namespace qalt::cli {
 
@@ -17,8 +18,9 @@ class ConnectionTimeOutError : public std::runtime_error {
 // The parts that talk to a drive, wired as the program wires them, without a window.
 class DriveConnection {
  public:
-  // PORT as qaltctl takes it: a COM number, a port name, a device path or "demo".
-  explicit DriveConnection(const std::string& port);
+  // PORT as qaltctl takes it: a COM number, a port name, a device path or "demo". Every write
+  // goes into `journal` when there is one.
+  explicit DriveConnection(const std::string& port, JournalWriter* journal = nullptr);
 
   // Opens the port and probes the drive as the Connect dialog does; nothing once connected.
   void Connect();
@@ -29,6 +31,8 @@ class DriveConnection {
   // The port as it was given.
   const std::string& PortName() const { return port_; }
   DriveLink& Link() { return context_.Link; }
+  // What was read and written over this connection; a command that writes names its cause.
+  DriveHistory& History() { return context_.History; }
   SharedState& State() { return context_.LinkFlags; }
   Clock& Time() { return clock_; }
 

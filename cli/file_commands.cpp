@@ -12,6 +12,7 @@
 #include "commands/parameter_file_reader.h"
 #include "commands/parameter_transfer.h"
 #include "commands/transfer_table.h"
+#include "journal/write_record.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
@@ -132,6 +133,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     session.Connect();
     ValueStore store;
     StoreCheckedRecords(records, store);
+    session.History().SetCause(kCauseLoad);
     UploadResult result;
     {
       ProgressScope progress(io.progress, "Uploading Parameters...");

@@ -15,13 +15,18 @@
 #include "cli/terminal_progress.h"
 #include "cli/usage_text.h"
 #include "core/version.h"
+#include "serial/app_data.h"
+#include "serial/journal_writer.h"
 
 namespace {
 
 using namespace qalt::cli;
+using qalt::JournalPath;
+using qalt::JournalWriter;
 
-ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command) {
-  DriveConnection session(port);
+ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command,
+                      JournalWriter& journal) {
+  DriveConnection session(port, &journal);
   TerminalProgress progress(std::cerr);
   CommandIo io{std::cout, std::cerr, progress, {}};
   return command(session, io);
@@ -30,11 +35,13 @@ ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command) {
 ExitCode Dispatch(const CliOptions& options) {
   const PreparedCommand command = PrepareCommand(options);
   if (command.withoutDrive) return command.withoutDrive(std::cout, std::cerr);
+  JournalWriter journal(JournalPath().toStdString());
   if (options.ports.size() == 1 && !options.json) {
-    return RunOnOnePort(options.ports.front(), command.onDrive);
+    return RunOnOnePort(options.ports.front(), command.onDrive, journal);
   }
   const PortRunsOptions runs{.json = options.json, .live = StandardErrorTakesCursorCodes()};
-  return RunOnPorts(options.ports, options.command, command.onDrive, runs, std::cout, std::cerr);
+  return RunOnPorts(options.ports, options.command, command.onDrive, runs, std::cout, std::cerr,
+                    journal);
 }
 
 // What a run on one port says when it fails: a usage error points to the help, and the probes'

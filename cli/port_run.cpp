@@ -72,7 +72,7 @@ class BoardProgress final : public ProgressSink {
 }  // namespace
 
 void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
-                const std::atomic<bool>& stop) {
+                const std::atomic<bool>& stop, JournalWriter& journal) {
   const auto began = std::chrono::steady_clock::now();
   BoardLines outLines(board, index, OutputStream::kOut);
   BoardLines errLines(board, index, OutputStream::kErr);
@@ -83,7 +83,7 @@ void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
   ExitCode code = kExitSuccess;
   std::string result;
   try {
-    DriveConnection session(board.Port(index));
+    DriveConnection session(board.Port(index), &journal);
     session.Link().SetStopFlag(&stop);
     session.Connect();
     board.SetModel(index, ReadValueText(session.Link(), 0));

@@ -6,14 +6,16 @@
 
 #include "cli/drive_command.h"
 #include "cli/run_board.h"
+#include "serial/journal_writer.h"
 
 namespace qalt::cli {
 
 // Runs `command` on the drive at port number `index` of `board`: connects, reads Pn000 for the
 // summary, runs the command and reports to the board what it printed, how far it got and how it
 // ended. Whatever the command throws ends this port's run only. While `stop` is set, no exchange
-// starts. Runs on the thread that owns this port's connection; returns once the port is closed.
+// starts. Every write goes into `journal`. Runs on the thread that owns this port's connection;
+// returns once the port is closed.
 void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
-                const std::atomic<bool>& stop);
+                const std::atomic<bool>& stop, JournalWriter& journal);
 
 }  // namespace qalt::cli

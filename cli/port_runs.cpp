@@ -21,7 +21,7 @@ constexpr std::chrono::milliseconds kLookPeriod{100};
 
 ExitCode RunOnPorts(const std::vector<std::string>& ports, const std::string& commandName,
                     const DriveCommand& command, PortRunsOptions options, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, JournalWriter& journal) {
   const InterruptRequest interrupt;
   std::atomic<bool> stop{false};
   RunBoard board(ports);
@@ -29,8 +29,9 @@ ExitCode RunOnPorts(const std::vector<std::string>& ports, const std::string& co
   // even though nothing here runs an event loop.
   std::vector<std::unique_ptr<QThread>> threads;
   for (std::size_t index = 0; index < ports.size(); ++index) {
-    threads.emplace_back(QThread::create(
-        [index, &command, &board, &stop] { RunOnePort(index, command, board, stop); }));
+    threads.emplace_back(QThread::create([index, &command, &board, &stop, &journal] {
+      RunOnePort(index, command, board, stop, journal);
+    }));
   }
   for (const auto& thread : threads) thread->start();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/drive_command.h"
+#include "serial/journal_writer.h"
 
 namespace qalt::cli {
 
@@ -16,9 +17,9 @@ struct PortRunsOptions {
 // Runs `command` on every port at once, each on a thread of its own with its own connection and
 // bounded waits, so that one drive failing neither stops nor slows the others. Shows the run as
 // BoardView does, then the summary. Ctrl+C stops every port after its exchange in flight. Returns
-// the most serious exit code of all ports.
+// the most serious exit code of all ports. Every write of every port goes into `journal`.
 ExitCode RunOnPorts(const std::vector<std::string>& ports, const std::string& commandName,
                     const DriveCommand& command, PortRunsOptions options, std::ostream& out,
-                    std::ostream& err);
+                    std::ostream& err, JournalWriter& journal);
 
 }  // namespace qalt::cli

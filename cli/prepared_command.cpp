@@ -2,9 +2,11 @@
 
 #include "cli/commands.h"
 #include "cli/file_commands.h"
+#include "cli/history_command.h"
 #include "cli/monitor_command.h"
 #include "cli/ports_command.h"
 #include "cli/show_command.h"
+#include "serial/app_data.h"
 
 namespace qalt::cli {
 namespace {
@@ -14,6 +16,12 @@ PreparedCommand WithoutDrive(const CliOptions& options) {
   if (options.command == "ports") {
     return {[args, json = options.json](std::ostream& out, std::ostream& err) {
               return RunPorts(args, json, out, err);
+            },
+            {}};
+  }
+  if (options.command == "history") {
+    return {[args](std::ostream& out, std::ostream& err) {
+              return RunHistory(args, JournalPath().toStdString(), out, err);
             },
             {}};
   }

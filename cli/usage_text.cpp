@@ -1,6 +1,7 @@
 #include "cli/usage_text.h"
 
 #include "cli/cli_options.h"
+#include "cli/history_command.h"
 #include "cli/monitor_command.h"
 
 namespace qalt::cli {
@@ -46,6 +47,12 @@ std::string UsageText() {
          "  diff FILE               print \"PnNNN file=XXXX drive=YYYY\" for every parameter\n"
          "                          load would write whose value differs; exits 1 if any\n"
          "  diff FILE1 FILE2        the same comparison between two files, without a drive\n"
+         "  history " +
+         HistorySynopsis() +
+         "\n"
+         "                          print the journal of writes the program and qaltctl keep\n"
+         "                          (time, port, parameter, before -> after, the drive's\n"
+         "                          verdict, cause), oldest first, from TIME on (ISO 8601)\n"
          "\n"
          "Several drives: give --port once for each (or list them with --ports-from) and probe,\n"
          "read, write, set, save, load, diff and show run on all at once, one connection per\n"
@@ -53,7 +60,11 @@ std::string UsageText() {
          "line is prefixed with its port. A summary table follows (port, model, result, time),\n"
          "or with --json a JSON object with each port's result and output. Ctrl+C stops every\n"
          "port after its exchange in flight and says what each had done. monitor takes one\n"
-         "port; ports, show FILE and diff FILE1 FILE2 need none and ignore --port.\n"
+         "port; ports, history, show FILE and diff FILE1 FILE2 need none and ignore --port.\n"
+         "\n"
+         "Every write (write, set, load) is appended to the journal that the program keeps too,\n"
+         "write-journal.jsonl in the data folder (~/.local/share/qalt on Linux); set and write\n"
+         "say on standard error when the new value acts only after the drive restarts.\n"
          "\n"
          "Exit codes: 0 success; 1 refused by the drive, out of range, or differences found;\n"
          "2 usage error, or a file that cannot be read or written or is not a parameter file;\n"

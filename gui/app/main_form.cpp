@@ -284,10 +284,8 @@ void TMainForm::CreateHistory() {
   connect(restartCount_, &QPushButton::clicked, this,
           Guarded(dialogs_, this, [this] { historyCommands_->ShowRestartList(); }));
   connect(history_.get(), &WriteHistory::RestartMarksChanged, this, [this] { ShowRestartMarks(); });
-  connect(history_.get(), &WriteHistory::JournalFailed, this, [this](const QString& reason) {
-    dialogs_.ShowError(this,
-                       reason + ". The writes still go to the drive; they are not journalled.");
-  });
+  connect(history_.get(), &WriteHistory::JournalFailed, this,
+          [this](const QString& reason) { dialogs_.ShowError(this, reason); });
 }
 
 void TMainForm::ShowRestartMarks() {

@@ -3,20 +3,12 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
-#include <cstdlib>
 
 #include "catalogue/catalogue.h"
 #include "journal/drive_history.h"
+#include "serial/journal_writer.h"
 
 namespace qalt {
-
-QString IsoTimeWithOffset(const QDateTime& time) {
-  // The offset always written out, "+00:00" too, so that every line reads the same way.
-  const int offset = time.offsetFromUtc();
-  const int minutes = std::abs(offset) / 60;
-  return time.toString("yyyy-MM-ddTHH:mm:ss.zzz") + (offset < 0 ? "-" : "+") +
-         QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
-}
 
 WriteHistory::WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent)
     : QObject(parent), history_(history), journal_(std::move(journalPath)) {
@@ -64,10 +56,8 @@ std::optional<WriteHistory::Change> WriteHistory::NextRedo() const {
 
 void WriteHistory::Add(const WriteRecord& record) {
   if (const std::optional<std::string> failure = journal_.Append(record)) {
-    if (journalFailure_.isEmpty()) {
-      journalFailure_ = QString::fromStdString(*failure);
-      emit JournalFailed(journalFailure_);
-    }
+    journalFailure_ = QString::fromStdString(*failure);
+    emit JournalFailed(journalFailure_);
   }
   records_.push_back(record);
   emit Added(record);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -8,15 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "journal/journal_file.h"
 #include "journal/write_record.h"
+#include "serial/journal_writer.h"
 
 namespace qalt {
 
 class DriveHistory;
-
-// "2026-12-15T10:04:05.123+01:00": ISO 8601 with milliseconds and the offset from UTC.
-QString IsoTimeWithOffset(const QDateTime& time);
 
 // What the window keeps of the writes of this connection: the journal on disk, the list the
 // History dock shows, the changes that act only after a restart, and the edits Undo and Redo
@@ -36,10 +32,10 @@ class WriteHistory final : public QObject {
   WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent = nullptr);
   ~WriteHistory() override;
 
-  const JournalFile& Journal() const { return journal_; }
+  const JournalFile& Journal() const { return journal_.File(); }
   // This connection's writes, oldest first.
   const std::vector<WriteRecord>& Records() const { return records_; }
-  // Why the journal could not be written, once; empty while it could.
+  // Why the journal could not be written; empty while it could.
   const QString& JournalFailure() const { return journalFailure_; }
 
   // Parameters whose accepted new value waits for a restart of the drive.
@@ -67,7 +63,7 @@ class WriteHistory final : public QObject {
 
  private:
   DriveHistory& history_;
-  JournalFile journal_;
+  JournalWriter journal_;
   QString journalFailure_;
   std::vector<WriteRecord> records_;
   std::set<std::uint16_t> awaitingRestart_;

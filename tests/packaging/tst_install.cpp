@@ -157,8 +157,8 @@ void TestInstall::completionOffersWhatQaltctlTakes_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<QStringList>("offered");
   QTest::newRow("commands") << "qaltctl "
-                            << QStringList{"ports",   "probe", "read", "write", "set",
-                                           "monitor", "show",  "save", "load",  "diff"};
+                            << QStringList{"ports", "probe", "read", "write", "set",    "monitor",
+                                           "show",  "save",  "load", "diff",  "history"};
   QTest::newRow("options") << "qaltctl --"
                            << QStringList{"--port", "--ports-from", "--json", "--help",
                                           "--version"};

@@ -10,6 +10,7 @@
 #include "gui/history/write_history.h"
 #include "journal/journal_file.h"
 #include "serial/app_data.h"
+#include "serial/journal_writer.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"

@@ -1,0 +1,141 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "journal/journal_file.h"
+#include "support/files.h"
+#include "support/qaltctl_process.h"
+
+namespace qalt {
+namespace {
+
+// qaltctl run as a user whose settings and data live in a folder of the test's own.
+class UserHome {
+ public:
+  UserHome() { QDir(dir_.path()).mkpath("data"); }
+
+  QString DataFolder() const { return dir_.filePath("data/qalt"); }
+  QString Journal() const { return DataFolder() + "/write-journal.jsonl"; }
+  std::vector<WriteRecord> Records() const {
+    return JournalFile(Journal().toStdString()).ReadAll();
+  }
+
+  test::QaltctlResult Run(const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", dir_.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    process.setProcessEnvironment(environment);
+    process.start(test::BinaryPath("qaltctl"), arguments);
+    if (!process.waitForFinished(60000)) {
+      process.kill();
+      process.waitForFinished();
+      return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+// Every write qaltctl sends goes into the journal the program keeps, and `history` prints it.
+class TestQaltctlJournal : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void setAndWriteAreJournalledWithTheirCause() {
+    UserHome home;
+    QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
+    QCOMPARE(home.Run({"--port", "demo", "write", "Pn105", "1388"}).exitCode, 0);
+
+    const std::vector<WriteRecord> records = home.Records();
+    QCOMPARE(records.size(), std::size_t{2});
+    QCOMPARE(records[0].port, std::string("demo"));
+    QCOMPARE(records[0].parameter, std::uint16_t{104});
+    QCOMPARE(records[0].before, std::string("00C8"));  // set reads before it writes
+    QCOMPARE(records[0].after, std::string("0190"));
+    QCOMPARE(records[0].shown, std::string("400"));
+    QVERIFY(records[0].accepted);
+    QCOMPARE(records[0].cause, std::string("set"));
+    QCOMPARE(records[1].before, std::string());  // write does not read: unknown
+    QCOMPARE(records[1].shown, std::string("5000"));
+    QCOMPARE(records[1].cause, std::string("write"));
+  }
+
+  void restartNoteForTheParametersThatNeedIt_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("note");
+    QTest::newRow("set, restart") << QStringList{"set", "Pn001", "5"} << true;
+    QTest::newRow("write, restart") << QStringList{"write", "Pn001", "0005"} << true;
+    QTest::newRow("set, immediately") << QStringList{"set", "Pn002", "20"} << false;
+  }
+  void restartNoteForTheParametersThatNeedIt() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, note);
+    UserHome home;
+    const test::QaltctlResult result = home.Run(QStringList{"--port", "demo"} + arguments);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err.contains(arguments[1] + " takes effect after the drive restarts"), note);
+  }
+
+  void loadJournalsEveryWriteOfTheUpload() {
+    UserHome home;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("drive.qalt");
+    QCOMPARE(home.Run({"--port", "demo", "save", file}).exitCode, 0);
+
+    const test::QaltctlResult load = home.Run({"--port", "demo", "load", file});
+
+    QCOMPARE(load.exitCode, 0);
+    const std::vector<WriteRecord> records = home.Records();
+    QVERIFY(records.size() > 300);
+    QVERIFY(std::all_of(records.begin(), records.end(), [](const WriteRecord& record) {
+      return record.cause == "load" && record.accepted;
+    }));
+  }
+
+  void journalThatCannotBeWrittenDoesNotStopTheWrite() {
+    UserHome home;
+    test::WriteBytes(home.DataFolder(), "a file where the folder would be");
+
+    const test::QaltctlResult result = home.Run({"--port", "demo", "set", "Pn104", "400"});
+
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QString("Pn104 0190\n"));
+    QCOMPARE(result.err.count("Cannot open the journal"), 1);
+  }
+
+  void historyPrintsTheJournal() {
+    UserHome home;
+    QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
+
+    const test::QaltctlResult text = home.Run({"history"});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(text.out.contains("  demo  Pn104  00C8 -> 0190 (400)  accepted  set\n"),
+             qPrintable(text.out));
+
+    const test::QaltctlResult csv = home.Run({"history", "--csv", "--since", "2000-01-01"});
+    QCOMPARE(csv.exitCode, 0);
+    const QStringList lines = csv.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith("time,port,model,version,parameter"));
+    QVERIFY(lines[1].contains(",demo,"));
+
+    const test::QaltctlResult later = home.Run({"history", "--since", "2999-01-01T00:00:00Z"});
+    QCOMPARE(later.exitCode, 0);
+    QCOMPARE(later.out, QString());
+    QCOMPARE(home.Run({"history", "--since", "yesterday"}).exitCode, 2);
+  }
+};
+
+}  // namespace qalt
+
+QTEST_GUILESS_MAIN(qalt::TestQaltctlJournal)
+#include "tst_qaltctl_journal.moc"
