@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/failures.h"
+#include "cli/named_diff.h"
 #include "cli/terminal_progress.h"
 #include "commands/atomic_file.h"
 #include "commands/parameter_file.h"
@@ -150,6 +151,7 @@ ExitCode RunLoad(DriveConnection& session, const std::vector<std::string>& args,
 
 ExitCode RunDiff(const CliOptions& options, std::ostream& out, std::ostream& err) {
   const std::vector<std::string>& args = options.arguments;
+  if (WantsNamedDiff(args)) return RunNamedDiff(options, out, err);
   if (args.size() == 2) return DiffFiles(args[0], args[1], out);
   if (args.size() != 1) {
     throw UsageError("diff needs a parameter file and --port PORT, or two parameter files");
