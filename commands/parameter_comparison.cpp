@@ -1,7 +1,5 @@
 #include "commands/parameter_comparison.h"
 
-#include <span>
-
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "commands/transfer_table.h"
@@ -12,12 +10,6 @@ namespace qalt {
 namespace {
 
 constexpr const char* kAbsent = "-";
-
-// The row's place in its sheet, which only the Pn8xx rows show as their value.
-int OrdinalOf(const CatalogueRow& row) {
-  const std::span<const CatalogueRow> rows = SheetRows(SheetOf(row.number));
-  return static_cast<int>(&row - rows.data());
-}
 
 }  // namespace
 
@@ -40,14 +32,7 @@ bool SameValueText(const std::string& a, const std::string& b) {
 }
 
 std::string ShownValueText(std::uint16_t number, const std::string& text) {
-  if (text.empty()) return kAbsent;
-  if (!IsValueText(text)) return text;
-  const CatalogueRow* row = FindRow(number);
-  if (!row) return std::to_string(ValueTextToUnsigned(text));
-  // The sheet's own rendering, from a store that holds only this text.
-  ValueStore alone;
-  alone.StoreFileText(number, text);
-  return RenderValue(*row, OrdinalOf(*row), alone);
+  return text.empty() ? kAbsent : ShownValue(number, text);
 }
 
 ParameterComparison CompareValueTexts(const ValueTexts& current, const ValueTexts& incoming) {

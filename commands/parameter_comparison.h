@@ -40,9 +40,8 @@ ValueTexts UploadedValueTexts(const std::vector<CheckedRecord>& records, bool wi
 // whatever their case; anything else compares as text.
 bool SameValueText(const std::string& a, const std::string& b);
 
-// A value text as the parameter's sheet row shows it ("1500", "-3000", "1-7-1", "05-3"). A text
-// that is not a value ("None", a garbled reply) is shown as it is, an absent one as "-". A
-// parameter that no sheet shows is shown unsigned.
+// A value text as the parameter's Value cell shows it (ShownValue: "1500", "-3000", "1-7-1"),
+// or "-" when a set has none.
 std::string ShownValueText(std::uint16_t number, const std::string& text);
 
 // Every parameter either set gives a value, compared; a parameter one set lacks differs.

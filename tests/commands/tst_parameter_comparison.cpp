@@ -63,8 +63,8 @@ void TestParameterComparison::showsValueTextsAsTheirSheet_data() {
                                          << "0A-10";
   QTest::newRow("signal assignment") << 525 << "0123"
                                      << "18-3";
-  QTest::newRow("on no sheet: unsigned") << 303 << "FFFF"
-                                         << "65535";
+  QTest::newRow("on no sheet: the text") << 303 << "FFFF"
+                                         << "FFFF";
   QTest::newRow("the drive lacks it") << 304 << "None"
                                       << "None";
   QTest::newRow("garbled reply as it came") << 100 << "#?Z!"
