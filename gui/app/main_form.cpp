@@ -174,28 +174,35 @@ void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
                                     WithoutDrive withoutDrive) {
   connect(item, &QAction::triggered, this,
           Guarded(dialogs_, this, [this, item, command, withoutDrive] {
-            // An entry the user has not confirmed with Enter is dropped, never delivered.
-            grdPnxxxSheet()->DropEntry();
-            if (withoutDrive == WithoutDrive::Refused && !connection_->IsOpen()) {
-              RefuseWhileDisconnected(item->text());
-              return;
-            }
-            // A monitor poll or a reconnection attempt is short and comes again and again: the
-            // command follows it rather than being refused nearly every time.
-            const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
-                                  session_->CurrentJob() == kMonitorPollJob;
-            if (session_->Busy() && shortJob) {
-              session_->WhenIdle(item->objectName(), [this, command] { (this->*command)(); });
-              return;
-            }
-            // One job talks to the drive at a time; a command is not queued behind another, since
-            // by the time it ran the user may no longer want it.
-            if (session_->Busy()) {
-              RefuseWhileBusy(item->text());
-              return;
-            }
-            (this->*command)();
+            RunDriveCommand(
+                item->objectName(), item->text(), [this, command] { (this->*command)(); },
+                withoutDrive);
           }));
+}
+
+void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
+                                const std::function<void()>& command, WithoutDrive withoutDrive) {
+  // An entry the user has not confirmed with Enter is dropped, never delivered.
+  grdPnxxxSheet()->DropEntry();
+  if (withoutDrive == WithoutDrive::Refused && !connection_->IsOpen()) {
+    RefuseWhileDisconnected(caption);
+    return;
+  }
+  // A monitor poll or a reconnection attempt is short and comes again and again: the command
+  // follows it rather than being refused nearly every time.
+  const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
+                        session_->CurrentJob() == kMonitorPollJob;
+  if (session_->Busy() && shortJob) {
+    session_->WhenIdle(key, command);
+    return;
+  }
+  // One job talks to the drive at a time; a command is not queued behind another, since by the
+  // time it ran the user may no longer want it.
+  if (session_->Busy()) {
+    RefuseWhileBusy(caption);
+    return;
+  }
+  command();
 }
 
 void TMainForm::RefuseWhileBusy(const QString& command) {

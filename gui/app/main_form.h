@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "app/app_context.h"
@@ -133,6 +134,14 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // Says in the status bar why a command that needs the drive was not started.
   void RefuseWhileDisconnected(const QString& command);
   void RefuseWhileBusy(const QString& command);
+  // Runs a command that talks to the drive: held off while another one runs (after a monitor
+  // poll or a reconnection attempt, since they are short), and, unless it copes without one
+  // (Save keeps what was read), while no drive is connected. `key` names it in the queue,
+  // `caption` to the user.
+  enum class WithoutDrive { Refused, Allowed };
+  void RunDriveCommand(const QString& key, const QString& caption,
+                       const std::function<void()>& command,
+                       WithoutDrive withoutDrive = WithoutDrive::Refused);
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
@@ -268,9 +277,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   void CreateComponents();
   void FormCreate();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
-  // Connects a menu item to a command that talks to the drive: held off while another one runs,
-  // and, unless it copes without one (Save keeps what was read), while no drive is connected.
-  enum class WithoutDrive { Refused, Allowed };
+  // Connects a menu item to a command that talks to the drive, run as RunDriveCommand says.
   void ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
                            WithoutDrive withoutDrive = WithoutDrive::Refused);
   void ConnectGridEvents();

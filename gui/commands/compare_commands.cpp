@@ -93,16 +93,11 @@ void CompareCommands::ShowDifferences() {
 
 void CompareCommands::WriteSelected(const ValueTexts& chosen) {
   if (chosen.empty()) return;
-  // The sheet on screen is drawn again afterwards: an entry not confirmed is dropped first.
-  form_.grdPnxxxSheet()->DropEntry();
-  if (!form_.Connection().IsOpen()) {
-    form_.RefuseWhileDisconnected(window_->btnWriteSelected->text());
-    return;
-  }
-  if (form_.DriveBusy()) {
-    form_.RefuseWhileBusy(window_->btnWriteSelected->text());
-    return;
-  }
+  form_.RunDriveCommand("write selected", window_->btnWriteSelected->text(),
+                        [this, chosen] { StartWrites(chosen); });
+}
+
+void CompareCommands::StartWrites(const ValueTexts& chosen) {
   window_->btnWriteSelected->setEnabled(false);
   auto result = std::make_shared<SelectedWritesResult>();
   form_.Session().StartOnStore(

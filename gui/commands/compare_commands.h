@@ -32,6 +32,8 @@ class CompareCommands {
   TCompareForm* Form() const { return window_.get(); }
 
  private:
+  // The job of WriteSelected, once the drive is free.
+  void StartWrites(const ValueTexts& chosen);
   void ReadAndCompare(const QString& fileName, std::vector<CheckedRecord> file);
   // Sets the file beside the live store again and shows what still differs.
   void ShowDifferences();

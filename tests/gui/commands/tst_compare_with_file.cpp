@@ -67,6 +67,7 @@ class TestCompareWithFile : public QObject {
   void writesOnlyTheCheckedRowsInAscendingOrder();
   void refusalStopsTheWritesAndIsNamed();
   void identicalDriveAndFileSaySoInOneLine();
+  void writesWaitForADrive();
   void filterNarrowsTheRows_data();
   void filterNarrowsTheRows();
   void badFileIsRefusedBeforeAnyRead();
@@ -124,6 +125,18 @@ void TestCompareWithFile::refusalStopsTheWritesAndIsNamed() {
                        "stopped there: Pn000 was written, Pn100 and the ones after it were not."});
   QCOMPARE(compare.rig.drive.ValueText(304), std::string("0064"));
   QCOMPARE(compare.form.table->rowCount(), 2);
+}
+
+void TestCompareWithFile::writesWaitForADrive() {
+  CompareRig compare(kThreeDiffer);
+  compare.rig.MainForm.Disconnect1()->trigger();
+  compare.form.SetChecked(304, true);
+  compare.rig.drive.ClearReceivedFrames();
+  compare.form.btnWriteSelected->click();
+  QVERIFY(compare.rig.drive.ReceivedFrames().empty());
+  QVERIFY(compare.rig.MainForm.StatusBar1()->currentMessage().startsWith(
+      "Write selected to drive was not started: no drive is connected"));
+  QCOMPARE(compare.form.CheckedValues().size(), std::size_t{1});
 }
 
 void TestCompareWithFile::identicalDriveAndFileSaySoInOneLine() {
