@@ -489,6 +489,7 @@ void TMainForm::SetDisplayLanguage(std::int32_t language) {
   context_.State.DisplayLanguage = language;
   preferences_.SetDisplayLanguage(language);
   compareCommands_->LanguageChanged();
+  historyDock_->ShowAll();
   // The sheet on screen is drawn again from the store, without a read; an entry not confirmed
   // with Enter is dropped, as by any menu command.
   if (shownSheet_ == kNoSheet) return;

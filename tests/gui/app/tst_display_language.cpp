@@ -2,6 +2,8 @@
 
 #include "gui/commands/compare_commands.h"
 #include "gui/commands/compare_form.h"
+#include "gui/history/history_dock.h"
+#include "gui/history/write_history.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
@@ -17,6 +19,7 @@ class TestDisplayLanguage : public QObject {
   void choiceSurvivesARestart_data();
   void choiceSurvivesARestart();
   void compareWindowFollowsTheSwitch();
+  void historyFollowsTheSwitch();
 };
 
 void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead_data() {
@@ -94,6 +97,23 @@ void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
   QCOMPARE(form.table->item(0, TCompareForm::kDescription)->text(), QString("Internal speed 1"));
   QCOMPARE(form.table->horizontalHeaderItem(TCompareForm::kDescription)->text(),
            QString("Description"));
+}
+
+void TestDisplayLanguage::historyFollowsTheSwitch() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.MainForm.English()->trigger();
+  WriteRecord written;
+  written.parameter = 304;
+  written.after = "F448";
+  written.accepted = true;
+  written.cause = kCauseEdit;
+  rig.MainForm.History().Add(written);
+  const QTableWidget& table = *rig.MainForm.HistoryPanel()->Table();
+  QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("Internal speed 1"));
+  rig.MainForm.Chinese()->trigger();
+  QCOMPARE(table.rowCount(), 1);
+  QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("內部速度 1"));
 }
 
 }  // namespace qalt
