@@ -56,14 +56,17 @@ const DigitGroupTexts& DigitsOf(const ValueStore& store, std::uint16_t number) {
 
 }  // namespace
 
+std::string SheetHeader(int column, std::int32_t language) {
+  return (language == 0 ? kEnglishHeaders : kChineseHeaders)[std::size_t(column)];
+}
+
 void PrepareSheetGrid(std::uint16_t sheet, std::int32_t language, CellSink& grid) {
   grid.SetColCount(kColumnCount);
   if (sheet <= 9) grid.SetRowCount(kSheetRowCount[sheet] + 1);
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
   for (int col = 0; col < kColumnCount; ++col) grid.SetColWidth(col, kColumnWidths[col]);
-  const auto& headers = language == 0 ? kEnglishHeaders : kChineseHeaders;
-  for (int col = 0; col < kColumnCount; ++col) grid.SetCell(col, 0, headers[col]);
+  for (int col = 0; col < kColumnCount; ++col) grid.SetCell(col, 0, SheetHeader(col, language));
 }
 
 std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& store) {

@@ -9,6 +9,9 @@
 
 namespace qalt {
 
+// The header text of a sheet column 0 to 6 in the language (0 English, 1 Chinese).
+std::string SheetHeader(int column, std::int32_t language);
+
 // Shapes the grid for a sheet and writes its header row in the language (0 English, 1 Chinese).
 void PrepareSheetGrid(std::uint16_t sheet, std::int32_t language, CellSink& grid);
 

@@ -4,6 +4,7 @@
 #include "cli/file_commands.h"
 #include "cli/history_command.h"
 #include "cli/monitor_command.h"
+#include "cli/named_diff.h"
 #include "cli/ports_command.h"
 #include "cli/show_command.h"
 #include "serial/app_data.h"
@@ -28,7 +29,10 @@ PreparedCommand WithoutDrive(const CliOptions& options) {
   if (options.command == "show" && !ShowNeedsDrive(args)) {
     return {[args](std::ostream& out, std::ostream&) { return RunShowFile(args, out); }, {}};
   }
-  if (options.command == "diff" && args.size() == 2) {
+  if (options.command == "diff" && WantsNamedDiff(args) && NamedDiffFileCount(args) == 2) {
+    return {[args](std::ostream& out, std::ostream&) { return RunNamedDiffFiles(args, out); }, {}};
+  }
+  if (options.command == "diff" && !WantsNamedDiff(args) && args.size() == 2) {
     return {
         [args](std::ostream& out, std::ostream&) { return RunDiffFiles(args[0], args[1], out); },
         {}};
@@ -39,7 +43,7 @@ PreparedCommand WithoutDrive(const CliOptions& options) {
 void RequirePort(const CliOptions& options) {
   if (!options.ports.empty()) return;
   if (options.command == "show") throw UsageError("show needs a parameter file or --port PORT");
-  if (options.command == "diff" && options.arguments.size() == 1) {
+  if (options.command == "diff") {
     throw UsageError("diff FILE needs --port PORT; diff FILE1 FILE2 compares two files");
   }
   throw UsageError(options.command + " needs --port PORT");
@@ -58,7 +62,9 @@ PreparedCommand PrepareCommand(const CliOptions& options) {
   if (PreparedCommand portless = WithoutDrive(options); portless.withoutDrive) return portless;
   const std::string& name = options.command;
   const std::vector<std::string>& args = options.arguments;
-  if (name == "diff" && args.size() != 1) {
+  const std::size_t files =
+      name == "diff" && WantsNamedDiff(args) ? NamedDiffFileCount(args) : args.size();
+  if (name == "diff" && files != 1) {
     throw UsageError("diff needs a parameter file and --port PORT, or two parameter files");
   }
   RequirePort(options);
@@ -68,7 +74,8 @@ PreparedCommand PrepareCommand(const CliOptions& options) {
   if (name == "set") return {{}, PrepareSet(args)};
   if (name == "save") return {{}, PrepareSave(args, options.ports.size())};
   if (name == "load") return {{}, PrepareLoad(args)};
-  if (name == "diff") return {{}, PrepareDiff(args)};
+  if (name == "diff")
+    return {{}, WantsNamedDiff(args) ? PrepareNamedDiff(args) : PrepareDiff(args)};
   if (name == "show") return {{}, PrepareShow(args)};
   if (name == "monitor") return {{}, PrepareMonitorOnOnePort(options)};
   throw UsageError("unknown command " + name);

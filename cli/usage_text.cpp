@@ -47,6 +47,9 @@ std::string UsageText() {
          "  diff FILE               print \"PnNNN file=XXXX drive=YYYY\" for every parameter\n"
          "                          load would write whose value differs; exits 1 if any\n"
          "  diff FILE1 FILE2        the same comparison between two files, without a drive\n"
+         "  diff ... --names [--lang en|zh]\n"
+         "                          add each parameter's description and both values as its\n"
+         "                          sheet shows them (-3000, 1-7-1) with the unit\n"
          "  history " +
          HistorySynopsis() +
          "\n"

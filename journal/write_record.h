@@ -27,6 +27,7 @@ inline constexpr const char* kCauseEdit = "edit";
 inline constexpr const char* kCauseUpload = "upload";
 inline constexpr const char* kCauseUndo = "undo";
 inline constexpr const char* kCauseRedo = "redo";
+inline constexpr const char* kCauseCompare = "compare";
 inline constexpr const char* kCauseSet = "set";
 inline constexpr const char* kCauseWrite = "write";
 inline constexpr const char* kCauseLoad = "load";

@@ -1,5 +1,6 @@
 #include "gui/app/main_form.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -10,8 +11,11 @@
 #include "core/version.h"
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
+#include "gui/commands/compare_commands.h"
+#include "gui/commands/compare_form.h"
 #include "gui/commands/file_commands.h"
 #include "gui/commands/progress_form.h"
+#include "gui/editing/find_commands.h"
 #include "gui/editing/parameter_commands.h"
 #include "gui/editing/read_pm_form.h"
 #include "gui/history/history_commands.h"
@@ -79,6 +83,7 @@ void TMainForm::CreateMenu() {
   c.File->setObjectName("File");
   c.Open2 = AddItem(c.File, "Open2", "Open");
   c.Save2 = AddItem(c.File, "Save2", "Save");
+  c.CompareWithFile = AddItem(c.File, "CompareWithFile", "Compare with File...");
   c.BackupBeforeOpen1 = AddItem(c.File, "BackupBeforeOpen1", "Back up the drive before Open");
   c.BackupBeforeOpen1->setCheckable(true);
   c.BackupBeforeOpen1->setChecked(preferences_.BackupBeforeOpen());
@@ -100,6 +105,8 @@ void TMainForm::CreateMenu() {
   c.Parameters = menuBar()->addMenu("Parameter");
   c.Parameters->setObjectName("Parameters");
   c.Setup_Parameters = AddItem(c.Parameters, "Setup_Parameters", "Settings");
+  c.FindParameter = AddItem(c.Parameters, "FindParameter", "Find...");
+  c.FindParameter->setShortcut(QKeySequence::Find);
   c.N3 = c.Parameters->addSeparator();
   c.N3->setObjectName("N3");
   c.DriveRestarted1 = AddItem(c.Parameters, "DriveRestarted1", "Drive restarted");
@@ -116,6 +123,7 @@ void TMainForm::CreateMenu() {
   c.View->setObjectName("View");
   c.History1 = AddItem(c.View, "History1", "History");
   c.History1->setCheckable(true);
+  CreateLanguageMenu();
   c.Help = menuBar()->addMenu("Help");
   c.Help->setObjectName("Help");
   c.About1 = AddItem(c.Help, "About1", "About");
@@ -125,6 +133,9 @@ void TMainForm::CreateMenu() {
   ConnectDriveCommand(c.Setup_Parameters, &TMainForm::Setup_ParametersClick);
   ConnectDriveCommand(c.Save2, &TMainForm::Save2Click, WithoutDrive::Allowed);
   ConnectDriveCommand(c.Open2, &TMainForm::Open2Click);
+  ConnectDriveCommand(c.CompareWithFile, &TMainForm::CompareWithFileClick);
+  connect(c.FindParameter, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { FindParameterClick(); }));
   ConnectDriveCommand(c.Online_Monitor, &TMainForm::Online_MonitorClick);
   ConnectDriveCommand(c.Undo1, &TMainForm::Undo1Click);
   ConnectDriveCommand(c.Redo1, &TMainForm::Redo1Click);
@@ -142,32 +153,56 @@ void TMainForm::CreateMenu() {
           Guarded(dialogs_, this, [this] { SaveImageClick(); }));
 }
 
+void TMainForm::CreateLanguageMenu() {
+  Components& c = parts_;
+  c.Language = c.View->addMenu("Language");
+  c.Language->setObjectName("Language");
+  c.English = AddItem(c.Language, "English", "English");
+  c.Chinese = AddItem(c.Language, "Chinese", "繁體中文");
+  auto* languages = new QActionGroup(c.Language);
+  for (QAction* item : {c.English, c.Chinese}) {
+    item->setCheckable(true);
+    languages->addAction(item);
+  }
+  connect(c.English, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { SetDisplayLanguage(0); }));
+  connect(c.Chinese, &QAction::triggered, this,
+          Guarded(dialogs_, this, [this] { SetDisplayLanguage(1); }));
+}
+
 void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
                                     WithoutDrive withoutDrive) {
   connect(item, &QAction::triggered, this,
           Guarded(dialogs_, this, [this, item, command, withoutDrive] {
-            // An entry the user has not confirmed with Enter is dropped, never delivered.
-            grdPnxxxSheet()->DropEntry();
-            if (withoutDrive == WithoutDrive::Refused && !connection_->IsOpen()) {
-              RefuseWhileDisconnected(item->text());
-              return;
-            }
-            // A monitor poll or a reconnection attempt is short and comes again and again: the
-            // command follows it rather than being refused nearly every time.
-            const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
-                                  session_->CurrentJob() == kMonitorPollJob;
-            if (session_->Busy() && shortJob) {
-              session_->WhenIdle(item->objectName(), [this, command] { (this->*command)(); });
-              return;
-            }
-            // One job talks to the drive at a time; a command is not queued behind another, since
-            // by the time it ran the user may no longer want it.
-            if (session_->Busy()) {
-              RefuseWhileBusy(item->text());
-              return;
-            }
-            (this->*command)();
+            RunDriveCommand(
+                item->objectName(), item->text(), [this, command] { (this->*command)(); },
+                withoutDrive);
           }));
+}
+
+void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
+                                const std::function<void()>& command, WithoutDrive withoutDrive) {
+  // An entry the user has not confirmed with Enter is dropped, never delivered.
+  grdPnxxxSheet()->DropEntry();
+  if (withoutDrive == WithoutDrive::Refused && !connection_->IsOpen()) {
+    RefuseWhileDisconnected(caption);
+    return;
+  }
+  // A monitor poll or a reconnection attempt is short and comes again and again: the command
+  // follows it rather than being refused nearly every time.
+  const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
+                        session_->CurrentJob() == kMonitorPollJob;
+  if (session_->Busy() && shortJob) {
+    session_->WhenIdle(key, command);
+    return;
+  }
+  // One job talks to the drive at a time; a command is not queued behind another, since by the
+  // time it ran the user may no longer want it.
+  if (session_->Busy()) {
+    RefuseWhileBusy(caption);
+    return;
+  }
+  command();
 }
 
 void TMainForm::RefuseWhileBusy(const QString& command) {
@@ -243,6 +278,10 @@ void TMainForm::CreateComponents() {
 
 void TMainForm::FormCreate() {
   Components& c = parts_;
+  // The language the user last chose, else the one the program was built with.
+  std::int32_t& language = context_.State.DisplayLanguage;
+  language = preferences_.DisplayLanguage(language);
+  (language == 0 ? c.English : c.Chinese)->setChecked(true);
   c.CommForm = std::make_unique<TCommForm>(*this);
   c.CommForm->setVisible(true);
   c.PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
@@ -260,6 +299,8 @@ void TMainForm::FormCreate() {
   parameterCommands_ = std::make_unique<ParameterCommands>(*this);
   fileCommands_ = std::make_unique<FileCommands>(*this);
   monitorCommands_ = std::make_unique<MonitorCommands>(*this);
+  compareCommands_ = std::make_unique<CompareCommands>(*this);
+  findCommands_ = std::make_unique<FindCommands>(*this);
   ConnectGridEvents();
   CreateHistory();
 }
@@ -433,6 +474,27 @@ void TMainForm::Open2Click() {
   fileCommands_->Open();
 }
 
+void TMainForm::CompareWithFileClick() {
+  compareCommands_->Compare();
+}
+
+void TMainForm::FindParameterClick() {
+  findCommands_->Open();
+}
+
+void TMainForm::SetDisplayLanguage(std::int32_t language) {
+  (language == 0 ? English() : Chinese())->setChecked(true);
+  context_.State.DisplayLanguage = language;
+  preferences_.SetDisplayLanguage(language);
+  compareCommands_->LanguageChanged();
+  historyDock_->ShowAll();
+  // The sheet on screen is drawn again from the store, without a read; an entry not confirmed
+  // with Enter is dropped, as by any menu command.
+  if (shownSheet_ == kNoSheet) return;
+  grdPnxxxSheet()->DropEntry();
+  ShowSheet(shownSheet_);
+}
+
 void TMainForm::Online_MonitorClick() {
   monitorCommands_->Start();
 }
@@ -480,6 +542,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // A running job stops after its exchange in flight; the port is closed on the session's thread.
   session_->Shutdown();
   fileCommands_->HideProgress();
+  compareCommands_->HideProgress();
+  compareCommands_->Form()->hide();
   ReadpmForm()->hide();
   emit Closed();
 }

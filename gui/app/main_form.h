@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "app/app_context.h"
@@ -36,6 +37,8 @@ class MonitorCommands;
 class HistoryCommands;
 class HistoryDock;
 class WriteHistory;
+class CompareCommands;
+class FindCommands;
 
 // The main window: the menu, the tab control with its grid, the status bar and the timer. It
 // is created hidden and shown, maximised, once the Connect dialog has reached a drive. Every
@@ -92,6 +95,11 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // File > Save and File > Open (FileCommands).
   void Save2Click();
   void Open2Click();
+  // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
+  void CompareWithFileClick();
+  void FindParameterClick();
+  // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
+  void SetDisplayLanguage(std::int32_t language);
   // Monitor > Online Monitor, its timer, and Monitor > Export CSV (MonitorCommands).
   void Online_MonitorClick();
   void Timer1Timer();
@@ -125,6 +133,15 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   Preferences& Prefs() { return preferences_; }
   // Says in the status bar why a command that needs the drive was not started.
   void RefuseWhileDisconnected(const QString& command);
+  void RefuseWhileBusy(const QString& command);
+  // Runs a command that talks to the drive: held off while another one runs (after a monitor
+  // poll or a reconnection attempt, since they are short), and, unless it copes without one
+  // (Save keeps what was read), while no drive is connected. `key` names it in the queue,
+  // `caption` to the user.
+  enum class WithoutDrive { Refused, Allowed };
+  void RunDriveCommand(const QString& key, const QString& caption,
+                       const std::function<void()>& command,
+                       WithoutDrive withoutDrive = WithoutDrive::Refused);
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
@@ -138,6 +155,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QMenu* File() const { return parts_.File; }
   QAction* Open2() const { return parts_.Open2; }
   QAction* Save2() const { return parts_.Save2; }
+  QAction* CompareWithFile() const { return parts_.CompareWithFile; }
   QAction* BackupBeforeOpen1() const { return parts_.BackupBeforeOpen1; }
   QAction* Connect1() const { return parts_.Connect1; }
   QAction* Disconnect1() const { return parts_.Disconnect1; }
@@ -151,12 +169,16 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QAction* History1() const { return parts_.History1; }
   QMenu* Parameters() const { return parts_.Parameters; }
   QAction* Setup_Parameters() const { return parts_.Setup_Parameters; }
+  QAction* FindParameter() const { return parts_.FindParameter; }
   QMenu* Monitor() const { return parts_.Monitor; }
   QAction* Online_Monitor() const { return parts_.Online_Monitor; }
   QAction* ExportCsv() const { return parts_.ExportCsv; }
   QAction* FastSampling() const { return parts_.FastSampling; }
   QMenu* PlotMenu() const { return parts_.PlotMenu; }
   QAction* SaveImage() const { return parts_.SaveImage; }
+  QMenu* Language() const { return parts_.Language; }
+  QAction* English() const { return parts_.English; }
+  QAction* Chinese() const { return parts_.Chinese; }
   QMenu* Help() const { return parts_.Help; }
   QAction* About1() const { return parts_.About1; }
 
@@ -169,6 +191,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
 
   // Which grid cells may be edited, and what an entry does.
   GridEditing* Editing() const { return parts_.Editing.get(); }
+  // The compare window and its commands; the find field.
+  CompareCommands* Comparing() const { return compareCommands_.get(); }
+  FindCommands* Finding() const { return findCommands_.get(); }
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
   TrendPlot* Plot() const { return parts_.Plot; }
@@ -193,6 +218,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QMenu* File = nullptr;
     QAction* Open2 = nullptr;
     QAction* Save2 = nullptr;
+    QAction* CompareWithFile = nullptr;
     QAction* BackupBeforeOpen1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Connect1 = nullptr;
@@ -206,6 +232,7 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QAction* Setup_Parameters = nullptr;
     QAction* N3 = nullptr;
     QAction* DriveRestarted1 = nullptr;
+    QAction* FindParameter = nullptr;
     QMenu* Monitor = nullptr;
     QAction* Online_Monitor = nullptr;
     QAction* ExportCsv = nullptr;
@@ -214,6 +241,9 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     QAction* FastSampling = nullptr;
     QMenu* PlotMenu = nullptr;
     QAction* SaveImage = nullptr;
+    QMenu* Language = nullptr;
+    QAction* English = nullptr;
+    QAction* Chinese = nullptr;
     QMenu* Help = nullptr;
     QAction* About1 = nullptr;
 
@@ -243,16 +273,13 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   void OnReconnected();
 
   void CreateMenu();
+  void CreateLanguageMenu();
   void CreateComponents();
   void FormCreate();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
-  // Connects a menu item to a command that talks to the drive: held off while another one runs,
-  // and, unless it copes without one (Save keeps what was read), while no drive is connected.
-  enum class WithoutDrive { Refused, Allowed };
+  // Connects a menu item to a command that talks to the drive, run as RunDriveCommand says.
   void ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
                            WithoutDrive withoutDrive = WithoutDrive::Refused);
-  // Says in the status bar why a command was not started.
-  void RefuseWhileBusy(const QString& command);
   void ConnectGridEvents();
   void CreateHistory();
   // The restart marks of the sheet on screen and their count in the status bar.
@@ -265,6 +292,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<MonitorCommands> monitorCommands_;
   std::unique_ptr<HistoryCommands> historyCommands_;
+  std::unique_ptr<CompareCommands> compareCommands_;
+  std::unique_ptr<FindCommands> findCommands_;
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
   std::unique_ptr<ConnectionWatch> connection_;

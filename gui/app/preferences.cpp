@@ -7,6 +7,7 @@ namespace {
 
 constexpr auto kLastPortKey = "connection/lastPort";
 constexpr auto kBackupBeforeOpenKey = "open/backupFirst";
+constexpr auto kDisplayLanguageKey = "view/displayLanguage";
 
 }  // namespace
 
@@ -28,6 +29,17 @@ void Preferences::SetBackupBeforeOpen(bool on) {
 
 void Preferences::SetLastPort(const QString& port) {
   settings_.setValue(kLastPortKey, port);
+  settings_.sync();
+}
+
+std::int32_t Preferences::DisplayLanguage(std::int32_t unchosen) const {
+  bool isNumber = false;
+  const int saved = settings_.value(kDisplayLanguageKey).toInt(&isNumber);
+  return isNumber && (saved == 0 || saved == 1) ? saved : unchosen;
+}
+
+void Preferences::SetDisplayLanguage(std::int32_t language) {
+  settings_.setValue(kDisplayLanguageKey, language);
   settings_.sync();
 }
 

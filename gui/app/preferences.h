@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <cstdint>
 
 namespace qalt {
 
@@ -19,6 +20,11 @@ class Preferences {
   // File > "Back up the drive before Open"; off unless the user turned it on.
   bool BackupBeforeOpen() const;
   void SetBackupBeforeOpen(bool on);
+
+  // The language of the sheet texts the user last chose (0 English, 1 Chinese); `unchosen` when
+  // none was chosen or the saved one is not a language.
+  std::int32_t DisplayLanguage(std::int32_t unchosen) const;
+  void SetDisplayLanguage(std::int32_t language);
 
   QSettings& Settings() { return settings_; }
 

@@ -7,7 +7,7 @@
 
 namespace qalt {
 
-TPmDataForm::TPmDataForm(const ValueStore& store, std::int32_t language, CellSink& grid)
+TPmDataForm::TPmDataForm(const ValueStore& store, const std::int32_t& language, CellSink& grid)
     : QWidget(nullptr), store_(store), language_(language), grid_(grid) {
   setObjectName("PmDataForm");
   setWindowTitle("PmDataForm");

@@ -15,7 +15,8 @@ class TPmDataForm final : public QWidget {
   Q_OBJECT
 
  public:
-  TPmDataForm(const ValueStore& store, std::int32_t language, CellSink& grid);
+  // `language` is read at every fill: a switch shows at the next one.
+  TPmDataForm(const ValueStore& store, const std::int32_t& language, CellSink& grid);
 
   void FillSheet(std::uint16_t sheet);
   // Writes a monitor page in the user's decimal notation; returns the item texts it could not
@@ -24,7 +25,7 @@ class TPmDataForm final : public QWidget {
 
  private:
   const ValueStore& store_;
-  std::int32_t language_;
+  const std::int32_t& language_;
   CellSink& grid_;
 };
 

@@ -141,12 +141,7 @@ void FileCommands::Open() {
 
 void FileCommands::ShowProgress(ProgressForm& window) {
   progress_ = &window;
-  window.ProgressBar1->setValue(0);
-  window.btnCancel->setEnabled(true);
-  // Over the middle of the main window, never over its menu.
-  window.move(form_.geometry().center() - window.rect().center());
-  window.show();
-  window.raise();
+  window.ShowOver(form_);
 }
 
 void FileCommands::HideProgress() {

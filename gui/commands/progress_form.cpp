@@ -19,6 +19,14 @@ ProgressForm::ProgressForm(const QString& caption, QSize clientSize, QSize barSi
   connect(btnCancel, &QPushButton::clicked, this, &ProgressForm::CancelRequested);
 }
 
+void ProgressForm::ShowOver(const QWidget& owner) {
+  ProgressBar1->setValue(0);
+  btnCancel->setEnabled(true);
+  move(owner.geometry().center() - rect().center());
+  show();
+  raise();
+}
+
 TSavePmForm::TSavePmForm()
     : ProgressForm("Downloading Parameters...", QSize(292, 84), QSize(266, 27)) {
   setObjectName("SavePmForm");

@@ -18,6 +18,10 @@ class ProgressForm : public QWidget {
   QProgressBar* ProgressBar1;
   QPushButton* btnCancel;
 
+  // Shows the window for a new job, its bar at 0 and Cancel enabled, over the middle of `owner`
+  // and never over its menu.
+  void ShowOver(const QWidget& owner);
+
  signals:
   void CancelRequested();
 };

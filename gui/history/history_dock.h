@@ -26,11 +26,13 @@ class HistoryDock final : public QDockWidget {
   // Writes this connection's writes, oldest first, to a file the user chooses.
   void ExportCsv();
 
+  // Writes every row again: after a change of the sheet language, in the new one.
+  void ShowAll();
+
   QTableWidget* Table() const { return table_; }
   QPushButton* ExportButton() const { return export_; }
 
  private:
-  void ShowAll();
   void Prepend(const WriteRecord& record);
 
   WriteHistory& history_;

@@ -150,6 +150,28 @@ void TestQaltctlFiles::runsFileCommands_data() {
       << "Pn100 file1=0064 file2=0190\nPn902 file1=- file2=0001\n2 of 3 parameters differ\n"
       << ""
       << "";
+  QTest::newRow("diff --names: a number, a signed and a digit-coded parameter")
+      << drive << QByteArray("P0000171 P10005DC P304F448 P9040bb8")
+      << QStringList{"diff", "{dir}/in.qalt", "--names", "--lang", "en"} << 1
+      << "Pn000 file=0171 drive=0071  Servo function selection: file 1-7-1, drive 0-7-1\n"
+         "Pn100 file=05DC drive=0190  KVP1: file 1500 0.1Hz, drive 400 0.1Hz\n"
+         "Pn304 file=F448 drive=0064  Internal speed 1: file -3000 RPM, drive 100 RPM\n"
+         "3 of 4 parameters differ\n"
+      << ""
+      << "";
+  QTest::newRow("diff --names in Chinese, equal")
+      << drive << fixture << QStringList{"diff", "--names", "--lang", "zh", "{dir}/in.qalt"} << 0
+      << "No differences in 309 parameters\n"
+      << ""
+      << "";
+  QTest::newRow("diff of two files --names, records missing on one side")
+      << none << QByteArray("P1000064 P9010001 P305None")
+      << QStringList{"diff", "{dir}/in.qalt", "{dir}/other.qalt", "--names", "--lang=en"} << 1
+      << "Pn100 file1=0064 file2=0190  KVP1: file1 100 0.1Hz, file2 400 0.1Hz\n"
+         "Pn902 file1=- file2=0001  馬達種類: file1 -, file2 0-0-0\n"
+         "2 of 3 parameters differ\n"
+      << ""
+      << "";
 }
 
 void TestQaltctlFiles::runsFileCommands() {

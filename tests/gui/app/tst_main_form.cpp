@@ -112,22 +112,27 @@ void TestMainForm::windows() {
 void TestMainForm::menu_data() {
   QTest::addColumn<QString>("menu");
   QTest::addColumn<QStringList>("items");  // object name = caption
-  QTest::newRow("File")
-      << "File"
-      << QStringList{
-             "Open2=Open", "Save2=Save",          "BackupBeforeOpen1=Back up the drive before Open",
-             "N2=",        "Connect1=Connect...", "Disconnect1=Disconnect",
-             "N1=",        "Exit1=Exit"};
+  QTest::newRow("File") << "File"
+                        << QStringList{"Open2=Open",
+                                       "Save2=Save",
+                                       "CompareWithFile=Compare with File...",
+                                       "BackupBeforeOpen1=Back up the drive before Open",
+                                       "N2=",
+                                       "Connect1=Connect...",
+                                       "Disconnect1=Disconnect",
+                                       "N1=",
+                                       "Exit1=Exit"};
   QTest::newRow("Edit") << "Edit" << QStringList{"Undo1=Undo", "Redo1=Redo"};
   QTest::newRow("Parameter") << "Parameters"
-                             << QStringList{"Setup_Parameters=Settings",
+                             << QStringList{"Setup_Parameters=Settings", "FindParameter=Find...",
                                             "N3=", "DriveRestarted1=Drive restarted"};
   QTest::newRow("Monitor") << "Monitor"
                            << QStringList{"Online_Monitor=Online Monitor",
                                           "ExportCsv=Export CSV...",
                                           "FastSampling=Sample as fast as the line allows"};
   QTest::newRow("Plot") << "PlotMenu" << QStringList{"SaveImage=Save image..."};
-  QTest::newRow("View") << "View" << QStringList{"History1=History"};
+  QTest::newRow("View") << "View" << QStringList{"History1=History", "=Language"};
+  QTest::newRow("Language") << "Language" << QStringList{"English=English", "Chinese=繁體中文"};
   QTest::newRow("Help") << "Help" << QStringList{"About1=About"};
 }
 

@@ -1,0 +1,109 @@
+#include "cli/named_diff.h"
+
+#include <algorithm>
+
+#include "cli/drive_connection.h"
+#include "cli/terminal_progress.h"
+#include "commands/parameter_comparison.h"
+#include "commands/parameter_file_reader.h"
+#include "commands/parameter_transfer.h"
+#include "core/option_reader.h"
+#include "core/shared_state.h"
+#include "core/usage_error.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
+
+namespace qalt::cli {
+namespace {
+
+struct NamedDiffOptions {
+  std::vector<std::string> files;
+  std::int32_t language = SharedState{}.DisplayLanguage;
+};
+
+NamedDiffOptions ParseNamedDiffOptions(const std::vector<std::string>& args) {
+  NamedDiffOptions options;
+  OptionReader reader("diff");
+  reader.Flag("--names", "print descriptions and shown values", [] {})
+      .Value("--lang", "LANG", "en or zh", [&](const std::string& language) {
+        if (language != "en" && language != "zh") throw UsageError("--lang takes en or zh");
+        options.language = language == "en" ? 0 : 1;
+      });
+  options.files = reader.Read(args, Positionals::kCollected);
+  return options;
+}
+
+std::string TextOrAbsent(const std::string& text) {
+  return text.empty() ? "-" : text;
+}
+
+// "Pn304 file=F448 drive=0BB8  Internal speed 1: file -3000, drive 3000 RPM"
+std::string NamedLine(const ParameterDifference& difference, const std::string& incomingLabel,
+                      const std::string& currentLabel, std::int32_t language) {
+  const std::string unit = ParameterUnit(difference.number);
+  const std::string inUnit = unit.empty() || unit == "---" ? "" : " " + unit;
+  std::string description = ParameterDescription(difference.number, language);
+  if (description.empty()) description = "(on no sheet)";
+  return ParameterName(difference.number) + " " + incomingLabel + "=" +
+         TextOrAbsent(difference.incomingText) + " " + currentLabel + "=" +
+         TextOrAbsent(difference.currentText) + "  " + description + ": " + incomingLabel + " " +
+         difference.incomingShown + inUnit + ", " + currentLabel + " " + difference.currentShown +
+         inUnit;
+}
+
+ExitCode Report(const ParameterComparison& comparison, const std::string& incomingLabel,
+                const std::string& currentLabel, std::int32_t language, std::ostream& out) {
+  for (const ParameterDifference& difference : comparison.differences) {
+    out << NamedLine(difference, incomingLabel, currentLabel, language) << '\n';
+  }
+  const std::string parameters = std::to_string(comparison.compared) +
+                                 (comparison.compared == 1 ? " parameter" : " parameters");
+  if (comparison.differences.empty()) {
+    out << "No differences in " << parameters << '\n';
+    return kExitSuccess;
+  }
+  out << comparison.differences.size() << " of " << parameters << " differ\n";
+  return kExitRefused;
+}
+
+}  // namespace
+
+bool WantsNamedDiff(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--names") != args.end();
+}
+
+std::size_t NamedDiffFileCount(const std::vector<std::string>& args) {
+  return ParseNamedDiffOptions(args).files.size();
+}
+
+ExitCode RunNamedDiffFiles(const std::vector<std::string>& args, std::ostream& out) {
+  const NamedDiffOptions named = ParseNamedDiffOptions(args);
+  // The second file in the place of the drive, as the plain two-file diff has it.
+  const ParameterComparison comparison =
+      CompareValueTexts(UploadedValueTexts(ReadParameterFile(named.files[1]), true),
+                        UploadedValueTexts(ReadParameterFile(named.files[0]), true));
+  return Report(comparison, "file1", "file2", named.language, out);
+}
+
+DriveCommand PrepareNamedDiff(const std::vector<std::string>& args) {
+  const NamedDiffOptions named = ParseNamedDiffOptions(args);
+  if (named.files.size() != 1) {
+    throw UsageError("diff needs a parameter file and --port PORT, or two parameter files");
+  }
+  const std::vector<CheckedRecord> file = ReadParameterFile(named.files[0]);
+  return [file, language = named.language](DriveConnection& session, CommandIo& io) {
+    session.Connect();
+    ValueStore drive;
+    {
+      ProgressScope progress(io.progress, "Reading Parameters...");
+      ReadAllParameters(session.Link(), drive, progress.Step());
+    }
+    const ParameterComparison comparison = CompareDriveWithFile(drive, file);
+    if (!comparison.differences.empty()) {
+      io.outcome = std::to_string(comparison.differences.size()) + " differ";
+    }
+    return Report(comparison, "file", "drive", language, io.out);
+  };
+}
+
+}  // namespace qalt::cli

@@ -1,0 +1,139 @@
+#include "gui/commands/compare_commands.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <stdexcept>
+
+#include "commands/parameter_file_reader.h"
+#include "commands/parameter_transfer.h"
+#include "commands/selected_writes.h"
+#include "gui/app/main_form.h"
+#include "gui/commands/compare_form.h"
+#include "gui/commands/progress_form.h"
+#include "journal/write_record.h"
+#include "values/parameter_number.h"
+
+namespace qalt {
+namespace {
+
+QString WrittenNote(const std::vector<std::uint16_t>& written) {
+  QStringList names;
+  for (const std::uint16_t number : written) names << QString::fromStdString(ParameterName(number));
+  return names.isEmpty() ? QString() : "Written to the drive: " + names.join(", ") + ".";
+}
+
+}  // namespace
+
+CompareCommands::CompareCommands(TMainForm& form)
+    : form_(form), window_(std::make_unique<TCompareForm>(&form)) {
+  window_->OnWriteSelected = Guarded(form_.Dialogs(), window_.get(),
+                                     [this](const ValueTexts& chosen) { WriteSelected(chosen); });
+  QObject::connect(&form_.Session(), &DriveSession::Progress, &form_, [this](int position) {
+    if (progress_) progress_->ProgressBar1->setValue(position);
+  });
+}
+
+CompareCommands::~CompareCommands() = default;
+
+void CompareCommands::Compare() {
+  const QString chosen = form_.Dialogs().ChooseFileToOpen(&form_, form_.OpenDialog1());
+  if (chosen.isEmpty()) return;
+  // Checked whole before anything is read, as Open checks it.
+  std::vector<CheckedRecord> file = ReadParameterFile(QFileInfo(chosen).filesystemFilePath());
+  // A monitor poll started while the file chooser was up ends first.
+  form_.Session().WhenIdle("compare", [this, name = QFileInfo(chosen).fileName(), file] {
+    RunReportingErrors(form_.Dialogs(), &form_, [&] { ReadAndCompare(name, file); });
+  });
+}
+
+void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<CheckedRecord> file) {
+  // The reads are parameter reads: a running monitor stops at its next tick, and its page, no
+  // longer polled, is hidden as Save hides it.
+  form_.Context().State.EnterParameterMode();
+  if (form_.ShownSheet() == kNoSheet) form_.ParaTabControl()->setVisible(false);
+  progress_ = form_.SavePmForm();
+  progress_->ShowOver(form_);
+  // What the drive sent, apart from entries typed meanwhile that the live store keeps.
+  auto read = std::make_shared<ValueStore>();
+  form_.Session().StartOnStore(
+      "Comparing",
+      [read](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        ReadAllParameters(drive.link, store, drive.progress);
+        *read = store;
+      },
+      form_.Reported([this, read, fileName, file = std::move(file)](std::exception_ptr error) {
+        HideProgress();
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const ExchangeCancelled&) {
+          form_.Dialogs().ShowMessage(&form_, "Compare was cancelled.");
+          return;
+        }
+        fileName_ = fileName;
+        file_ = file;
+        driveValues_ = *read;
+        ShowDifferences();
+        ShowSheetAgain();
+      }));
+}
+
+void CompareCommands::ShowDifferences() {
+  const ParameterComparison comparison = CompareDriveWithFile(driveValues_, file_);
+  if (comparison.differences.empty() && !window_->isVisible()) {
+    form_.Dialogs().ShowMessage(&form_,
+                                TCompareForm::SameValuesText(fileName_, comparison.compared));
+    return;
+  }
+  window_->ShowComparison(comparison, fileName_, form_.Context().State.DisplayLanguage);
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void CompareCommands::WriteSelected(const ValueTexts& chosen) {
+  if (chosen.empty()) return;
+  form_.RunDriveCommand("write selected", window_->btnWriteSelected->text(),
+                        [this, chosen] { StartWrites(chosen); });
+}
+
+void CompareCommands::StartWrites(const ValueTexts& chosen) {
+  window_->btnWriteSelected->setEnabled(false);
+  auto result = std::make_shared<SelectedWritesResult>();
+  form_.Session().StartOnStore(
+      "Writing the selected parameters",
+      [chosen, result](SessionLink& drive, ValueStore& store) {
+        drive.history.SetCause(kCauseCompare);
+        WriteSelectedValues(drive.link, store, chosen, *result);
+      },
+      form_.Reported([this, chosen, result](std::exception_ptr error) {
+        // What was written shows whatever stopped the writes.
+        for (const std::uint16_t number : result->written) {
+          driveValues_.StoreFileText(number, chosen.at(number));
+        }
+        ShowDifferences();
+        window_->SetNote(WrittenNote(result->written));
+        ShowSheetAgain();
+        if (error) std::rethrow_exception(error);
+        if (result->refused) {
+          const QString refusal = QString::fromStdString(SelectedRefusalMessage(*result));
+          window_->SetNote(refusal);
+          throw std::runtime_error(refusal.toStdString());
+        }
+      }));
+}
+
+void CompareCommands::LanguageChanged() {
+  window_->SetLanguage(form_.Context().State.DisplayLanguage);
+}
+
+void CompareCommands::ShowSheetAgain() {
+  if (form_.ShownSheet() != kNoSheet) form_.ShowSheet(form_.ShownSheet());
+}
+
+void CompareCommands::HideProgress() {
+  if (progress_) progress_->hide();
+  progress_ = nullptr;
+}
+
+}  // namespace qalt

@@ -1,0 +1,93 @@
+#include "gui/editing/find_commands.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "catalogue/drive_model.h"
+#include "gui/app/main_form.h"
+
+namespace qalt {
+
+FindCommands::FindCommands(TMainForm& form)
+    : form_(form), bar_(new QToolBar("Find")), field_(new QLineEdit), note_(new QLabel) {
+  bar_->setObjectName("FindBar");
+  bar_->setMovable(false);
+  bar_->addWidget(new QLabel("Find: "));
+  field_->setObjectName("FindField");
+  field_->setPlaceholderText("Pn312, or part of a description");
+  field_->setMaximumWidth(320);
+  bar_->addWidget(field_);
+  note_->setObjectName("FindNote");
+  note_->setContentsMargins(8, 0, 0, 0);
+  bar_->addWidget(note_);
+  bar_->setVisible(false);
+  form_.addToolBar(Qt::BottomToolBarArea, bar_);
+  QObject::connect(field_, &QLineEdit::returnPressed, &form_,
+                   Guarded(form_.Dialogs(), &form_, [this] { FindNext(); }));
+  auto* close =
+      new QShortcut(QKeySequence(Qt::Key_Escape), field_, nullptr, nullptr, Qt::WidgetShortcut);
+  QObject::connect(close, &QShortcut::activated, bar_, [this] {
+    bar_->hide();
+    form_.grdPnxxxSheet()->setFocus();
+  });
+}
+
+void FindCommands::Open() {
+  bar_->show();
+  field_->setFocus();
+  field_->selectAll();
+}
+
+void FindCommands::FindNext() {
+  if (!form_.Context().State.InParameterMode() || !form_.ParaTabControl()->isVisible() ||
+      form_.ParaTabControl()->Tabs()->count() == 0) {
+    Say("Parameter > Settings shows the sheets to search.");
+    return;
+  }
+  const std::uint16_t model = form_.Context().State.DriveModel;
+  if (field_->text() != query_ || model != model_) {
+    query_ = field_->text();
+    model_ = model;
+    search_ = SearchParameters(query_.toStdString(), SheetsOfModel(model));
+    next_ = 0;
+  }
+  if (search_.matches.empty()) {
+    Say(QString::fromStdString(search_.notFound));
+    return;
+  }
+  const SheetPlace place = search_.matches[next_];
+  next_ = (next_ + 1) % search_.matches.size();
+  note_->clear();
+  GoTo(place);
+}
+
+void FindCommands::GoTo(const SheetPlace& place) {
+  if (form_.ShownSheet() == place.sheet && form_.SheetOfTab() == place.sheet) {
+    Select(place);
+    return;
+  }
+  waiting_ = place;
+  const std::vector<int> sheets = SheetsOfModel(form_.Context().State.DriveModel);
+  for (std::size_t tab = 0; tab < sheets.size(); ++tab) {
+    if (sheets[tab] == place.sheet) form_.ParaTabControl()->SetTabIndex(static_cast<int>(tab));
+  }
+  // As a click on the tab: read now, after the running job, or refused without a drive.
+  emit form_.ParaTabControl()->Changed();
+  form_.Session().WhenIdle("find", [this] {
+    if (form_.ShownSheet() == waiting_.sheet) Select(waiting_);
+  });
+}
+
+void FindCommands::Select(const SheetPlace& place) {
+  StringGrid& grid = *form_.grdPnxxxSheet();
+  grid.setCurrentCell(place.row, 3);
+  grid.scrollTo(grid.currentIndex());
+}
+
+void FindCommands::Say(const QString& text) {
+  QApplication::beep();
+  note_->setText(text);
+}
+
+}  // namespace qalt

@@ -1,0 +1,122 @@
+#include <QTest>
+
+#include "gui/commands/compare_commands.h"
+#include "gui/commands/compare_form.h"
+#include "gui/history/history_dock.h"
+#include "gui/history/write_history.h"
+#include "support/files.h"
+#include "support/grid_steps.h"
+#include "support/gui_rig.h"
+
+namespace qalt {
+
+class TestDisplayLanguage : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void switchRedrawsTheSheetWithoutARead_data();
+  void switchRedrawsTheSheetWithoutARead();
+  void choiceSurvivesARestart_data();
+  void choiceSurvivesARestart();
+  void compareWindowFollowsTheSwitch();
+  void historyFollowsTheSwitch();
+};
+
+void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead_data() {
+  QTest::addColumn<bool>("english");
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QString>("pn304OrFirstRow");
+  QTest::newRow("English, sheet 3") << true << 3 << "Description"
+                                    << "Internal speed 1";
+  QTest::newRow("Chinese, sheet 3") << false << 3 << "說明"
+                                    << "內部速度 1";
+  // One text whatever the language: only the headers change.
+  QTest::newRow("Chinese, sheet 7") << false << 7 << "說明"
+                                    << "Pressure loop active & internal pressure command selection";
+}
+
+void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead() {
+  QFETCH(bool, english);
+  QFETCH(int, sheet);
+  QFETCH(QString, header);
+  QFETCH(QString, pn304OrFirstRow);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  // Start from the other language, then switch to the one under test.
+  (english ? rig.MainForm.Chinese() : rig.MainForm.English())->trigger();
+  test::ShowSheetOf(rig, std::uint16_t(sheet * 100));
+  const int row = sheet == 3 ? test::RowOf(304) : 1;
+  const QString value = rig.Cell(3, row);
+  const std::size_t readsBefore = rig.drive.ReadRequests();
+
+  (english ? rig.MainForm.English() : rig.MainForm.Chinese())->trigger();
+
+  QCOMPARE(rig.drive.ReadRequests(), readsBefore);
+  QCOMPARE(rig.Cell(1, 0), header);
+  QCOMPARE(rig.Cell(1, row), pn304OrFirstRow);
+  QCOMPARE(rig.Cell(3, row), value);
+  QCOMPARE(rig.context.State.DisplayLanguage, english ? 0 : 1);
+  QVERIFY((english ? rig.MainForm.English() : rig.MainForm.Chinese())->isChecked());
+  QVERIFY(!(english ? rig.MainForm.Chinese() : rig.MainForm.English())->isChecked());
+}
+
+void TestDisplayLanguage::choiceSurvivesARestart_data() {
+  QTest::addColumn<int>("language");
+  QTest::newRow("English") << 0;
+  QTest::newRow("Chinese") << 1;
+}
+
+void TestDisplayLanguage::choiceSurvivesARestart() {
+  QFETCH(int, language);
+  test::GuiRig first;
+  // The build's language until a choice is made.
+  QCOMPARE(first.context.State.DisplayLanguage, std::int32_t{QALT_DISPLAY_LANGUAGE});
+  (language == 0 ? first.MainForm.English() : first.MainForm.Chinese())->trigger();
+
+  test::GuiRig second(first.settings.Path());
+
+  QCOMPARE(second.context.State.DisplayLanguage, language);
+  QVERIFY((language == 0 ? second.MainForm.English() : second.MainForm.Chinese())->isChecked());
+  second.ConnectAndShowSettings();
+  QCOMPARE(second.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
+}
+
+void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QTemporaryDir folder;
+  test::WriteBytes(folder.filePath("speed.qalt"), "P304F448\r\n");
+  rig.dialogs.filesToOpen << folder.filePath("speed.qalt");
+  rig.MainForm.CompareWithFile()->trigger();
+  TCompareForm& form = *rig.MainForm.Comparing()->Form();
+  rig.MainForm.Chinese()->trigger();
+  QCOMPARE(form.table->item(0, TCompareForm::kDescription)->text(), QString("內部速度 1"));
+  QCOMPARE(form.table->horizontalHeaderItem(TCompareForm::kDescription)->text(), QString("說明"));
+  rig.MainForm.English()->trigger();
+  QCOMPARE(form.table->item(0, TCompareForm::kDescription)->text(), QString("Internal speed 1"));
+  QCOMPARE(form.table->horizontalHeaderItem(TCompareForm::kDescription)->text(),
+           QString("Description"));
+}
+
+void TestDisplayLanguage::historyFollowsTheSwitch() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.MainForm.English()->trigger();
+  WriteRecord written;
+  written.parameter = 304;
+  written.after = "F448";
+  written.accepted = true;
+  written.cause = kCauseEdit;
+  rig.MainForm.History().Add(written);
+  const QTableWidget& table = *rig.MainForm.HistoryPanel()->Table();
+  QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("Internal speed 1"));
+  rig.MainForm.Chinese()->trigger();
+  QCOMPARE(table.rowCount(), 1);
+  QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("內部速度 1"));
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestDisplayLanguage)
+#include "tst_display_language.moc"
