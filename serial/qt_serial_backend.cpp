@@ -96,6 +96,8 @@ std::size_t QtSerialBackend::BytesAvailable() {
 std::string QtSerialBackend::ReadAll() {
   ThrowIfUnusable();
   Pull();
+  // The pull may find the device gone and close the port.
+  ThrowIfUnusable();
   const QByteArray bytes = port_.readAll();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

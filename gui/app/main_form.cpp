@@ -193,7 +193,7 @@ void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
   const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
                         session_->CurrentJob() == kMonitorPollJob;
   if (session_->Busy() && shortJob) {
-    session_->WhenIdle(key, command);
+    session_->WhenIdle(key, [this, command] { RunReportingErrors(dialogs_, this, command); });
     return;
   }
   // One job talks to the drive at a time; a command is not queued behind another, since by the
