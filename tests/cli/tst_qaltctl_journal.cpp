@@ -23,20 +23,10 @@ class UserHome {
   }
 
   test::QaltctlResult Run(const QStringList& arguments) const {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dir_.filePath("data"));
     environment.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
-    process.setProcessEnvironment(environment);
-    process.start(test::BinaryPath("qaltctl"), arguments);
-    if (!process.waitForFinished(60000)) {
-      process.kill();
-      process.waitForFinished();
-      return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::RunQaltctl(arguments, environment);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/version.h"
+#include "support/qaltctl_process.h"
 
 namespace qalt {
 
@@ -28,11 +29,7 @@ class TestInstall : public QObject {
   void completionOffersWhatQaltctlTakes();
 
  private:
-  struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-  };
+  using Run = test::QaltctlResult;
   static Run Start(const QString& program, const QStringList& arguments);
   QString Installed(const QString& relative) const {
     return QDir(prefix_.path()).filePath(relative);
@@ -52,16 +49,7 @@ class TestInstall : public QObject {
 };
 
 TestInstall::Run TestInstall::Start(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return test::RunProgram(program, arguments);
 }
 
 QString TestInstall::InstalledFromConfigured(const QString& path) const {

@@ -15,9 +15,13 @@ struct QaltctlResult {
   QString err;
 };
 
-inline QaltctlResult RunQaltctl(const QStringList& arguments) {
+// Runs a program to its end, in `environment`.
+inline QaltctlResult RunProgram(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
-  process.start(BinaryPath("qaltctl"), arguments);
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
   if (!process.waitForFinished(60000)) {
     process.kill();
     process.waitForFinished();
@@ -26,6 +30,12 @@ inline QaltctlResult RunQaltctl(const QStringList& arguments) {
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline QaltctlResult RunQaltctl(
+    const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+  return RunProgram(BinaryPath("qaltctl"), arguments, environment);
 }
 
 }  // namespace qalt::test

@@ -31,6 +31,15 @@ std::vector<WriteRecord> Journal() {
   return JournalFile(JournalPath().toStdString()).ReadAll();
 }
 
+// Connects, reads the settings and saves the drive into a file in `dir`; returns its path.
+QString SaveDrive(test::GuiRig& rig, const QTemporaryDir& dir) {
+  rig.ConnectAndShowSettings();
+  const QString file = dir.filePath("drive.qalt");
+  rig.dialogs.filesToSave << file;
+  rig.MainForm.Save2()->trigger();
+  return file;
+}
+
 std::vector<std::string> WriteFrames(const test::GuiRig& rig) {
   std::vector<std::string> frames;
   for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
@@ -278,11 +287,8 @@ void TestWriteHistory::timeCarriesItsOffset() {
 // is remembered.
 void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
   QTemporaryDir dir;
-  const QString file = dir.filePath("drive.qalt");
-  rig.dialogs.filesToSave << file;
-  rig.MainForm.Save2()->trigger();
+  const QString file = SaveDrive(rig, dir);
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));  // the drive now differs from the file
   rig.MainForm.BackupBeforeOpen1()->setChecked(true);
@@ -312,11 +318,8 @@ void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
 
 void TestWriteHistory::failedBackupWritesNothing() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
   QTemporaryDir dir;
-  const QString file = dir.filePath("drive.qalt");
-  rig.dialogs.filesToSave << file;
-  rig.MainForm.Save2()->trigger();
+  const QString file = SaveDrive(rig, dir);
   rig.MainForm.BackupBeforeOpen1()->setChecked(true);
   rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 20;
   rig.drive.ClearReceivedFrames();
