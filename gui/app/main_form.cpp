@@ -69,7 +69,10 @@ TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Ex
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // No job may still run, and report to the history, while the parts it reports to go away.
+  session_->Shutdown();
+}
 
 QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& caption) {
   QAction* item = menu->addAction(caption);
