@@ -123,6 +123,19 @@ void TCommForm::btnDemoClick() {
 }
 
 void TCommForm::btnConnectClick() {
+  DriveSession& session = host_.Session();
+  if (session.Busy()) {
+    // File > Connect... while the drive is being polled: connect right after the poll, rather
+    // than ending the connection there is without opening another.
+    btnConnect->setEnabled(false);
+    session.WhenIdle("connect", [this] {
+      RunReportingErrors(host_.Dialogs(), this, [this] {
+        btnConnect->setEnabled(true);
+        btnConnectClick();
+      });
+    });
+    return;
+  }
   const PortChoice port = ChoosePort(ports_, ComboBox1->currentText());
   struct Probe {
     bool opened = false;

@@ -48,6 +48,7 @@ class TestReconnect : public QObject {
   void commandsThatNeedTheDriveWaitForIt();
   void saveStillKeepsWhatWasReadWhileReconnecting();
   void disconnectThenConnectAnotherPortFromTheFileMenu();
+  void connectPressedDuringAPollFollowsIt();
   void lastPortThatAnsweredIsPreselectedNextRun_data();
   void lastPortThatAnsweredIsPreselectedNextRun();
   void reconnectsThroughALinkToANewSimulator();
@@ -169,6 +170,32 @@ void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
   QVERIFY(!dialog.isVisible());
   QVERIFY(rig.MainForm.isVisible());
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+// OK pressed while the monitor polls the drive: the new connection is made right after the poll,
+// and the one before is not dropped without it.
+void TestReconnect::connectPressedDuringAPollFollowsIt() {
+  test::GuiRig rig;
+  rig.Connect();
+  rig.MainForm.Online_Monitor()->trigger();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  rig.MainForm.Connect1()->trigger();
+  bool pressed = false;
+  rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
+    if (pressed || !rig.MainForm.DriveBusy()) return;
+    pressed = true;
+    dialog.btnDemo->click();
+    QVERIFY(rig.MainForm.Connection().IsOpen());  // still the connection before
+  });
+
+  rig.MainForm.Timer1Timer();
+
+  QVERIFY(pressed);
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QCOMPARE(rig.openedPorts.back(), std::string(kDemoPortName));
+  QVERIFY(!dialog.isVisible());
+  QVERIFY(dialog.btnConnect->isEnabled());
   QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
