@@ -231,7 +231,10 @@ void TMainForm::CreateComponents() {
   c.grdPnxxxSheet->setObjectName("grdPnxxxSheet");
   c.Plot = new TrendPlot;
   c.Plot->setVisible(false);
-  c.ParaTabControl->SetPage(new SheetPlotSplitter(c.grdPnxxxSheet, c.Plot));
+  auto* page = new SheetPlotSplitter(c.grdPnxxxSheet, c.Plot);
+  page->RestoreUserSplit(preferences_.PlotGridHeight());
+  page->OnUserSplit = [this](int gridHeight) { preferences_.SetPlotGridHeight(gridHeight); };
+  c.ParaTabControl->SetPage(page);
   setCentralWidget(c.ParaTabControl);
   connect(c.ParaTabControl, &TabControl::Changed, this,
           Guarded(dialogs_, this, [this] { parameterCommands_->TabChosen(); }));

@@ -7,6 +7,7 @@ namespace {
 
 constexpr auto kLastPortKey = "connection/lastPort";
 constexpr auto kBackupBeforeOpenKey = "open/backupFirst";
+constexpr auto kPlotGridHeightKey = "monitor/gridHeight";
 constexpr auto kDisplayLanguageKey = "view/displayLanguage";
 
 }  // namespace
@@ -16,6 +17,14 @@ Preferences::Preferences()
 
 QString Preferences::LastPort() const {
   return settings_.value(kLastPortKey).toString();
+}
+
+int Preferences::PlotGridHeight() const {
+  return settings_.value(kPlotGridHeightKey, 0).toInt();
+}
+
+void Preferences::SetPlotGridHeight(int height) {
+  settings_.setValue(kPlotGridHeightKey, height);
 }
 
 bool Preferences::BackupBeforeOpen() const {

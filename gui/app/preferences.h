@@ -26,6 +26,10 @@ class Preferences {
   std::int32_t DisplayLanguage(std::int32_t unchosen) const;
   void SetDisplayLanguage(std::int32_t language);
 
+  // The grid's height above the monitor's plot, as the user last set it; 0 when never set.
+  int PlotGridHeight() const;
+  void SetPlotGridHeight(int height);
+
   QSettings& Settings() { return settings_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "gui/app/string_grid.h"
 
@@ -17,7 +18,11 @@ SheetPlotSplitter::SheetPlotSplitter(StringGrid* grid, QWidget* plot, QWidget* p
   setStretchFactor(0, 0);
   setStretchFactor(1, 1);
   // Only the user's drag raises splitterMoved.
-  connect(this, &QSplitter::splitterMoved, this, [this] { setByUser_ = true; });
+  connect(this, &QSplitter::splitterMoved, this, [this] {
+    setByUser_ = true;
+    restoredGrid_.reset();
+    if (OnUserSplit) OnUserSplit(sizes().value(0));
+  });
   connect(grid_->model(), &QAbstractItemModel::rowsInserted, this,
           &SheetPlotSplitter::FitGridToRows);
   connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this,
@@ -41,8 +46,23 @@ void SheetPlotSplitter::FitGridToRows() {
   setSizes({grid, total - grid});
 }
 
+void SheetPlotSplitter::RestoreUserSplit(int gridHeight) {
+  if (gridHeight <= 0) return;
+  setByUser_ = true;
+  restoredGrid_ = gridHeight;
+}
+
 bool SheetPlotSplitter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == plot_ && event->type() == QEvent::Show) FitGridToRows();
+  if (watched == plot_ && event->type() == QEvent::Show) {
+    if (restoredGrid_) {
+      // The window may be smaller than when the split was chosen: the plot keeps some room.
+      const int total = sizes().value(0) + sizes().value(1);
+      const int grid = std::min(*restoredGrid_, total * 3 / 4);
+      setSizes({grid, total - grid});
+    } else {
+      FitGridToRows();
+    }
+  }
   return QSplitter::eventFilter(watched, event);
 }
 

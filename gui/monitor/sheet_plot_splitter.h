@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSplitter>
+#include <functional>
+#include <optional>
 
 namespace qalt {
 
@@ -8,7 +10,7 @@ class StringGrid;
 
 // The grid above the trend plot. While both show, the grid gets the height of its rows and the
 // plot the rest; once the user has moved the handle, the split is theirs and stays as they left
-// it, through page changes and window resizes, until the program ends.
+// it, through page changes and window resizes, and in the next run when the program keeps it.
 class SheetPlotSplitter final : public QSplitter {
   Q_OBJECT
 
@@ -16,6 +18,10 @@ class SheetPlotSplitter final : public QSplitter {
   SheetPlotSplitter(StringGrid* grid, QWidget* plot, QWidget* parent = nullptr);
 
   bool SetByUser() const { return setByUser_; }
+  // The grid's height the user chose in an earlier run: used from the plot's next showing on.
+  void RestoreUserSplit(int gridHeight);
+  // Told the grid's height each time the user moves the handle.
+  std::function<void(int gridHeight)> OnUserSplit;
   // The height that shows every row of the grid without a scroll bar.
   int GridHeightForRows() const;
 
@@ -29,6 +35,7 @@ class SheetPlotSplitter final : public QSplitter {
   StringGrid* grid_;
   QWidget* plot_;
   bool setByUser_ = false;
+  std::optional<int> restoredGrid_;
 };
 
 }  // namespace qalt

@@ -203,6 +203,15 @@ void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   rig.clock.Advance(200ms);
   rig.MainForm.Timer1Timer();
   QCOMPARE(splitter->sizes().first(), chosen);
+
+  // The next run starts with the split the user chose.
+  test::GuiRig nextRun(rig.settings.Path());
+  nextRun.Connect();
+  nextRun.MainForm.resize(1024, 720);
+  nextRun.MainForm.Online_Monitor()->trigger();
+  auto* restored = nextRun.MainForm.findChild<SheetPlotSplitter*>();
+  QVERIFY(restored->SetByUser());
+  QCOMPARE(restored->sizes().first(), chosen);
 }
 
 // The drive went away for three seconds: the plot shades the time no samples came, and only it.
