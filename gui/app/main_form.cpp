@@ -460,7 +460,7 @@ void TMainForm::OnReconnected() {
   // the user is typing into it.
   if (shownSheet_ == kNoSheet || grdPnxxxSheet()->EntryOpen()) return;
   session_->WhenIdle("reread after reconnect", [this] {
-    if (shownSheet_ != kNoSheet && connection_->IsOpen()) ParaTabControlChange();
+    if (shownSheet_ != kNoSheet && connection_->IsOpen()) parameterCommands_->ReadShownSheetAgain();
   });
 }
 

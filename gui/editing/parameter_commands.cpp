@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
 #include "editing/sheet_refresh.h"
 #include "gui/app/main_form.h"
@@ -45,6 +46,7 @@ void ParameterCommands::ReadSettings() {
           std::rethrow_exception(error);
         }
         form_.SetWriteStatus(QString());
+        rereadFailed_ = false;
         form_.ShowSheet(form_.SheetOfTab());
         form_.ParaTabControl()->setVisible(true);
       }));
@@ -91,7 +93,26 @@ void ParameterCommands::ReadSheetOfTab() {
           form_.SelectTabOfShownSheet();
           std::rethrow_exception(error);
         }
+        rereadFailed_ = false;
         if (sheet <= 9) form_.ShowSheet(sheet);
+      }));
+}
+
+void ParameterCommands::ReadShownSheetAgain() {
+  const std::uint16_t sheet = form_.ShownSheet();
+  if (rereadFailed_ || sheet > 9 || !form_.Context().State.InParameterMode()) return;
+  form_.Session().StartOnStore(
+      "Reading " + QString::fromStdString(SheetCaption(sheet)) + " again",
+      [sheet](SessionLink& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        RefreshParameterSheet(drive.link, store, sheet);
+      },
+      form_.Reported([this, sheet](std::exception_ptr error) {
+        if (error) {
+          rereadFailed_ = true;
+          return;
+        }
+        if (form_.ShownSheet() == sheet) form_.ShowSheet(sheet);
       }));
 }
 

@@ -17,9 +17,15 @@ class ParameterCommands {
   void TabChosen();
   // Reads the sheet behind the selected tab and shows it.
   void ReadSheetOfTab();
+  // After a reconnection: reads the sheet on screen again, quietly. If that fails, it is not
+  // tried again after the next reconnection until a read of a sheet has succeeded, so that a
+  // drive that stops answering at one parameter does not loop between reconnecting and
+  // reading; the user's own read of a tab then says what failed.
+  void ReadShownSheetAgain();
 
  private:
   TMainForm& form_;
+  bool rereadFailed_ = false;
 };
 
 }  // namespace qalt

@@ -44,6 +44,7 @@ class TestReconnect : public QObject {
  private slots:
   void lostPortIsRetriedWithoutABoxAndTheSheetIsReadAgain();
   void pulledCableIsNoticedWhileTheWindowIsIdle();
+  void rereadThatFailsIsNotRepeatedAtEveryReconnection();
   void commandsThatNeedTheDriveWaitForIt_data();
   void commandsThatNeedTheDriveWaitForIt();
   void saveStillKeepsWhatWasReadWhileReconnecting();
@@ -92,6 +93,36 @@ void TestReconnect::pulledCableIsNoticedWhileTheWindowIsIdle() {
 
   QCOMPARE(rig.MainForm.StatusText(), kLostText);
   QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+// A drive that answers the probe but falls silent in the middle of the sheet: the read after the
+// reconnection fails without a box, and the next reconnection does not start the loop again.
+void TestReconnect::rereadThatFailsIsNotRepeatedAtEveryReconnection() {
+  test::GuiRig rig;
+  ConnectThenPullTheCable(rig);
+  rig.MainForm.Connection().CheckPortNow();
+  rig.absentPorts.clear();
+  rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 3;
+
+  rig.MainForm.Connection().RetryNow();  // the probe is answered, the sheet is not
+
+  QCOMPARE(rig.MainForm.StatusText(), kLostText);
+  rig.drive.Faults().silentAfter = 0;
+  rig.drive.ClearReceivedFrames();
+  rig.MainForm.Connection().RetryNow();
+
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
+  QCOMPARE(rig.drive.ReceivedFrames().size(), std::size_t{1});  // the probe alone
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+
+  // The user's own read of a tab works, and makes the next reconnection read again.
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
+  QCOMPARE(rig.Cell(0, 1), QString("Pn100"));
+  rig.port->Disconnect();
+  rig.MainForm.Connection().CheckPortNow();
+  rig.drive.ClearReceivedFrames();
+  rig.MainForm.Connection().RetryNow();
+  QVERIFY(rig.drive.ReceivedFrames().size() > 10);
 }
 
 void TestReconnect::commandsThatNeedTheDriveWaitForIt_data() {
