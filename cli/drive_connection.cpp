@@ -11,8 +11,7 @@ DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal
   context_.MSComm1.SetPort(PortAddressOf(port));
   context_.History.StartConnection(port);
   if (!journal) return;
-  context_.History.SetNow(
-      [] { return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString(); });
+  context_.History.SetNow(JournalTimeNow);
   context_.History.SetSink([journal](const WriteRecord& record) {
     if (const std::optional<std::string> failure = journal->Append(record)) {
       std::cerr << "qaltctl: " << *failure << '\n';

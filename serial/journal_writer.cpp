@@ -11,6 +11,10 @@ QString IsoTimeWithOffset(const QDateTime& time) {
          QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
 }
 
+std::string JournalTimeNow() {
+  return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString();
+}
+
 std::optional<std::string> JournalWriter::Append(const WriteRecord& record) {
   const std::lock_guard<std::mutex> one(mutex_);
   const std::optional<std::string> failure = file_.Append(record);

@@ -14,6 +14,8 @@ namespace qalt {
 // "2026-12-15T10:04:05.123+01:00": ISO 8601 with milliseconds and the offset from UTC, always
 // written out, "+00:00" too, so that every line of the journal reads the same way.
 QString IsoTimeWithOffset(const QDateTime& time);
+// The time of a write as the journal records it: now, in that form.
+std::string JournalTimeNow();
 
 // The journal of writes as the program and qaltctl append to it: one record at a time, from any
 // thread. A write that cannot be journalled still went to the drive; the failure is told once.

@@ -130,7 +130,6 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QPushButton* RestartCount() const { return restartCount_; }
   // The connection to the drive, which reconnects by itself when the port comes back.
   ConnectionWatch& Connection() const { return *connection_; }
-  Preferences& Prefs() { return preferences_; }
   // Says in the status bar why a command that needs the drive was not started.
   void RefuseWhileDisconnected(const QString& command);
   void RefuseWhileBusy(const QString& command);

@@ -30,8 +30,6 @@ class Preferences {
   int PlotGridHeight() const;
   void SetPlotGridHeight(int height);
 
-  QSettings& Settings() { return settings_; }
-
  private:
   QSettings settings_;
 };

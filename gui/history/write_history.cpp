@@ -1,6 +1,5 @@
 #include "gui/history/write_history.h"
 
-#include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -12,7 +11,7 @@ namespace qalt {
 
 WriteHistory::WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent)
     : QObject(parent), history_(history), journal_(std::move(journalPath)) {
-  history_.SetNow([] { return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString(); });
+  history_.SetNow(JournalTimeNow);
   // The link reports on its own thread; the record is taken on the window thread.
   QPointer<WriteHistory> self(this);
   history_.SetSink([self](const WriteRecord& record) {
@@ -56,8 +55,7 @@ std::optional<WriteHistory::Change> WriteHistory::NextRedo() const {
 
 void WriteHistory::Add(const WriteRecord& record) {
   if (const std::optional<std::string> failure = journal_.Append(record)) {
-    journalFailure_ = QString::fromStdString(*failure);
-    emit JournalFailed(journalFailure_);
+    emit JournalFailed(QString::fromStdString(*failure));
   }
   records_.push_back(record);
   emit Added(record);

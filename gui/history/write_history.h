@@ -32,11 +32,8 @@ class WriteHistory final : public QObject {
   WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent = nullptr);
   ~WriteHistory() override;
 
-  const JournalFile& Journal() const { return journal_.File(); }
   // This connection's writes, oldest first.
   const std::vector<WriteRecord>& Records() const { return records_; }
-  // Why the journal could not be written; empty while it could.
-  const QString& JournalFailure() const { return journalFailure_; }
 
   // Parameters whose accepted new value waits for a restart of the drive.
   const std::set<std::uint16_t>& AwaitingRestart() const { return awaitingRestart_; }
@@ -64,7 +61,6 @@ class WriteHistory final : public QObject {
  private:
   DriveHistory& history_;
   JournalWriter journal_;
-  QString journalFailure_;
   std::vector<WriteRecord> records_;
   std::set<std::uint16_t> awaitingRestart_;
   std::vector<Change> undo_;

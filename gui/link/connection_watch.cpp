@@ -12,8 +12,7 @@ ConnectionWatch::ConnectionWatch(DriveSession& session, QObject* parent)
   connect(&retryTimer_, &QTimer::timeout, this, [this] { RetryNow(); });
   checkTimer_.setInterval(kCheckIntervalMs);
   connect(&checkTimer_, &QTimer::timeout, this, [this] { CheckPortNow(); });
-  connect(&session_, &DriveSession::LinkFailed, this,
-          [this](const QString& reason) { Lost(reason); });
+  connect(&session_, &DriveSession::LinkFailed, this, [this] { Lost(); });
 }
 
 QString ConnectionWatch::StatusText() const {
@@ -40,7 +39,6 @@ void ConnectionWatch::SetState(Link state) {
   } else {
     checkTimer_.stop();
   }
-  if (state_ != Link::Lost) lostReason_.clear();
   emit StatusChanged(StatusText());
 }
 
@@ -50,9 +48,8 @@ void ConnectionWatch::Connected(const PortChoice& port, const QString& openText)
   SetState(Link::Open);
 }
 
-void ConnectionWatch::Lost(const QString& reason) {
+void ConnectionWatch::Lost() {
   if (state_ != Link::Open) return;
-  lostReason_ = reason;
   SetState(Link::Lost);
 }
 
@@ -77,7 +74,6 @@ void ConnectionWatch::Disconnect() {
 void ConnectionWatch::Forget() {
   port_ = {};
   state_ = Link::Closed;
-  lostReason_.clear();
   retryTimer_.stop();
   checkTimer_.stop();
 }
@@ -85,7 +81,7 @@ void ConnectionWatch::Forget() {
 void ConnectionWatch::CheckPortNow() {
   if (state_ != Link::Open) return;
   session_.CheckPort([this](bool open) {
-    if (!open) Lost("Serial port " + port_.statusName + " lost");
+    if (!open) Lost();
   });
 }
 

@@ -30,13 +30,11 @@ class ConnectionWatch final : public QObject {
   const PortChoice& Port() const { return port_; }
   // "PortOpen=/dev/ttyUSB0", "PortOpen=/dev/ttyUSB0 — lost, reconnecting...", "Not connected".
   QString StatusText() const;
-  // Why the connection was lost; empty unless it is.
-  const QString& LostReason() const { return lostReason_; }
 
   // The drive behind `port` answered; `openText` is the status text that says so.
   void Connected(const PortChoice& port, const QString& openText);
   // The port went away or the drive stopped answering. Only an open connection can be lost.
-  void Lost(const QString& reason);
+  void Lost();
   // Closes the port for good, until the user connects again.
   void Disconnect();
   // The Connect dialog is about to open another port: no retries from now on.
@@ -61,7 +59,6 @@ class ConnectionWatch final : public QObject {
   Link state_ = Link::Closed;
   PortChoice port_;
   QString openText_;
-  QString lostReason_;
 };
 
 }  // namespace qalt
