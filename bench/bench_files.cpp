@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                                [&](benchmark::State& state) {
                                  MeasureAgainstWire(state, kUploadCount, [&] {
                                    const UploadResult result =
-                                       UploadParameters(side.link, side.store, {});
+                                       UploadParameters(side.link, side.store, {}, {});
                                    if (result.refused || result.written != kUploadCount) {
                                      state.SkipWithError("the upload did not complete");
                                    }

@@ -137,7 +137,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     UploadResult result;
     {
       ProgressScope progress(io.progress, "Uploading Parameters...");
-      result = UploadParameters(session.Link(), store, progress.Step());
+      result = UploadParameters(session.Link(), store, NumbersIn(records), progress.Step());
     }
     if (result.cancelled) return Stopped(result, io);
     if (result.refused) {

@@ -80,7 +80,9 @@ std::string FormatParameterFile(const ValueStore& store) {
     if (store.FromDriveMark(number) != 1) {
       throw std::runtime_error(ParameterName(number) +
                                " holds a value the drive has not confirmed (an entry it refused, "
-                               "or a value of a file not uploaded). No file was written.");
+                               "a value of a file not uploaded, or a value read before the drive "
+                               "was connected again, which may be another drive). No file was "
+                               "written.");
     }
     content += FormatRecord(number, text);
     content += "\r\n";

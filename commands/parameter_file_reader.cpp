@@ -99,4 +99,10 @@ void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& 
   }
 }
 
+std::set<std::uint16_t> NumbersIn(const std::vector<CheckedRecord>& records) {
+  std::set<std::uint16_t> numbers;
+  for (const CheckedRecord& record : records) numbers.insert(record.number);
+  return numbers;
+}
+
 }  // namespace qalt

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,5 +50,8 @@ std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path,
 // Stores the records in file order as texts a file held (ValueStore::StoreFileText), so a later
 // record of the same parameter wins.
 void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& store);
+
+// The parameters the records give values for.
+std::set<std::uint16_t> NumbersIn(const std::vector<CheckedRecord>& records);
 
 }  // namespace qalt

@@ -19,13 +19,17 @@ void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& s
   }
 }
 
-UploadResult UploadParameters(DriveLink& link, ValueStore& store, const ProgressStep& step) {
+UploadResult UploadParameters(DriveLink& link, ValueStore& store,
+                              const std::set<std::uint16_t>& fileNumbers,
+                              const ProgressStep& step) {
   UploadResult result;
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.upload)) {
       const std::string& text = store.Text(number);
-      if (text.empty()) {
-        // Sent as is, it would make a malformed frame.
+      const bool known = fileNumbers.count(number) != 0 || store.FromDriveMark(number) == 1;
+      // An empty text would make a malformed frame; any other text not known to be meant for
+      // this drive stays out of it.
+      if (text.empty() || !known) {
         ++result.skipped;
         continue;
       }
@@ -76,8 +80,8 @@ std::string SkippedMessage(const UploadResult& result) {
   if (result.skipped == 0) return {};
   const bool one = result.skipped == 1;
   return std::to_string(result.skipped) + (one ? " parameter was" : " parameters were") +
-         " not written: neither the file nor an earlier read gave " + (one ? "it" : "them") +
-         " a value, so the drive keeps its own.";
+         " not written: neither the file nor a read of this drive since it was connected gave " +
+         (one ? "it" : "them") + " a value, so the drive keeps its own.";
 }
 
 }  // namespace qalt

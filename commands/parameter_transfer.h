@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& s
 struct UploadResult {
   std::size_t written = 0;  // writes the drive confirmed
   std::size_t notSent = 0;  // "None": the drive reported it lacks them, so nothing goes out
-  std::size_t skipped = 0;  // no text at all, neither from the file nor from a read
+  std::size_t skipped = 0;  // no value, neither from the file nor from a read of this drive
   // The write the drive did not confirm; nothing after it was sent.
   std::optional<std::uint16_t> refused;
   std::string refusedText;
@@ -37,11 +38,15 @@ struct UploadResult {
 };
 
 // Writes the stored value text of every parameter in the upload ranges of the TransferTable, in
-// table order, stopping at the first write the drive does not confirm. A parameter whose text is
-// empty is not sent and the drive keeps its value. Each text the drive accepts is marked as the
-// drive's and no longer waiting to be written. The link makes the pause of each write. An
-// exchange the link refuses to start (ExchangeCancelled) ends the upload with `cancelled` set.
-UploadResult UploadParameters(DriveLink& link, ValueStore& store, const ProgressStep& step);
+// table order, stopping at the first write the drive does not confirm. Only two kinds of text
+// are sent: a value the file gave (`fileNumbers`), and a value the drive of this connection
+// itself reported; any other parameter (never read, or read from an earlier connection's drive,
+// which may be another) is not sent and the drive keeps its value. Each text the drive accepts is
+// marked as the drive's and no longer waiting to be written. The link makes the pause of each
+// write. An exchange the link refuses to start (ExchangeCancelled) ends the upload with
+// `cancelled` set.
+UploadResult UploadParameters(DriveLink& link, ValueStore& store,
+                              const std::set<std::uint16_t>& fileNumbers, const ProgressStep& step);
 
 // What the user is told after an upload that ran to its end: the drive takes some parameters only
 // when it starts again.

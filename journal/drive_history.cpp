@@ -10,9 +10,12 @@ constexpr std::uint16_t kVersionParameter = 901;
 
 }  // namespace
 
-void DriveHistory::StartConnection(std::string port) {
+void DriveHistory::StartConnection(std::string port, DriveIdentity identity) {
   port_ = std::move(port);
   known_.clear();
+  if (!identity.model.empty()) known_[kModelParameter] = identity.model;
+  if (!identity.version.empty()) known_[kVersionParameter] = identity.version;
+  identity_ = std::move(identity);
 }
 
 std::string DriveHistory::LastKnown(std::uint16_t number) const {
@@ -29,8 +32,9 @@ void DriveHistory::ParameterWritten(std::uint16_t number, const std::string& val
   WriteRecord record;
   record.time = now_ ? now_() : std::string();
   record.port = port_;
-  record.model = LastKnown(kModelParameter);
-  record.version = LastKnown(kVersionParameter);
+  // The drive as it named itself when the connection began; without that, as last read.
+  record.model = identity_.model.empty() ? LastKnown(kModelParameter) : identity_.model;
+  record.version = identity_.version.empty() ? LastKnown(kVersionParameter) : identity_.version;
   record.parameter = number;
   record.before = LastKnown(number);
   record.after = valueText;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "journal/write_record.h"
+#include "link/drive_identity.h"
 #include "link/link_observer.h"
 
 namespace qalt {
@@ -21,8 +22,9 @@ class DriveHistory final : public LinkObserver {
   // Where the time of a write comes from; without one, records carry no time.
   void SetNow(Now now) { now_ = std::move(now); }
   void SetSink(Sink sink) { sink_ = std::move(sink); }
-  // A new connection: nothing known about the drive behind `port` yet.
-  void StartConnection(std::string port);
+  // A new connection: nothing known about the drive behind `port` yet but what it said of
+  // itself, which every record of the connection carries as its model and version.
+  void StartConnection(std::string port, DriveIdentity identity = {});
   // What sends the writes from now on (kCauseEdit, kCauseUpload, ...), and the backup of the
   // drive an upload took first.
   void SetCause(std::string cause, std::string backup = {}) {
@@ -40,6 +42,7 @@ class DriveHistory final : public LinkObserver {
   Now now_;
   Sink sink_;
   std::string port_;
+  DriveIdentity identity_;
   std::string cause_;
   std::string backup_;
   std::map<std::uint16_t, std::string> known_;

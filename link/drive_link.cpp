@@ -79,6 +79,11 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
 
 std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& valueText) {
   ThrowIfStopped();
+  if (writesDecidedIn_ != connection_) {
+    throw StaleConnectionError("Nothing was written to " + ParameterName(number) +
+                               ": the value was chosen while another connection to a drive was "
+                               "open, and the drive answering now may be another one.");
+  }
   comm_.SetInBufferCount(0);
   if (valueText == kMissingValue) return 0;
   const std::string request = WriteFrame(number, valueText);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/connection_epoch.h"
 #include "core/delay.h"
 #include "core/shared_state.h"
 #include "link/link_observer.h"
@@ -35,6 +36,13 @@ class ExchangeCancelled : public std::runtime_error {
   ExchangeCancelled() : std::runtime_error("Stopped at the user's request") {}
 };
 
+// A write whose value was decided on what an earlier connection's drive said: the drive that
+// answers now may be another one, so nothing was sent.
+class StaleConnectionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Reads and writes one value at a time over the serial control: one request, one reply.
 class DriveLink {
  public:
@@ -47,12 +55,21 @@ class DriveLink {
   // Hears every parameter read and every write that went out; none when null.
   void SetObserver(LinkObserver* observer) { observer_ = observer; }
 
+  // Every connection and reconnection begins a new epoch here, once the drive answered the probe.
+  ConnectionEpoch BeginConnection() { return ++connection_; }
+  ConnectionEpoch Connection() const { return connection_; }
+  // The connection whose readings the writes from now on were decided on. Every write checks
+  // it against the connection the link talks over: the one place that keeps a value of one
+  // drive from reaching another.
+  void SetWritesDecidedIn(ConnectionEpoch connection) { writesDecidedIn_ = connection; }
+
   // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
   // Throws DriveNotRespondingError when no request of the read is answered in time.
   std::string ReadParameter(std::uint16_t number);
 
   // 0 when the drive confirmed the write, or when the value is "None" and nothing was sent;
-  // 1 when the reply does not confirm it or no complete reply came in time.
+  // 1 when the reply does not confirm it or no complete reply came in time. Throws
+  // StaleConnectionError, sending nothing, when the writes were decided in another connection.
   std::uint8_t WriteParameter(std::uint16_t number, const std::string& valueText);
 
   const LinkTimeouts& Timeouts() const { return timeouts_; }
@@ -70,6 +87,8 @@ class DriveLink {
   LinkTimeouts timeouts_;
   LinkObserver* observer_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
+  ConnectionEpoch connection_ = kFirstConnection;
+  ConnectionEpoch writesDecidedIn_ = kFirstConnection;
 };
 
 }  // namespace qalt

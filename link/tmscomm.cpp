@@ -74,6 +74,16 @@ void TMSComm::SetPortOpen(bool open) {
   backend_ = std::move(backend);
 }
 
+void TMSComm::AdoptPort(TMSComm& other) {
+  if (&other == this) return;
+  SetPortOpen(false);
+  backend_ = std::move(other.backend_);
+  commPort_ = other.commPort_;
+  portName_ = other.portName_;
+  inputMode_ = other.inputMode_;
+  inputLen_ = other.inputLen_;
+}
+
 SerialBackend& TMSComm::OpenBackend() {
   // A backend whose port went away stays in place: it reports that in its own words.
   if (!backend_) throw SerialPortError("Port " + portName_ + " is not open");

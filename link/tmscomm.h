@@ -30,6 +30,8 @@ class TMSComm {
   TMSComm& operator=(const TMSComm&) = delete;
 
   const LineSettings& Settings() const { return settings_; }
+  // How this control opens ports: a control made with it reaches the same ports.
+  const BackendFactory& Factory() const { return factory_; }
 
   // Set while the port is closed; names the port "COMn" on Windows, "/dev/ttyS<n-1>" elsewhere.
   std::int16_t CommPort() const { return commPort_; }
@@ -44,6 +46,10 @@ class TMSComm {
   bool PortOpen() const;
   // Opening a port that does not exist or is in use throws SerialPortError.
   void SetPortOpen(bool open);
+
+  // Closes this control's port and takes over `other`'s, open or not, with its name: a port
+  // probed on a control of its own replaces the working one only once the drive answered there.
+  void AdoptPort(TMSComm& other);
 
   // Text mode and "read everything" are the only modes the program uses; both are stored as set.
   int InputMode() const { return inputMode_; }

@@ -20,13 +20,10 @@ DriveSession::DriveSession(AppContext& context, Execution execution, QObject* pa
     : QObject(parent),
       context_(context),
       execution_(execution),
-      session_{context.Link,
-               context.Connector,
-               context.MSComm1,
-               context.LinkFlags,
-               context.delay,
-               context.History,
-               [this](int position) { ReportProgress(position); }} {
+      session_{context.Link,      context.clock,
+               context.Connector, context.MSComm1,
+               context.LinkFlags, context.delay,
+               context.History,   [this](int position) { ReportProgress(position); }} {
   context_.Link.SetStopFlag(&stop_);
   if (execution_ == Execution::OwnThread) {
     thread_.setObjectName("DriveSession");
@@ -42,23 +39,26 @@ DriveSession::~DriveSession() {
   context_.Link.SetStopFlag(nullptr);
 }
 
-bool DriveSession::Start(const QString& what, Job job, Done done) {
+bool DriveSession::Start(const QString& what, Job job, Done done, ConnectionEpoch decidedIn) {
   if (busy_ || shutDown_) return false;
+  if (decidedIn == kNoConnection) decidedIn = connection_;
   busy_ = true;
   currentJob_ = what;
   done_ = std::move(done);
   stop_ = false;
   emit BusyChanged(true);
   if (execution_ == Execution::CallerThread) {
-    RunJob(job);
+    RunJob(job, decidedIn);
   } else {
     QMetaObject::invokeMethod(
-        worker_, [this, job = std::move(job)] { RunJob(job); }, Qt::QueuedConnection);
+        worker_, [this, job = std::move(job), decidedIn] { RunJob(job, decidedIn); },
+        Qt::QueuedConnection);
   }
   return true;
 }
 
-bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done) {
+bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done,
+                                ConnectionEpoch decidedIn) {
   // Both copies are made here, on the window thread, and handed to the job and back whole.
   auto before = std::make_shared<const ValueStore>(context_.Values);
   auto work = std::make_shared<ValueStore>(context_.Values);
@@ -67,34 +67,44 @@ bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done) {
       [this, before, work, done = std::move(done)](std::exception_ptr error) {
         MergeExchangeResults(*before, *work, context_.Values);
         if (done) done(error);
-      });
+      },
+      decidedIn);
 }
 
-void DriveSession::RunJob(const Job& job) {
+void DriveSession::RunJob(const Job& job, ConnectionEpoch decidedIn) {
   std::exception_ptr error;
   // A write names its cause only when its job says what that is.
   session_.history.SetCause({});
+  session_.link.SetWritesDecidedIn(decidedIn);
   try {
     job(session_);
   } catch (...) {
     error = std::current_exception();
   }
+  const ConnectionEpoch connectionAfter = session_.link.Connection();
   if (execution_ == Execution::CallerThread) {
-    Finish(error);
+    Finish(error, connectionAfter);
   } else {
     QMetaObject::invokeMethod(
-        this, [this, error] { Finish(error); }, Qt::QueuedConnection);
+        this, [this, error, connectionAfter] { Finish(error, connectionAfter); },
+        Qt::QueuedConnection);
   }
 }
 
-void DriveSession::Finish(std::exception_ptr error) {
+void DriveSession::Finish(std::exception_ptr error, ConnectionEpoch connectionAfter) {
   Done done = std::move(done_);
   done_ = nullptr;
   busy_ = false;
   currentJob_.clear();
+  const bool newConnection = connectionAfter != connection_;
+  if (newConnection) {
+    connection_ = connectionAfter;
+    context_.Values.BeginConnection(connection_);
+  }
   emit BusyChanged(false);
   // The window is going away: nothing is shown any more.
   if (shutDown_) return;
+  if (newConnection) emit ConnectionBegan(connection_);
   // The next request starts only after this job's results are on screen, whatever they threw.
   struct StartNextAfterwards {
     DriveSession* session;

@@ -17,6 +17,7 @@ namespace qalt {
 // report progress to the window. It runs on the session's thread and touches nothing else.
 struct SessionLink {
   DriveLink& link;
+  Clock& clock;
   DriveConnector& connector;
   TMSComm& comm;
   // The flags the exchanges read and set (the read letter's mode, ReadInProgress, the probe's
@@ -50,10 +51,22 @@ class DriveSession final : public QObject {
   DriveSession& operator=(const DriveSession&) = delete;
 
   // Starts a job unless one runs: then it returns false and nothing happens. `what` names it
-  // for the user ("Reading Pn3xx") while it runs.
-  bool Start(const QString& what, Job job, Done done);
+  // for the user ("Reading Pn3xx") while it runs. `decidedIn` is the connection whose readings
+  // the job's writes were decided on (a comparison's, an undo's); by default the one current
+  // now. The link refuses every write of the job unless that is still the connection it talks
+  // over, so nothing decided on one drive reaches another.
+  bool Start(const QString& what, Job job, Done done, ConnectionEpoch decidedIn = kNoConnection);
   // The same, on a copy of the value store that is merged back into the live one before `done`.
-  bool StartOnStore(const QString& what, StoreJob job, Done done);
+  bool StartOnStore(const QString& what, StoreJob job, Done done,
+                    ConnectionEpoch decidedIn = kNoConnection);
+
+  // The connection current on the window's side: it changes when a job has begun another one,
+  // just before ConnectionBegan.
+  ConnectionEpoch Connection() const { return connection_; }
+
+  // Drops every request queued by WhenIdle: a connection closed by the user leaves nothing to
+  // go out at the next one.
+  void DropQueued() { queue_.clear(); }
 
   // Runs `next` on the window thread as soon as no job runs: at once when none does, else after
   // the running job's `done` (and after whatever was queued before it). `key` names a request
@@ -81,6 +94,9 @@ class DriveSession final : public QObject {
   void Progress(int position);
   // Busy() changed.
   void BusyChanged(bool busy);
+  // A job began another connection: every mark of the value store made before counts for
+  // nothing from now on. Emitted before the job's `done` runs.
+  void ConnectionBegan(ConnectionEpoch connection);
   // A job ended because the port went away or the drive stopped answering; emitted before the
   // job's `done` runs.
   void LinkFailed(const QString& reason);
@@ -91,8 +107,8 @@ class DriveSession final : public QObject {
     std::function<void()> next;
   };
 
-  void RunJob(const Job& job);
-  void Finish(std::exception_ptr error);
+  void RunJob(const Job& job, ConnectionEpoch decidedIn);
+  void Finish(std::exception_ptr error, ConnectionEpoch connectionAfter);
   void ReportProgress(int position);
   void StartQueued();
 
@@ -104,6 +120,7 @@ class DriveSession final : public QObject {
   QObject* worker_ = nullptr;  // lives on thread_: queued calls to it run there
   bool busy_ = false;
   bool shutDown_ = false;
+  ConnectionEpoch connection_ = kFirstConnection;
   QString currentJob_;
   Done done_;
   std::deque<Queued> queue_;

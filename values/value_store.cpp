@@ -105,29 +105,37 @@ const std::string& ValueStore::MonitorText(int item) const {
   return ParameterTexts.MonitorItems[item];
 }
 
-std::uint8_t& ValueStore::PendingWriteFlag(std::uint16_t number) {
+ConnectionEpoch& ValueStore::PendingWriteFlag(std::uint16_t number) {
+  RequireSlot(number);
+  return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
+ConnectionEpoch ValueStore::PendingWriteEpoch(std::uint16_t number) const {
   RequireSlot(number);
   return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
 std::uint8_t ValueStore::PendingWriteMark(std::uint16_t number) const {
-  RequireSlot(number);
-  return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+  return PendingWriteEpoch(number) == connection_ ? 1 : 0;
 }
 
-std::uint8_t& ValueStore::FromDriveFlag(std::uint16_t number) {
+ConnectionEpoch& ValueStore::FromDriveFlag(std::uint16_t number) {
+  RequireSlot(number);
+  return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
+ConnectionEpoch ValueStore::FromDriveEpoch(std::uint16_t number) const {
   RequireSlot(number);
   return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
 std::uint8_t ValueStore::FromDriveMark(std::uint16_t number) const {
-  RequireSlot(number);
-  return FromDrive[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+  return FromDriveEpoch(number) == connection_ ? 1 : 0;
 }
 
 void ValueStore::StoreDriveText(std::uint16_t number, std::string text, SignedReading reading) {
   MutableText(number) = std::move(text);
-  FromDriveFlag(number) = 1;
+  FromDriveFlag(number) = connection_;
   SplitDigits(number);
   if (reading == SignedReading::Decode) DecodeSignedValue(number);
 }
@@ -136,20 +144,20 @@ void ValueStore::StoreEnteredText(std::uint16_t number, std::string text) {
   MutableText(number) = std::move(text);
   SplitDigits(number);
   DecodeSignedValue(number);
-  PendingWriteFlag(number) = 1;
-  FromDriveFlag(number) = 0;
+  PendingWriteFlag(number) = connection_;
+  FromDriveFlag(number) = kNoConnection;
 }
 
 void ValueStore::StoreFileText(std::uint16_t number, std::string text) {
   MutableText(number) = std::move(text);
-  FromDriveFlag(number) = 0;
+  FromDriveFlag(number) = kNoConnection;
   SplitDigits(number);
   DecodeSignedValue(number);
 }
 
 void ValueStore::MarkWrittenToDrive(std::uint16_t number) {
-  PendingWriteFlag(number) = 0;
-  FromDriveFlag(number) = 1;
+  PendingWriteFlag(number) = kNoConnection;
+  FromDriveFlag(number) = connection_;
 }
 
 void ValueStore::StoreMonitorText(int item, std::string text, MonitorReading reading) {
@@ -207,7 +215,7 @@ void ValueStore::DecodeSignedValue(std::uint16_t number) {
 void ValueStore::ClearPendingWrites(std::uint16_t sheet) {
   if (sheet >= kSheetCount) return;
   std::fill(PendingWrite.begin() + kPendingWriteOffsets[sheet],
-            PendingWrite.begin() + kPendingWriteOffsets[sheet + 1], std::uint8_t{0});
+            PendingWrite.begin() + kPendingWriteOffsets[sheet + 1], kNoConnection);
 }
 
 }  // namespace qalt

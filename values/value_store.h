@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/connection_epoch.h"
 #include "values/parameter_number.h"
 #include "values/runtime_limits.h"
 
@@ -75,14 +76,19 @@ class ValueStore {
   const std::string& Text(std::uint16_t number) const;
   // The value text of monitor item 0 to 22; std::out_of_range otherwise.
   const std::string& MonitorText(int item) const;
-  // 1 while the parameter holds an entry the drive has not yet accepted; std::out_of_range when
-  // it has no slot.
+  // 1 while the parameter holds an entry made during this connection that the drive has not yet
+  // accepted; std::out_of_range when it has no slot.
   std::uint8_t PendingWriteMark(std::uint16_t number) const;
-  // 1 when the parameter's text is one the drive itself reported in a read or accepted in a
-  // write. A text typed by the user or taken from a file is not marked until the drive accepts
-  // it: only marked texts may go into a file as "the drive's parameters". std::out_of_range when
-  // the parameter has no slot.
+  // 1 when the parameter's text is one the drive of this connection reported in a read or
+  // accepted in a write. A text typed by the user or taken from a file is not marked until the
+  // drive accepts it: only marked texts may go into a file as "the drive's parameters", or be
+  // written back to the drive they came from. std::out_of_range when the parameter has no slot.
   std::uint8_t FromDriveMark(std::uint16_t number) const;
+
+  // The connection the marks are counted for. Beginning another leaves every text as it is but
+  // voids every mark made before: the drive that answers now may be another one.
+  ConnectionEpoch Connection() const { return connection_; }
+  void BeginConnection(ConnectionEpoch connection) { connection_ = connection; }
   // All slots of sheet 0 to 9, element i holding parameter sheet * 100 + i; std::out_of_range
   // for any other sheet.
   std::span<const std::string> SheetTexts(int sheet) const;
@@ -129,8 +135,11 @@ class ValueStore {
 
   std::string& MutableText(std::uint16_t number);
   std::string& MutableMonitorText(int item);
-  std::uint8_t& PendingWriteFlag(std::uint16_t number);
-  std::uint8_t& FromDriveFlag(std::uint16_t number);
+  // The connection a mark was made in; kNoConnection for none.
+  ConnectionEpoch& PendingWriteFlag(std::uint16_t number);
+  ConnectionEpoch& FromDriveFlag(std::uint16_t number);
+  ConnectionEpoch PendingWriteEpoch(std::uint16_t number) const;
+  ConnectionEpoch FromDriveEpoch(std::uint16_t number) const;
   // Rewrites the parameter's digit group from its text; numbers that are not digit-coded change
   // nothing.
   void SplitDigits(std::uint16_t number);
@@ -144,9 +153,11 @@ class ValueStore {
   // Pn504, Pn506, Pn508 to Pn511, Pn908, Pn931 to Pn933, Pn943, Pn949, Pn952, Pn953, Pn955,
   // Pn956, Pn958, Pn959, Pn961, Pn962, Pn977.
   std::array<std::int16_t, kSignedValueCount> SignedValues{};
-  // Laid out sheet after sheet, each sheet's slots in order.
-  std::array<std::uint8_t, kPendingWriteCount> PendingWrite{};
-  std::array<std::uint8_t, kPendingWriteCount> FromDrive{};
+  // Laid out sheet after sheet, each sheet's slots in order; each holds the connection its mark
+  // was made in, so that a mark of an earlier connection counts for nothing.
+  std::array<ConnectionEpoch, kPendingWriteCount> PendingWrite{};
+  std::array<ConnectionEpoch, kPendingWriteCount> FromDrive{};
+  ConnectionEpoch connection_ = kFirstConnection;
 };
 
 }  // namespace qalt

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
+#include "catalogue/sheet_fill.h"
 #include "core/version.h"
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
@@ -55,7 +56,7 @@ TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Ex
       context_(context),
       dialogs_(dialogs),
       session_(std::make_unique<DriveSession>(context, execution)),
-      connection_(std::make_unique<ConnectionWatch>(*session_)),
+      connection_(std::make_unique<ConnectionWatch>(*session_, context.State)),
       history_(std::make_unique<WriteHistory>(context.History, JournalPath().toStdString())) {
   setObjectName("MainForm");
   setWindowTitle(kCaption);
@@ -194,6 +195,7 @@ void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
   // A monitor poll or a reconnection attempt is short and comes again and again: the command
   // follows it rather than being refused nearly every time.
   const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
+                        connection_->State() == ConnectionWatch::Link::NotAnswering ||
                         session_->CurrentJob() == kMonitorPollJob;
   if (session_->Busy() && shortJob) {
     session_->WhenIdle(key, [this, command] { RunReportingErrors(dialogs_, this, command); });
@@ -217,9 +219,10 @@ void TMainForm::RefuseWhileBusy(const QString& command) {
 
 void TMainForm::RefuseWhileDisconnected(const QString& command) {
   QApplication::beep();
-  const QString why = connection_->State() == ConnectionWatch::Link::Lost
-                          ? "the drive is not answering; reconnecting"
-                          : "no drive is connected; File > Connect... chooses one";
+  const bool away = connection_->State() == ConnectionWatch::Link::Lost ||
+                    connection_->State() == ConnectionWatch::Link::NotAnswering;
+  const QString why = away ? "the drive is not answering; reconnecting"
+                           : "no drive is connected; File > Connect... chooses one";
   StatusBar1()->showMessage(command + " was not started: " + why + ".", 5000);
 }
 
@@ -268,7 +271,8 @@ void TMainForm::CreateComponents() {
   connect(connection_.get(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
     SetStatusText(text);
     // Red while the drive is away, so it is seen from across the machine.
-    const bool lost = connection_->State() == ConnectionWatch::Link::Lost;
+    const bool lost = connection_->State() == ConnectionWatch::Link::Lost ||
+                      connection_->State() == ConnectionWatch::Link::NotAnswering;
     QPalette colours = statusPanel_->palette();
     colours.setColor(QPalette::WindowText,
                      lost ? QColor(0xc0, 0, 0) : palette().color(QPalette::WindowText));
@@ -279,7 +283,11 @@ void TMainForm::CreateComponents() {
     Disconnect1()->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
   });
   connect(connection_.get(), &ConnectionWatch::Reconnected, this,
-          Guarded(dialogs_, this, [this] { OnReconnected(); }));
+          [this](const DriveIdentity& identity) {
+            RunReportingErrors(dialogs_, this, [&] { OnReconnected(identity); });
+          });
+  connect(session_.get(), &DriveSession::ConnectionBegan, this,
+          Guarded(dialogs_, this, [this] { OnConnectionBegan(); }));
 }
 
 void TMainForm::FormCreate() {
@@ -427,14 +435,10 @@ QString TMainForm::PortToPreselect() const {
   return current.isEmpty() ? preferences_.LastPort() : current;
 }
 
-void TMainForm::ConnectionStarting() {
-  connection_->Forget();
-}
-
-void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText) {
+void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
+                               const DriveIdentity& identity) {
   preferences_.SetLastPort(port.Typed());
-  history_->StartConnection();
-  history_->ForgetRestartMarks();
+  identity_ = identity;
   if (isVisible()) {
     // Another drive may answer on another port: the window starts over as after the first
     // Connect, and Parameter > Settings reads the drive that answered.
@@ -447,21 +451,63 @@ void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText) 
   connection_->Connected(port, openText);
 }
 
+void TMainForm::OnConnectionBegan() {
+  grdPnxxxSheet()->DropEntry();
+  history_->StartConnection(session_->Connection());
+  history_->ForgetRestartMarks();
+  SetWriteStatus(QString());
+  if (shownSheet_ <= 9) Editing()->ShowValueMarks(shownSheet_);
+}
+
 void TMainForm::ShowNote(const QString& text) {
   note_->setText(text);
   noteTimer_.start();
 }
 
-void TMainForm::OnReconnected() {
+void TMainForm::OnReconnected(const DriveIdentity& identity) {
   ShowNote("Reconnected");
-  // The drive went away and came back: most likely it restarted.
-  history_->ForgetRestartMarks();
-  // The running monitor polls again on its next tick; a sheet on screen is read again, unless
-  // the user is typing into it.
-  if (shownSheet_ == kNoSheet || grdPnxxxSheet()->EntryOpen()) return;
+  if (identity != identity_) {
+    StatusBar1()->showMessage("Another drive answered on " + connection_->Port().JournalName() +
+                              ": Pn000 " + QString::fromStdString(ShownValue(0, identity.model)) +
+                              ", Pn901 " +
+                              QString::fromStdString(ShownValue(901, identity.version)) + ".");
+  }
+  const bool otherModel = ModelChanged(identity);
+  identity_ = identity;
+  // The running monitor polls again on its next tick. A sheet on screen is read again, from the
+  // drive that answers now; an entry begun before is dropped with the redraw.
+  if (shownSheet_ == kNoSheet) return;
+  grdPnxxxSheet()->DropEntry();
+  if (otherModel) {
+    ApplyTabLayout();
+    SelectTabOfShownSheet();
+  }
   session_->WhenIdle("reread after reconnect", [this] {
-    if (shownSheet_ != kNoSheet && connection_->IsOpen()) parameterCommands_->ReadShownSheetAgain();
+    if (shownSheet_ == kNoSheet || !connection_->IsOpen()) return;
+    if (SheetOfTab() != shownSheet_) {
+      // The sheet on screen is not among the new model's: its first one is shown instead.
+      ParaTabControl()->SetTabIndex(0);
+      parameterCommands_->ReadSheetOfTab();
+      return;
+    }
+    parameterCommands_->ReadShownSheetAgain();
   });
+}
+
+bool TMainForm::ModelChanged(const DriveIdentity& identity) {
+  if (!context_.State.InParameterMode() || !ParaTabControl()->isVisible()) return false;
+  ValueStore said;
+  std::uint16_t model = 0;
+  try {
+    said.StoreDriveText(0, identity.model);
+    model = kShowAllSheets ? 0 : DriveModelFromPn000(*said.DigitGroup(0), said.Text(0));
+  } catch (const std::exception&) {
+    // A model the program does not know keeps the tabs there are, as Settings does.
+    return false;
+  }
+  if (model == context_.State.DriveModel) return false;
+  context_.State.DriveModel = model;
+  return true;
 }
 
 void TMainForm::Setup_ParametersClick() {

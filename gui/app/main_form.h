@@ -266,10 +266,16 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   bool MainWindowVisible() const override { return isVisible(); }
   void CloseMainWindow() override { close(); }
   QString PortToPreselect() const override;
-  void ConnectionStarting() override;
-  void ConnectionMade(const PortChoice& port, const QString& openText) override;
-  // The lost connection is back: the sheet on screen is read again.
-  void OnReconnected();
+  void ConnectionMade(const PortChoice& port, const QString& openText,
+                      const DriveIdentity& identity) override;
+  // A job began another connection: nothing derived from the drive before (undo, the history
+  // list, restart marks, a comparison) is carried over to the drive that answers now.
+  void OnConnectionBegan();
+  // The lost connection is back, maybe with another drive: the status bar says so, the tabs
+  // follow its model, and the sheet on screen is read again.
+  void OnReconnected(const DriveIdentity& identity);
+  // Whether the drive's model code, read from `identity`, is another than the tabs show.
+  bool ModelChanged(const DriveIdentity& identity);
 
   void CreateMenu();
   void CreateLanguageMenu();
@@ -306,6 +312,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
   std::uint16_t shownSheet_ = kNoSheet;
+  // What the drive of this connection said of itself.
+  DriveIdentity identity_;
 };
 
 }  // namespace qalt

@@ -105,8 +105,8 @@ void FileCommands::Open() {
                                : QString();
     form_.Session().StartOnStore(
         "Uploading",
-        [result, backup = backup.toStdString(), backupPath = FileSystemPath(backup)](
-            SessionLink& drive, ValueStore& store) {
+        [result, backup = backup.toStdString(), backupPath = FileSystemPath(backup),
+         fileNumbers = NumbersIn(records)](SessionLink& drive, ValueStore& store) {
           if (!backup.empty()) {
             // The drive's own values first, kept where `qaltctl load` can take them back; no
             // write goes out unless they are safely on disk.
@@ -117,7 +117,7 @@ void FileCommands::Open() {
             WriteFileAtomically(backupPath, FormatParameterFile(before));
           }
           drive.history.SetCause(kCauseUpload, backup);
-          *result = UploadParameters(drive.link, store, drive.progress);
+          *result = UploadParameters(drive.link, store, fileNumbers, drive.progress);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },
         form_.Reported([this, result](std::exception_ptr error) {

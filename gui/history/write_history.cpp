@@ -29,7 +29,8 @@ WriteHistory::~WriteHistory() {
   history_.SetSink(nullptr);
 }
 
-void WriteHistory::StartConnection() {
+void WriteHistory::StartConnection(ConnectionEpoch connection) {
+  connection_ = connection;
   records_.clear();
   undo_.clear();
   redo_.clear();
@@ -68,7 +69,7 @@ void WriteHistory::Add(const WriteRecord& record) {
     emit RestartMarksChanged();
   }
 
-  const Change change{record.parameter, record.before, record.after};
+  const Change change{record.parameter, record.before, record.after, connection_};
   if (record.cause == kCauseEdit && changed) {
     undo_.push_back(change);
     redo_.clear();

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "core/connection_epoch.h"
 #include "journal/write_record.h"
 #include "serial/journal_writer.h"
 
@@ -26,6 +27,8 @@ class WriteHistory final : public QObject {
     std::uint16_t parameter = 0;
     std::string before;
     std::string after;
+    // The connection it was made over: only that drive may have it taken back.
+    ConnectionEpoch connection = kNoConnection;
   };
 
   // Takes the records of `history`, which reports from the link's thread.
@@ -44,7 +47,7 @@ class WriteHistory final : public QObject {
   std::optional<Change> NextRedo() const;
 
   // A new connection: its list starts empty, and nothing of the last drive can be undone.
-  void StartConnection();
+  void StartConnection(ConnectionEpoch connection);
 
   // Takes one record: from the link, or directly from a test.
   void Add(const WriteRecord& record);
@@ -63,6 +66,7 @@ class WriteHistory final : public QObject {
   JournalWriter journal_;
   std::vector<WriteRecord> records_;
   std::set<std::uint16_t> awaitingRestart_;
+  ConnectionEpoch connection_ = kFirstConnection;
   std::vector<Change> undo_;
   std::vector<Change> redo_;
 };

@@ -13,6 +13,7 @@
 #include "core/shared_state.h"
 #include "gui/app/error_report.h"
 #include "gui/app/window_flags.h"
+#include "serial/connection_opening.h"
 #include "serial/drive_session.h"
 
 namespace qalt {
@@ -137,50 +138,43 @@ void TCommForm::btnConnectClick() {
     return;
   }
   const PortChoice port = ChoosePort(ports_, ComboBox1->currentText());
-  struct Probe {
-    bool opened = false;
-    bool answered = false;
-    std::int16_t linkState = 0;
-    std::int16_t probeFailures = 0;
-    std::int16_t comNumber = 0;
-  };
-  auto probe = std::make_shared<Probe>();
+  const PortAddress address{static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()};
+  auto opened = std::make_shared<OpenedConnection>();
   // Off while the probes run, so that it shows; a second press could not start anything.
   btnConnect->setEnabled(false);
-  host_.ConnectionStarting();
   const bool started = host_.Session().Start(
       "Connecting",
-      [port, probe](SessionLink& drive) {
-        // File > Connect...: the port of the connection before is closed first.
-        if (drive.comm.PortOpen()) drive.comm.SetPortOpen(false);
-        drive.comm.SetPort(
-            {static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()});
-        drive.connector.OpenPort();
-        drive.history.StartConnection(port.comNumber > 0 ? "COM" + std::to_string(port.comNumber)
-                                                         : port.statusName.toStdString());
-        probe->opened = true;
-        probe->comNumber = drive.comm.CommPort();
-        probe->answered = drive.connector.ProbeUntilAnswered();
-        probe->linkState = drive.flags.LinkState;
-        probe->probeFailures = drive.flags.ProbeFailures;
+      [address, journalPort = port.JournalName().toStdString(), opened](SessionLink& drive) {
+        *opened = OpenConnection(drive, address, journalPort, Opening::Chosen);
       },
       Reported(host_.Dialogs(), host_.DialogParent(),
-               [this, port, probe](std::exception_ptr error) {
+               [this, port, opened](std::exception_ptr error) {
                  btnConnect->setEnabled(true);
-                 SharedState& state = host_.State();
-                 state.LinkState = probe->linkState;
-                 state.ProbeFailures = probe->probeFailures;
                  const QString openText = port.comNumber > 0
-                                              ? "PortOpen=COM" + QString::number(probe->comNumber)
+                                              ? "PortOpen=COM" + QString::number(port.comNumber)
                                               : "PortOpen=" + port.statusName;
-                 if (probe->opened) host_.SetStatusText(openText);
+                 // Until a drive answers, the connection there was stays, and with it what the
+                 // window shows; the first Connect has none and says what the probes found.
+                 const bool first = !host_.MainWindowVisible();
+                 if (first || opened->answered) {
+                   host_.State().LinkState = opened->linkState;
+                   host_.State().ProbeFailures = opened->probeFailures;
+                 }
+                 if (first && opened->portOpened) host_.SetStatusText(openText);
                  if (error) std::rethrow_exception(error);
-                 if (!probe->answered) {
+                 if (opened->answeredProbeOnly) {
+                   host_.Dialogs().ShowMessage(
+                       this, "The drive on " + port.statusName +
+                                 " answers the probe but not the reads of Pn000 and Pn901: no "
+                                 "connection was made.");
+                   return;
+                 }
+                 if (!opened->answered) {
                    host_.Dialogs().ShowMessage(this, "Connection time out");
                    return;
                  }
                  host_.EnableOnlineMonitor();
-                 host_.ConnectionMade(port, openText);
+                 host_.ConnectionMade(port, openText, opened->identity);
                  hide();
                  host_.ShowMainWindow();
                }));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/link/port_choice.h"
+#include "link/drive_identity.h"
 
 namespace qalt {
 
@@ -37,17 +38,18 @@ class CommFormHost {
   // The port to preselect when the dialog opens: the current connection's, else the last one
   // that answered (as PortChoice::Typed gives it); empty for none.
   virtual QString PortToPreselect() const = 0;
-  // OK was pressed: whatever connection there was ends now.
-  virtual void ConnectionStarting() = 0;
-  // The drive behind `port` answered; `openText` is the status text that says so.
-  virtual void ConnectionMade(const PortChoice& port, const QString& openText) = 0;
+  // The drive behind `port` answered and said who it is; a new connection has begun, and the
+  // one before, if any, is closed. `openText` is the status text that says so.
+  virtual void ConnectionMade(const PortChoice& port, const QString& openText,
+                              const DriveIdentity& identity) = 0;
 
  protected:
   ~CommFormHost() = default;
 };
 
 // The Connect dialog: the first window on screen, and File > Connect... later. It opens the
-// chosen port, probes the drive, and on an answer hides itself and shows the main window. The
+// chosen port, probes the drive and reads who it is, and on an answer hides itself and shows the
+// main window. A connection there was stays until the new drive has answered. The
 // port list is made afresh each time it opens, with the port to use preselected.
 class TCommForm final : public QWidget {
   Q_OBJECT

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "core/shared_state.h"
+#include "serial/connection_opening.h"
 #include "serial/drive_session.h"
 
 namespace qalt {
 
-ConnectionWatch::ConnectionWatch(DriveSession& session, QObject* parent)
-    : QObject(parent), session_(session) {
+ConnectionWatch::ConnectionWatch(DriveSession& session, const SharedState& windowState,
+                                 QObject* parent)
+    : QObject(parent), session_(session), windowState_(windowState) {
   retryTimer_.setInterval(kRetryIntervalMs);
   connect(&retryTimer_, &QTimer::timeout, this, [this] { RetryNow(); });
   checkTimer_.setInterval(kCheckIntervalMs);
@@ -21,6 +24,8 @@ QString ConnectionWatch::StatusText() const {
       return openText_;
     case Link::Lost:
       return openText_ + QStringLiteral(" — lost, reconnecting...");
+    case Link::NotAnswering:
+      return openText_ + QStringLiteral(" — not answering");
     case Link::Closed:
       break;
   }
@@ -28,9 +33,13 @@ QString ConnectionWatch::StatusText() const {
 }
 
 void ConnectionWatch::SetState(Link state) {
+  const bool changed = state_ != state;
   state_ = state;
-  if (state_ == Link::Lost) {
-    retryTimer_.start();
+  if (state_ == Link::Lost || state_ == Link::NotAnswering) {
+    const int interval = state_ == Link::Lost ? kRetryIntervalMs : kNotAnsweringRetryIntervalMs;
+    if (changed || !retryTimer_.isActive() || retryTimer_.interval() != interval) {
+      retryTimer_.start(interval);
+    }
   } else {
     retryTimer_.stop();
   }
@@ -57,7 +66,9 @@ void ConnectionWatch::Disconnect() {
   if (state_ == Link::Closed) return;
   SetState(Link::Closed);
   port_ = {};
-  // After the job in flight, whatever it is: the port closes on the session's thread.
+  // After the job in flight, whatever it is: the port closes on the session's thread, and
+  // nothing queued for this connection goes out at the next.
+  session_.DropQueued();
   session_.Cancel();
   session_.WhenIdle("disconnect", [this] {
     if (state_ != Link::Closed) return;
@@ -86,26 +97,29 @@ void ConnectionWatch::CheckPortNow() {
 }
 
 void ConnectionWatch::RetryNow() {
-  if (state_ != Link::Lost || session_.Busy()) return;
+  if ((state_ != Link::Lost && state_ != Link::NotAnswering) || session_.Busy()) return;
   const PortAddress address{static_cast<std::int16_t>(port_.comNumber),
                             port_.portName.toStdString()};
-  auto answered = std::make_shared<bool>(false);
+  const std::string journalPort = port_.JournalName().toStdString();
+  const bool monitorReads = windowState_.MonitorMode == 1;
+  auto opened = std::make_shared<OpenedConnection>();
   session_.Start(
       "Reconnecting to " + port_.statusName,
-      [address, answered](SessionLink& drive) {
+      [address, journalPort, monitorReads, opened](SessionLink& drive) {
         // A port that vanished is reopened by its name: a link such as /dev/serial/by-id/...
         // leads to wherever the adapter is now.
-        if (drive.comm.PortOpen()) drive.comm.SetPortOpen(false);
-        drive.comm.SetPort(address);
-        drive.connector.OpenPort();
-        drive.flags.ProbeFailures = 0;
-        *answered = drive.connector.ProbeUntilAnswered();
+        *opened = OpenConnection(drive, address, journalPort, Opening::Again, monitorReads);
       },
-      [this, answered](std::exception_ptr) {
+      [this, opened](std::exception_ptr) {
+        if (state_ != Link::Lost && state_ != Link::NotAnswering) return;
+        if (opened->answeredProbeOnly) {
+          SetState(Link::NotAnswering);
+          return;
+        }
         // A port that is still missing or a drive still silent: the next tick tries again.
-        if (state_ != Link::Lost || !*answered) return;
+        if (!opened->answered) return;
         SetState(Link::Open);
-        emit Reconnected();
+        emit Reconnected(opened->identity);
       });
 }
 

@@ -15,6 +15,10 @@ struct PortChoice {
 
   // The port as it would be typed into the edit field: "3" for COM3, else its name.
   QString Typed() const { return comNumber > 0 ? QString::number(comNumber) : portName; }
+  // The port as the journal names it: "COM3", else as the status panel shows it.
+  QString JournalName() const {
+    return comNumber > 0 ? "COM" + QString::number(comNumber) : statusName;
+  }
 };
 
 // What the list calls the demo drive, and what the Connect dialog's own button connects to.

@@ -172,7 +172,11 @@ void TestDriveSession::storeJobsMergeTheirResultsBeforeDone() {
 
   QCOMPARE(seenInDone, QString("00C8"));
   QCOMPARE(live.FromDriveMark(101), std::uint8_t{1});
+  // The entry keeps what the user typed, not the drive's value read meanwhile: the next
+  // write-back sends the user's text.
+  QCOMPARE(live.Text(102), std::string("0456"));
   QCOMPARE(live.PendingWriteMark(102), std::uint8_t{1});
+  QCOMPARE(live.FromDriveMark(102), std::uint8_t{0});
 }
 
 void TestDriveSession::cancelStopsBeforeTheNextExchange() {

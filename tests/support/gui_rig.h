@@ -32,12 +32,16 @@ struct GuiRig {
   std::set<std::string> absentPorts;       // names that cannot be opened
   std::function<void()> duringWait;        // runs inside every Delay, as a user's click would
   SimulatedSerialBackend* port = nullptr;  // the port last opened
+  // The drive behind every port opened from now on; `drive` when null. Pointing it at another
+  // simulator is swapping the drive behind the same port name.
+  DriveSimulator* answering = nullptr;
 
   AppContext context{clock,
                      [this](const std::string& name) -> SerialBackendPtr {
                        if (absentPorts.count(name) != 0) return nullptr;
                        openedPorts.push_back(name);
-                       auto opened = std::make_unique<SimulatedSerialBackend>(drive, clock);
+                       auto opened = std::make_unique<SimulatedSerialBackend>(
+                           answering ? *answering : drive, clock);
                        port = opened.get();
                        return opened;
                      },

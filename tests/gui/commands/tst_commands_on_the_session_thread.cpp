@@ -62,7 +62,8 @@ void TestCommandsOnTheSessionThread::saveShowsItsProgressWhileTheWindowRuns() {
   QVERIFY(!rig.form.SavePmForm()->isVisible());
   QCOMPARE(test::ReadBytes(dir.filePath("saved.qalt")).size(), 3110);
   const QByteArray log = SimulatorLog(dir);
-  QCOMPARE(log.count('\n'), 1 + 311);  // the probe, then Save's reads and nothing else
+  // The probe, the reads of who answered (Pn000, Pn901), then Save's reads and nothing else.
+  QCOMPARE(log.count('\n'), 1 + 2 + 311);
   QVERIFY(!log.contains("OVERLAP"));
 #else
   QSKIP("needs a pseudo-terminal");

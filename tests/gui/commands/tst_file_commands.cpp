@@ -370,20 +370,23 @@ void TestFileCommands::reportsParametersWithoutAValue_data() {
   QTest::newRow("nothing read before")
       << false << Records({100, 905}) << 2
       << restart +
-             "307 parameters were not written: neither the file nor an earlier read gave them a "
+             "307 parameters were not written: neither the file nor a read of this drive since it "
+             "was connected gave them a "
              "value, so the drive keeps its own.";
   std::vector<std::uint16_t> allButOne = UploadNumbers();
   allButOne.erase(std::find(allButOne.begin(), allButOne.end(), 700));
   QTest::newRow("one left without a value")
       << false << Records(allButOne) << 308
       << restart +
-             "1 parameter was not written: neither the file nor an earlier read gave it a value, "
+             "1 parameter was not written: neither the file nor a read of this drive since it was "
+             "connected gave it a value, "
              "so the drive keeps its own.";
   // Settings has read sheet 0 and Pn904: those go out with the values read.
   QTest::newRow("what Settings read fills in")
       << true << Records({100}) << 6
       << restart +
-             "303 parameters were not written: neither the file nor an earlier read gave them a "
+             "303 parameters were not written: neither the file nor a read of this drive since it "
+             "was connected gave them a "
              "value, so the drive keeps its own.";
 }
 

@@ -30,8 +30,7 @@ class FakeHost final : public CommFormHost {
   bool IsClosed() const override { return closed; }
   void CloseMainWindow() override { ++closeRequests; }
   QString PortToPreselect() const override { return {}; }
-  void ConnectionStarting() override {}
-  void ConnectionMade(const PortChoice&, const QString&) override {}
+  void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
 
  private:
   ManualClock clock_;
@@ -118,7 +117,8 @@ void TestCommForm::connects() {
 
   rig.MainForm.CommForm()->btnConnect->click();
 
-  QCOMPARE(rig.drive.ReadRequests(), std::size_t(silentProbes + 1));
+  // The probes up to the answer, then the reads of Pn000 and Pn901 that say who answered.
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t(silentProbes + 1 + 2));
   QCOMPARE(rig.openedPorts, std::vector<std::string>{portName.toStdString()});
   QCOMPARE(rig.MainForm.StatusText(), status);
   QVERIFY(rig.MainForm.isVisible());

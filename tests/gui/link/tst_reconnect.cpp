@@ -112,7 +112,8 @@ void TestReconnect::rereadThatFailsIsNotRepeatedAtEveryReconnection() {
   rig.MainForm.Connection().RetryNow();
 
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
-  QCOMPARE(rig.drive.ReceivedFrames().size(), std::size_t{1});  // the probe alone
+  // The probe and the reads of who answered, and no sheet.
+  QCOMPARE(rig.drive.ReceivedFrames().size(), std::size_t{3});
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
 
   // The user's own read of a tab works, and makes the next reconnection read again.
@@ -290,9 +291,9 @@ void TestReconnect::reconnectsThroughALinkToANewSimulator() {
            qPrintable((dialogs.errors + dialogs.messages).join("; ")));
   const QStringList frames =
       QString::fromLatin1(test::ReadBytes(log)).split('\n', Qt::SkipEmptyParts);
-  // The probe, then the sheet on screen.
-  QVERIFY2(frames.size() >= 5 && frames.front().contains(":P901????") &&
-               frames.filter(":P000????").size() == 1,
+  // The probe, the reads of who answered (Pn000, Pn901), then the sheet on screen (Pn000 again).
+  QVERIFY2(frames.size() >= 7 && frames.front().contains(":P901????") &&
+               frames.filter(":P000????").size() == 2,
            qPrintable(frames.join("|")));
   for (const QString& frame : frames) QVERIFY2(frame.contains("????"), qPrintable(frame));
   form.close();

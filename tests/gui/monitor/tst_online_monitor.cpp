@@ -139,8 +139,12 @@ void TestOnlineMonitor::tickOutsideMonitorModeStopsTheTimer() {
 // the other items keep updating.
 void TestOnlineMonitor::unreadableItemIsReportedOncePerRun() {
   test::GuiRig rig;
-  rig.drive.Faults().garbageEveryNth = 4;  // with four items a tick, always "Speed command"
-  Start(rig);
+  rig.Connect();
+  // Every fourth reply, counted over all replies: once the replies before the monitor are one
+  // more than a multiple of four, that is always the third item of a tick, "Speed command".
+  rig.drive.Faults().garbageEveryNth = 4;
+  while (rig.drive.ReadRequests() % 4 != 1) rig.drive.Receive(":P901????\r");
+  rig.MainForm.Online_Monitor()->trigger();
   const QString speed = rig.Cell(1, 1);
   for (int tick = 0; tick < 5; ++tick) Tick(rig);
 

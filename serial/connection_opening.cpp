@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "serial/connection_opening.h"
+
+#include "link/drive_connector.h"
+#include "link/drive_link.h"
+#include "serial/drive_session.h"
+
+namespace qalt {
+OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
+                                const std::string& journalPort, Opening opening,
+                                bool monitorReads) {
+  TMSComm candidate(drive.comm.Factory(), drive.comm.Settings());
+  candidate.SetPort(port);
+  // The same port cannot be opened twice: choosing it again starts over on it.
+  if (opening == Opening::Again || candidate.PortName() == drive.comm.PortName()) {
+    drive.comm.SetPortOpen(false);
+  }
+  // The flags of the working connection stay as they are unless the new one is taken.
+  const SharedState kept = drive.flags;
+  OpenedConnection opened;
+  DriveConnector connector(candidate, drive.flags, drive.delay);
+  connector.OpenPort();
+  opened.portOpened = true;
+  // Every attempt gets the whole series of probes.
+  drive.flags.ProbeFailures = 0;
+  const bool probeAnswered = connector.ProbeUntilAnswered();
+  opened.linkState = drive.flags.LinkState;
+  opened.probeFailures = drive.flags.ProbeFailures;
+  if (!probeAnswered) {
+    drive.flags = kept;
+    return opened;
+  }
+  DriveLink reads(candidate, drive.flags, drive.delay, drive.clock, drive.link.Timeouts());
+  drive.flags.EnterParameterMode();
+  try {
+    opened.identity = ReadDriveIdentity(reads);
+    if (monitorReads) {
+      drive.flags.EnterMonitorMode();
+      reads.ReadParameter(0);
+    }
+  } catch (const DriveNotRespondingError&) {
+    drive.flags = kept;
+    opened.answeredProbeOnly = true;
+    return opened;
+  }
+  drive.flags = kept;
+  drive.flags.LinkState = opened.linkState;
+  drive.flags.ProbeFailures = opened.probeFailures;
+  drive.comm.AdoptPort(candidate);
+  opened.answered = true;
+  opened.epoch = drive.link.BeginConnection();
+  drive.history.StartConnection(journalPort, opened.identity);
+  return opened;
+}
+
+}  // namespace qalt

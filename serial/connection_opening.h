@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "core/connection_epoch.h"
+#include "link/drive_identity.h"
+#include "link/tmscomm.h"
+
+namespace qalt {
+
+struct SessionLink;
+
+// How a connection came to be: one the user chose, or the same port found again after a loss.
+enum class Opening { Chosen, Again };
+
+struct OpenedConnection {
+  // The chosen port was opened, whatever the probes found.
+  bool portOpened = false;
+  // The drive answered the probe and then the reads of its identity.
+  bool answered = false;
+  // The probe was answered but a read of the identity was not: the drive is there but not
+  // reachable for exchanges (a garbled line, another device on the port).
+  bool answeredProbeOnly = false;
+  ConnectionEpoch epoch = kNoConnection;
+  DriveIdentity identity;
+  // What the probes left: the flags the window shows (LinkState 1 and the unanswered probes
+  // before the answer, or 0 and 0 after a time-out).
+  std::int16_t linkState = 0;
+  std::int16_t probeFailures = 0;
+};
+
+// Opens `port` on a control of its own, probes the drive (ten unanswered probes give up) and
+// reads its identity; only then does the session's control let go of the port it had and take
+// the new one, a new connection epoch begins, and the history starts afresh under `journalPort`.
+// Until then the working connection, if any, stays as it was. Runs on the session's thread.
+// Throws SerialPortError when the port cannot be opened. Opening::Again closes the control's
+// port first: it is the same, lost one, which may not be opened twice.
+// With `monitorReads` the drive must also answer a read of a monitor item: the reads a running
+// monitor goes on with.
+OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
+                                const std::string& journalPort, Opening opening,
+                                bool monitorReads = false);
+
+}  // namespace qalt

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Another drive answers on the same port after a loss (a unit swapped on the machine, a by-id
+// link that now leads elsewhere): nothing derived from the first drive may reach the second,
+// whatever the user does next.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+
+#include "support/files.h"
+#include "support/grid_steps.h"
+#include "support/gui_rig.h"
+
+namespace qalt {
+namespace {
+
+// Values that differ from the first drive's on the sheets the steps touch.
+void GiveOtherValues(DriveSimulator& drive) {
+  drive.SetValueText(104, "0030");
+  drive.SetValueText(105, "0040");
+  drive.SetValueText(106, "0050");
+  drive.SetValueText(107, "0060");
+}
+
+std::map<std::uint16_t, std::string> ValuesOf(const DriveSimulator& drive) {
+  std::map<std::uint16_t, std::string> values;
+  for (std::uint16_t number = 0; number < 1000; ++number) values[number] = drive.ValueText(number);
+  return values;
+}
+
+// The write requests a drive received, as they came: ":P1060014\r".
+QStringList Writes(const DriveSimulator& drive) {
+  QStringList writes;
+  for (const ReceivedFrame& received : drive.ReceivedFrames()) {
+    if (!received.frame.ends_with("????\r")) writes << QString::fromStdString(received.frame);
+  }
+  return writes;
+}
+
+// Writes that carry neither the second drive's own value nor one of `allowed`.
+QStringList ForeignWrites(const DriveSimulator& drive,
+                          const std::map<std::uint16_t, std::string>& ownValues,
+                          const QStringList& allowed) {
+  QStringList foreign;
+  for (const QString& write : Writes(drive)) {
+    const auto number = static_cast<std::uint16_t>(write.mid(2, 3).toInt());
+    const std::string value = write.mid(5, 4).toStdString();
+    if (!allowed.contains(write) && ownValues.at(number) != value) foreign << write;
+  }
+  return foreign;
+}
+
+void PullAndSwap(test::GuiRig& rig, DriveSimulator& next) {
+  rig.port->Disconnect();
+  rig.answering = &next;
+  rig.MainForm.Connection().CheckPortNow();
+  rig.MainForm.Connection().RetryNow();
+}
+
+}  // namespace
+
+class TestDriveSwap : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void nothingOfTheFirstDriveReachesTheSecond_data();
+  void nothingOfTheFirstDriveReachesTheSecond();
+  void anotherDriveIsSaidAndItsModelGivesTheTabs();
+  void anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers();
+};
+
+void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond_data() {
+  QTest::addColumn<QString>("secondModel");
+  QTest::addColumn<QString>("step");
+  QTest::addColumn<QStringList>("allowed");  // writes the second drive may receive
+
+  for (const QString model : {"0071", "0061"}) {
+    const QString drive = model == "0071" ? "same model" : "another model";
+    QTest::addRow("%s, undo", qPrintable(drive)) << model << "undo" << QStringList{};
+    QTest::addRow("%s, redo", qPrintable(drive)) << model << "redo" << QStringList{};
+    QTest::addRow("%s, an entry the first drive refused", qPrintable(drive))
+        << model << "refused entry" << QStringList{":P1060014\r"};
+    QTest::addRow("%s, open of a one-record file", qPrintable(drive))
+        << model << "open" << QStringList{":P10401F4\r"};
+    QTest::addRow("%s, save after a loss", qPrintable(drive)) << model << "save" << QStringList{};
+  }
+}
+
+void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond() {
+  QFETCH(QString, secondModel);
+  QFETCH(QString, step);
+  QFETCH(QStringList, allowed);
+  test::GuiRig rig;
+  DriveSimulator second(rig.clock, secondModel.toStdString());
+  GiveOtherValues(second);
+  QTemporaryDir dir;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 104);
+
+  if (step == "undo" || step == "redo") {
+    QVERIFY(test::EnterValue(rig, 104, "500"));
+    if (step == "redo") rig.MainForm.Undo1()->trigger();
+  } else if (step == "refused entry") {
+    rig.drive.Faults().refuseWrites = {105};
+    QVERIFY(test::EnterValue(rig, 105, "500"));
+    QCOMPARE(rig.context.Values.PendingWriteMark(105), std::uint8_t{1});
+  } else if (step == "save") {
+    rig.dialogs.filesToSave << dir.filePath("first.qalt");
+    rig.MainForm.Save2()->trigger();
+    QVERIFY(QFile::exists(dir.filePath("first.qalt")));
+    test::ShowSheetOf(rig, 104);
+  }
+  rig.dialogs.errors.clear();
+
+  PullAndSwap(rig, second);
+  QVERIFY(rig.MainForm.Connection().IsOpen());
+  const std::map<std::uint16_t, std::string> secondValues = ValuesOf(second);
+
+  if (step == "undo") {
+    rig.MainForm.Undo1()->trigger();
+  } else if (step == "redo") {
+    rig.MainForm.Redo1()->trigger();
+  } else if (step == "refused entry") {
+    test::ShowSheetOf(rig, 106);
+    QVERIFY(test::EnterValue(rig, 106, "20"));
+  } else if (step == "open") {
+    test::WriteBytes(dir.filePath("one.qalt"), "P10401F4\r\n");
+    rig.dialogs.filesToOpen << dir.filePath("one.qalt");
+    rig.MainForm.Open2()->trigger();
+  } else if (step == "save") {
+    rig.port->Disconnect();
+    rig.dialogs.filesToSave << dir.filePath("second.qalt");
+    rig.MainForm.Save2()->trigger();
+    // Either no file, or one that holds nothing the second drive did not say.
+    if (QFile::exists(dir.filePath("second.qalt"))) {
+      const QStringList records =
+          QString::fromLatin1(test::ReadBytes(dir.filePath("second.qalt"))).split("\r\n");
+      for (const QString& record : records) {
+        if (record.isEmpty()) continue;
+        QCOMPARE(record.mid(4).toStdString(),
+                 secondValues.at(static_cast<std::uint16_t>(record.mid(1, 3).toInt())));
+      }
+    }
+  }
+
+  QCOMPARE(ForeignWrites(second, secondValues, allowed), QStringList{});
+  for (const QString& write : allowed) {
+    if (step != "open") QCOMPARE(Writes(second), allowed);
+    QVERIFY2(Writes(second).contains(write), qPrintable(Writes(second).join(" ")));
+  }
+}
+
+void TestDriveSwap::anotherDriveIsSaidAndItsModelGivesTheTabs() {
+  test::GuiRig rig;
+  DriveSimulator second(rig.clock, "0061");
+  rig.ConnectAndShowSettings();
+  QCOMPARE(rig.MainForm.ParaTabControl()->Tabs()->tabText(6), QString("Pn7xx"));
+
+  PullAndSwap(rig, second);
+
+  QVERIFY2(rig.MainForm.StatusBar1()->currentMessage().startsWith("Another drive answered on COM1"),
+           qPrintable(rig.MainForm.StatusBar1()->currentMessage()));
+  QCOMPARE(rig.MainForm.ParaTabControl()->Tabs()->tabText(6), QString("Pn6xx"));
+  QCOMPARE(rig.MainForm.ShownSheet(), std::uint16_t{0});
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+}
+
+// The user confirms an entry while the drive is being found again: the entry was meant for the
+// drive on screen, which may not be the one that answers.
+void TestDriveSwap::anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers() {
+  test::GuiRig rig;
+  DriveSimulator second(rig.clock);
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 106);
+  rig.port->Disconnect();
+  rig.answering = &second;
+  rig.MainForm.Connection().CheckPortNow();
+  bool typed = false;
+  rig.duringWait = [&] {
+    if (typed || rig.MainForm.Session().CurrentJob().isEmpty()) return;
+    typed = true;
+    QVERIFY(test::EnterValue(rig, 106, "20"));
+  };
+
+  rig.MainForm.Connection().RetryNow();
+  rig.duringWait = nullptr;
+
+  QVERIFY(typed);
+  QVERIFY(rig.MainForm.Connection().IsOpen());
+  QCOMPARE(Writes(second), QStringList{});
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestDriveSwap)
+#include "tst_drive_swap.moc"
