@@ -445,6 +445,7 @@ void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText) 
     shownSheet_ = kNoSheet;
   }
   connection_->Connected(port, openText);
+  compareCommands_->ConnectionChanged();
 }
 
 void TMainForm::ShowNote(const QString& text) {
@@ -454,6 +455,7 @@ void TMainForm::ShowNote(const QString& text) {
 
 void TMainForm::OnReconnected() {
   ShowNote("Reconnected");
+  compareCommands_->ConnectionChanged();
   // The drive went away and came back: most likely it restarted.
   history_->ForgetRestartMarks();
   // The running monitor polls again on its next tick; a sheet on screen is read again, unless
