@@ -455,6 +455,7 @@ void TMainForm::OnConnectionBegan() {
   grdPnxxxSheet()->DropEntry();
   history_->StartConnection(session_->Connection());
   history_->ForgetRestartMarks();
+  compareCommands_->ConnectionChanged();
   SetWriteStatus(QString());
   if (shownSheet_ <= 9) Editing()->ShowValueMarks(shownSheet_);
 }

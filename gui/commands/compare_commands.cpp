@@ -1,6 +1,7 @@
 #include "gui/commands/compare_commands.h"
 
 #include <QFileInfo>
+#include <QStatusBar>
 #include <memory>
 #include <stdexcept>
 
@@ -27,7 +28,7 @@ QString WrittenNote(const std::vector<std::uint16_t>& written) {
 CompareCommands::CompareCommands(TMainForm& form)
     : form_(form), window_(std::make_unique<TCompareForm>(&form)) {
   window_->OnWriteSelected = Guarded(form_.Dialogs(), window_.get(),
-                                     [this](const ValueTexts& chosen) { WriteSelected(chosen); });
+                                     [this](const ChosenWrites& chosen) { WriteSelected(chosen); });
   QObject::connect(&form_.Session(), &DriveSession::Progress, &form_, [this](int position) {
     if (progress_) progress_->ProgressBar1->setValue(position);
   });
@@ -55,6 +56,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   progress_->ShowOver(form_);
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
   auto read = std::make_shared<ValueStore>();
+  const ConnectionEpoch connection = form_.Session().Connection();
   form_.Session().StartOnStore(
       "Comparing",
       [read](SessionLink& drive, ValueStore& store) {
@@ -62,20 +64,23 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
         ReadAllParameters(drive.link, store, drive.progress);
         *read = store;
       },
-      form_.Reported([this, read, fileName, file = std::move(file)](std::exception_ptr error) {
-        HideProgress();
-        try {
-          if (error) std::rethrow_exception(error);
-        } catch (const ExchangeCancelled&) {
-          form_.Dialogs().ShowMessage(&form_, "Compare was cancelled.");
-          return;
-        }
-        fileName_ = fileName;
-        file_ = file;
-        driveValues_ = *read;
-        ShowDifferences();
-        ShowSheetAgain();
-      }));
+      form_.Reported(
+          [this, read, connection, fileName, file = std::move(file)](std::exception_ptr error) {
+            HideProgress();
+            try {
+              if (error) std::rethrow_exception(error);
+            } catch (const ExchangeCancelled&) {
+              form_.Dialogs().ShowMessage(&form_, "Compare was cancelled.");
+              return;
+            }
+            fileName_ = fileName;
+            file_ = file;
+            driveValues_ = *read;
+            comparedIn_ = connection;
+            ++comparison_;
+            ShowDifferences();
+            ShowSheetAgain();
+          }));
 }
 
 void CompareCommands::ShowDifferences() {
@@ -86,41 +91,67 @@ void CompareCommands::ShowDifferences() {
     return;
   }
   window_->ShowComparison(comparison, fileName_, form_.Context().State.DisplayLanguage);
+  window_->SetStale(Stale());
   window_->show();
   window_->raise();
   window_->activateWindow();
 }
 
-void CompareCommands::WriteSelected(const ValueTexts& chosen) {
+void CompareCommands::WriteSelected(const ChosenWrites& chosen) {
   if (chosen.empty()) return;
-  form_.RunDriveCommand("write selected", window_->btnWriteSelected->text(),
-                        [this, chosen] { StartWrites(chosen); });
+  form_.RunDriveCommand(
+      "write selected", "Write selected to drive",
+      [this, chosen, comparison = comparison_] { StartWrites(chosen, comparison); });
 }
 
-void CompareCommands::StartWrites(const ValueTexts& chosen) {
+void CompareCommands::ConnectionChanged() {
+  window_->SetStale(Stale());
+}
+
+bool CompareCommands::Stale() const {
+  return comparedIn_ != form_.Session().Connection();
+}
+
+void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comparison) {
+  // The click may have waited for a monitor poll, and a connection made behind it.
+  if (Stale() || comparison != comparison_) {
+    form_.StatusBar1()->showMessage(
+        "Write selected to drive was not started: " +
+            QString(Stale() ? "the drive was connected again; compare again before writing."
+                            : "the comparison was made again; check the rows again."),
+        5000);
+    return;
+  }
   window_->btnWriteSelected->setEnabled(false);
   auto result = std::make_shared<SelectedWritesResult>();
   form_.Session().StartOnStore(
       "Writing the selected parameters",
       [chosen, result](SessionLink& drive, ValueStore& store) {
+        // Each write reads its parameter first.
+        drive.flags.EnterParameterMode();
         drive.history.SetCause(kCauseCompare);
         WriteSelectedValues(drive.link, store, chosen, *result);
       },
       form_.Reported([this, chosen, result](std::exception_ptr error) {
-        // What was written shows whatever stopped the writes.
+        // What was written, and a value the drive changed meanwhile, show whatever stopped the
+        // writes.
         for (const std::uint16_t number : result->written) {
-          driveValues_.StoreFileText(number, chosen.at(number));
+          driveValues_.StoreDriveText(number, chosen.at(number).text, SignedReading::Keep);
+        }
+        if (result->changed) {
+          driveValues_.StoreDriveText(*result->changed, result->changedText, SignedReading::Keep);
         }
         ShowDifferences();
         window_->SetNote(WrittenNote(result->written));
         ShowSheetAgain();
         if (error) std::rethrow_exception(error);
-        if (result->refused) {
-          const QString refusal = QString::fromStdString(SelectedRefusalMessage(*result));
-          window_->SetNote(refusal);
-          throw std::runtime_error(refusal.toStdString());
+        const QString stop = QString::fromStdString(SelectedStopMessage(*result));
+        if (!stop.isEmpty()) {
+          window_->SetNote(stop);
+          throw std::runtime_error(stop.toStdString());
         }
-      }));
+      }),
+      comparedIn_);
 }
 
 void CompareCommands::LanguageChanged() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "commands/parameter_comparison.h"
+#include "commands/selected_writes.h"
+#include "core/connection_epoch.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -22,8 +25,12 @@ class CompareCommands {
 
   // Asks for a file and checks it whole, then reads the drive and shows what differs.
   void Compare();
-  // Writes the chosen file values to the drive, one parameter at a time in ascending order.
-  void WriteSelected(const ValueTexts& chosen);
+  // Writes the chosen file values to the drive, one parameter at a time in ascending order, each
+  // only while the drive still holds the value the comparison showed.
+  void WriteSelected(const ChosenWrites& chosen);
+  // A new connection, or the same one back after it was lost: the drive behind it may hold other
+  // values than the comparison read, so nothing is written until the user compares again.
+  void ConnectionChanged();
   // The descriptions of the compare window follow the language of the sheets.
   void LanguageChanged();
   // Hides the progress window of the running read, if any.
@@ -32,8 +39,11 @@ class CompareCommands {
   TCompareForm* Form() const { return window_.get(); }
 
  private:
-  // The job of WriteSelected, once the drive is free.
-  void StartWrites(const ValueTexts& chosen);
+  // The job of WriteSelected, once the drive is free; not started when the comparison it was
+  // chosen from is no longer the one shown or the connection changed since.
+  void StartWrites(const ChosenWrites& chosen, std::uint64_t comparison);
+  // Whether the comparison was read on an earlier connection than the current one.
+  bool Stale() const;
   void ReadAndCompare(const QString& fileName, std::vector<CheckedRecord> file);
   // Sets the file beside the live store again and shows what still differs.
   void ShowDifferences();
@@ -45,8 +55,12 @@ class CompareCommands {
   ProgressForm* progress_ = nullptr;
   QString fileName_;
   std::vector<CheckedRecord> file_;
-  // The drive's values as the compare read them, with what was written since.
+  // The drive's values as the compare read them, with what was written and read since.
   ValueStore driveValues_;
+  // The connection the shown comparison was read on; its writes are decided there.
+  ConnectionEpoch comparedIn_ = kNoConnection;
+  // Counts the comparisons shown, so a write queued for one never runs for the next.
+  std::uint64_t comparison_ = 0;
 };
 
 }  // namespace qalt

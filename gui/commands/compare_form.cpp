@@ -68,7 +68,7 @@ TCompareForm::TCompareForm(QWidget* parent)
     if (item->column() == kChosen) ShowSelectionCount();
   });
   connect(btnWriteSelected, &QPushButton::clicked, this, [this] {
-    if (OnWriteSelected) OnWriteSelected(CheckedValues());
+    if (OnWriteSelected) OnWriteSelected(Chosen());
   });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -96,7 +96,6 @@ void TCompareForm::ShowComparison(const ParameterComparison& comparison, const Q
   SetLanguage(language);
   table->resizeColumnToContents(kChosen);
   ApplyFilter();
-  ShowSelectionCount();
   note_->clear();
 }
 
@@ -113,12 +112,18 @@ void TCompareForm::SetLanguage(std::int32_t language) {
   ApplyFilter();
 }
 
-ValueTexts TCompareForm::CheckedValues() const {
-  ValueTexts chosen;
+void TCompareForm::SetStale(bool stale) {
+  stale_ = stale;
+  if (stale) note_->setText("The drive was connected again; compare again before writing.");
+  ShowSelectionCount();
+}
+
+ChosenWrites TCompareForm::Chosen() const {
+  ChosenWrites chosen;
   for (int row = 0; row < table->rowCount(); ++row) {
-    if (table->item(row, kChosen)->checkState() != Qt::Checked) continue;
+    if (table->item(row, kChosen)->checkState() != Qt::Checked || table->isRowHidden(row)) continue;
     const ParameterDifference& difference = comparison_.differences[std::size_t(row)];
-    chosen[difference.number] = difference.incomingText;
+    chosen[difference.number] = {difference.currentText, difference.incomingText};
   }
   return chosen;
 }
@@ -154,22 +159,33 @@ void TCompareForm::ApplyFilter() {
     }
     table->setRowHidden(row, !shown);
   }
+  ShowSelectionCount();
 }
 
 void TCompareForm::ShowSelectionCount() {
   const std::size_t differing = comparison_.differences.size();
-  const std::size_t checked = CheckedValues().size();
-  btnWriteSelected->setEnabled(checked != 0);
+  const std::size_t chosen = Chosen().size();
+  std::size_t checked = 0;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (table->item(row, kChosen)->checkState() == Qt::Checked) ++checked;
+  }
+  btnWriteSelected->setText(chosen == 0 ? QString("Write selected to drive")
+                                        : QString("Write %1 selected to drive").arg(chosen));
+  btnWriteSelected->setEnabled(chosen != 0 && !stale_);
   if (differing == 0) {
     summary->setText(SameValuesText(fileName_, comparison_.compared));
     return;
   }
-  summary->setText(QString("%1 of %2 compared parameters differ between the drive and %3; %4 "
-                           "checked.")
-                       .arg(differing)
-                       .arg(comparison_.compared)
-                       .arg(fileName_)
-                       .arg(checked));
+  summary->setText(
+      QString("%1 of %2 compared parameters differ between the drive and %3; %4 "
+              "checked.")
+          .arg(differing)
+          .arg(comparison_.compared)
+          .arg(fileName_)
+          .arg(checked) +
+      (checked == chosen
+           ? QString()
+           : QString(" %1 of them hidden by the filter, and not written.").arg(checked - chosen)));
 }
 
 QString TCompareForm::SameValuesText(const QString& fileName, std::size_t compared) {

@@ -9,12 +9,14 @@
 #include <functional>
 
 #include "commands/parameter_comparison.h"
+#include "commands/selected_writes.h"
 
 namespace qalt {
 
 // The parameters whose values differ between the drive and a parameter file, one row each with
-// a checkbox, all unchecked at first; "Write selected to drive" hands the checked ones to its
-// owner. Not modal: the main window stays usable beside it.
+// a checkbox, all unchecked at first; "Write 2 selected to drive" hands the rows that are checked
+// and visible to its owner: a row the filter hides is never written, since the user cannot see
+// it is checked. Not modal: the main window stays usable beside it.
 class TCompareForm final : public QDialog {
   Q_OBJECT
 
@@ -33,9 +35,13 @@ class TCompareForm final : public QDialog {
   void SetLanguage(std::int32_t language);
   // A line under the table: what the last writes did.
   void SetNote(const QString& text) { note_->setText(text); }
+  // A comparison read from an earlier connection may not be the drive's: while stale, the note
+  // says so and nothing can be written. A new comparison shown clears it.
+  void SetStale(bool stale);
 
-  // The file's value texts of the checked rows, hidden by the filter or not.
-  ValueTexts CheckedValues() const;
+  // The rows that are checked and visible: the drive's value text the comparison showed, and the
+  // file's to write.
+  ChosenWrites Chosen() const;
   // Checks or unchecks the row of a parameter, as a click on its box does.
   void SetChecked(std::uint16_t number, bool checked);
   // The numbers of the rows the filter leaves visible, in order.
@@ -47,8 +53,8 @@ class TCompareForm final : public QDialog {
   QPushButton* btnWriteSelected;
   QPushButton* btnClose;
 
-  // Called with CheckedValues() when "Write selected to drive" is pressed.
-  std::function<void(const ValueTexts& chosen)> OnWriteSelected;
+  // Called with Chosen() when the write button is pressed.
+  std::function<void(const ChosenWrites& chosen)> OnWriteSelected;
 
  private:
   int RowOf(std::uint16_t number) const;
@@ -58,6 +64,7 @@ class TCompareForm final : public QDialog {
   ParameterComparison comparison_;
   QString fileName_;
   QLabel* note_;
+  bool stale_ = false;
 };
 
 }  // namespace qalt

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
+#include "commands/conditional_write.h"
 #include "gui/app/main_form.h"
 #include "gui/history/write_history.h"
 #include "journal/write_record.h"
@@ -12,8 +13,15 @@
 namespace qalt {
 namespace {
 
+constexpr int kValueColumn = 3;
+
 QString Name(std::uint16_t number) {
   return QString::fromStdString(ParameterName(number));
+}
+
+// A value text as the parameter's Value cell shows it.
+QString Shown(std::uint16_t number, const std::string& valueText) {
+  return QString::fromStdString(ShownValue(number, valueText));
 }
 
 }  // namespace
@@ -31,7 +39,8 @@ void HistoryCommands::Undo() {
         &form_, Name(change->parameter) + " cannot be undone: its earlier value is not known.");
     return;
   }
-  Write(change->parameter, change->before, kCauseUndo, "Undoing");
+  Write(change->parameter, change->after, change->before, change->connection, kCauseUndo,
+        "set back");
 }
 
 void HistoryCommands::Redo() {
@@ -40,28 +49,58 @@ void HistoryCommands::Redo() {
     form_.StatusBar1()->showMessage("Nothing to redo.", 5000);
     return;
   }
-  Write(change->parameter, change->after, kCauseRedo, "Redoing");
+  Write(change->parameter, change->before, change->after, change->connection, kCauseRedo,
+        "set again");
 }
 
-void HistoryCommands::Write(std::uint16_t number, const std::string& valueText, const char* cause,
-                            const QString& what) {
-  auto accepted = std::make_shared<bool>(false);
+void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
+                            const std::string& valueText, ConnectionEpoch madeIn, const char* cause,
+                            const QString& verb) {
+  auto result = std::make_shared<ConditionalWriteResult>();
   form_.Session().StartOnStore(
-      what + " " + Name(number),
-      [number, valueText, cause, accepted](SessionLink& drive, ValueStore& store) {
+      (cause == kCauseUndo ? "Undoing " : "Redoing ") + Name(number),
+      [number, expected, valueText, cause, result](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         drive.history.SetCause(cause);
-        store.StoreEnteredText(number, valueText);
-        if (drive.link.WriteParameter(number, valueText) != 0) return;
-        store.MarkWrittenToDrive(number);
-        *accepted = true;
+        *result = WriteIfDriveHolds(drive.link, store, number, expected, valueText);
+        // A refused write stays an entry the drive has not accepted, marked as such.
+        if (result->outcome == ConditionalWriteOutcome::Refused) {
+          store.StoreEnteredText(number, valueText);
+        }
       },
-      form_.Reported([this, number, accepted](std::exception_ptr error) {
+      form_.Reported([this, number, expected, valueText, verb, result](std::exception_ptr error) {
         if (form_.ShownSheet() == number / 100) form_.ShowSheet(number / 100);
         if (error) std::rethrow_exception(error);
-        form_.SetWriteStatus(*accepted ? QString()
-                                       : Name(number) + " was not accepted by the drive");
-      }));
+        switch (result->outcome) {
+          case ConditionalWriteOutcome::Written:
+            form_.SetWriteStatus(QString());
+            SelectRowOf(number);
+            form_.StatusBar1()->showMessage(
+                Name(number) + " " + verb + " to " + Shown(number, valueText) + ".", 5000);
+            return;
+          case ConditionalWriteOutcome::Refused:
+            SelectRowOf(number);
+            form_.SetWriteStatus(Name(number) + " was not accepted by the drive");
+            return;
+          case ConditionalWriteOutcome::DriveHoldsOther:
+            form_.Dialogs().ShowMessage(
+                &form_, Name(number) + " was not written: the drive now holds " +
+                            Shown(number, result->driveText) + ", not " + Shown(number, expected) +
+                            " as after the change.");
+            return;
+        }
+      }),
+      madeIn);
+}
+
+void HistoryCommands::SelectRowOf(std::uint16_t number) {
+  if (form_.ShownSheet() != number / 100) return;
+  const std::span<const CatalogueRow> rows = SheetRows(number / 100);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].number == number) {
+      form_.grdPnxxxSheet()->setCurrentCell(static_cast<int>(i) + 1, kValueColumn);
+    }
+  }
 }
 
 void HistoryCommands::DriveRestarted() {

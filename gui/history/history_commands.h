@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/connection_epoch.h"
+
 namespace qalt {
 
 class TMainForm;
@@ -14,7 +16,9 @@ class HistoryCommands {
  public:
   explicit HistoryCommands(TMainForm& form);
 
-  // Writes back the value the last accepted edit replaced; asks nothing.
+  // Writes back the value the last accepted edit replaced; asks nothing. Like Redo, it writes
+  // only while the drive still holds the value the edit left (read first), and only to the
+  // drive of the connection the edit was made over.
   void Undo();
   // Makes the last undone edit again.
   void Redo();
@@ -26,8 +30,11 @@ class HistoryCommands {
   QString RestartCountText() const;
 
  private:
-  void Write(std::uint16_t number, const std::string& valueText, const char* cause,
-             const QString& what);
+  // Writes `valueText` over `expected`; `verb` says what was done ("set back", "set again").
+  void Write(std::uint16_t number, const std::string& expected, const std::string& valueText,
+             ConnectionEpoch madeIn, const char* cause, const QString& verb);
+  // Puts the grid on the parameter's row when its sheet is on screen.
+  void SelectRowOf(std::uint16_t number);
 
   TMainForm& form_;
 };

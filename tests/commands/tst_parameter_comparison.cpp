@@ -30,6 +30,15 @@ QStringList Described(const ParameterComparison& comparison) {
   return described;
 }
 
+// The frames the simulated drive took in, without their carriage returns.
+QStringList FramesOf(const DriveSimulator& drive) {
+  QStringList frames;
+  for (const ReceivedFrame& received : drive.ReceivedFrames()) {
+    frames << QString::fromStdString(received.frame).trimmed();
+  }
+  return frames;
+}
+
 }  // namespace
 
 class TestParameterComparison : public QObject {
@@ -43,6 +52,8 @@ class TestParameterComparison : public QObject {
   void writesChosenValuesInAscendingOrder();
   void refusalStopsTheWritesAndIsNamed_data();
   void refusalStopsTheWritesAndIsNamed();
+  void valueTheDriveChangedStopsTheWrites_data();
+  void valueTheDriveChangedStopsTheWrites();
 };
 
 void TestParameterComparison::showsValueTextsAsTheirSheet_data() {
@@ -125,11 +136,14 @@ void TestParameterComparison::comparesWhatAnUploadWouldWrite() {
 
 void TestParameterComparison::writesChosenValuesInAscendingOrder() {
   test::SimLinkRig rig;
-  const ValueTexts chosen{{304, "F448"}, {100, "05DC"}};
+  const ChosenWrites chosen{{304, {"0064", "F448"}}, {100, {"0190", "05DC"}}};
   SelectedWritesResult result;
   WriteSelectedValues(rig.link, rig.store, chosen, result);
   QCOMPARE(result.written, (std::vector<std::uint16_t>{100, 304}));
   QVERIFY(!result.refused);
+  QVERIFY(!result.changed);
+  // Each write after a read of its parameter.
+  QCOMPARE(FramesOf(rig.drive), (QStringList{":P100????", ":P10005DC", ":P304????", ":P304F448"}));
   QCOMPARE(rig.drive.ValueText(100), std::string("05DC"));
   QCOMPARE(rig.drive.ValueText(304), std::string("F448"));
   // Stored as the drive's: a sheet shows it, and Save may write it.
@@ -157,12 +171,61 @@ void TestParameterComparison::refusalStopsTheWritesAndIsNamed() {
   rig.drive.Faults().refuseWrites = {std::uint16_t(refused)};
   const std::string before = rig.drive.ValueText(511);
   SelectedWritesResult result;
-  WriteSelectedValues(rig.link, rig.store, {{100, "05DC"}, {304, "F448"}, {511, "0001"}}, result);
+  WriteSelectedValues(rig.link, rig.store,
+                      {{100, {"0190", "05DC"}}, {304, {"0064", "F448"}}, {511, {before, "0001"}}},
+                      result);
   QCOMPARE(result.refused, std::optional<std::uint16_t>(refused));
-  QCOMPARE(QString::fromStdString(SelectedRefusalMessage(result)), message);
+  QCOMPARE(QString::fromStdString(SelectedStopMessage(result)), message);
   // Nothing after the refusal reached the drive.
   QCOMPARE(rig.drive.ValueText(511), before);
   QVERIFY(rig.store.Text(511).empty());
+}
+
+void TestParameterComparison::valueTheDriveChangedStopsTheWrites_data() {
+  QTest::addColumn<int>("changed");
+  QTest::addColumn<QString>("holds");
+  QTest::addColumn<QStringList>("frames");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("first, a signed value")
+      << 304 << "F830" << QStringList{":P304????"}
+      << "Pn304 was not written: the drive now holds -2000, not 100 as the comparison showed. "
+         "The writes stopped there: no parameter was written.";
+  QTest::newRow("after a write, a digit-coded value")
+      << 512 << "0A10" << QStringList{":P304????", ":P304F448", ":P512????"}
+      << "Pn512 was not written: the drive now holds 0A-10, not 00-00 as the comparison showed. "
+         "The writes stopped there: Pn304 was written, Pn512 and the ones after it were not.";
+  QTest::newRow("the drive lacks it now")
+      << 304 << "None" << QStringList{":P304????"}
+      << "Pn304 was not written: the drive now holds None, not 100 as the comparison showed. The "
+         "writes stopped there: no parameter was written.";
+}
+
+void TestParameterComparison::valueTheDriveChangedStopsTheWrites() {
+  QFETCH(int, changed);
+  QFETCH(QString, holds);
+  QFETCH(QStringList, frames);
+  QFETCH(QString, message);
+  test::SimLinkRig rig;
+  rig.drive.SetValueText(512, "0000");
+  rig.drive.SetValueText(605, "0000");
+  const ChosenWrites chosen{
+      {605, {"0000", "0001"}}, {304, {"0064", "F448"}}, {512, {"0000", "0102"}}};
+  const auto number = std::uint16_t(changed);
+  if (holds == "None") {
+    rig.drive.Faults().missing = {number};
+  } else {
+    rig.drive.SetValueText(number, holds.toStdString());
+  }
+  SelectedWritesResult result;
+  WriteSelectedValues(rig.link, rig.store, chosen, result);
+  QCOMPARE(result.changed, std::optional<std::uint16_t>(number));
+  QCOMPARE(QString::fromStdString(result.changedText), holds);
+  QVERIFY(!result.refused);
+  QCOMPARE(QString::fromStdString(SelectedStopMessage(result)), message);
+  QCOMPARE(FramesOf(rig.drive), frames);
+  // The drive keeps its own value, and the store shows it as the drive's.
+  QCOMPARE(QString::fromStdString(rig.store.Text(number)), holds);
+  QCOMPARE(rig.drive.ValueText(605), std::string("0000"));
 }
 
 }  // namespace qalt

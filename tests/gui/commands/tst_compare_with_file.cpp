@@ -7,6 +7,8 @@
 #include "gui/commands/compare_form.h"
 #include "gui/commands/progress_form.h"
 #include "gui/history/write_history.h"
+#include "gui/link/comm_form.h"
+#include "serial/port_factory.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
 
@@ -42,6 +44,15 @@ QStringList WriteFramesOf(const DriveSimulator& drive) {
   return frames;
 }
 
+// Every frame the drive took in, reads included, without its carriage return.
+QStringList FramesOf(const DriveSimulator& drive) {
+  QStringList frames;
+  for (const ReceivedFrame& received : drive.ReceivedFrames()) {
+    frames << QString::fromStdString(received.frame).trimmed();
+  }
+  return frames;
+}
+
 // A rig showing the drive's sheets, and File > Compare with File... chosen on `content`.
 struct CompareRig {
   QTemporaryDir folder;
@@ -71,6 +82,12 @@ class TestCompareWithFile : public QObject {
   void filterNarrowsTheRows_data();
   void filterNarrowsTheRows();
   void badFileIsRefusedBeforeAnyRead();
+  void onlyCheckedRowsTheFilterShowsAreWritten_data();
+  void onlyCheckedRowsTheFilterShowsAreWritten();
+  void newConnectionMakesTheComparisonStale_data();
+  void newConnectionMakesTheComparisonStale();
+  void connectionMadeWhileTheWriteWaitedStopsIt();
+  void valueTheDriveChangedSinceTheComparisonIsNotWritten();
 };
 
 void TestCompareWithFile::showsTheDifferencesInTheirSheetForms() {
@@ -136,7 +153,7 @@ void TestCompareWithFile::writesWaitForADrive() {
   QVERIFY(compare.rig.drive.ReceivedFrames().empty());
   QVERIFY(compare.rig.MainForm.StatusBar1()->currentMessage().startsWith(
       "Write selected to drive was not started: no drive is connected"));
-  QCOMPARE(compare.form.CheckedValues().size(), std::size_t{1});
+  QCOMPARE(compare.form.Chosen().size(), std::size_t{1});
 }
 
 void TestCompareWithFile::identicalDriveAndFileSaySoInOneLine() {
@@ -184,6 +201,159 @@ void TestCompareWithFile::badFileIsRefusedBeforeAnyRead() {
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(rig.dialogs.errors[0].contains("\"P10100G1\""));
   QVERIFY(!rig.MainForm.Comparing()->Form()->isVisible());
+}
+
+void TestCompareWithFile::onlyCheckedRowsTheFilterShowsAreWritten_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("frames");
+  QTest::addColumn<QString>("summary");
+  QTest::newRow("no filter") << ""
+                             << "Write 2 selected to drive"
+                             << QStringList{":P000????", ":P0000171", ":P304????", ":P304F448"}
+                             << "3 of 4 compared parameters differ between the drive and "
+                                "setup.qalt; 2 checked.";
+  QTest::newRow("the filter hides Pn000")
+      << "304"
+      << "Write 1 selected to drive" << QStringList{":P304????", ":P304F448"}
+      << "3 of 4 compared parameters differ between the drive and setup.qalt; 2 checked. 1 of "
+         "them hidden by the filter, and not written.";
+  QTest::newRow("the filter hides both")
+      << "pn1"
+      << "Write selected to drive" << QStringList{}
+      << "3 of 4 compared parameters differ between the drive and setup.qalt; 2 checked. 2 of "
+         "them hidden by the filter, and not written.";
+}
+
+void TestCompareWithFile::onlyCheckedRowsTheFilterShowsAreWritten() {
+  QFETCH(QString, filter);
+  QFETCH(QString, button);
+  QFETCH(QStringList, frames);
+  QFETCH(QString, summary);
+  CompareRig compare(kThreeDiffer);
+  compare.rig.MainForm.SetDisplayLanguage(0);
+  QCOMPARE(compare.form.btnWriteSelected->text(), QString("Write selected to drive"));
+  compare.form.SetChecked(0, true);
+  QCOMPARE(compare.form.btnWriteSelected->text(), QString("Write 1 selected to drive"));
+  compare.form.SetChecked(304, true);
+  QTest::keyClicks(compare.form.filter, filter);
+  QCOMPARE(compare.form.btnWriteSelected->text(), button);
+  QCOMPARE(compare.form.btnWriteSelected->isEnabled(), !frames.isEmpty());
+  QCOMPARE(compare.form.summary->text(), summary);
+  compare.rig.drive.ClearReceivedFrames();
+  compare.form.btnWriteSelected->click();
+  QCOMPARE(FramesOf(compare.rig.drive), frames);
+  QCOMPARE(compare.rig.drive.ValueText(0), std::string(frames.size() == 4 ? "0171" : "0071"));
+  QVERIFY(compare.rig.dialogs.errors.isEmpty());
+  // Clearing the filter shows the hidden rows, and the button counts them again.
+  compare.form.filter->clear();
+  if (frames.isEmpty()) {
+    QCOMPARE(compare.form.btnWriteSelected->text(), QString("Write 2 selected to drive"));
+    QVERIFY(compare.form.btnWriteSelected->isEnabled());
+  }
+}
+
+void TestCompareWithFile::newConnectionMakesTheComparisonStale_data() {
+  QTest::addColumn<bool>("reconnection");
+  QTest::newRow("File > Connect...") << false;
+  QTest::newRow("the lost connection back") << true;
+}
+
+void TestCompareWithFile::newConnectionMakesTheComparisonStale() {
+  QFETCH(bool, reconnection);
+  CompareRig compare(kThreeDiffer);
+  test::GuiRig& rig = compare.rig;
+  compare.form.SetChecked(304, true);
+  QVERIFY(compare.form.btnWriteSelected->isEnabled());
+  const ChosenWrites chosen = compare.form.Chosen();
+  if (reconnection) {
+    rig.port->Disconnect();
+    rig.absentPorts.insert(PortNameForComNumber(1));
+    rig.MainForm.Connection().CheckPortNow();
+    rig.absentPorts.clear();
+    rig.MainForm.Connection().RetryNow();
+    QCOMPARE(rig.MainForm.Note(), QString("Reconnected"));
+  } else {
+    rig.MainForm.Connect1()->trigger();
+    rig.MainForm.CommForm()->btnDemo->click();
+    QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  }
+  QVERIFY(!compare.form.btnWriteSelected->isEnabled());
+  QCOMPARE(compare.form.findChild<QLabel*>("Note")->text(),
+           QString("The drive was connected again; compare again before writing."));
+  // Not even a write asked for without the button goes out.
+  rig.drive.ClearReceivedFrames();
+  compare.form.btnWriteSelected->click();
+  rig.MainForm.Comparing()->WriteSelected(chosen);
+  QCOMPARE(WriteFramesOf(rig.drive), QStringList{});
+  QCOMPARE(rig.drive.ValueText(304), std::string("0064"));
+  QVERIFY2(rig.MainForm.StatusBar1()->currentMessage().startsWith(
+               "Write selected to drive was not started: the drive was connected again"),
+           qPrintable(rig.MainForm.StatusBar1()->currentMessage()));
+  QVERIFY(rig.dialogs.errors.isEmpty());
+
+  // Comparing again reads this drive and clears the mark.
+  rig.dialogs.filesToOpen << compare.folder.filePath("setup.qalt");
+  rig.MainForm.CompareWithFile()->trigger();
+  QVERIFY(compare.form.findChild<QLabel*>("Note")->text().isEmpty());
+  compare.form.SetChecked(304, true);
+  QVERIFY(compare.form.btnWriteSelected->isEnabled());
+  rig.drive.ClearReceivedFrames();
+  compare.form.btnWriteSelected->click();
+  QCOMPARE(WriteFramesOf(rig.drive), QStringList{":P304F448"});
+}
+
+// Connect pressed while the monitor polls, then the write: both wait for the poll, the connection
+// is made first, and the write chosen from the comparison before it does not run.
+void TestCompareWithFile::connectionMadeWhileTheWriteWaitedStopsIt() {
+  CompareRig compare(kThreeDiffer);
+  test::GuiRig& rig = compare.rig;
+  compare.form.SetChecked(304, true);
+  rig.MainForm.Online_Monitor()->trigger();
+  rig.MainForm.Connect1()->trigger();
+  bool pressed = false;
+  rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
+    if (pressed || !rig.MainForm.DriveBusy()) return;
+    pressed = true;
+    rig.MainForm.CommForm()->btnDemo->click();
+    QVERIFY(compare.form.btnWriteSelected->isEnabled());
+    compare.form.btnWriteSelected->click();
+  });
+  rig.drive.ClearReceivedFrames();
+
+  rig.MainForm.Timer1Timer();
+
+  QVERIFY(pressed);
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QCOMPARE(WriteFramesOf(rig.drive), QStringList{});
+  QCOMPARE(rig.drive.ValueText(304), std::string("0064"));
+  QVERIFY(!compare.form.btnWriteSelected->isEnabled());
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestCompareWithFile::valueTheDriveChangedSinceTheComparisonIsNotWritten() {
+  CompareRig compare(kThreeDiffer);
+  test::GuiRig& rig = compare.rig;
+  rig.MainForm.SetDisplayLanguage(0);
+  for (const std::uint16_t number : {0, 100, 304}) compare.form.SetChecked(number, true);
+  // Set at the drive's keypad after the comparison read it: -2000.
+  rig.drive.SetValueText(304, "F830");
+  rig.drive.ClearReceivedFrames();
+
+  compare.form.btnWriteSelected->click();
+
+  QCOMPARE(FramesOf(rig.drive),
+           (QStringList{":P000????", ":P0000171", ":P100????", ":P10005DC", ":P304????"}));
+  QCOMPARE(rig.drive.ValueText(304), std::string("F830"));
+  const QString message =
+      "Pn304 was not written: the drive now holds -2000, not 100 as the comparison showed. The "
+      "writes stopped there: Pn000, Pn100 were written, Pn304 and the ones after it were not.";
+  QCOMPARE(rig.dialogs.errors, QStringList{message});
+  QCOMPARE(compare.form.findChild<QLabel*>("Note")->text(), message);
+  // The comparison shows what the drive holds now.
+  QCOMPARE(RowsOf(compare.form), QStringList{"Pn304 | Internal speed 1 | RPM | -2000 | -3000"});
+  // Only the writes are journalled: the reads before them are not changes.
+  QCOMPARE(rig.MainForm.History().Records().size(), std::size_t{2});
 }
 
 }  // namespace qalt
