@@ -55,7 +55,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   progress_->ShowOver(form_);
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
   auto read = std::make_shared<ValueStore>();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Comparing",
       [read](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
@@ -100,7 +100,7 @@ void CompareCommands::WriteSelected(const ValueTexts& chosen) {
 void CompareCommands::StartWrites(const ValueTexts& chosen) {
   window_->btnWriteSelected->setEnabled(false);
   auto result = std::make_shared<SelectedWritesResult>();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Writing the selected parameters",
       [chosen, result](SessionLink& drive, ValueStore& store) {
         drive.history.SetCause(kCauseCompare);

@@ -46,7 +46,7 @@ void HistoryCommands::Redo() {
 void HistoryCommands::Write(std::uint16_t number, const std::string& valueText, const char* cause,
                             const QString& what) {
   auto accepted = std::make_shared<bool>(false);
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       what + " " + Name(number),
       [number, valueText, cause, accepted](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
