@@ -27,9 +27,6 @@ using test::RowOf;
 using test::ShowSheetOf;
 using test::StartEntry;
 
-// Differs from the simulated drive in Pn100 (1500 against 400).
-const QByteArray kPn100Differs = "P0000071\r\nP10005DC\r\n";
-
 // The writes the drive took in from frame `first` on, without their carriage returns.
 QStringList WritesFrom(const GuiRig& rig, std::size_t first) {
   QStringList writes;
@@ -88,68 +85,66 @@ class TestRedrawDuringEntry : public QObject {
 };
 
 void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse_data() {
-  QTest::addColumn<QString>("job");        // what the user chooses, and the job's caption
-  QTest::addColumn<QString>("jobWrites");  // the frames the job itself writes begin so
-  QTest::addColumn<bool>("enterDuring");   // Enter while the job runs, or once it has ended
-  const struct {
-    const char* job;
-    const char* jobWrites;
-  } jobs[] = {
-      {"Reading the drive's settings", ""},
-      {"Reading Pn2xx", ""},
-      {"Reading Pn1xx again", ""},
-      {"Undoing Pn105", ":P105"},
-      {"Redoing Pn105", ":P105"},
-      {"Comparing", ""},
-      {"Writing the selected parameters", ":P100"},
-  };
-  for (const auto& row : jobs) {
+  QTest::addColumn<QString>("job");       // the caption of the job the user starts
+  QTest::addColumn<bool>("enterDuring");  // 20 and Enter while the job runs, or 2 while it runs
+                                          // and 0 and Enter once it has ended
+  // Jobs that draw Pn1xx again change what Pn106's row shows, as an editor there would see it.
+  for (const char* job :
+       {"Reading the drive's settings", "Reading Pn2xx", "Reading Pn1xx again", "Undoing Pn106",
+        "Redoing Pn106", "Comparing", "Writing the selected parameters"}) {
     for (const bool enterDuring : {true, false}) {
-      QTest::addRow("%s, Enter %s", row.job, enterDuring ? "during it" : "after it")
-          << row.job << row.jobWrites << enterDuring;
+      QTest::addRow("%s, %s", job, enterDuring ? "Enter during it" : "typing on after it")
+          << job << enterDuring;
     }
   }
 }
 
 // Sheet Pn1xx on screen. The user starts the job, and while it runs clicks Pn106's Value cell,
-// presses Enter and types 20; then Enter, while it runs or after. Whatever the job drew, the
-// drive gets no value but the job's own, and at most Pn106 = 20.
+// presses Enter and types 20 and Enter; or types 2 and, the job ended, 0 and Enter. Whatever the
+// job drew, the drive gets the job's own writes and at most Pn106 = 20 besides.
 void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
   QFETCH(QString, job);
-  QFETCH(QString, jobWrites);
   QFETCH(bool, enterDuring);
   GuiRig rig;
   rig.ConnectAndShowSettings();
   ShowSheetOf(rig, 100);
   QTemporaryDir folder;
   const QString file = folder.filePath("setup.qalt");
-  test::WriteBytes(file, kPn100Differs);
+  // Differs from the drive in Pn106 (40), which Write selected writes.
+  test::WriteBytes(file, "P0000071\r\nP1060028\r\n");
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   TCompareForm& compareForm = *rig.MainForm.Comparing()->Form();
+  const QString pn106 = QString::fromStdString(rig.drive.ValueText(106));
+  QStringList jobWrites;
 
-  if (job.startsWith("Undoing") || job.startsWith("Redoing")) {
-    QVERIFY(test::EnterValue(rig, 105, "500"));
-    if (job.startsWith("Redoing")) rig.MainForm.Undo1()->trigger();
-  } else if (job.startsWith("Reading Pn1xx again")) {
+  if (job == "Undoing Pn106" || job == "Redoing Pn106") {
+    QVERIFY(test::EnterValue(rig, 106, "50"));
+    if (job == "Redoing Pn106") rig.MainForm.Undo1()->trigger();
+    jobWrites << (job == "Undoing Pn106" ? ":P106" + pn106 : ":P1060032");
+  } else if (job == "Reading Pn1xx again") {
     rig.port->Disconnect();
     rig.absentPorts.insert(PortNameForComNumber(1));
     rig.MainForm.Connection().CheckPortNow();
     rig.absentPorts.clear();
+    rig.drive.SetValueText(106, "0028");  // changed at the drive while it was away
+  } else if (job == "Comparing") {
+    rig.drive.SetValueText(106, "0032");  // changed at the drive's own keypad
   } else if (job == "Writing the selected parameters") {
     rig.dialogs.filesToOpen << file;
     rig.MainForm.CompareWithFile()->trigger();
-    compareForm.SetChecked(100, true);
+    compareForm.SetChecked(106, true);
+    jobWrites << ":P1060028";
   }
   grid->setCurrentCell(1, 1);
   const std::size_t first = rig.drive.ReceivedFrames().size();
   bool typed = false;
   // While the job exchanges frames with the drive, as a user's clicks and keys come.
   rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
-    if (typed || !rig.MainForm.Session().CurrentJob().startsWith(job)) return;
+    if (typed || rig.MainForm.Session().CurrentJob() != job) return;
     typed = true;
     ClickCell(grid, 3, RowOf(106));
     QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
-    QTest::keyClicks(KeyTarget(rig), "20");
+    QTest::keyClicks(KeyTarget(rig), enterDuring ? "20" : "2");
     if (enterDuring) QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
   });
 
@@ -159,9 +154,9 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
     rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   } else if (job == "Reading Pn1xx again") {
     rig.MainForm.Connection().RetryNow();
-  } else if (job.startsWith("Undoing")) {
+  } else if (job == "Undoing Pn106") {
     rig.MainForm.Undo1()->trigger();
-  } else if (job.startsWith("Redoing")) {
+  } else if (job == "Redoing Pn106") {
     rig.MainForm.Redo1()->trigger();
   } else if (job == "Comparing") {
     rig.dialogs.filesToOpen << file;
@@ -170,13 +165,16 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
     compareForm.btnWriteSelected->click();
   }
   rig.drive.OnFrameReceived(nullptr);
-  if (!enterDuring) QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
+  if (!enterDuring) {
+    QTest::keyClicks(KeyTarget(rig), "0");
+    QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
+  }
 
   QVERIFY(typed);
-  for (const QString& write : WritesFrom(rig, first)) {
-    QVERIFY2(write == ":P1060014" || (!jobWrites.isEmpty() && write.startsWith(jobWrites)),
-             qPrintable(write));
-  }
+  QStringList others = WritesFrom(rig, first);
+  for (const QString& write : jobWrites) QVERIFY2(others.removeOne(write), qPrintable(write));
+  others.removeOne(":P1060014");
+  QVERIFY2(others.isEmpty(), qPrintable(others.join(" ")));
   for (const std::uint16_t number : {106, 206}) {
     QCOMPARE(rig.context.Values.PendingWriteMark(number), std::uint8_t{0});
   }
@@ -189,6 +187,7 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
 void TestRedrawDuringEntry::textForARowNoLongerShownIsDropped() {
   GuiRig rig;
   rig.ConnectAndShowSettings();
+  ShowSheetOf(rig, 200);
   ShowSheetOf(rig, 100);
   QLineEdit* editor = StartEntry(rig, 106);
   QVERIFY(editor);
