@@ -112,24 +112,42 @@ std::string ShownValue(std::uint16_t number, const std::string& valueText) {
   }
 }
 
-void FillSheet(std::uint16_t sheet, const ValueStore& store, std::int32_t language,
-               CellSink& grid) {
+std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& store,
+                                       std::int32_t language, CellSink& grid) {
   PrepareSheetGrid(sheet, language, grid);
   const std::span<const CatalogueRow> rows = SheetRows(sheet);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string_view description = language == 0 ? rows[i].english : rows[i].chinese;
     grid.SetCell(kDescription, static_cast<int>(i) + 1, std::string(description));
   }
+  std::vector<UnreadableValue> unreadable;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const CatalogueRow& row = rows[i];
     const int r = static_cast<int>(i) + 1;
     grid.SetCell(kNumber, r, ParameterName(row.number));
     grid.SetCell(kControlMode, r, std::string(row.controlMode));
-    grid.SetCell(kValue, r, RenderValue(row, static_cast<int>(i), store));
+    std::string value;
+    try {
+      value = RenderValue(row, static_cast<int>(i), store);
+    } catch (const ConversionError&) {
+      value = store.Text(row.number);
+      unreadable.push_back({r, row.number, value});
+    }
+    grid.SetCell(kValue, r, value);
     grid.SetCell(kUnit, r, std::string(row.unit));
     grid.SetCell(kMin, r, RenderLimit(row, LimitBound::Min, store.RuntimeLimits));
     grid.SetCell(kMax, r, RenderLimit(row, LimitBound::Max, store.RuntimeLimits));
   }
+  return unreadable;
+}
+
+std::string UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable) {
+  std::string message;
+  for (const UnreadableValue& value : unreadable) {
+    if (!message.empty()) message += '\n';
+    message += ParameterName(value.number) + ": " + ConversionError(value.text).what();
+  }
+  return message;
 }
 
 }  // namespace qalt

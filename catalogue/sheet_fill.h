@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue_row.h"
 #include "catalogue/cell_sink.h"
@@ -15,11 +16,25 @@ std::string SheetHeader(int column, std::int32_t language);
 // Shapes the grid for a sheet and writes its header row in the language (0 English, 1 Chinese).
 void PrepareSheetGrid(std::uint16_t sheet, std::int32_t language, CellSink& grid);
 
-// Writes every row of the sheet from the catalogue and the value store, cell by cell. A value
-// text that cannot be read stops the fill at that cell with ConversionError: the cells not yet
-// written keep what they held. "None", the drive's word for a parameter it lacks, is shown as it
-// is.
-void FillSheet(std::uint16_t sheet, const ValueStore& store, std::int32_t language, CellSink& grid);
+// A Value cell whose text in the store cannot be read as its parameter's value.
+struct UnreadableValue {
+  int row;  // the grid row, from 1
+  std::uint16_t number;
+  std::string text;  // what the drive sent, which the cell shows as it came
+
+  bool operator==(const UnreadableValue&) const = default;
+};
+
+// Writes every row of the sheet from the catalogue and the value store, cell by cell, so that
+// the grid never shows rows of two sheets. A value text that cannot be read is shown as it came
+// and returned, in row order; "None", the drive's word for a parameter it lacks, is shown as it
+// is and is not counted.
+std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& store,
+                                       std::int32_t language, CellSink& grid);
+
+// The message that names the values a fill could not read, one line each
+// ("Pn201: '0G12' is not a valid integer value").
+std::string UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable);
 
 // The Value cell of a row; `ordinal` is the row's place in its sheet from 0.
 std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& store);

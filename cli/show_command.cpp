@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
@@ -14,6 +15,7 @@
 #include "core/option_reader.h"
 #include "core/shared_state.h"
 #include "editing/sheet_refresh.h"
+#include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
@@ -80,7 +82,10 @@ void PrintSheets(const ShowOptions& options, const std::vector<int>& sheets,
   for (const int sheet : sheets) {
     read(sheet);
     TextGrid grid;
-    FillSheet(static_cast<std::uint16_t>(sheet), store, options.language, grid);
+    const std::vector<UnreadableValue> unreadable =
+        FillSheet(static_cast<std::uint16_t>(sheet), store, options.language, grid);
+    // A table with a value that is no number is not printed: the failure names it.
+    if (!unreadable.empty()) throw ConversionError(unreadable.front().text);
     std::vector<std::vector<std::string>> rows;
     for (int row = 0; row < grid.RowCount(); ++row) rows.push_back(grid.Row(row));
     if (!first) out << '\n';

@@ -379,20 +379,26 @@ void TMainForm::ConnectGridEvents() {
   grid.OnSetEditText = [this, &editing](int col, int row, const QString& text) {
     RunReportingErrors(dialogs_, this, [&] { editing.grdPnxxxSheetSetEditText(col, row, text); });
   };
-  grid.OnEntryStarted = [&editing] { editing.ForgetEntry(); };
+  grid.OnEntryStarted = [&editing](int col, int row) { editing.EntryStarted(col, row); };
   grid.OnEntryEnded = [&editing] { editing.ForgetEntry(); };
   grid.OnEntryEdited = [&editing] { editing.EntryEdited(); };
 }
 
 void TMainForm::ShowSheet(std::uint16_t sheet) {
-  PmDataForm()->FillSheet(sheet);
-  Editing()->ShowValueMarks(sheet);
+  // An open entry is dropped, never carried over to the rows drawn now.
+  grdPnxxxSheet()->DropEntry();
+  std::vector<UnreadableValue> unreadable = PmDataForm()->FillSheet(sheet);
   shownSheet_ = sheet;
+  const QString message = QString::fromStdString(UnreadableValuesMessage(unreadable));
+  Editing()->SheetShown(sheet, std::move(unreadable));
   // The current cell may be the same one on a different parameter: decide its editing afresh.
   grdPnxxxSheet()->SelectCurrentCellAgain();
+  // Said once the window shows the whole sheet, with the replies as they came.
+  if (!message.isEmpty()) dialogs_.ShowError(this, message);
 }
 
 std::vector<std::string> TMainForm::ShowMonitorPage(int page) {
+  grdPnxxxSheet()->DropEntry();
   std::vector<std::string> unreadable = PmDataForm()->FillMonitorSheet(page);
   shownSheet_ = kNoSheet;
   return unreadable;

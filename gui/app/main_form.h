@@ -114,9 +114,12 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const override { return shownSheet_; }
-  // Fills the grid with a sheet and marks the values the drive has not accepted yet.
+  // Draws the grid anew with a whole sheet, after dropping an open entry, and marks the values
+  // the drive has not accepted yet. A value the drive sent that is no number shows as it came,
+  // marked, and the error box names it.
   void ShowSheet(std::uint16_t sheet);
-  // Fills the grid with a monitor page; returns the item texts it could not read.
+  // Draws the grid anew with a monitor page, after dropping an open entry; returns the item
+  // texts it could not read.
   std::vector<std::string> ShowMonitorPage(int page);
   // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
   void SelectTabOfShownSheet();

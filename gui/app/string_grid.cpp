@@ -35,7 +35,11 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   setItemDelegate(delegate);
   connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { EndEntry(); });
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    carriedOver_ = false;
     if (OnSelectCell && row >= 0 && col >= 0) OnSelectCell(col, row);
+  });
+  connect(this, &QTableWidget::cellPressed, this, [this](int row, int col) {
+    if (row == currentRow() && col == currentColumn()) CellChosen();
   });
 }
 
@@ -76,24 +80,36 @@ QString StringGrid::Cell(int col, int row) const {
 
 void StringGrid::SetEditing(bool editing) {
   if (!editing) DropEntry();
-  setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::AnyKeyPressed
-                          : QAbstractItemView::NoEditTriggers);
+  EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+  if (editing) {
+    triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
+    if (!carriedOver_) triggers |= QAbstractItemView::AnyKeyPressed;
+  }
+  setEditTriggers(triggers);
+}
+
+void StringGrid::CellChosen() {
+  if (!carriedOver_) return;
+  carriedOver_ = false;
+  if (Editing()) SetEditing(true);
 }
 
 void StringGrid::DropEntry() {
   if (!EntryOpen()) return;
-  if (QWidget* editor = indexWidget(currentIndex())) {
+  const QModelIndex cell = entryCell_.isValid() ? QModelIndex(entryCell_) : currentIndex();
+  if (QWidget* editor = indexWidget(cell)) {
     closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
   }
   EndEntry();
 }
 
 void StringGrid::EndEntry() {
+  entryCell_ = QPersistentModelIndex();
   if (OnEntryEnded) OnEntryEnded();
 }
 
 void StringGrid::SelectCurrentCellAgain() {
+  carriedOver_ = true;
   if (OnSelectCell && currentRow() >= 0 && currentColumn() >= 0) {
     OnSelectCell(currentColumn(), currentRow());
   }
@@ -168,7 +184,9 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
       if (grid->OnEntryEdited) grid->OnEntryEdited();
     });
   }
-  if (grid_.OnEntryStarted) grid_.OnEntryStarted();
+  grid_.entryCell_ = index;
+  grid_.CellChosen();
+  if (grid_.OnEntryStarted) grid_.OnEntryStarted(index.column(), index.row());
   return editor;
 }
 

@@ -30,7 +30,7 @@ class StringGrid : public QTableWidget, public CellSink {
   // was: an entry counts only when the user confirmed it.
   std::function<void(int col, int row, const QString& text)> OnSetEditText;
   // An editor opened on a cell, and later closed however it closed: one entry begins and ends.
-  std::function<void()> OnEntryStarted;
+  std::function<void(int col, int row)> OnEntryStarted;
   std::function<void()> OnEntryEnded;
   // The user changed the editor's text by any means: typing, deleting, pasting.
   std::function<void()> OnEntryEdited;
@@ -48,14 +48,17 @@ class StringGrid : public QTableWidget, public CellSink {
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }
 
-  // Whether the selected cell opens an editor; off drops an entry that is open.
+  // Whether the selected cell opens an editor; off drops an entry that is open. On a cell the
+  // grid was drawn anew under, only Enter, F2 or a double click opens it, not a typed character,
+  // which may have been meant for the row the cell showed before; once the user clicks the cell
+  // or opens its editor, typing opens it again.
   bool Editing() const { return editTriggers() != QAbstractItemView::NoEditTriggers; }
   void SetEditing(bool editing);
   // Closes an open editor without delivering its text; the cell keeps what it showed.
   void DropEntry();
   bool EntryOpen() const { return state() == QAbstractItemView::EditingState; }
-  // Runs OnSelectCell for the current cell, as if the user had just selected it: after the
-  // grid was filled anew the cell may be the same while what it shows is not.
+  // Runs OnSelectCell for the current cell after the grid was filled anew: the cell may be the
+  // same while what it shows is not.
   void SelectCurrentCellAgain();
 
   // Makes a cell stand out, with a note on hovering; an empty note takes the mark away.
@@ -69,6 +72,9 @@ class StringGrid : public QTableWidget, public CellSink {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Typed digits never move the selection to a cell that starts with them: in a grid of numbers
+  // that jump only surprises, most of all while no editor may open.
+  void keyboardSearch(const QString&) override {}
 
  private:
   friend class CellEditorDelegate;
@@ -80,9 +86,15 @@ class StringGrid : public QTableWidget, public CellSink {
   // a character of their own (Delete, arrows, Home, Ctrl+V) are not the filter's business.
   bool FilterKey(const QKeyEvent* event);
   void EndEntry();
+  // The user chose the current cell again (a click on it, its editor opened): typing opens it.
+  void CellChosen();
 
   int fixedCols_ = 0;
   int fixedRows_ = 0;
+  // The cell of the open editor, which DropEntry closes even when the current cell moved.
+  QPersistentModelIndex entryCell_;
+  // The current cell was carried over a new fill and not chosen since.
+  bool carriedOver_ = false;
 };
 
 // The in-place editor of a StringGrid: a line edit with the cell's mask, which hands every key

@@ -13,8 +13,8 @@ TPmDataForm::TPmDataForm(const ValueStore& store, const std::int32_t& language, 
   setWindowTitle("PmDataForm");
 }
 
-void TPmDataForm::FillSheet(std::uint16_t sheet) {
-  qalt::FillSheet(sheet, store_, language_, grid_);
+std::vector<UnreadableValue> TPmDataForm::FillSheet(std::uint16_t sheet) {
+  return qalt::FillSheet(sheet, store_, language_, grid_);
 }
 
 std::vector<std::string> TPmDataForm::FillMonitorSheet(int page) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sheet_fill.h"
+
 namespace qalt {
 
 class CellSink;
@@ -18,7 +20,8 @@ class TPmDataForm final : public QWidget {
   // `language` is read at every fill: a switch shows at the next one.
   TPmDataForm(const ValueStore& store, const std::int32_t& language, CellSink& grid);
 
-  void FillSheet(std::uint16_t sheet);
+  // Writes the whole sheet; returns the Value cells that show a text that is no value.
+  std::vector<UnreadableValue> FillSheet(std::uint16_t sheet);
   // Writes a monitor page in the user's decimal notation; returns the item texts it could not
   // read.
   std::vector<std::string> FillMonitorSheet(int page);

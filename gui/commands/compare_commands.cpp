@@ -57,7 +57,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
   auto read = std::make_shared<ValueStore>();
   const ConnectionEpoch connection = form_.Session().Connection();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Comparing",
       [read](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
@@ -124,7 +124,7 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
   }
   window_->btnWriteSelected->setEnabled(false);
   auto result = std::make_shared<SelectedWritesResult>();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Writing the selected parameters",
       [chosen, result](SessionLink& drive, ValueStore& store) {
         // Each write reads its parameter first.

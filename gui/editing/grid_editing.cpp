@@ -1,5 +1,6 @@
 #include "gui/editing/grid_editing.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -18,6 +19,7 @@
 namespace qalt {
 namespace {
 
+constexpr int kNumberColumn = 0;
 constexpr int kValueColumn = 3;
 
 struct RowRange {
@@ -43,31 +45,89 @@ constexpr std::array<std::optional<RowRange>, 10> kEditableRows = {{
 
 constexpr char kNotAcceptedNote[] = "Not yet accepted by the drive";
 constexpr char kRestartNote[] = "Takes effect after the drive restarts";
+constexpr char kNotAValueNote[] = "The drive's reply is not a value";
 
 }  // namespace
 
 GridEditing::GridEditing(GridEditingHost& host) : host_(host) {}
 
 void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
-  StringGrid& grid = host_.Grid();
+  host_.Grid().SetEditing(OpensEditor(col, row));
+}
+
+bool GridEditing::OpensEditor(int col, int row) const {
   const SharedState& state = host_.State();
-  if (state.ParameterMode == 0 && state.MonitorMode == 1) {
-    grid.SetEditing(false);
-    return;
-  }
+  if (state.ParameterMode == 0 && state.MonitorMode == 1) return false;
+  // The rows are about to change under the editor; the job's end decides afresh.
+  if (RedrawPending()) return false;
   const std::uint16_t sheet = ShownSheet();
-  if (sheet > 9) return;
+  if (sheet > 9 || col != kValueColumn || ShowsUnreadableValue(sheet, row)) return false;
   const std::optional<RowRange> rows = kEditableRows[sheet];
-  grid.SetEditing(col == kValueColumn && rows && row >= rows->first && row <= rows->last);
+  return rows && row >= rows->first && row <= rows->last;
 }
 
 std::uint16_t GridEditing::ShownSheet() const {
   return host_.ShownSheet();
 }
 
+bool GridEditing::StartJobThatRedraws(const QString& what, DriveSession::StoreJob job,
+                                      DriveSession::Done done, ConnectionEpoch decidedIn) {
+  ++redrawingJobs_;
+  host_.Grid().SetEditing(false);
+  const bool started = host_.Session().StartOnStore(
+      what, std::move(job),
+      [this, done = std::move(done)](std::exception_ptr error) {
+        try {
+          done(error);
+        } catch (...) {
+          RedrawEnded();
+          throw;
+        }
+        RedrawEnded();
+      },
+      decidedIn);
+  if (!started) RedrawEnded();
+  return started;
+}
+
+void GridEditing::RedrawEnded() {
+  --redrawingJobs_;
+  // Whether the job drew the grid anew or failed before, the current cell's editing is decided
+  // by what the grid shows now.
+  host_.Grid().SelectCurrentCellAgain();
+}
+
+void GridEditing::SheetShown(std::uint16_t sheet, std::vector<UnreadableValue> unreadable) {
+  drawnSheet_ = sheet;
+  unreadable_ = std::move(unreadable);
+  ShowValueMarks(sheet);
+}
+
+bool GridEditing::ShowsUnreadableValue(std::uint16_t sheet, int row) const {
+  return sheet == drawnSheet_ &&
+         std::any_of(unreadable_.begin(), unreadable_.end(),
+                     [row](const UnreadableValue& value) { return value.row == row; });
+}
+
+void GridEditing::EntryStarted(int col, int row) {
+  ForgetEntry();
+  const std::uint16_t sheet = ShownSheet();
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  if (col != kValueColumn || row < 1 || static_cast<std::size_t>(row) > rows.size()) return;
+  entry_ = Entry{sheet, row, rows[static_cast<std::size_t>(row) - 1].number};
+}
+
 void GridEditing::ForgetEntry() {
   EditModified = 0;
   CommitRequested = 0;
+  entry_.reset();
+}
+
+bool GridEditing::StillShown(const Entry& entry, int col, int row) const {
+  return col == kValueColumn && row == entry.row && ShownSheet() == entry.sheet &&
+         host_.Grid().Cell(kNumberColumn, row) ==
+             QString::fromStdString(ParameterName(entry.number)) &&
+         !ShowsUnreadableValue(entry.sheet, row);
 }
 
 const ParameterRule* GridEditing::RuleOfRow(std::uint16_t sheet, int row) const {
@@ -103,18 +163,21 @@ bool GridEditing::grdPnxxxSheetKeyPress(QChar key) {
 void GridEditing::grdPnxxxSheetSetEditText(int col, int row, const QString& value) {
   if (CommitRequested != 1) return;
   CommitRequested = 0;
-  const std::uint16_t sheet = ShownSheet();
-  if (col == kValueColumn && sheet <= 9) CommitEntry(sheet, row, value);
-  RunWriteBack(sheet);
+  // A text for a parameter the grid no longer shows there is dropped without a word: the user
+  // confirmed it for that parameter, not for whatever the row shows now.
+  if (!entry_ || !StillShown(*entry_, col, row)) return;
+  const Entry entry = *entry_;
+  CommitEntry(entry, value);
+  RunWriteBack(entry.sheet);
 }
 
-void GridEditing::CommitEntry(std::uint16_t sheet, int row, const QString& value) {
-  const ParameterRule* rule = RuleOfRow(sheet, row);
+void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
+  const ParameterRule* rule = FindRule(entry.number);
   if (!rule) return;
   ValueStore& store = host_.Values();
   const EditVerdict verdict = CheckEdit(*rule, value.toStdString(), store);
   if (verdict.kind == EditVerdict::Rejected) {
-    host_.Grid().SetCell(kValueColumn, row, verdict.previousValue);
+    host_.Grid().SetCell(kValueColumn, entry.row, verdict.previousValue);
     host_.Dialogs().ShowMessage(host_.DialogParent(), QString::fromStdString(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted) {
     store.StoreEnteredText(rule->number, verdict.valueText);
@@ -152,7 +215,9 @@ void GridEditing::ShowValueMarks(std::uint16_t sheet) {
   const ValueStore& store = host_.Values();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
-    if (store.PendingWriteMark(rows[i].number) == 1) {
+    if (ShowsUnreadableValue(sheet, row)) {
+      host_.Grid().SetCellNote(kValueColumn, row, kNotAValueNote);
+    } else if (store.PendingWriteMark(rows[i].number) == 1) {
       host_.Grid().SetCellNote(kValueColumn, row, kNotAcceptedNote);
     } else if (host_.AwaitsRestart(rows[i].number)) {
       host_.Grid().SetCellNote(kValueColumn, row, kRestartNote, StringGrid::NoteKind::Reminder);

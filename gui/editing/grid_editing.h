@@ -4,12 +4,16 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "catalogue/sheet_fill.h"
+#include "serial/drive_session.h"
+#include "values/parameter_number.h"
 
 class QWidget;
 
 namespace qalt {
 
-class DriveSession;
 struct SharedState;
 class StringGrid;
 class UserDialogs;
@@ -39,7 +43,8 @@ class GridEditingHost {
 };
 
 // The grid's editing: which cells open an editor, their masks, the key filter, and the commit
-// of an entered value with its check and the write-back to the drive.
+// of an entered value with its check and the write-back to the drive. An entry belongs to the
+// parameter its row showed when the editor opened: it is written to that parameter or to none.
 class GridEditing {
  public:
   explicit GridEditing(GridEditingHost& host);
@@ -50,12 +55,27 @@ class GridEditing {
   bool grdPnxxxSheetKeyPress(QChar key);
   void grdPnxxxSheetSetEditText(int col, int row, const QString& value);
 
+  // Starts a job of the drive session whose end draws the grid anew (a sheet's read, Undo, the
+  // writes of Compare): from its start until its `done` has run no editor is open on the grid,
+  // since the rows under it are about to change. An entry open at the start is dropped.
+  // `decidedIn` as DriveSession::Start takes it.
+  bool StartJobThatRedraws(const QString& what, DriveSession::StoreJob job, DriveSession::Done done,
+                           ConnectionEpoch decidedIn = kNoConnection);
+  // Whether such a job runs.
+  bool RedrawPending() const { return redrawingJobs_ > 0; }
+
+  // The grid was drawn anew with a sheet: marks its values, the ones that could not be read
+  // among them; their Value cells open no editor until the next draw.
+  void SheetShown(std::uint16_t sheet, std::vector<UnreadableValue> unreadable);
   // Marks the Value cells of the shown sheet: amber where the drive has not accepted an edit
-  // yet, pale blue where an accepted value waits for the drive's restart.
+  // yet or where its reply is not a value, pale blue where an accepted value waits for the
+  // drive's restart.
   void ShowValueMarks(std::uint16_t sheet);
 
-  // An editor opened or closed: the flags belong to one entry and never outlive it, so a commit
-  // requested for an abandoned entry can never deliver the next one.
+  // An editor opened on a cell: the entry is for the parameter the cell's row shows now.
+  void EntryStarted(int col, int row);
+  // An editor closed: the flags belong to one entry and never outlive it, so a commit requested
+  // for an abandoned entry can never deliver the next one.
   void ForgetEntry();
   // The editor's text changed by a key the filter does not see (Delete, a paste).
   void EntryEdited() { EditModified = 1; }
@@ -66,16 +86,33 @@ class GridEditing {
   std::uint8_t CommitRequested = 0;
 
  private:
+  // The parameter an open editor's text is for, on the sheet and row that showed it.
+  struct Entry {
+    std::uint16_t sheet;
+    int row;
+    std::uint16_t number;
+  };
+
   // The sheet the grid's rows show: a row's parameter is always taken from it, never from the
   // selected tab, which can differ after a failed read. kNoSheet while no sheet is shown.
   std::uint16_t ShownSheet() const;
+  bool OpensEditor(int col, int row) const;
+  // Whether the grid still shows the entry's parameter on the cell that delivered the text.
+  bool StillShown(const Entry& entry, int col, int row) const;
+  bool ShowsUnreadableValue(std::uint16_t sheet, int row) const;
   // The rule of the parameter on a row of the shown sheet, if its Value cell may be edited.
   const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;
-  void CommitEntry(std::uint16_t sheet, int row, const QString& value);
+  void CommitEntry(const Entry& entry, const QString& value);
   void RunWriteBack(std::uint16_t sheet);
   void StartWriteBack(std::uint16_t sheet);
+  void RedrawEnded();
 
   GridEditingHost& host_;
+  std::optional<Entry> entry_;
+  int redrawingJobs_ = 0;
+  // The sheet last drawn and the values in it that could not be read.
+  std::uint16_t drawnSheet_ = kNoSheet;
+  std::vector<UnreadableValue> unreadable_;
 };
 
 }  // namespace qalt

@@ -7,6 +7,7 @@
 #include "catalogue/drive_model.h"
 #include "editing/sheet_refresh.h"
 #include "gui/app/main_form.h"
+#include "gui/editing/grid_editing.h"
 #include "gui/editing/read_pm_form.h"
 #include "gui/monitor/trend_plot.h"
 #include "values/value_store.h"
@@ -26,7 +27,7 @@ void ParameterCommands::ReadSettings() {
     std::uint16_t model = 0;
   };
   auto identified = std::make_shared<Identified>();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Reading the drive's settings",
       [identified](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
@@ -47,8 +48,8 @@ void ParameterCommands::ReadSettings() {
         }
         form_.SetWriteStatus(QString());
         rereadFailed_ = false;
-        form_.ShowSheet(form_.SheetOfTab());
         form_.ParaTabControl()->setVisible(true);
+        form_.ShowSheet(form_.SheetOfTab());
       }));
 }
 
@@ -79,7 +80,7 @@ void ParameterCommands::ReadSheetOfTab() {
   reading.show();
   reading.raise();
   TabControl& tabs = *form_.ParaTabControl();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Reading " + tabs.Tabs()->tabText(tabs.TabIndex()),
       [sheet](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
@@ -101,7 +102,7 @@ void ParameterCommands::ReadSheetOfTab() {
 void ParameterCommands::ReadShownSheetAgain() {
   const std::uint16_t sheet = form_.ShownSheet();
   if (rereadFailed_ || sheet > 9 || !form_.Context().State.InParameterMode()) return;
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       "Reading " + QString::fromStdString(SheetCaption(sheet)) + " again",
       [sheet](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();

@@ -57,7 +57,7 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                             const std::string& valueText, ConnectionEpoch madeIn, const char* cause,
                             const QString& verb) {
   auto result = std::make_shared<ConditionalWriteResult>();
-  form_.Session().StartOnStore(
+  form_.Editing()->StartJobThatRedraws(
       (cause == kCauseUndo ? "Undoing " : "Redoing ") + Name(number),
       [number, expected, valueText, cause, result](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();

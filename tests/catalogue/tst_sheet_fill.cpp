@@ -4,6 +4,7 @@
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "values/conversion_error.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 
@@ -19,11 +20,13 @@ class TestSheetFill : public QObject {
   void headersAndDescriptionsFollowTheLanguage();
   void runtimeLimitCells_data();
   void runtimeLimitCells();
-  void badTextStopsTheFillAtItsCell();
+  void badTextShowsAsItCameAndTheFillGoesOn_data();
+  void badTextShowsAsItCameAndTheFillGoesOn();
+  void unreadableValuesAreNamedOneALine();
   void sheet8ShowsOrdinalsWhateverTheStoreHolds();
 
  private:
-  // Sheet 1 with every value readable, the grid pre-filled with "old" in every cell.
+  // A grid of a sheet's shape, pre-filled with "old" in every cell.
   static TextGrid OldGrid(int sheet);
 };
 
@@ -190,28 +193,63 @@ TextGrid TestSheetFill::OldGrid(int sheet) {
   return grid;
 }
 
-// A text that cannot be read ends the fill at its Value cell: everything before it is new,
-// everything after it still shows what was there, and the error names the text.
-void TestSheetFill::badTextStopsTheFillAtItsCell() {
+void TestSheetFill::badTextShowsAsItCameAndTheFillGoesOn_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("unreadable");
+  QTest::newRow("unsigned, first row") << 100 << "12G4" << true;
+  QTest::newRow("unsigned, middle row") << 105 << "12G4" << true;
+  QTest::newRow("unsigned, last row") << 120 << "0G12" << true;
+  QTest::newRow("signed") << 213 << "FF-1" << true;
+  QTest::newRow("too long for a value") << 201 << "123456789" << true;
+  QTest::newRow("empty reply") << 301 << "" << true;
+  QTest::newRow("assignment whose number is no hex") << 525 << "0GG3" << true;
+  QTest::newRow("Pn001 of Pn0xx") << 1 << "0G12" << true;
+  // Digit groups show their characters whatever they are; None is the drive's own word.
+  QTest::newRow("digit group") << 0 << "0G71" << false;
+  QTest::newRow("None") << 105 << "None" << false;
+}
+
+// A text that cannot be read does not end the fill: every row of the sheet is drawn, none keeps
+// what the grid held before, the bad cell shows the text as the drive sent it, and the fill
+// names it.
+void TestSheetFill::badTextShowsAsItCameAndTheFillGoesOn() {
+  QFETCH(int, number);
+  QFETCH(QString, text);
+  QFETCH(bool, unreadable);
+  const auto parameter = static_cast<std::uint16_t>(number);
+  const int sheet = number / 100;
   ValueStore store;
-  for (const CatalogueRow& row : SheetRows(1)) store.StoreDriveText(row.number, "0001");
-  store.StoreDriveText(105, "12G4", SignedReading::Keep);
-  TextGrid grid = OldGrid(1);
+  for (const CatalogueRow& row : SheetRows(sheet)) store.StoreDriveText(row.number, "0001");
+  store.StoreDriveText(parameter, text.toStdString(), SignedReading::Keep);
+  TextGrid grid = OldGrid(sheet);
 
-  try {
-    FillSheet(1, store, 0, grid);
-    QFAIL("the fill must stop at Pn105");
-  } catch (const ConversionError& error) {
-    QCOMPARE(QString(error.what()), QString("'12G4' is not a valid integer value"));
+  const std::vector<UnreadableValue> named =
+      FillSheet(static_cast<std::uint16_t>(sheet), store, 0, grid);
+
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  int badRow = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    QCOMPARE(grid.Cell(0, row), ParameterName(rows[i].number));
+    QCOMPARE(grid.Cell(1, row), std::string(rows[i].english));
+    for (int col = 0; col < 7; ++col) QVERIFY(grid.Cell(col, row) != "old");
+    if (rows[i].number == parameter) badRow = row;
   }
+  QVERIFY(badRow > 0);
+  if (unreadable) {
+    QCOMPARE(grid.Cell(3, badRow), text.toStdString());
+    QCOMPARE(named, (std::vector<UnreadableValue>{{badRow, parameter, text.toStdString()}}));
+  } else {
+    QVERIFY(named.empty());
+  }
+}
 
-  const int bad = 6;                                                // Pn105 is the sixth row
-  QCOMPARE(grid.Cell(1, kSheetRowCount[1]), std::string("KVFF2"));  // descriptions come first
-  QCOMPARE(grid.Cell(3, bad - 1), std::string("1"));
-  QCOMPARE(grid.Cell(0, bad), std::string("Pn105"));
-  QCOMPARE(grid.Cell(2, bad), std::string("P(Immediately)"));
-  for (const int col : {3, 4, 5, 6}) QCOMPARE(grid.Cell(col, bad), std::string("old"));
-  QCOMPARE(grid.Cell(0, bad + 1), std::string("old"));
+void TestSheetFill::unreadableValuesAreNamedOneALine() {
+  QCOMPARE(UnreadableValuesMessage({}), std::string());
+  QCOMPARE(UnreadableValuesMessage({{3, 201, "0G12"}, {5, 204, ""}}),
+           std::string("Pn201: '0G12' is not a valid integer value\n"
+                       "Pn204: '' is not a valid integer value"));
 }
 
 void TestSheetFill::sheet8ShowsOrdinalsWhateverTheStoreHolds() {

@@ -230,6 +230,7 @@ class Soak {
     const ParameterRule* rule = FindRule(number);
     const auto value = std::to_string(Pick(2) ? Pick(30000) : Pick(20) - 5);
     entered_.insert(ValueTextFromNumber(std::stoi(value)));
+    form_.Editing()->EntryStarted(3, row);
     form_.Editing()->CommitRequested = 1;
     RunReportingErrors(dialogs_, &form_, [&] {
       form_.Editing()->grdPnxxxSheetSetEditText(3, row, QString::fromStdString(value));

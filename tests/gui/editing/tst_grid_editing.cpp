@@ -203,6 +203,7 @@ void TestGridEditing::commitDuringTheWriteWaitsForTheRunningWriteBack() {
     if (committed) return;
     committed = true;
     const std::size_t before = rig.drive.WriteRequests();
+    rig.MainForm.Editing()->EntryStarted(3, RowOf(105));
     rig.MainForm.Editing()->CommitRequested = 1;
     rig.MainForm.Editing()->grdPnxxxSheetSetEditText(3, RowOf(105), "1234");
     writesInsideTheWait = rig.drive.WriteRequests() - before;
