@@ -140,15 +140,23 @@ void TCommForm::btnConnectClick() {
   const PortChoice port = ChoosePort(ports_, ComboBox1->currentText());
   const PortAddress address{static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()};
   auto opened = std::make_shared<OpenedConnection>();
+  auto openFailure = std::make_shared<std::exception_ptr>();
   // Off while the probes run, so that it shows; a second press could not start anything.
   btnConnect->setEnabled(false);
   const bool started = host_.Session().Start(
       "Connecting",
-      [address, journalPort = port.JournalName().toStdString(), opened](SessionLink& drive) {
-        *opened = OpenConnection(drive, address, journalPort, Opening::Chosen);
+      [address, journalPort = port.JournalName().toStdString(), opened,
+       openFailure](SessionLink& drive) {
+        // A port that cannot be opened is this dialog's news, not a loss of the working
+        // connection: it is reported here, not as the link's failure.
+        try {
+          *opened = OpenConnection(drive, address, journalPort, Opening::Chosen);
+        } catch (const SerialPortError&) {
+          *openFailure = std::current_exception();
+        }
       },
       Reported(host_.Dialogs(), host_.DialogParent(),
-               [this, port, opened](std::exception_ptr error) {
+               [this, port, opened, openFailure](std::exception_ptr error) {
                  btnConnect->setEnabled(true);
                  const QString openText = port.comNumber > 0
                                               ? "PortOpen=COM" + QString::number(port.comNumber)
@@ -162,6 +170,7 @@ void TCommForm::btnConnectClick() {
                  }
                  if (first && opened->portOpened) host_.SetStatusText(openText);
                  if (error) std::rethrow_exception(error);
+                 if (*openFailure) std::rethrow_exception(*openFailure);
                  if (opened->answeredProbeOnly) {
                    host_.Dialogs().ShowMessage(
                        this, "The drive on " + port.statusName +

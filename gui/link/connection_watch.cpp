@@ -48,7 +48,10 @@ void ConnectionWatch::SetState(Link state) {
   } else {
     checkTimer_.stop();
   }
-  emit StatusChanged(StatusText());
+  // The same state again says nothing new: the status does not flicker at every retry.
+  if (StatusText() == shownStatus_) return;
+  shownStatus_ = StatusText();
+  emit StatusChanged(shownStatus_);
 }
 
 void ConnectionWatch::Connected(const PortChoice& port, const QString& openText) {

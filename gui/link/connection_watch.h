@@ -69,6 +69,7 @@ class ConnectionWatch final : public QObject {
   Link state_ = Link::Closed;
   PortChoice port_;
   QString openText_;
+  QString shownStatus_;
 };
 
 }  // namespace qalt

@@ -55,6 +55,8 @@ class TestDriveSession : public QObject {
   void storeJobsMergeTheirResultsBeforeDone();
   void cancelStopsBeforeTheNextExchange();
   void shutdownStopsTheJobAndClosesThePort();
+  void writesDecidedInAnEarlierConnectionAreRefused_data();
+  void writesDecidedInAnEarlierConnectionAreRefused();
 };
 
 void TestDriveSession::jobsRunAwayFromTheWindowThread() {
@@ -232,6 +234,45 @@ void TestDriveSession::shutdownStopsTheJobAndClosesThePort() {
   QVERIFY(!doneRan);  // the window is going away: nothing is shown any more
   QVERIFY(!rig.session.Start(
       "after", [](SessionLink&) {}, nullptr));
+}
+
+void TestDriveSession::writesDecidedInAnEarlierConnectionAreRefused_data() {
+  QTest::addColumn<bool>("decidedBefore");
+  QTest::newRow("decided on the drive that answers now") << false;
+  QTest::newRow("decided on the drive before the reconnection") << true;
+}
+
+// A job that begins another connection (as a reconnection does) leaves every write decided on
+// the connection before it without effect, whoever forgets to check: the link refuses it.
+void TestDriveSession::writesDecidedInAnEarlierConnectionAreRefused() {
+  QFETCH(bool, decidedBefore);
+  SessionRig rig(Execution::OwnThread);
+  rig.Open();
+  const ConnectionEpoch before = rig.session.Connection();
+  QSignalSpy began(&rig.session, &DriveSession::ConnectionBegan);
+  rig.session.Start(
+      "reconnect", [](SessionLink& s) { s.link.BeginConnection(); }, nullptr);
+  QVERIFY(rig.WaitUntilIdle());
+  QCOMPARE(began.size(), 1);
+  QVERIFY(rig.session.Connection() != before);
+  QCOMPARE(rig.context.Values.Connection(), rig.session.Connection());
+  rig.drive.ClearReceivedFrames();
+
+  QString caught;
+  rig.session.Start(
+      "write", [](SessionLink& s) { s.link.WriteParameter(106, "0014"); },
+      [&](std::exception_ptr error) {
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const StaleConnectionError&) {
+          caught = "stale";
+        }
+      },
+      decidedBefore ? before : kNoConnection);
+  QVERIFY(rig.WaitUntilIdle());
+
+  QCOMPARE(caught, decidedBefore ? QString("stale") : QString());
+  QCOMPARE(rig.drive.ReceivedFrames().size(), std::size_t(decidedBefore ? 0 : 1));
 }
 
 }  // namespace qalt

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <map>
 
+#include "gui/history/write_history.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
@@ -68,6 +69,7 @@ class TestDriveSwap : public QObject {
   void nothingOfTheFirstDriveReachesTheSecond();
   void anotherDriveIsSaidAndItsModelGivesTheTabs();
   void anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers();
+  void journalNamesTheDriveThatTookTheWrite();
 };
 
 void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond_data() {
@@ -189,6 +191,29 @@ void TestDriveSwap::anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswe
   QVERIFY(typed);
   QVERIFY(rig.MainForm.Connection().IsOpen());
   QCOMPARE(Writes(second), QStringList{});
+}
+
+// The journal's model and version are those the drive of the connection gave, from the first
+// write on, and another drive's after a swap.
+void TestDriveSwap::journalNamesTheDriveThatTookTheWrite() {
+  test::GuiRig rig;
+  rig.drive.SetValueText(901, "0106");
+  DriveSimulator second(rig.clock, "0061");
+  second.SetValueText(901, "0107");
+  GiveOtherValues(second);
+  rig.Connect();
+  rig.MainForm.Setup_Parameters()->trigger();
+  test::ShowSheetOf(rig, 106);
+  QVERIFY(test::EnterValue(rig, 106, "20"));
+  PullAndSwap(rig, second);
+  test::ShowSheetOf(rig, 106);
+  QVERIFY(test::EnterValue(rig, 106, "30"));
+
+  const std::vector<WriteRecord>& records = rig.MainForm.History().Records();
+  QCOMPARE(records.size(), std::size_t{1});  // this connection's
+  QCOMPARE(records.back().model, std::string("0061"));
+  QCOMPARE(records.back().version, std::string("0107"));
+  QCOMPARE(records.back().before, std::string("0050"));
 }
 
 }  // namespace qalt

@@ -8,6 +8,7 @@
 #include "link/tmscomm.h"
 #include "serial/port_factory.h"
 #include "support/files.h"
+#include "support/grid_steps.h"
 #include "support/gui_rig.h"
 #include "support/settings_folder.h"
 #include "support/sim_process.h"
@@ -53,6 +54,10 @@ class TestReconnect : public QObject {
   void lastPortThatAnsweredIsPreselectedNextRun_data();
   void lastPortThatAnsweredIsPreselectedNextRun();
   void reconnectsThroughALinkToANewSimulator();
+  void failedConnectKeepsTheWorkingConnection_data();
+  void failedConnectKeepsTheWorkingConnection();
+  void driveThatAnswersTheProbeButNotTheReadsIsOneSteadyState();
+  void disconnectDropsAWriteBackQueuedBeforeIt();
 };
 
 void TestReconnect::lostPortIsRetriedWithoutABoxAndTheSheetIsReadAgain() {
@@ -229,6 +234,100 @@ void TestReconnect::connectPressedDuringAPollFollowsIt() {
   QVERIFY(!dialog.isVisible());
   QVERIFY(dialog.btnConnect->isEnabled());
   QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestReconnect::failedConnectKeepsTheWorkingConnection_data() {
+  QTest::addColumn<QString>("newPort");
+  QTest::newRow("a port that does not open") << "absent";
+  QTest::newRow("a drive that never answers") << "silent";
+}
+
+// File > Connect... to a port where no drive answers: the connection there was goes on, the
+// status says so, and every OK gets the whole series of ten probes.
+void TestReconnect::failedConnectKeepsTheWorkingConnection() {
+  QFETCH(QString, newPort);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  DriveSimulator silent(rig.clock);
+  silent.Faults().silent = true;
+  rig.absentPorts.insert("/dev/qalt-absent");
+  TCommForm& dialog = *rig.MainForm.CommForm();
+
+  for (int press = 1; press <= 2; ++press) {
+    rig.MainForm.Connect1()->trigger();
+    dialog.ComboBox1->setEditText(newPort == "absent" ? "/dev/qalt-absent" : "7");
+    rig.answering = &silent;
+    dialog.btnConnect->click();
+    rig.answering = nullptr;
+    if (newPort == "silent") QCOMPARE(silent.ReadRequests(), std::size_t(10 * press));
+  }
+  dialog.btnExit->click();  // Cancel
+
+  QCOMPARE(rig.dialogs.errors.size() + rig.dialogs.messages.size(), 2);
+  QVERIFY(rig.MainForm.Connection().IsOpen());
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
+  QVERIFY(rig.MainForm.MSComm1().PortOpen());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+  // The drive of the working connection still answers the commands.
+  rig.drive.ClearReceivedFrames();
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
+  QCOMPARE(rig.Cell(0, 1), QString("Pn100"));
+  QVERIFY(rig.drive.ReceivedFrames().size() > 10);
+}
+
+// A line that garbles every reply: the probe sees characters, no read gets a whole reply. The
+// status says "not answering" and stays so, tried again at a slower pace; nothing is reread.
+void TestReconnect::driveThatAnswersTheProbeButNotTheReadsIsOneSteadyState() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.port->Disconnect();
+  rig.MainForm.Connection().CheckPortNow();
+  rig.drive.Faults().truncateEveryNth = 1;
+  QStringList statuses;
+  connect(&rig.MainForm.Connection(), &ConnectionWatch::StatusChanged,
+          [&](const QString& text) { statuses << text; });
+
+  for (int attempt = 0; attempt < 3; ++attempt) rig.MainForm.Connection().RetryNow();
+
+  QCOMPARE(statuses, QStringList{"PortOpen=COM1 — not answering"});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1 — not answering"));
+  QVERIFY(rig.MainForm.Connection().Retrying());
+  QCOMPARE(rig.MainForm.Note(), QString());
+  QVERIFY(rig.dialogs.errors.isEmpty());
+
+  rig.drive.Faults().truncateEveryNth = 0;
+  rig.MainForm.Connection().RetryNow();
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));
+  QCOMPARE(rig.MainForm.Note(), QString("Reconnected"));
+}
+
+// A write-back waiting behind a job when the user chooses File > Disconnect does not go out at
+// the next connection.
+void TestReconnect::disconnectDropsAWriteBackQueuedBeforeIt() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
+  bool queued = false;
+  rig.duringWait = [&] {
+    // Inside the write-back of Pn105: Pn106 is confirmed, then the user disconnects.
+    if (queued || !rig.MainForm.DriveBusy()) return;
+    queued = true;
+    QVERIFY(test::EnterValue(rig, 106, "20"));
+    rig.MainForm.Disconnect1()->trigger();
+  };
+  QVERIFY(test::EnterValue(rig, 105, "500"));
+  rig.duringWait = nullptr;
+  QVERIFY(queued);
+  rig.drive.ClearReceivedFrames();
+
+  rig.MainForm.Connect1()->trigger();
+  rig.MainForm.CommForm()->btnConnect->click();
+  rig.MainForm.Setup_Parameters()->trigger();
+
+  QVERIFY(rig.MainForm.Connection().IsOpen());
+  for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
+    QVERIFY2(received.frame.ends_with("????\r"), received.frame.c_str());
+  }
 }
 
 void TestReconnect::lastPortThatAnsweredIsPreselectedNextRun_data() {
