@@ -1,6 +1,9 @@
-// The drive link fed an arbitrary reply stream: whatever comes back, a read ends within its bound
-// with four characters or "drive not responding", a write with 0 or 1, and nothing is left set.
+// The drive link fed an arbitrary reply stream: whatever comes back, a read ends with four
+// characters or "drive not responding", a write with 0 or 1, and nothing is left set. No request
+// waits past its reply timeout, so a read is over within the timeouts of its requests (the first
+// and every resend) and a write within one, however a reply trickles in or stops.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -15,6 +18,12 @@
 namespace {
 
 using namespace qalt;
+
+// Says which promise the input broke before the fuzzer keeps it.
+[[noreturn]] void Broken(const char* promise) {
+  std::fprintf(stderr, "drive link: %s\n", promise);
+  std::abort();
+}
 
 // Queues the far end's answers to the next `requests` requests, each in up to three pieces of
 // fuzz bytes with fuzzed delays.
@@ -61,16 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Clock::TimePoint start = clock.Now();
     if (op & 2) {
       const std::uint8_t result = link.WriteParameter(number, input.Text(4));
-      if (result > 1) std::abort();
-      if (clock.Now() - start > reply + std::chrono::milliseconds(11)) std::abort();
+      if (result > 1) Broken("a write's result is neither 0 nor 1");
+      // Its pause after the request is part of its reply timeout.
+      if (clock.Now() - start > reply) {
+        Broken("a write outlasted its reply timeout");
+      }
     } else {
       try {
-        if (link.ReadParameter(number).size() != 4) std::abort();
+        if (link.ReadParameter(number).size() != 4) Broken("a read's value is not 4 characters");
       } catch (const DriveNotRespondingError&) {
       }
-      if (clock.Now() - start > requests * reply) std::abort();
+      if (clock.Now() - start > requests * reply) {
+        Broken("a read outlasted the reply timeouts of its requests");
+      }
     }
-    if (state.ReadInProgress != 0) std::abort();
+    if (state.ReadInProgress != 0) Broken("ReadInProgress is left set");
   }
   return 0;
 }

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UBSan into build-fuzz/,
-# then runs each for the given number of seconds (default 60), two at a time.
+# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UBSan into build-fuzz/
+# (installing clang and its runtime libraries first when they are missing), then runs each for
+# the given number of seconds (default 60), two at a time.
 #   fuzz/run.sh [SECONDS] [TARGET...]
+# Prints one line of figures per target. A target that finds an input (a crash, a sanitizer's
+# report, an input that hangs) is named with the input and its log, and the command exits 1. The
+# findings of a target are cleared when it starts; keep an input by copying it into
+# fuzz/corpus/TARGET/, and run it again alone with build-fuzz/fuzz/TARGET INPUT.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
+root=$QALT_ROOT
 build="$root/build-fuzz"
 seconds=${1:-60}
 shift || true
@@ -12,20 +18,48 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_drive_link fuzz_edit_check fuzz_monitor_format fuzz_parameter_file)
 fi
 
+# clang with libFuzzer and the sanitizer runtimes (libclang-rt-dev), on top of the build's own.
+qalt_install_packages "${QALT_PACKAGES[@]}" clang libclang-rt-dev
+
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQALT_FUZZ=ON -DQALT_BUILD_TESTS=OFF -DQALT_BUILD_BENCH=OFF > /dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
+cmake --build "$build" -j "$QALT_JOBS" --target "${targets[@]}"
 
+# run_one TARGET : fuzzes TARGET, prints its figures (and what it found) in one piece, and
+# fails when it found something.
 run_one() {
   local target=$1
   local corpus="$build/corpus/$target"
-  mkdir -p "$corpus" "$build/findings/$target"
+  local findings="$build/findings/$target"
+  local log="$build/$target.log"
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
   cp -n "$root/fuzz/corpus/$target/"* "$corpus/" 2>/dev/null || true
-  "$build/fuzz/$target" "$corpus" -dict="$root/fuzz/dict/$target.dict" \
-    -max_total_time="$seconds" -artifact_prefix="$build/findings/$target/" -print_final_stats=1 \
-    > "$build/$target.log" 2>&1
-  echo "$target: $(grep -E 'stat::number_of_executed_units' "$build/$target.log" | awk '{print $2}') executions," \
-       "$(ls "$build/findings/$target" | wc -l) findings"
+
+  local started=$SECONDS
+  local status=0
+  # Undefined behaviour ends the run like a crash, so that it is kept as a finding.
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$build/fuzz/$target" "$corpus" -dict="$root/fuzz/dict/$target.dict" \
+    -max_total_time="$seconds" -timeout=25 -artifact_prefix="$findings/" -print_final_stats=1 \
+    > "$log" 2>&1 || status=$?
+  local elapsed=$((SECONDS - started))
+
+  local executions
+  executions=$(awk '/stat::number_of_executed_units/ { print $2 }' "$log")
+  local found=()
+  mapfile -t found < <(find "$findings" -type f | sort)
+  local report
+  report="$target: ${executions:-?} executions in $elapsed s, ${#found[@]} findings"
+  local input
+  for input in "${found[@]}"; do
+    report+=$'\n'"$target: FOUND $input (log: $log)"
+  done
+  if [ "$status" -ne 0 ] && [ ${#found[@]} -eq 0 ]; then
+    report+=$'\n'"$target: FAILED with status $status and left no input (log: $log)"
+  fi
+  echo "$report"
+  [ "$status" -eq 0 ] && [ ${#found[@]} -eq 0 ]
 }
 
 status=0
@@ -38,6 +72,11 @@ for ((i = 0; i < ${#targets[@]}; i += 2)); do
     second=$!
   fi
   wait $first || status=1
-  [ -z "$second" ] || wait $second || status=1
+  if [ -n "$second" ]; then
+    wait $second || status=1
+  fi
 done
+if [ $status -ne 0 ]; then
+  echo "Fuzzing found something: see the FOUND and FAILED lines above." >&2
+fi
 exit $status

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "journal/append_file.h"
 #include "journal/journal_line.h"
 
 namespace qalt {
@@ -12,12 +13,13 @@ std::optional<std::string> JournalFile::Append(const WriteRecord& record) const 
   const std::filesystem::path path(path_);
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::binary | std::ios::app);
-  if (!file) return "Cannot open the journal " + path_;
-  file << ToJournalLine(record) << '\n';
-  file.flush();
-  if (!file) return "Cannot write to the journal " + path_;
-  return std::nullopt;
+  // The whole line in one write: the window and qaltctl, or two qaltctl runs, may append at the
+  // same moment, and a line written in pieces could be split by the other's.
+  const std::optional<AppendFailure> failure = AppendInOneWrite(path, ToJournalLine(record) + '\n');
+  if (!failure) return std::nullopt;
+  const char* what = failure->step == AppendFailure::Step::Open ? "Cannot open the journal "
+                                                                : "Cannot write to the journal ";
+  return what + path_ + ": " + failure->reason;
 }
 
 std::vector<WriteRecord> JournalFile::ReadAll() const {

@@ -9,7 +9,8 @@
 namespace qalt {
 
 // The journal of writes on disk: JSON Lines, one record a line, only ever appended to. Each
-// record is flushed as it is appended, so a crash loses at most the line being written.
+// record goes to the file with one write as it is appended, so a crash loses at most that line,
+// and records that several programs append at once never mix.
 class JournalFile {
  public:
   explicit JournalFile(std::string path) : path_(std::move(path)) {}

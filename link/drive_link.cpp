@@ -40,7 +40,16 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline) {
     const Clock::TimePoint now = clock_.Now();
     if (now >= deadline) break;
     if (buffered == 0 || sleptForTheRest) {
-      comm_.WaitForInput(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+      // The port waits in whole milliseconds. Rounded up, a wait that starts between two of
+      // them (after the sleep below) would end past the deadline and push every later request
+      // of the read along with it; so the whole milliseconds go to the port and what is left
+      // under one is slept to the deadline itself.
+      const auto whole = std::chrono::floor<std::chrono::milliseconds>(deadline - now);
+      if (whole.count() > 0) {
+        comm_.WaitForInput(whole);
+      } else {
+        clock_.SleepUntil(deadline);
+      }
     } else {
       // The rest of a reply under way cannot come sooner than the line carries it: one sleep
       // for all of it but its last character, instead of a wake-up for every character, which

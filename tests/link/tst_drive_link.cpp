@@ -17,10 +17,14 @@ class TestDriveLink : public QObject {
   void readRetriesAnUnansweredRequest_data();
   void readRetriesAnUnansweredRequest();
   void silentDriveEndsTheReadWithinItsBound();
+  void replyCutShortEndsTheReadAtItsBound_data();
+  void replyCutShortEndsTheReadAtItsBound();
   void writeResult_data();
   void writeResult();
   void writeOfNoneSendsNothing();
   void silentDriveRefusesTheWriteWithinItsBound();
+  void replyCutShortEndsTheWriteAtItsBound_data();
+  void replyCutShortEndsTheWriteAtItsBound();
 };
 
 void TestDriveLink::readSendsTheModesLetter_data() {
@@ -132,6 +136,35 @@ void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {
   QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
 }
 
+// A reply that starts and never ends: the link sleeps through the time the rest would take on
+// the line, which leaves the clock between whole milliseconds, and then waits for the rest up to
+// the deadline, never past it. Every request of the read waits exactly its reply timeout.
+void TestDriveLink::replyCutShortEndsTheReadAtItsBound_data() {
+  QTest::addColumn<QString>("received");
+  QTest::addColumn<int>("arrivalUs");
+  QTest::newRow("8 of 10 characters") << ":P9040BB" << 58'000;
+  QTest::newRow("first character") << ":" << 20'000;
+  QTest::newRow("all but the carriage return") << ":P9040BB8" << 21'000;
+  QTest::newRow("between whole milliseconds") << ":P90" << 36'500;
+  QTest::newRow("just before the deadline") << ":P9040" << 149'900;
+}
+
+void TestDriveLink::replyCutShortEndsTheReadAtItsBound() {
+  QFETCH(QString, received);
+  QFETCH(int, arrivalUs);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  const int requests = 1 + rig.link.Timeouts().readResends;
+  for (int i = 0; i < requests; ++i)
+    rig.port->QueueReplyInPieces({{received.toStdString(), Clock::Duration(arrivalUs)}});
+  const auto start = rig.clock.Now();
+
+  QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError, rig.link.ReadParameter(904));
+  QCOMPARE(rig.port->Writes().size(), std::size_t(requests));
+  QCOMPARE((rig.clock.Now() - start).count(),
+           (requests * Clock::Duration(rig.link.Timeouts().reply)).count());
+}
+
 void TestDriveLink::writeResult_data() {
   QTest::addColumn<QString>("reply");
   QTest::addColumn<int>("result");
@@ -171,6 +204,22 @@ void TestDriveLink::silentDriveRefusesTheWriteWithinItsBound() {
   QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), 1);
   QCOMPARE(rig.clock.Now() - start, Clock::Duration(rig.link.Timeouts().reply));
   QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+}
+
+void TestDriveLink::replyCutShortEndsTheWriteAtItsBound_data() {
+  replyCutShortEndsTheReadAtItsBound_data();
+}
+
+void TestDriveLink::replyCutShortEndsTheWriteAtItsBound() {
+  QFETCH(QString, received);
+  QFETCH(int, arrivalUs);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.port->QueueReplyInPieces({{received.toStdString(), Clock::Duration(arrivalUs)}});
+  const auto start = rig.clock.Now();
+
+  QCOMPARE(int(rig.link.WriteParameter(904, "0BB8")), 1);
+  QCOMPARE((rig.clock.Now() - start).count(), Clock::Duration(rig.link.Timeouts().reply).count());
 }
 
 }  // namespace qalt

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "journal/journal_file.h"
+#include "journal/journal_line.h"
+#include "numbered_record.h"
+#include "support/files.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kWriters = 2;
+
+std::string WriterName(int writer) {
+  return "writer " + std::to_string(writer);
+}
+
+// Runs the writers as programs of their own, each with its own journal on the same file, and
+// lets them start appending together.
+void AppendFromProcesses(const QString& path, int count, int lineLength) {
+  std::vector<std::unique_ptr<QProcess>> processes;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(QALT_JOURNAL_APPENDER),
+                   {path, QString::fromStdString(WriterName(writer)), QString::number(count),
+                    QString::number(lineLength)});
+    QVERIFY2(process->waitForStarted(10000), qPrintable(process->errorString()));
+    processes.push_back(std::move(process));
+  }
+  // QProcess sends what is written only when it is waited on: the go to each is sent before
+  // anyone waits for a writer to finish.
+  for (const auto& process : processes) process->write("\n");
+  for (const auto& process : processes) {
+    QVERIFY(process->waitForBytesWritten(10000));
+    process->closeWriteChannel();
+  }
+  for (const auto& process : processes) {
+    QVERIFY(process->waitForFinished(60000));
+    QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+             process->readAllStandardError().constData());
+  }
+}
+
+// The same within one program: one thread and one journal for each writer.
+void AppendFromThreads(const QString& path, int count, int lineLength) {
+  std::vector<std::optional<std::string>> failures(kWriters);
+  {
+    std::vector<std::jthread> threads;
+    for (int writer = 0; writer < kWriters; ++writer) {
+      threads.emplace_back([&, writer] {
+        const JournalFile journal(path.toStdString());
+        for (int number = 0; number < count && !failures[writer]; ++number) {
+          failures[writer] = journal.Append(
+              test::NumberedRecord(WriterName(writer), number, std::size_t(lineLength)));
+        }
+      });
+    }
+  }
+  for (const auto& failure : failures) QVERIFY2(!failure, failure ? failure->c_str() : "");
+}
+
+}  // namespace
+
+// Several writers append to one journal at once (the window and qaltctl, two qaltctl runs):
+// every line of the file is one whole record, and none is lost or doubled.
+class TestJournalFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void writersAppendingAtOnceKeepTheirLinesWhole_data() {
+    QTest::addColumn<bool>("inProcesses");
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<int>("count");
+    QTest::newRow("two programs, 2 KB lines") << true << 2048 << 4000;
+    QTest::newRow("two programs, 100 KB lines") << true << 100 * 1024 << 100;
+    QTest::newRow("two threads, 2 KB lines") << false << 2048 << 4000;
+  }
+  void writersAppendingAtOnceKeepTheirLinesWhole() {
+    QFETCH(bool, inProcesses);
+    QFETCH(int, lineLength);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("journal.jsonl");
+
+    if (inProcesses) {
+      AppendFromProcesses(path, count, lineLength);
+    } else {
+      AppendFromThreads(path, count, lineLength);
+    }
+    if (QTest::currentTestFailed()) return;
+
+    const QByteArray bytes = test::ReadBytes(path);
+    QVERIFY(bytes.endsWith('\n'));
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    QCOMPARE(lines.size(), kWriters * count);
+    std::map<std::string, std::set<int>> numbers;
+    for (const QByteArray& line : lines) {
+      const std::optional<WriteRecord> record = ParseJournalLine(line.toStdString());
+      QVERIFY2(record, line.left(200).constData());
+      QCOMPARE(int(line.size()) + 1, lineLength);
+      const int number = std::stoi(record->shown);
+      QCOMPARE(*record, test::NumberedRecord(record->port, number, std::size_t(lineLength)));
+      QVERIFY(numbers[record->port].insert(number).second);
+    }
+    QCOMPARE(numbers.size(), std::size_t(kWriters));
+    for (const auto& [writer, written] : numbers) QCOMPARE(written.size(), std::size_t(count));
+  }
+};
+
+}  // namespace qalt
+
+QTEST_GUILESS_MAIN(qalt::TestJournalFile)
+#include "tst_journal_file.moc"
