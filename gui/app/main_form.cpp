@@ -280,6 +280,9 @@ void TMainForm::CreateComponents() {
     QFont font = statusPanel_->font();
     font.setBold(lost);
     statusPanel_->setFont(font);
+    // A message shown in the bar hides the port panel until it goes: the loss must be seen, not
+    // a word about the drive that is no longer there ("Another drive answered ...").
+    if (lost) StatusBar1()->clearMessage();
     Disconnect1()->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
   });
   connect(connection_.get(), &ConnectionWatch::Reconnected, this,

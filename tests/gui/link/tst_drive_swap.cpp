@@ -4,6 +4,7 @@
 // whatever the user does next.
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -68,6 +69,7 @@ class TestDriveSwap : public QObject {
   void nothingOfTheFirstDriveReachesTheSecond_data();
   void nothingOfTheFirstDriveReachesTheSecond();
   void anotherDriveIsSaidAndItsModelGivesTheTabs();
+  void aLossIsShownOverTheWordAboutAnotherDrive();
   void anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers();
   void journalNamesTheDriveThatTookTheWrite();
 };
@@ -166,6 +168,25 @@ void TestDriveSwap::anotherDriveIsSaidAndItsModelGivesTheTabs() {
   QCOMPARE(rig.MainForm.ParaTabControl()->Tabs()->tabText(6), QString("Pn6xx"));
   QCOMPARE(rig.MainForm.ShownSheet(), std::uint16_t{0});
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+}
+
+// The word that another drive answered stays until something else is said; when that drive is
+// lost in turn, the port panel must show it instead of the word about a drive no longer there.
+void TestDriveSwap::aLossIsShownOverTheWordAboutAnotherDrive() {
+  test::GuiRig rig;
+  DriveSimulator second(rig.clock, "0061");
+  rig.ConnectAndShowSettings();
+  PullAndSwap(rig, second);
+  QVERIFY(rig.MainForm.StatusBar1()->currentMessage().startsWith("Another drive answered"));
+
+  rig.port->Disconnect();
+  rig.MainForm.Connection().CheckPortNow();
+
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString());
+  const auto* panel = rig.MainForm.findChild<QLabel*>("StatusPanel0");
+  QVERIFY(panel);
+  QVERIFY(!panel->isHidden());
+  QVERIFY2(panel->text().contains("lost"), qPrintable(panel->text()));
 }
 
 // The user confirms an entry while the drive is being found again: the entry was meant for the
