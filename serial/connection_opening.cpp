@@ -6,6 +6,25 @@
 #include "serial/drive_session.h"
 
 namespace qalt {
+namespace {
+
+// The most probes whose replies may still be on their way, with room for the last one's.
+constexpr int kLateRepliesAtMost = DriveConnector::kProbeLimit + 1;
+
+// A probe counts as answered by any character within its short wait, so a drive slower than
+// that leaves replies on their way: the answer to an earlier probe, or the rest of this one's.
+// They are let in and dropped until the line has been quiet for a reply's timeout, so that the
+// first read does not take one of them for its own and every read after it the one before. A
+// line that never falls quiet is left after as long as that many replies could take.
+void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quiet) {
+  const Clock::TimePoint giveUp = clock.Now() + kLateRepliesAtMost * quiet;
+  do {
+    port.SetInBufferCount(0);
+  } while (port.WaitForInput(quiet) && clock.Now() < giveUp);
+  port.SetInBufferCount(0);
+}
+
+}  // namespace
 OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
                                 const std::string& journalPort, Opening opening,
                                 bool monitorReads) {
@@ -30,6 +49,7 @@ OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
     drive.flags = kept;
     return opened;
   }
+  DropLateReplies(candidate, drive.clock, drive.link.Timeouts().reply);
   DriveLink reads(candidate, drive.flags, drive.delay, drive.clock, drive.link.Timeouts());
   drive.flags.EnterParameterMode();
   try {

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "gui/app/error_report.h"
+#include "gui/history/write_history.h"
 #include "gui/link/comm_form.h"
 #include "serial/port_factory.h"
 #include "support/gui_rig.h"
@@ -58,12 +59,40 @@ class TestCommForm : public QObject {
   void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data();
   void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram();
   void connectsOverARealPseudoTerminal();
+  void slowDriveIsReadInStepAfterItsProbes_data();
+  void slowDriveIsReadInStepAfterItsProbes();
 
  private:
   static void Choose(test::GuiRig& rig, const QString& text) {
     rig.MainForm.CommForm()->ComboBox1->setEditText(text);
   }
 };
+
+void TestCommForm::slowDriveIsReadInStepAfterItsProbes_data() {
+  QTest::addColumn<int>("latencyMs");
+  QTest::newRow("answers within the probe's wait") << 10;
+  QTest::newRow("answers after it") << 60;
+  QTest::newRow("answers after three probes' waits") << 130;
+}
+
+// A probe counts as answered by any character within 40 ms: a slower drive still has replies on
+// their way when the reads begin. Each read must get its own reply, never the one before.
+void TestCommForm::slowDriveIsReadInStepAfterItsProbes() {
+  QFETCH(int, latencyMs);
+  test::GuiRig rig;
+  rig.drive.SetValueText(1, "0001");
+  rig.drive.SetValueText(2, "0002");
+  rig.drive.SetValueText(3, "0003");
+  rig.drive.Faults().extraLatency = std::chrono::milliseconds(latencyMs);
+
+  rig.ConnectAndShowSettings();
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  for (const std::uint16_t number : {0, 1, 2, 3, 904}) {
+    QCOMPARE(rig.context.Values.Text(number), rig.drive.ValueText(number));
+  }
+  QCOMPARE(rig.MainForm.History().Records().size(), std::size_t{0});
+}
 
 void TestCommForm::listsComPortsThenSystemPortsWithTheDemoDriveOnAButton() {
   test::GuiRig rig;
