@@ -85,13 +85,6 @@ void ConnectionWatch::Disconnect() {
   });
 }
 
-void ConnectionWatch::Forget() {
-  port_ = {};
-  state_ = Link::Closed;
-  retryTimer_.stop();
-  checkTimer_.stop();
-}
-
 void ConnectionWatch::CheckPortNow() {
   if (state_ != Link::Open) return;
   session_.CheckPort([this](bool open) {

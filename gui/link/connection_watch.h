@@ -45,8 +45,6 @@ class ConnectionWatch final : public QObject {
   void Lost();
   // Closes the port for good, until the user connects again.
   void Disconnect();
-  // The Connect dialog is about to open another port: no retries from now on.
-  void Forget();
   // One reconnection attempt, when the connection is lost and no other job runs.
   void RetryNow();
   // Whether the port is still there, asked between jobs: a pulled adapter shows at once.
