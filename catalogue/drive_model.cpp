@@ -25,6 +25,19 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
   throw UnknownDriveModelError("Unknown drive model: Pn000 = " + std::string(pn000Text));
 }
 
+std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {
+  if (kShowAllSheets) return 0;
+  try {
+    ValueStore said;
+    said.StoreDriveText(0, pn000Text);
+    return DriveModelFromPn000(*said.DigitGroup(0), said.Text(0));
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  } catch (const UnknownDriveModelError&) {
+    return std::nullopt;
+  }
+}
+
 std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
   if (kShowAllSheets) return 0;
   store.StoreDriveText(0, link.ReadParameter(0));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,10 @@ class UnknownDriveModelError : public std::runtime_error {
 std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::string_view pn000Text);
 
 class DriveLink;
+
+// The model code of a drive whose Pn000 reads `pn000Text`; code 0 when every sheet is to be
+// shown; nothing when the text names no model of the family.
+std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text);
 
 // Reads Pn000 from the drive into the store, splits its digits and returns the model code; code
 // 0 without asking the drive when every sheet is to be shown.

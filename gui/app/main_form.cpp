@@ -194,9 +194,7 @@ void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
   }
   // A monitor poll or a reconnection attempt is short and comes again and again: the command
   // follows it rather than being refused nearly every time.
-  const bool shortJob = connection_->State() == ConnectionWatch::Link::Lost ||
-                        connection_->State() == ConnectionWatch::Link::NotAnswering ||
-                        session_->CurrentJob() == kMonitorPollJob;
+  const bool shortJob = connection_->Away() || session_->CurrentJob() == kMonitorPollJob;
   if (session_->Busy() && shortJob) {
     session_->WhenIdle(key, [this, command] { RunReportingErrors(dialogs_, this, command); });
     return;
@@ -219,10 +217,8 @@ void TMainForm::RefuseWhileBusy(const QString& command) {
 
 void TMainForm::RefuseWhileDisconnected(const QString& command) {
   QApplication::beep();
-  const bool away = connection_->State() == ConnectionWatch::Link::Lost ||
-                    connection_->State() == ConnectionWatch::Link::NotAnswering;
-  const QString why = away ? "the drive is not answering; reconnecting"
-                           : "no drive is connected; File > Connect... chooses one";
+  const QString why = connection_->Away() ? "the drive is not answering; reconnecting"
+                                          : "no drive is connected; File > Connect... chooses one";
   StatusBar1()->showMessage(command + " was not started: " + why + ".", 5000);
 }
 
@@ -271,8 +267,7 @@ void TMainForm::CreateComponents() {
   connect(connection_.get(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
     SetStatusText(text);
     // Red while the drive is away, so it is seen from across the machine.
-    const bool lost = connection_->State() == ConnectionWatch::Link::Lost ||
-                      connection_->State() == ConnectionWatch::Link::NotAnswering;
+    const bool lost = connection_->Away();
     QPalette colours = statusPanel_->palette();
     colours.setColor(QPalette::WindowText,
                      lost ? QColor(0xc0, 0, 0) : palette().color(QPalette::WindowText));
@@ -485,9 +480,8 @@ void TMainForm::OnReconnected(const DriveIdentity& identity) {
   const bool otherModel = ModelChanged(identity);
   identity_ = identity;
   // The running monitor polls again on its next tick. A sheet on screen is read again, from the
-  // drive that answers now; an entry begun before is dropped with the redraw.
+  // drive that answers now (an entry begun before went with the connection).
   if (shownSheet_ == kNoSheet) return;
-  grdPnxxxSheet()->DropEntry();
   if (otherModel) {
     ApplyTabLayout();
     SelectTabOfShownSheet();
@@ -506,17 +500,10 @@ void TMainForm::OnReconnected(const DriveIdentity& identity) {
 
 bool TMainForm::ModelChanged(const DriveIdentity& identity) {
   if (!context_.State.InParameterMode() || !ParaTabControl()->isVisible()) return false;
-  ValueStore said;
-  std::uint16_t model = 0;
-  try {
-    said.StoreDriveText(0, identity.model);
-    model = kShowAllSheets ? 0 : DriveModelFromPn000(*said.DigitGroup(0), said.Text(0));
-  } catch (const std::exception&) {
-    // A model the program does not know keeps the tabs there are, as Settings does.
-    return false;
-  }
-  if (model == context_.State.DriveModel) return false;
-  context_.State.DriveModel = model;
+  // A model the program does not know keeps the tabs there are, as Settings does.
+  const std::optional<std::uint16_t> model = KnownDriveModel(identity.model);
+  if (!model || *model == context_.State.DriveModel) return false;
+  context_.State.DriveModel = *model;
   return true;
 }
 

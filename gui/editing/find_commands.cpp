@@ -6,6 +6,7 @@
 
 #include "catalogue/drive_model.h"
 #include "gui/app/main_form.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 
@@ -77,6 +78,13 @@ void FindCommands::GoTo(const SheetPlace& place) {
   form_.Session().WhenIdle("find", [this] {
     if (form_.ShownSheet() == waiting_.sheet) Select(waiting_);
   });
+}
+
+void FindCommands::SelectIfShown(std::uint16_t number) {
+  if (form_.ShownSheet() != number / 100) return;
+  const std::vector<int> shown = {form_.ShownSheet()};
+  const ParameterSearch search = SearchParameters(ParameterName(number), shown);
+  if (!search.matches.empty()) Select(search.matches.front());
 }
 
 void FindCommands::Select(const SheetPlace& place) {

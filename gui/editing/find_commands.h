@@ -28,6 +28,8 @@ class FindCommands {
   QLineEdit* Field() const { return field_; }
   // Why the last search selected nothing; empty when it selected a row.
   QString Note() const { return note_->text(); }
+  // Selects the Value cell of a parameter when the grid shows its sheet.
+  void SelectIfShown(std::uint16_t number);
 
  private:
   void GoTo(const SheetPlace& place);

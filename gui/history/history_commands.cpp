@@ -6,14 +6,13 @@
 #include "catalogue/sheet_fill.h"
 #include "commands/conditional_write.h"
 #include "gui/app/main_form.h"
+#include "gui/editing/find_commands.h"
 #include "gui/history/write_history.h"
 #include "journal/write_record.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
 namespace {
-
-constexpr int kValueColumn = 3;
 
 QString Name(std::uint16_t number) {
   return QString::fromStdString(ParameterName(number));
@@ -74,12 +73,12 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
         switch (result->outcome) {
           case ConditionalWriteOutcome::Written:
             form_.SetWriteStatus(QString());
-            SelectRowOf(number);
+            form_.Finding()->SelectIfShown(number);
             form_.StatusBar1()->showMessage(
                 Name(number) + " " + verb + " to " + Shown(number, valueText) + ".", 5000);
             return;
           case ConditionalWriteOutcome::Refused:
-            SelectRowOf(number);
+            form_.Finding()->SelectIfShown(number);
             form_.SetWriteStatus(Name(number) + " was not accepted by the drive");
             return;
           case ConditionalWriteOutcome::DriveHoldsOther:
@@ -91,16 +90,6 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
         }
       }),
       madeIn);
-}
-
-void HistoryCommands::SelectRowOf(std::uint16_t number) {
-  if (form_.ShownSheet() != number / 100) return;
-  const std::span<const CatalogueRow> rows = SheetRows(number / 100);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].number == number) {
-      form_.grdPnxxxSheet()->setCurrentCell(static_cast<int>(i) + 1, kValueColumn);
-    }
-  }
 }
 
 void HistoryCommands::DriveRestarted() {

@@ -33,8 +33,6 @@ class HistoryCommands {
   // Writes `valueText` over `expected`; `verb` says what was done ("set back", "set again").
   void Write(std::uint16_t number, const std::string& expected, const std::string& valueText,
              ConnectionEpoch madeIn, const char* cause, const QString& verb);
-  // Puts the grid on the parameter's row when its sheet is on screen.
-  void SelectRowOf(std::uint16_t number);
 
   TMainForm& form_;
 };

@@ -35,7 +35,7 @@ QString ConnectionWatch::StatusText() const {
 void ConnectionWatch::SetState(Link state) {
   const bool changed = state_ != state;
   state_ = state;
-  if (state_ == Link::Lost || state_ == Link::NotAnswering) {
+  if (Away()) {
     const int interval = state_ == Link::Lost ? kRetryIntervalMs : kNotAnsweringRetryIntervalMs;
     if (changed || !retryTimer_.isActive() || retryTimer_.interval() != interval) {
       retryTimer_.start(interval);
@@ -93,7 +93,7 @@ void ConnectionWatch::CheckPortNow() {
 }
 
 void ConnectionWatch::RetryNow() {
-  if ((state_ != Link::Lost && state_ != Link::NotAnswering) || session_.Busy()) return;
+  if (!Away() || session_.Busy()) return;
   const PortAddress address{static_cast<std::int16_t>(port_.comNumber),
                             port_.portName.toStdString()};
   const std::string journalPort = port_.JournalName().toStdString();
@@ -107,7 +107,7 @@ void ConnectionWatch::RetryNow() {
         *opened = OpenConnection(drive, address, journalPort, Opening::Again, monitorReads);
       },
       [this, opened](std::exception_ptr) {
-        if (state_ != Link::Lost && state_ != Link::NotAnswering) return;
+        if (!Away()) return;
         if (opened->answeredProbeOnly) {
           SetState(Link::NotAnswering);
           return;

@@ -33,6 +33,8 @@ class ConnectionWatch final : public QObject {
 
   Link State() const { return state_; }
   bool IsOpen() const { return state_ == Link::Open; }
+  // The connection is there but its drive is not: lost, or not answering the reads.
+  bool Away() const { return state_ == Link::Lost || state_ == Link::NotAnswering; }
   // The port of the connection, also while it is lost; empty while closed.
   const PortChoice& Port() const { return port_; }
   // "PortOpen=/dev/ttyUSB0", "PortOpen=/dev/ttyUSB0 — lost, reconnecting...",
