@@ -174,8 +174,8 @@ void TCommForm::btnConnectClick() {
                  if (opened->answeredProbeOnly) {
                    host_.Dialogs().ShowMessage(
                        this, "The drive on " + port.statusName +
-                                 " answers the probe but not the reads of Pn000 and Pn901: no "
-                                 "connection was made.");
+                                 " answers the probe but not a read of who it is (Pn000, Pn901): "
+                                 "no connection was made.");
                    return;
                  }
                  if (!opened->answered) {

@@ -59,6 +59,7 @@ class TestCommForm : public QObject {
   void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data();
   void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram();
   void connectsOverARealPseudoTerminal();
+  void driveThatAnswersOnlyTheProbeIsNotConnected();
   void slowDriveIsReadInStepAfterItsProbes_data();
   void slowDriveIsReadInStepAfterItsProbes();
 
@@ -67,6 +68,23 @@ class TestCommForm : public QObject {
     rig.MainForm.CommForm()->ComboBox1->setEditText(text);
   }
 };
+
+// A line that garbles every reply: the probe sees characters, no read gets a whole reply. No
+// connection is made on such a line, and the dialog says why.
+void TestCommForm::driveThatAnswersOnlyTheProbeIsNotConnected() {
+  test::GuiRig rig;
+  rig.drive.Faults().truncateEveryNth = 1;
+  Choose(rig, "Demo drive");
+
+  rig.MainForm.CommForm()->btnConnect->click();
+
+  QCOMPARE(rig.dialogs.messages,
+           QStringList{"The drive on Demo answers the probe but not a read of who it is (Pn000, "
+                       "Pn901): no connection was made."});
+  QVERIFY(!rig.MainForm.isVisible());
+  QVERIFY(rig.MainForm.CommForm()->isVisible());
+  QVERIFY(!rig.MainForm.MSComm1().PortOpen());
+}
 
 void TestCommForm::slowDriveIsReadInStepAfterItsProbes_data() {
   QTest::addColumn<int>("latencyMs");
