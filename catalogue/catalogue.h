@@ -6,11 +6,16 @@
 #include <string>
 
 #include "catalogue/catalogue_row.h"
+#include "values/sheet_layout.h"
 
 namespace qalt {
 
 // Rows each sheet shows; the grid has one more, the header.
-inline constexpr std::array<int, 10> kSheetRowCount = {4, 21, 14, 39, 12, 38, 32, 36, 70, 79};
+inline constexpr std::array<int, kSheetCount> kSheetRowCount = [] {
+  std::array<int, kSheetCount> counts{};
+  for (const int sheet : ParameterSheets()) counts[sheet] = kSheetLayouts[sheet].rowCount;
+  return counts;
+}();
 
 // The rows of sheet 0 to 9 in display order; nothing for any other index.
 std::span<const CatalogueRow> SheetRows(int sheet);

@@ -1,5 +1,6 @@
 #include "catalogue/drive_model.h"
 
+#include <algorithm>
 #include <string>
 
 #include "link/drive_link.h"
@@ -8,19 +9,43 @@
 namespace qalt {
 namespace {
 
-std::uint16_t DecimalDigit(const std::string& text) {
+int DecimalDigit(const std::string& text) {
   if (text.size() != 1 || text[0] < '0' || text[0] > '9') throw ConversionError(text);
-  return static_cast<std::uint16_t>(text[0] - '0');
+  return text[0] - '0';
+}
+
+// The sheets every model of the family shows, in the order of the first model's tabs.
+constexpr SheetTabs kCommonTabs = [] {
+  SheetTabs common;
+  for (int i = 0; i < kDriveModels[0].tabs.count; ++i) {
+    const int sheet = kDriveModels[0].tabs.sheets[static_cast<std::size_t>(i)];
+    const bool everywhere =
+        std::all_of(kDriveModels.begin(), kDriveModels.end(), [&](const DriveModelRow& model) {
+          return std::find(model.tabs.sheets.begin(), model.tabs.sheets.begin() + model.tabs.count,
+                           sheet) != model.tabs.sheets.begin() + model.tabs.count;
+        });
+    if (everywhere) common.sheets[static_cast<std::size_t>(common.count++)] = sheet;
+  }
+  return common;
+}();
+
+const SheetTabs& TabsOf(std::uint16_t code) {
+  for (const DriveModelRow& model : kDriveModels) {
+    if (model.code == code) return model.tabs;
+  }
+  return kCommonTabs;
 }
 
 }  // namespace
 
 std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::string_view pn000Text) {
-  const std::uint16_t a = DecimalDigit(pn000Digits[1]);
-  const std::uint16_t b = DecimalDigit(pn000Digits[2]);
-  if (a <= 1 && b <= 7) {
-    const std::uint16_t base = a == 0 ? 1 : 4;
-    return static_cast<std::uint16_t>(base + (b <= 5 ? 0 : b - 5));
+  const int c2 = DecimalDigit(pn000Digits[1]);
+  const int c3 = DecimalDigit(pn000Digits[2]);
+  for (const DriveModelRow& model : kDriveModels) {
+    if (model.pn000 && model.pn000->c2 == c2 && c3 >= model.pn000->c3First &&
+        c3 <= model.pn000->c3Last) {
+      return model.code;
+    }
   }
   throw UnknownDriveModelError("Unknown drive model: Pn000 = " + std::string(pn000Text));
 }
@@ -45,47 +70,15 @@ std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
 }
 
 std::vector<int> SheetsOfModel(std::uint16_t model) {
-  std::vector<int> sheets = {0, 1, 2, 3, 4, 5};
-  switch (model) {
-    case 0:
-      sheets.insert(sheets.end(), {6, 7, 8, 9});
-      break;
-    case 2:
-      sheets.push_back(6);
-      break;
-    case 3:
-      sheets.push_back(7);
-      break;
-    case 4:
-      sheets.push_back(8);
-      break;
-    case 5:
-      sheets.insert(sheets.end(), {6, 8});
-      break;
-    case 6:
-      sheets.insert(sheets.end(), {7, 8});
-      break;
-    default:
-      break;
-  }
-  return sheets;
+  const SheetTabs& tabs = TabsOf(model);
+  return {tabs.sheets.begin(), tabs.sheets.begin() + tabs.count};
 }
 
 std::uint16_t SheetOfTab(std::uint16_t model, int tab) {
   if (tab < 0) return kNoSheet;
-  const auto sheet = [](int t) { return static_cast<std::uint16_t>(t); };
-  switch (model) {
-    case 3:
-      return sheet(tab <= 5 ? tab : 7);
-    case 4:
-      return sheet(tab <= 5 ? tab : 8);
-    case 5:
-      return sheet(tab <= 6 ? tab : 8);
-    case 6:
-      return sheet(tab <= 5 ? tab : tab == 6 ? 7 : tab == 7 ? 8 : tab);
-    default:
-      return sheet(tab);
-  }
+  const SheetTabs& tabs = TabsOf(model);
+  return static_cast<std::uint16_t>(
+      tabs.sheets[static_cast<std::size_t>(std::min(tab, tabs.count - 1))]);
 }
 
 }  // namespace qalt

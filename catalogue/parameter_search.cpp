@@ -67,7 +67,7 @@ ParameterSearch SearchParameters(std::string_view query, std::span<const int> sh
   }
   const std::string lowerQuery = LowerLatin(query);
   bool elsewhere = false;
-  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+  for (const int sheet : ParameterSheets()) {
     for (const CatalogueRow& row : SheetRows(sheet)) {
       if (RowHolds(row, lowerQuery)) elsewhere = elsewhere || !Shown(sheets, sheet);
     }

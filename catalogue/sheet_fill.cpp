@@ -62,7 +62,7 @@ std::string SheetHeader(int column, std::int32_t language) {
 
 void PrepareSheetGrid(std::uint16_t sheet, std::int32_t language, CellSink& grid) {
   grid.SetColCount(kColumnCount);
-  if (sheet <= 9) grid.SetRowCount(kSheetRowCount[sheet] + 1);
+  if (IsParameterSheet(sheet)) grid.SetRowCount(kSheetRowCount[sheet] + 1);
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
   for (int col = 0; col < kColumnCount; ++col) grid.SetColWidth(col, kColumnWidths[col]);

@@ -36,20 +36,26 @@ long PositiveNumber(const std::string& option, const std::string& text) {
   throw UsageError(option + " takes a positive number, not " + text);
 }
 
+// The monitor pages' command-line names in page order: "motor, pulse or advance" with ", " and
+// " or ".
+std::string PageNames(std::string_view between, std::string_view beforeLast) {
+  std::string names;
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    if (page > 0) names += page + 1 < kMonitorPageCount ? between : beforeLast;
+    names += MonitorPageOptionName(page);
+  }
+  return names;
+}
+
 OptionReader MonitorOptionReader(MonitorOptions& into) {
   OptionReader reader("monitor");
   reader
-      .Value("--page", "motor|pulse|advance", "the page to poll; motor when not given",
+      .Value("--page", PageNames("|", "|"),
+             "the page to poll; " + MonitorPageOptionName(0) + " when not given",
              [&into](const std::string& page) {
-               if (page == "motor") {
-                 into.page = 0;
-               } else if (page == "pulse") {
-                 into.page = 1;
-               } else if (page == "advance") {
-                 into.page = 2;
-               } else {
-                 throw UsageError("--page takes motor, pulse or advance");
-               }
+               const std::optional<int> named = MonitorPageNamed(page);
+               if (!named) throw UsageError("--page takes " + PageNames(", ", " or "));
+               into.page = *named;
              })
       .Value("--count", "N",
              "stop after N ticks instead of at Ctrl+C; ticks missed while the drive was lost "

@@ -31,7 +31,7 @@ std::vector<std::uint16_t> UploadNumbers() {
 
 bool IsUploaded(std::uint16_t number) {
   const int sheet = SheetOf(number);
-  if (sheet >= kSheetCount) return false;
+  if (!IsParameterSheet(sheet)) return false;
   const ParameterRange& upload = TransferTable[static_cast<std::size_t>(sheet)].upload;
   return number >= upload.first && number < upload.first + upload.count;
 }

@@ -72,7 +72,7 @@ bool IsEditable(const CatalogueRow& row) {
 
 std::vector<ParameterRule> BuildRules() {
   std::vector<ParameterRule> rules;
-  for (int sheet = 0; sheet <= 9; ++sheet) {
+  for (const int sheet : ParameterSheets()) {
     for (const CatalogueRow& row : SheetRows(sheet)) {
       if (IsEditable(row)) rules.push_back(RuleOf(row));
     }

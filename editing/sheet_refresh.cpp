@@ -3,16 +3,13 @@
 #include "catalogue/drive_model.h"
 #include "monitor/monitor_pages.h"
 #include "values/parameter_number.h"
+#include "values/sheet_layout.h"
 #include "values/value_text.h"
 
 namespace qalt {
 namespace {
 
 constexpr std::uint16_t kMaxSpeed = 904;
-
-bool DecodesSignedValues(std::uint16_t sheet) {
-  return sheet == 2 || sheet == 3 || sheet == 4 || sheet == 5 || sheet == 9;
-}
 
 }  // namespace
 
@@ -26,13 +23,14 @@ void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet) {
 
 void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t sheet) {
   store.StoreDriveText(kMaxSpeed, link.ReadParameter(kMaxSpeed));
-  if (sheet > 9) return;
+  if (!IsParameterSheet(sheet)) return;
   ApplyMaxSpeedLimits(store, sheet);
-  if (sheet == 8) return;
-  for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
+  if (!HoldsValues(sheet)) return;
+  const SheetLayout& layout = kSheetLayouts[sheet];
+  for (int index = 0; index < layout.slotCount; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
     store.StoreDriveText(number, link.ReadParameter(number),
-                         DecodesSignedValues(sheet) ? SignedReading::Decode : SignedReading::Keep);
+                         layout.decodesSignedValues ? SignedReading::Decode : SignedReading::Keep);
   }
 }
 

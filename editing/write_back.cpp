@@ -1,11 +1,12 @@
 #include "editing/write_back.h"
 
 #include "values/parameter_number.h"
+#include "values/sheet_layout.h"
 
 namespace qalt {
 
 std::optional<std::uint16_t> WriteBack(DriveLink& link, ValueStore& store, std::uint16_t sheet) {
-  if (sheet > 9 || sheet == 8) return std::nullopt;
+  if (!HoldsValues(sheet)) return std::nullopt;
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
     if (store.PendingWriteMark(number) != 1) continue;

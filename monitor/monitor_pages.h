@@ -1,13 +1,16 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace qalt {
 
 // A page of the online monitor: the items its poll reads in ascending order, and the ones whose
-// text is also kept as a signed number.
+// text is also kept as a signed number. The window's tabs show the captions; the command line
+// names a page by its caption in lower case.
 struct MonitorPageItems {
   std::string_view caption;
   int firstItem;
@@ -56,9 +59,15 @@ inline constexpr std::array<MonitorRow, 13> kMonitorRows = {{
     {2, "Electrical angle of rotor", MonitorForm::Scaled, 15, -1, 0.1, 1, "Degree"},
 }};
 
-inline constexpr int kMonitorPageCount = 3;
+inline constexpr int kMonitorPageCount = static_cast<int>(kMonitorPages.size());
 
 // The rows of page 0 to 2; nothing for any other page.
 std::span<const MonitorRow> MonitorRows(int page);
+
+// The page's name on the command line: its caption in lower case ("motor"); empty for no page.
+std::string MonitorPageOptionName(int page);
+
+// The page a command-line name stands for; nothing when no page has that name.
+std::optional<int> MonitorPageNamed(std::string_view name);
 
 }  // namespace qalt

@@ -30,6 +30,22 @@ std::span<const MonitorRow> MonitorRows(int page) {
   return std::span<const MonitorRow>(kMonitorRows).subspan(first, last - first);
 }
 
+std::string MonitorPageOptionName(int page) {
+  if (page < 0 || page >= kMonitorPageCount) return {};
+  std::string name(kMonitorPages[static_cast<std::size_t>(page)].caption);
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+std::optional<int> MonitorPageNamed(std::string_view name) {
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    if (MonitorPageOptionName(page) == name) return page;
+  }
+  return std::nullopt;
+}
+
 MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, char decimalPoint) {
   const std::string& text = store.MonitorText(row.item);
   if (row.form == MonitorForm::Wide32) {

@@ -15,7 +15,7 @@ bool ChangedMeanwhile(const ValueStore& before, const ValueStore& live, std::uin
 // The store's own code (a friend of ValueStore): a read or written value is taken with the
 // copies and marks the exchange derived from it, as they are.
 void MergeExchangeResults(const ValueStore& before, const ValueStore& after, ValueStore& live) {
-  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+  for (const int sheet : ParameterSheets()) {
     for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
       const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
       const bool exchanged = after.Text(number) != before.Text(number) ||

@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "values/sheet_layout.h"
+
 namespace qalt {
 
-// Parameter numbers are sheet digit * 100 + index within the sheet: Pn000 to Pn988.
-inline constexpr int kSheetCount = 10;
-
 // Slots the value store keeps for each sheet, Pn0xx to Pn9xx.
-inline constexpr std::array<int, kSheetCount> kSheetSlotCount = {4,  21, 14, 42, 16,
-                                                                 41, 34, 50, 70, 89};
+inline constexpr std::array<int, kSheetCount> kSheetSlotCount = [] {
+  std::array<int, kSheetCount> counts{};
+  for (const int sheet : ParameterSheets()) counts[sheet] = kSheetLayouts[sheet].slotCount;
+  return counts;
+}();
 
 inline constexpr int kMonitorItemCount = 23;
 
@@ -31,7 +33,7 @@ constexpr int IndexInSheet(std::uint16_t number) {
 // Whether the value store has a slot for this parameter number.
 constexpr bool HasSlot(std::uint16_t number) {
   const int sheet = SheetOf(number);
-  return sheet < kSheetCount && IndexInSheet(number) < kSheetSlotCount[sheet];
+  return IsParameterSheet(sheet) && IndexInSheet(number) < kSheetSlotCount[sheet];
 }
 
 // "Pn" and three digits: 904 gives "Pn904", 3 gives "Pn003".

@@ -23,7 +23,7 @@ constexpr std::array<std::uint16_t, kSignedValueCount> kSignedValueNumbers = {
 // Where each sheet's block of pending-write marks begins.
 constexpr std::array<int, kSheetCount + 1> kPendingWriteOffsets = [] {
   std::array<int, kSheetCount + 1> offsets{};
-  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+  for (const int sheet : ParameterSheets()) {
     offsets[sheet + 1] = offsets[sheet] + kSheetSlotCount[sheet];
   }
   return offsets;
@@ -213,7 +213,7 @@ void ValueStore::DecodeSignedValue(std::uint16_t number) {
 }
 
 void ValueStore::ClearPendingWrites(std::uint16_t sheet) {
-  if (sheet >= kSheetCount) return;
+  if (!IsParameterSheet(sheet)) return;
   std::fill(PendingWrite.begin() + kPendingWriteOffsets[sheet],
             PendingWrite.begin() + kPendingWriteOffsets[sheet + 1], kNoConnection);
 }

@@ -17,16 +17,16 @@ namespace qalt {
 // parameter d * 100 + i. A text is normally four hexadecimal digits; it is empty until read and
 // may hold whatever the drive replied, such as "None".
 struct stPM_STRING_SHEET {
-  std::array<std::string, 4> Pn0xx;
-  std::array<std::string, 21> Pn1xx;
-  std::array<std::string, 14> Pn2xx;
-  std::array<std::string, 42> Pn3xx;
-  std::array<std::string, 16> Pn4xx;
-  std::array<std::string, 41> Pn5xx;
-  std::array<std::string, 34> Pn6xx;
-  std::array<std::string, 50> Pn7xx;
-  std::array<std::string, 70> Pn8xx;
-  std::array<std::string, 89> Pn9xx;
+  std::array<std::string, kSheetSlotCount[0]> Pn0xx;
+  std::array<std::string, kSheetSlotCount[1]> Pn1xx;
+  std::array<std::string, kSheetSlotCount[2]> Pn2xx;
+  std::array<std::string, kSheetSlotCount[3]> Pn3xx;
+  std::array<std::string, kSheetSlotCount[4]> Pn4xx;
+  std::array<std::string, kSheetSlotCount[5]> Pn5xx;
+  std::array<std::string, kSheetSlotCount[6]> Pn6xx;
+  std::array<std::string, kSheetSlotCount[7]> Pn7xx;
+  std::array<std::string, kSheetSlotCount[8]> Pn8xx;
+  std::array<std::string, kSheetSlotCount[9]> Pn9xx;
   std::array<std::string, kMonitorItemCount> MonitorItems;
 };
 
@@ -42,7 +42,12 @@ struct stPM_SYSTEM_STRING_SHEET {
 };
 
 inline constexpr int kSignedValueCount = 33;
-inline constexpr int kPendingWriteCount = 381;  // every slot of sheets 0 to 9
+// Every slot of sheets 0 to 9.
+inline constexpr int kPendingWriteCount = [] {
+  int count = 0;
+  for (const int sheetSlots : kSheetSlotCount) count += sheetSlots;
+  return count;
+}();
 
 // What becomes of a parameter's signed number when a text the drive reported is stored.
 enum class SignedReading {

@@ -345,7 +345,7 @@ void TMainForm::ShowRestartMarks() {
   const QString count = historyCommands_->RestartCountText();
   restartCount_->setText(count);
   restartCount_->setVisible(!count.isEmpty());
-  if (shownSheet_ <= 9) Editing()->ShowValueMarks(shownSheet_);
+  if (IsParameterSheet(shownSheet_)) Editing()->ShowValueMarks(shownSheet_);
 }
 
 bool TMainForm::AwaitsRestart(std::uint16_t number) const {
@@ -461,7 +461,7 @@ void TMainForm::OnConnectionBegan() {
   history_->ForgetRestartMarks();
   compareCommands_->ConnectionChanged();
   SetWriteStatus(QString());
-  if (shownSheet_ <= 9) Editing()->ShowValueMarks(shownSheet_);
+  if (IsParameterSheet(shownSheet_)) Editing()->ShowValueMarks(shownSheet_);
 }
 
 void TMainForm::ShowNote(const QString& text) {

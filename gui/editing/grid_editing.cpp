@@ -14,6 +14,7 @@
 #include "journal/write_record.h"
 #include "serial/drive_session.h"
 #include "values/parameter_number.h"
+#include "values/sheet_layout.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -21,27 +22,6 @@ namespace {
 
 constexpr int kNumberColumn = 0;
 constexpr int kValueColumn = 3;
-
-struct RowRange {
-  int first;
-  int last;
-};
-
-// The value rows that open an editor, by sheet. The ranges run to the sheet's slot count, past
-// its last row; on sheet 9 row 1, the drive's software version, is read-only. Sheet 8 shows row
-// ordinals, not values: none of its rows opens an editor.
-constexpr std::array<std::optional<RowRange>, 10> kEditableRows = {{
-    RowRange{1, 4},
-    RowRange{1, 21},
-    RowRange{1, 14},
-    RowRange{1, 42},
-    RowRange{1, 16},
-    RowRange{1, 41},
-    RowRange{1, 34},
-    RowRange{1, 50},
-    std::nullopt,
-    RowRange{2, 89},
-}};
 
 constexpr char kNotAcceptedNote[] = "Not yet accepted by the drive";
 constexpr char kRestartNote[] = "Takes effect after the drive restarts";
@@ -61,8 +41,10 @@ bool GridEditing::OpensEditor(int col, int row) const {
   // The rows are about to change under the editor; the job's end decides afresh.
   if (RedrawPending()) return false;
   const std::uint16_t sheet = ShownSheet();
-  if (sheet > 9 || col != kValueColumn || ShowsUnreadableValue(sheet, row)) return false;
-  const std::optional<RowRange> rows = kEditableRows[sheet];
+  if (!IsParameterSheet(sheet) || col != kValueColumn || ShowsUnreadableValue(sheet, row)) {
+    return false;
+  }
+  const std::optional<RowRange> rows = EditableRows(sheet);
   return rows && row >= rows->first && row <= rows->last;
 }
 

@@ -21,7 +21,9 @@ void ParameterCommands::ReadSettings() {
   context.State.EnterParameterMode();
   form_.Timer1()->stop();
   form_.Plot()->setVisible(false);
-  for (std::uint16_t sheet = 0; sheet <= 9; ++sheet) context.Values.ClearPendingWrites(sheet);
+  for (const int sheet : ParameterSheets()) {
+    context.Values.ClearPendingWrites(static_cast<std::uint16_t>(sheet));
+  }
   struct Identified {
     bool known = false;
     std::uint16_t model = 0;
@@ -95,13 +97,13 @@ void ParameterCommands::ReadSheetOfTab() {
           std::rethrow_exception(error);
         }
         rereadFailed_ = false;
-        if (sheet <= 9) form_.ShowSheet(sheet);
+        if (IsParameterSheet(sheet)) form_.ShowSheet(sheet);
       }));
 }
 
 void ParameterCommands::ReadShownSheetAgain() {
   const std::uint16_t sheet = form_.ShownSheet();
-  if (rereadFailed_ || sheet > 9 || !form_.Context().State.InParameterMode()) return;
+  if (rereadFailed_ || !IsParameterSheet(sheet) || !form_.Context().State.InParameterMode()) return;
   form_.Editing()->StartJobThatRedraws(
       "Reading " + QString::fromStdString(SheetCaption(sheet)) + " again",
       [sheet](SessionLink& drive, ValueStore& store) {

@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "values/parameter_number.h"
+#include "values/sheet_layout.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -23,6 +24,8 @@ class TestCatalogue : public QObject {
   void findRow();
   void restartRowsFollowTheirControlModeText_data();
   void restartRowsFollowTheirControlModeText();
+  void sheetTableFollowsTheRows_data();
+  void sheetTableFollowsTheRows();
 };
 
 void TestCatalogue::sheetShowsItsRows_data() {
@@ -288,6 +291,35 @@ void TestCatalogue::restartRowsFollowTheirControlModeText() {
     restart += afterRestart ? 1 : 0;
   }
   if (sheet == 0) QCOMPARE(restart, 2);  // Pn000 and Pn001 act after a restart
+}
+
+void TestCatalogue::sheetTableFollowsTheRows_data() {
+  QTest::addColumn<int>("sheet");
+  for (const int sheet : ParameterSheets()) QTest::addRow("Pn%dxx", sheet) << sheet;
+}
+
+// What the sheet table says of a sheet agrees with the rows the sheet shows: they fit its slots,
+// it holds values exactly when a row shows one, and a read decodes signed numbers exactly where a
+// row shows a signed value.
+void TestCatalogue::sheetTableFollowsTheRows() {
+  QFETCH(int, sheet);
+  const SheetLayout& layout = kSheetLayouts[std::size_t(sheet)];
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  QCOMPARE(int(rows.size()), layout.rowCount);
+  QVERIFY(layout.rowCount <= layout.slotCount);
+  QCOMPARE(int(ValueStore().SheetTexts(sheet).size()), layout.slotCount);
+  bool showsValues = false;
+  bool showsSigned = false;
+  for (const CatalogueRow& row : rows) {
+    QCOMPARE(SheetOf(row.number), sheet);
+    QVERIFY(HasSlot(row.number));
+    showsValues = showsValues || row.form != ValueForm::RowOrdinal;
+    showsSigned = showsSigned || row.form == ValueForm::Signed;
+  }
+  QCOMPARE(layout.holdsValues, showsValues);
+  QCOMPARE(layout.decodesSignedValues, showsSigned);
+  QVERIFY(layout.firstEditableRow >= 1 && layout.firstEditableRow <= layout.rowCount);
+  QVERIFY(IsParameterSheet(sheet));
 }
 
 }  // namespace qalt

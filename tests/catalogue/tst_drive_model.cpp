@@ -15,6 +15,8 @@ class TestDriveModel : public QObject {
   void undefinedModels();
   void sheetBehindEachTab_data();
   void sheetBehindEachTab();
+  void modelTableRoundTrips_data();
+  void modelTableRoundTrips();
 };
 
 namespace {
@@ -102,6 +104,38 @@ void TestDriveModel::sheetBehindEachTab() {
   QFETCH(int, tab);
   QFETCH(int, sheet);
   QCOMPARE(int(SheetOfTab(static_cast<std::uint16_t>(model), tab)), sheet);
+}
+
+void TestDriveModel::modelTableRoundTrips_data() {
+  QTest::addColumn<int>("row");
+  for (std::size_t row = 0; row < kDriveModels.size(); ++row) {
+    QTest::addRow("model %d", int(kDriveModels[row].code)) << int(row);
+  }
+}
+
+// Each model's tabs are what SheetOfTab gives tab by tab, real sheets each shown once, and every
+// Pn000 the table says names the model is read back as that model and no other.
+void TestDriveModel::modelTableRoundTrips() {
+  QFETCH(int, row);
+  const DriveModelRow& model = kDriveModels[std::size_t(row)];
+  const std::vector<int> sheets = SheetsOfModel(model.code);
+  QCOMPARE(int(sheets.size()), model.tabs.count);
+  QVERIFY(!sheets.empty());
+  for (int tab = 0; tab < int(sheets.size()); ++tab) {
+    QCOMPARE(int(SheetOfTab(model.code, tab)), sheets[std::size_t(tab)]);
+    QVERIFY(IsParameterSheet(sheets[std::size_t(tab)]));
+    QCOMPARE(int(std::count(sheets.begin(), sheets.end(), sheets[std::size_t(tab)])), 1);
+  }
+  for (const DriveModelRow& other : kDriveModels) {
+    if (&other != &model) QVERIFY(other.code != model.code);
+  }
+  if (!model.pn000) return;
+  QVERIFY(model.pn000->c3First <= model.pn000->c3Last);
+  for (int c3 = model.pn000->c3First; c3 <= model.pn000->c3Last; ++c3) {
+    const QString pn000 = QString("0%1%20").arg(model.pn000->c2).arg(c3);
+    QCOMPARE(int(DriveModelFromPn000(DigitsOf(pn000), pn000.toStdString())), int(model.code));
+    QCOMPARE(KnownDriveModel(pn000.toStdString()), std::optional<std::uint16_t>(model.code));
+  }
 }
 
 }  // namespace qalt

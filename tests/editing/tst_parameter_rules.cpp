@@ -3,7 +3,9 @@
 
 #include "catalogue/catalogue.h"
 #include "editing/parameter_rules.h"
+#include "values/parameter_number.h"
 #include "values/runtime_limits.h"
+#include "values/sheet_layout.h"
 
 namespace qalt {
 
@@ -42,6 +44,8 @@ class TestParameterRules : public QObject {
   void rejectionMessageChangesLanguageAtPn313();
   void editMaskOfEachLayout_data();
   void editMaskOfEachLayout();
+  void rulesLieInTheEditableRowsOfTheirSheet_data();
+  void rulesLieInTheEditableRowsOfTheirSheet();
 };
 
 void TestParameterRules::everyShownParameterButPn901HasARule() {
@@ -244,6 +248,37 @@ void TestParameterRules::editMaskOfEachLayout() {
   QFETCH(QString, mask);
   const std::string_view text = EditMask(static_cast<DigitRuleLayout>(layout));
   QCOMPARE(QString::fromUtf8(text.data(), qsizetype(text.size())), mask);
+}
+
+void TestParameterRules::rulesLieInTheEditableRowsOfTheirSheet_data() {
+  QTest::addColumn<int>("sheet");
+  for (const int sheet : ParameterSheets()) QTest::addRow("Pn%dxx", sheet) << sheet;
+}
+
+// The grid opens an editor on the rows the sheet table names: each of those rows shows a slot of
+// its own sheet, and every parameter with a rule sits on one of them, so no rule is out of reach
+// and no editor opens on another sheet's slot.
+void TestParameterRules::rulesLieInTheEditableRowsOfTheirSheet() {
+  QFETCH(int, sheet);
+  const std::optional<RowRange> editable = EditableRows(sheet);
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  int rules = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int gridRow = static_cast<int>(i) + 1;
+    const std::uint16_t number = rows[i].number;
+    const bool opensEditor = editable && gridRow >= editable->first && gridRow <= editable->last;
+    if (opensEditor) {
+      QVERIFY2(HasSlot(number) && SheetOf(number) == sheet,
+               qPrintable(QString::fromStdString(ParameterName(number))));
+    }
+    if (FindRule(number)) {
+      ++rules;
+      QVERIFY2(opensEditor, qPrintable(QString::fromStdString(ParameterName(number))));
+    }
+  }
+  // A sheet that holds values has something to edit; one that does not has nothing.
+  QCOMPARE(rules > 0, HoldsValues(sheet));
+  QCOMPARE(editable.has_value(), HoldsValues(sheet));
 }
 
 }  // namespace qalt

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "catalogue/text_grid.h"
+#include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "support/comma_locale.h"
@@ -21,6 +22,10 @@ class TestMonitorSheet : public QObject {
   void csvHasAColumnPerRowOfEveryPagePolled_data();
   void csvHasAColumnPerRowOfEveryPagePolled();
   void logDropsTheOldestPastItsBound();
+  void rowsLieOnTheirPages_data();
+  void rowsLieOnTheirPages();
+  void pagesByCommandLineName_data();
+  void pagesByCommandLineName();
 };
 
 namespace {
@@ -220,6 +225,57 @@ void TestMonitorSheet::logDropsTheOldestPastItsBound() {
   QCOMPARE(log.Samples().size(), std::size_t{3});
   QCOMPARE(log.Samples().front().timeMs, std::int64_t{400});
   QCOMPARE(log.PagesSeen(), std::vector<int>{2});
+}
+
+void TestMonitorSheet::rowsLieOnTheirPages_data() {
+  QTest::addColumn<int>("page");
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    QTest::newRow(kMonitorPages[std::size_t(page)].caption.data()) << page;
+  }
+}
+
+// Every row of a page shows items that page's poll reads, and every row of the table is on a
+// page: a row added to the table without its page, or outside its page's items, fails here.
+void TestMonitorSheet::rowsLieOnTheirPages() {
+  QFETCH(int, page);
+  const MonitorPageItems& items = kMonitorPages[std::size_t(page)];
+  QVERIFY(items.firstItem <= items.lastItem);
+  QVERIFY(items.firstDecoded >= items.firstItem && items.firstDecoded <= items.lastItem + 1);
+  QVERIFY(items.lastItem < kMonitorItemCount);
+  const std::span<const MonitorRow> rows = MonitorRows(page);
+  QVERIFY(!rows.empty());
+  const auto onPage = [&](int item) { return item >= items.firstItem && item <= items.lastItem; };
+  for (const MonitorRow& row : rows) {
+    QCOMPARE(row.page, page);
+    QVERIFY2(onPage(row.item), row.name.data());
+    if (row.form == MonitorForm::Wide32) QVERIFY2(onPage(row.lowItem), row.name.data());
+  }
+  std::size_t rowsOnPages = 0;
+  for (int p = 0; p < kMonitorPageCount; ++p) rowsOnPages += MonitorRows(p).size();
+  QCOMPARE(rowsOnPages, kMonitorRows.size());
+}
+
+void TestMonitorSheet::pagesByCommandLineName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("page");  // -1: no page
+  QTest::newRow("motor") << "motor" << 0;
+  QTest::newRow("pulse") << "pulse" << 1;
+  QTest::newRow("advance") << "advance" << 2;
+  QTest::newRow("caption as shown") << "Motor" << -1;
+  QTest::newRow("empty") << "" << -1;
+  QTest::newRow("no such page") << "torque" << -1;
+}
+
+// The command line names each page by its tab caption in lower case, and reads the name back.
+void TestMonitorSheet::pagesByCommandLineName() {
+  QFETCH(QString, name);
+  QFETCH(int, page);
+  const std::optional<int> named = MonitorPageNamed(name.toStdString());
+  QCOMPARE(named.value_or(-1), page);
+  if (page < 0) return;
+  QCOMPARE(QString::fromStdString(MonitorPageOptionName(page)), name);
+  QCOMPARE(QString::fromStdString(MonitorPageOptionName(page)),
+           QString::fromLatin1(kMonitorPages[std::size_t(page)].caption.data()).toLower());
 }
 
 }  // namespace qalt
