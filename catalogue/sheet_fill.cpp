@@ -3,6 +3,7 @@
 #include <array>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/digit_format.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
@@ -18,35 +19,6 @@ constexpr std::array<const char*, kColumnCount> kChineseHeaders = {
     "編號", "說明", "控制模式", "數值", "單位", "最小值", "最大值"};
 
 enum Column { kNumber = 0, kDescription, kControlMode, kValue, kUnit, kMin, kMax };
-
-std::string Digit(const DigitGroupTexts& digits, int position) {
-  return digits[static_cast<std::size_t>(position - 1)];
-}
-
-std::string RenderDigitGroup(const CatalogueRow& row, const DigitGroupTexts& c) {
-  switch (row.digits) {
-    case DigitLayout::C2_C3_C4:
-      return Digit(c, 2) + "-" + Digit(c, 3) + "-" + Digit(c, 4);
-    case DigitLayout::C3_C4:
-      return Digit(c, 3) + "-" + Digit(c, 4);
-    case DigitLayout::C1_C2_C3_C4:
-      return Digit(c, 1) + "-" + Digit(c, 2) + "-" + Digit(c, 3) + "-" + Digit(c, 4);
-    case DigitLayout::C1_C2_C3:
-      return Digit(c, 1) + "-" + Digit(c, 2) + "-" + Digit(c, 3);
-    case DigitLayout::C1C2_C3C4:
-      return Digit(c, 1) + Digit(c, 2) + "-" + Digit(c, 3) + Digit(c, 4);
-    case DigitLayout::None:
-      break;
-  }
-  return {};
-}
-
-// n, the characters c2 c3 read as hexadecimal, with at least two digits; then "-" and c4.
-std::string RenderSignalAssignment(const DigitGroupTexts& c) {
-  const std::uint32_t n = ValueTextToUnsigned(Digit(c, 2) + Digit(c, 3));
-  const std::string number = std::to_string(n);
-  return (n <= 9 ? "0" + number : number) + "-" + Digit(c, 4);
-}
 
 const DigitGroupTexts& DigitsOf(const ValueStore& store, std::uint16_t number) {
   static const DigitGroupTexts kNoDigits{};
@@ -79,9 +51,11 @@ std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& 
     case ValueForm::Signed:
       return std::to_string(ValueTextToSigned(text));
     case ValueForm::DigitGroup:
-      return RenderDigitGroup(row, DigitsOf(store, row.number));
     case ValueForm::SignalAssignment:
-      return RenderSignalAssignment(DigitsOf(store, row.number));
+      if (const DigitFormat* format = DigitFormatOf(row)) {
+        return format->Render(DigitsOf(store, row.number));
+      }
+      break;
     case ValueForm::RowOrdinal:
       break;
   }

@@ -1,8 +1,6 @@
 #include "editing/edit_check.h"
 
 #include <charconv>
-#include <cstdio>
-#include <vector>
 
 #include "values/conversion_error.h"
 #include "values/runtime_limits.h"
@@ -40,90 +38,17 @@ EditVerdict CheckNumber(const ParameterRule& rule, std::string_view entry,
   return verdict;
 }
 
-// Character `position` (from 1) of the entry; nothing past its end.
-std::string At(std::string_view entry, std::size_t position) {
-  return position <= entry.size() ? std::string(1, entry[position - 1]) : std::string();
-}
-
-// The characters at some positions of a digit-group entry, to be read as one decimal number.
-struct Field {
-  std::string text;
-  std::size_t positions;
-};
-
-Field Take(std::string_view entry, std::initializer_list<std::size_t> positions) {
-  Field field{{}, positions.size()};
-  for (const std::size_t position : positions) field.text += At(entry, position);
-  return field;
-}
-
-// A field is read only when every one of its positions holds a digit: a position left blank,
-// or "-0" that would read as 0, makes it no number.
-std::int32_t FieldNumber(const Field& field) {
-  if (field.text.size() != field.positions) throw ConversionError(field.text);
-  for (const char c : field.text) {
-    if (c < '0' || c > '9') throw ConversionError(field.text);
-  }
-  return ParseEntryNumber(field.text);
-}
-
-struct DigitEntry {
-  std::string valueText;
-  std::vector<Field> fields;  // in display order
-};
-
-DigitEntry ReadDigitEntry(DigitRuleLayout layout, std::string_view e) {
-  switch (layout) {
-    case DigitRuleLayout::ThreeDigits:
-      return {"0" + At(e, 1) + At(e, 3) + At(e, 5), {Take(e, {1}), Take(e, {3}), Take(e, {5})}};
-    case DigitRuleLayout::ThreeDigitsLeading:
-      return {At(e, 1) + At(e, 3) + At(e, 5) + "0", {Take(e, {1}), Take(e, {3}), Take(e, {5})}};
-    case DigitRuleLayout::TwoDigits:
-      return {"00" + At(e, 1) + At(e, 3), {Take(e, {1}), Take(e, {3})}};
-    case DigitRuleLayout::FourDigits:
-      return {At(e, 1) + At(e, 3) + At(e, 5) + At(e, 7),
-              {Take(e, {1}), Take(e, {3}), Take(e, {5}), Take(e, {7})}};
-    case DigitRuleLayout::TwoPairs:
-      return {At(e, 1) + At(e, 2) + At(e, 4) + At(e, 5), {Take(e, {1, 2}), Take(e, {4, 5})}};
-    case DigitRuleLayout::NumberAndDigit: {
-      const Field pair = Take(e, {1, 2});
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(FieldNumber(pair)));
-      return {"0" + std::string(hex) + At(e, 4), {pair, Take(e, {4})}};
-    }
-  }
-  return {};
-}
-
-// The stored value as the cell showed it before the entry, from the digit group.
-std::string PreviousDigits(DigitRuleLayout layout, const DigitGroupTexts& d) {
-  switch (layout) {
-    case DigitRuleLayout::ThreeDigits:
-      return d[1] + "-" + d[2] + "-" + d[3];
-    case DigitRuleLayout::ThreeDigitsLeading:
-      return d[0] + "-" + d[1] + "-" + d[2];
-    case DigitRuleLayout::TwoDigits:
-      return d[2] + "-" + d[3];
-    case DigitRuleLayout::FourDigits:
-      return d[0] + "-" + d[1] + "-" + d[2] + "-" + d[3];
-    case DigitRuleLayout::TwoPairs:
-      return d[0] + d[1] + "-" + d[2] + d[3];
-    case DigitRuleLayout::NumberAndDigit:
-      return std::to_string(ValueTextToUnsigned(d[1] + d[2])) + "-" + d[3];
-  }
-  return {};
-}
-
 EditVerdict CheckDigits(const ParameterRule& rule, std::string_view entry,
                         const ValueStore& store) {
-  const DigitEntry typed = ReadDigitEntry(rule.layout, entry);
+  const DigitEntry typed = rule.layout->Parse(entry);
   EditVerdict verdict;
   verdict.valueText = typed.valueText;
   if (verdict.valueText == store.Text(rule.number)) return verdict;
   for (std::size_t i = 0; i < typed.fields.size(); ++i) {
-    if (FieldNumber(typed.fields[i]) > rule.fieldMaxima[i]) {
+    if (TypedFieldNumber(typed.fields[i]) > rule.fieldMaxima[i]) {
       verdict.kind = EditVerdict::Rejected;
-      verdict.previousValue = PreviousDigits(rule.layout, *store.DigitGroup(rule.number));
+      verdict.previousValue =
+          rule.layout->Render(*store.DigitGroup(rule.number), NumberPadding::None);
       verdict.message = RejectionMessage(rule.number);
       return verdict;
     }

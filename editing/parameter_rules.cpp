@@ -27,29 +27,13 @@ RuleLimit Limit(std::string_view cell) {
   return {Number(cell), false};
 }
 
-DigitRuleLayout LayoutOf(const CatalogueRow& row) {
-  if (row.form == ValueForm::SignalAssignment) return DigitRuleLayout::NumberAndDigit;
-  switch (row.digits) {
-    case DigitLayout::C1_C2_C3:
-      return DigitRuleLayout::ThreeDigitsLeading;
-    case DigitLayout::C3_C4:
-      return DigitRuleLayout::TwoDigits;
-    case DigitLayout::C1_C2_C3_C4:
-      return DigitRuleLayout::FourDigits;
-    case DigitLayout::C1C2_C3C4:
-      return DigitRuleLayout::TwoPairs;
-    default:
-      return DigitRuleLayout::ThreeDigits;
-  }
-}
-
 // The rule follows the row: its Min and Max, or for a digit row the fields of its Max pattern.
 ParameterRule RuleOf(const CatalogueRow& row) {
   ParameterRule rule;
   rule.number = row.number;
   if (row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment) {
     rule.isDigitRule = true;
-    rule.layout = LayoutOf(row);
+    rule.layout = DigitFormatOf(row);
     std::string_view pattern = row.max;
     while (!pattern.empty() && rule.fieldCount < 4) {
       const std::size_t dash = pattern.find('-');
@@ -99,21 +83,8 @@ std::string_view RejectionMessage(std::uint16_t number) {
   return number <= 312 ? "Out of range" : "不在允許範圍內";
 }
 
-std::string_view EditMask(DigitRuleLayout layout) {
-  switch (layout) {
-    case DigitRuleLayout::ThreeDigits:
-    case DigitRuleLayout::ThreeDigitsLeading:
-      return "0-0-0";
-    case DigitRuleLayout::TwoDigits:
-      return "0-0";
-    case DigitRuleLayout::FourDigits:
-      return "0-0-0-0";
-    case DigitRuleLayout::TwoPairs:
-      return "00-00";
-    case DigitRuleLayout::NumberAndDigit:
-      return "00-0";
-  }
-  return {};
+std::string_view EditMask(const DigitFormat* layout) {
+  return layout ? layout->mask : std::string_view();
 }
 
 }  // namespace qalt

@@ -134,36 +134,35 @@ void TestParameterRules::numberRules() {
 void TestParameterRules::digitRules_data() {
   QTest::addColumn<int>("first");
   QTest::addColumn<int>("last");
-  QTest::addColumn<int>("layout");
+  QTest::addColumn<quintptr>("layout");
   QTest::addColumn<QList<int>>("maxima");
 
-  const auto row = [](int first, int last, DigitRuleLayout layout, QList<int> maxima) {
-    QTest::addRow("Pn%03d-Pn%03d", first, last) << first << last << int(layout) << maxima;
+  const auto row = [](int first, int last, const DigitFormat& layout, QList<int> maxima) {
+    QTest::addRow("Pn%03d-Pn%03d", first, last) << first << last << quintptr(&layout) << maxima;
   };
-  using L = DigitRuleLayout;
-  row(0, 0, L::ThreeDigits, {1, 7, 1});
-  row(109, 109, L::TwoDigits, {1, 5});
-  row(114, 114, L::TwoDigits, {1, 6});
-  row(200, 200, L::ThreeDigits, {7, 5, 1});
-  row(300, 300, L::ThreeDigits, {1, 1, 0});
-  row(400, 400, L::ThreeDigits, {1, 1, 1});
-  row(415, 415, L::FourDigits, {1, 1, 1, 1});
-  row(500, 500, L::ThreeDigits, {9, 9, 9});
-  row(512, 512, L::TwoPairs, {10, 10});
-  row(525, 534, L::NumberAndDigit, {46, 1});
-  row(535, 540, L::NumberAndDigit, {24, 1});
-  row(602, 602, L::ThreeDigits, {1, 1, 1});
-  row(626, 626, L::ThreeDigits, {1, 1, 5});
-  row(700, 700, L::ThreeDigits, {5, 3, 1});
-  row(902, 902, L::ThreeDigitsLeading, {1, 3, 1});
-  row(909, 909, L::ThreeDigits, {4, 3, 1});
-  row(913, 913, L::TwoDigits, {2, 2});
+  row(0, 0, kThreeDigits, {1, 7, 1});
+  row(109, 109, kTwoDigits, {1, 5});
+  row(114, 114, kTwoDigits, {1, 6});
+  row(200, 200, kThreeDigits, {7, 5, 1});
+  row(300, 300, kThreeDigits, {1, 1, 0});
+  row(400, 400, kThreeDigits, {1, 1, 1});
+  row(415, 415, kFourDigits, {1, 1, 1, 1});
+  row(500, 500, kThreeDigits, {9, 9, 9});
+  row(512, 512, kTwoPairs, {10, 10});
+  row(525, 534, kNumberAndDigit, {46, 1});
+  row(535, 540, kNumberAndDigit, {24, 1});
+  row(602, 602, kThreeDigits, {1, 1, 1});
+  row(626, 626, kThreeDigits, {1, 1, 5});
+  row(700, 700, kThreeDigits, {5, 3, 1});
+  row(902, 902, kThreeDigitsLeading, {1, 3, 1});
+  row(909, 909, kThreeDigits, {4, 3, 1});
+  row(913, 913, kTwoDigits, {2, 2});
 }
 
 void TestParameterRules::digitRules() {
   QFETCH(int, first);
   QFETCH(int, last);
-  QFETCH(int, layout);
+  QFETCH(quintptr, layout);
   QFETCH(QList<int>, maxima);
 
   for (int number = first; number <= last; ++number) {
@@ -171,7 +170,7 @@ void TestParameterRules::digitRules() {
     QVERIFY2(rule, qPrintable(QString("Pn%1").arg(number)));
     QVERIFY(rule->isDigitRule);
     QVERIFY(!rule->isSigned);
-    QCOMPARE(int(rule->layout), layout);
+    QCOMPARE(quintptr(rule->layout), layout);
     QList<int> fields;
     for (int i = 0; i < rule->fieldCount; ++i) fields << rule->fieldMaxima[std::size_t(i)];
     QCOMPARE(fields, maxima);
@@ -233,20 +232,21 @@ void TestParameterRules::rejectionMessageChangesLanguageAtPn313() {
 }
 
 void TestParameterRules::editMaskOfEachLayout_data() {
-  QTest::addColumn<int>("layout");
+  QTest::addColumn<quintptr>("layout");
   QTest::addColumn<QString>("mask");
-  QTest::newRow("three digits") << int(DigitRuleLayout::ThreeDigits) << "0-0-0";
-  QTest::newRow("three digits, leading") << int(DigitRuleLayout::ThreeDigitsLeading) << "0-0-0";
-  QTest::newRow("two digits") << int(DigitRuleLayout::TwoDigits) << "0-0";
-  QTest::newRow("four digits") << int(DigitRuleLayout::FourDigits) << "0-0-0-0";
-  QTest::newRow("two pairs") << int(DigitRuleLayout::TwoPairs) << "00-00";
-  QTest::newRow("number and digit") << int(DigitRuleLayout::NumberAndDigit) << "00-0";
+  QTest::newRow("three digits") << quintptr(&kThreeDigits) << "0-0-0";
+  QTest::newRow("three digits, leading") << quintptr(&kThreeDigitsLeading) << "0-0-0";
+  QTest::newRow("two digits") << quintptr(&kTwoDigits) << "0-0";
+  QTest::newRow("four digits") << quintptr(&kFourDigits) << "0-0-0-0";
+  QTest::newRow("two pairs") << quintptr(&kTwoPairs) << "00-00";
+  QTest::newRow("number and digit") << quintptr(&kNumberAndDigit) << "00-0";
+  QTest::newRow("no format") << quintptr(0) << "";
 }
 
 void TestParameterRules::editMaskOfEachLayout() {
-  QFETCH(int, layout);
+  QFETCH(quintptr, layout);
   QFETCH(QString, mask);
-  const std::string_view text = EditMask(static_cast<DigitRuleLayout>(layout));
+  const std::string_view text = EditMask(reinterpret_cast<const DigitFormat*>(layout));
   QCOMPARE(QString::fromUtf8(text.data(), qsizetype(text.size())), mask);
 }
 
