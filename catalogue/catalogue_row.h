@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalogue/digit_format.h"
+
 namespace qalt {
 
 // How a row's Value cell shows the parameter's value text.
@@ -12,16 +14,6 @@ enum class ValueForm : std::uint8_t {
   DigitGroup,        // chosen characters of the text, in groups joined by "-"
   SignalAssignment,  // c2 c3 read as hexadecimal, two decimal digits at least, "-", c4
   RowOrdinal,        // the row's ordinal from 0; no value text is used
-};
-
-// The groups of a DigitGroup row; ci is character i of the value text.
-enum class DigitLayout : std::uint8_t {
-  None,
-  C2_C3_C4,     // c2 "-" c3 "-" c4
-  C3_C4,        // c3 "-" c4
-  C1_C2_C3_C4,  // c1 "-" c2 "-" c3 "-" c4
-  C1_C2_C3,     // c1 "-" c2 "-" c3
-  C1C2_C3C4,    // c1 c2 "-" c3 c4
 };
 
 // A limit cell holds its text as shown ("0", "-9999", "1-7-1", "---"), or one of three
@@ -39,7 +31,9 @@ struct CatalogueRow {
   std::string_view chinese;
   std::string_view controlMode;
   ValueForm form = ValueForm::Unsigned;
-  DigitLayout digits = DigitLayout::None;
+  // How a DigitGroup or SignalAssignment row shows its value and takes an entry; nullptr for
+  // any other row.
+  const DigitFormat* digits = nullptr;
   std::string_view unit;
   std::string_view min;
   std::string_view max;

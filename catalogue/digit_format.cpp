@@ -75,24 +75,4 @@ DigitEntry DigitFormat::Parse(std::string_view entry) const {
   return typed;
 }
 
-const DigitFormat* DigitFormatOf(const CatalogueRow& row) {
-  if (row.form == ValueForm::SignalAssignment) return &kNumberAndDigit;
-  if (row.form != ValueForm::DigitGroup) return nullptr;
-  switch (row.digits) {
-    case DigitLayout::C2_C3_C4:
-      return &kThreeDigits;
-    case DigitLayout::C1_C2_C3:
-      return &kThreeDigitsLeading;
-    case DigitLayout::C3_C4:
-      return &kTwoDigits;
-    case DigitLayout::C1_C2_C3_C4:
-      return &kFourDigits;
-    case DigitLayout::C1C2_C3C4:
-      return &kTwoPairs;
-    case DigitLayout::None:
-      break;
-  }
-  return nullptr;
-}
-
 }  // namespace qalt

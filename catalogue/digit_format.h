@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue_row.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -77,8 +76,5 @@ inline constexpr DigitFormat kNumberAndDigit = {"00-0", {{{2, 2, true}, {4, 1}}}
 // Every digit format, for checks that go over them all.
 inline constexpr std::array<const DigitFormat*, 6> kDigitFormats = {
     &kThreeDigits, &kThreeDigitsLeading, &kTwoDigits, &kFourDigits, &kTwoPairs, &kNumberAndDigit};
-
-// The format of a digit-group or signal-assignment row; nullptr for any other row.
-const DigitFormat* DigitFormatOf(const CatalogueRow& row);
 
 }  // namespace qalt

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/digit_format.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
@@ -52,9 +51,7 @@ std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& 
       return std::to_string(ValueTextToSigned(text));
     case ValueForm::DigitGroup:
     case ValueForm::SignalAssignment:
-      if (const DigitFormat* format = DigitFormatOf(row)) {
-        return format->Render(DigitsOf(store, row.number));
-      }
+      if (row.digits) return row.digits->Render(DigitsOf(store, row.number));
       break;
     case ValueForm::RowOrdinal:
       break;

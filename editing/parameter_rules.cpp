@@ -33,7 +33,7 @@ ParameterRule RuleOf(const CatalogueRow& row) {
   rule.number = row.number;
   if (row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment) {
     rule.isDigitRule = true;
-    rule.layout = DigitFormatOf(row);
+    rule.layout = row.digits;
     std::string_view pattern = row.max;
     while (!pattern.empty() && rule.fieldCount < 4) {
       const std::size_t dash = pattern.find('-');

@@ -70,29 +70,29 @@ void TestCatalogue::sheetShowsItsRows() {
 void TestCatalogue::valueForms_data() {
   QTest::addColumn<int>("number");
   QTest::addColumn<int>("form");
-  QTest::addColumn<int>("digits");
-  QTest::newRow("Pn000") << 0 << int(ValueForm::DigitGroup) << int(DigitLayout::C2_C3_C4);
-  QTest::newRow("Pn109") << 109 << int(ValueForm::DigitGroup) << int(DigitLayout::C3_C4);
-  QTest::newRow("Pn415") << 415 << int(ValueForm::DigitGroup) << int(DigitLayout::C1_C2_C3_C4);
-  QTest::newRow("Pn512") << 512 << int(ValueForm::DigitGroup) << int(DigitLayout::C1C2_C3C4);
-  QTest::newRow("Pn902") << 902 << int(ValueForm::DigitGroup) << int(DigitLayout::C1_C2_C3);
-  QTest::newRow("Pn909") << 909 << int(ValueForm::DigitGroup) << int(DigitLayout::C2_C3_C4);
-  QTest::newRow("Pn913") << 913 << int(ValueForm::DigitGroup) << int(DigitLayout::C3_C4);
-  QTest::newRow("Pn525") << 525 << int(ValueForm::SignalAssignment) << int(DigitLayout::None);
-  QTest::newRow("Pn540") << 540 << int(ValueForm::SignalAssignment) << int(DigitLayout::None);
-  QTest::newRow("Pn213") << 213 << int(ValueForm::Signed) << int(DigitLayout::None);
-  QTest::newRow("Pn904") << 904 << int(ValueForm::Unsigned) << int(DigitLayout::None);
-  QTest::newRow("Pn869") << 869 << int(ValueForm::RowOrdinal) << int(DigitLayout::None);
+  QTest::addColumn<quintptr>("digits");
+  QTest::newRow("Pn000") << 0 << int(ValueForm::DigitGroup) << quintptr(&kThreeDigits);
+  QTest::newRow("Pn109") << 109 << int(ValueForm::DigitGroup) << quintptr(&kTwoDigits);
+  QTest::newRow("Pn415") << 415 << int(ValueForm::DigitGroup) << quintptr(&kFourDigits);
+  QTest::newRow("Pn512") << 512 << int(ValueForm::DigitGroup) << quintptr(&kTwoPairs);
+  QTest::newRow("Pn902") << 902 << int(ValueForm::DigitGroup) << quintptr(&kThreeDigitsLeading);
+  QTest::newRow("Pn909") << 909 << int(ValueForm::DigitGroup) << quintptr(&kThreeDigits);
+  QTest::newRow("Pn913") << 913 << int(ValueForm::DigitGroup) << quintptr(&kTwoDigits);
+  QTest::newRow("Pn525") << 525 << int(ValueForm::SignalAssignment) << quintptr(&kNumberAndDigit);
+  QTest::newRow("Pn540") << 540 << int(ValueForm::SignalAssignment) << quintptr(&kNumberAndDigit);
+  QTest::newRow("Pn213") << 213 << int(ValueForm::Signed) << quintptr(nullptr);
+  QTest::newRow("Pn904") << 904 << int(ValueForm::Unsigned) << quintptr(nullptr);
+  QTest::newRow("Pn869") << 869 << int(ValueForm::RowOrdinal) << quintptr(nullptr);
 }
 
 void TestCatalogue::valueForms() {
   QFETCH(int, number);
   QFETCH(int, form);
-  QFETCH(int, digits);
+  QFETCH(quintptr, digits);
   const CatalogueRow* row = FindRow(static_cast<std::uint16_t>(number));
   QVERIFY(row);
   QCOMPARE(int(row->form), form);
-  QCOMPARE(int(row->digits), digits);
+  QCOMPARE(quintptr(row->digits), digits);
 }
 
 // The rows shown signed are exactly the parameters whose signed reading the store keeps.
@@ -116,7 +116,8 @@ void TestCatalogue::digitRowsAreTheStoresDigitGroups() {
       const bool isDigits =
           row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment;
       QCOMPARE(ValueStore::DigitGroupIndex(row.number).has_value(), isDigits);
-      QCOMPARE(row.digits != DigitLayout::None, row.form == ValueForm::DigitGroup);
+      QCOMPARE(row.digits != nullptr, isDigits);
+      QCOMPARE(row.digits == &kNumberAndDigit, row.form == ValueForm::SignalAssignment);
       digitRows += isDigits;
     }
   }

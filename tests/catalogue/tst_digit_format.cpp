@@ -145,7 +145,7 @@ void TestDigitFormat::rowLimitsFitTheirFormat() {
   for (const CatalogueRow& row : SheetRows(sheet)) {
     const bool digitCoded =
         row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment;
-    const DigitFormat* format = DigitFormatOf(row);
+    const DigitFormat* format = row.digits;
     QCOMPARE(format != nullptr, digitCoded);
     if (!format) continue;
     for (const std::string_view limit : {row.min, row.max}) {
