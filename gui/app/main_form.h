@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/app_context.h"
 #include "gui/app/error_report.h"
@@ -80,32 +81,13 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   void ShowNote(const QString& text);
   QString Note() const { return note_->text(); }
 
-  void Exit1Click();
-  void About1Click();
-  // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
-  void Undo1Click();
-  void Redo1Click();
-  void DriveRestarted1Click();
-  // File > Connect... and File > Disconnect: another port at any time, or none.
-  void Connect1Click();
-  void Disconnect1Click();
-  // Parameter > Settings and a tab chosen (ParameterCommands).
-  void Setup_ParametersClick();
-  void ParaTabControlChange();
-  // File > Save and File > Open (FileCommands).
-  void Save2Click();
-  void Open2Click();
-  // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
-  void CompareWithFileClick();
-  void FindParameterClick();
+  // A menu item by its object name ("Save2", "Setup_Parameters"); throws when there is none, so
+  // a misspelt name fails loudly rather than acting on nothing.
+  QAction* Action(const char* name) const;
   // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
   void SetDisplayLanguage(std::int32_t language);
   // Monitor > Online Monitor, its timer, and Monitor > Export CSV (MonitorCommands).
-  void Online_MonitorClick();
   void Timer1Timer();
-  void ExportCsvClick();
-  // Plot > Save image (MonitorCommands).
-  void SaveImageClick();
 
   // The tabs of the drive model's sheets.
   void ApplyTabLayout();
@@ -136,14 +118,10 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // Says in the status bar why a command that needs the drive was not started.
   void RefuseWhileDisconnected(const QString& command);
   void RefuseWhileBusy(const QString& command);
-  // Runs a command that talks to the drive: held off while another one runs (after a monitor
-  // poll or a reconnection attempt, since they are short), and, unless it copes without one
-  // (Save keeps what was read), while no drive is connected. `key` names it in the queue,
-  // `caption` to the user.
-  enum class WithoutDrive { Refused, Allowed };
+  // Runs a command that talks to the drive, as a menu item that needs the drive and the session
+  // idle runs: `key` names it in the queue, `caption` to the user.
   void RunDriveCommand(const QString& key, const QString& caption,
-                       const std::function<void()>& command,
-                       WithoutDrive withoutDrive = WithoutDrive::Refused);
+                       const std::function<void()>& command);
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
@@ -153,36 +131,6 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   QTimer* Timer1() const { return parts_.Timer1; }
   const FileFilter& OpenDialog1() const { return parts_.OpenDialog1; }
   const FileFilter& SaveDialog1() const { return parts_.SaveDialog1; }
-
-  QMenu* File() const { return parts_.File; }
-  QAction* Open2() const { return parts_.Open2; }
-  QAction* Save2() const { return parts_.Save2; }
-  QAction* CompareWithFile() const { return parts_.CompareWithFile; }
-  QAction* BackupBeforeOpen1() const { return parts_.BackupBeforeOpen1; }
-  QAction* Connect1() const { return parts_.Connect1; }
-  QAction* Disconnect1() const { return parts_.Disconnect1; }
-  QAction* N1() const { return parts_.N1; }
-  QAction* Exit1() const { return parts_.Exit1; }
-  QMenu* Edit() const { return parts_.Edit; }
-  QAction* Undo1() const { return parts_.Undo1; }
-  QAction* Redo1() const { return parts_.Redo1; }
-  QAction* DriveRestarted1() const { return parts_.DriveRestarted1; }
-  QMenu* View() const { return parts_.View; }
-  QAction* History1() const { return parts_.History1; }
-  QMenu* Parameters() const { return parts_.Parameters; }
-  QAction* Setup_Parameters() const { return parts_.Setup_Parameters; }
-  QAction* FindParameter() const { return parts_.FindParameter; }
-  QMenu* Monitor() const { return parts_.Monitor; }
-  QAction* Online_Monitor() const { return parts_.Online_Monitor; }
-  QAction* ExportCsv() const { return parts_.ExportCsv; }
-  QAction* FastSampling() const { return parts_.FastSampling; }
-  QMenu* PlotMenu() const { return parts_.PlotMenu; }
-  QAction* SaveImage() const { return parts_.SaveImage; }
-  QMenu* Language() const { return parts_.Language; }
-  QAction* English() const { return parts_.English; }
-  QAction* Chinese() const { return parts_.Chinese; }
-  QMenu* Help() const { return parts_.Help; }
-  QAction* About1() const { return parts_.About1; }
 
   // The other windows, created with the main window and kept for the whole run.
   TCommForm* CommForm() const { return parts_.CommForm.get(); }
@@ -217,38 +165,6 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     const FileFilter OpenDialog1 = FileFilter::Parse(kFileFilter);
     const FileFilter SaveDialog1 = FileFilter::Parse(kFileFilter);
 
-    QMenu* File = nullptr;
-    QAction* Open2 = nullptr;
-    QAction* Save2 = nullptr;
-    QAction* CompareWithFile = nullptr;
-    QAction* BackupBeforeOpen1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Connect1 = nullptr;
-    QAction* Disconnect1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* Edit = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QMenu* Parameters = nullptr;
-    QAction* Setup_Parameters = nullptr;
-    QAction* N3 = nullptr;
-    QAction* DriveRestarted1 = nullptr;
-    QAction* FindParameter = nullptr;
-    QMenu* Monitor = nullptr;
-    QAction* Online_Monitor = nullptr;
-    QAction* ExportCsv = nullptr;
-    QMenu* View = nullptr;
-    QAction* History1 = nullptr;
-    QAction* FastSampling = nullptr;
-    QMenu* PlotMenu = nullptr;
-    QAction* SaveImage = nullptr;
-    QMenu* Language = nullptr;
-    QAction* English = nullptr;
-    QAction* Chinese = nullptr;
-    QMenu* Help = nullptr;
-    QAction* About1 = nullptr;
-
     std::unique_ptr<TCommForm> CommForm;
     std::unique_ptr<TPmDataForm> PmDataForm;
     std::unique_ptr<TSavePmForm> SavePmForm;
@@ -280,14 +196,53 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // Whether the drive's model code, read from `identity`, is another than the tabs show.
   bool ModelChanged(const DriveIdentity& identity);
 
+  // One entry of the menu table: a menu, a menu item or a separator.
+  struct MenuEntry;
+  // What a command needs before it may run.
+  struct CommandNeeds {
+    // A connected drive: refused without one.
+    bool drive = false;
+    // No other job of the session: held off while one runs.
+    bool idle = false;
+  };
+  // The menus and their items in the order they show, with what each does and needs.
+  static std::vector<MenuEntry> MenuTable();
   void CreateMenu();
-  void CreateLanguageMenu();
   void CreateComponents();
   void FormCreate();
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
-  // Connects a menu item to a command that talks to the drive, run as RunDriveCommand says.
-  void ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
-                           WithoutDrive withoutDrive = WithoutDrive::Refused);
+  // Runs a command as `needs` says: an entry not confirmed with Enter is dropped first; without
+  // a drive it is refused; while another job runs it is refused, or follows a job that is short
+  // (a monitor poll or a reconnection attempt). `key` names it in the queue, `caption` to the
+  // user.
+  void RunCommand(const QString& key, const QString& caption, CommandNeeds needs,
+                  const std::function<void()>& command);
+  // The menu items' commands, under their designer names.
+  void Exit1Click();
+  void About1Click();
+  // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
+  void Undo1Click();
+  void Redo1Click();
+  void DriveRestarted1Click();
+  // File > Connect... and File > Disconnect: another port at any time, or none.
+  void Connect1Click();
+  void Disconnect1Click();
+  // Parameter > Settings (ParameterCommands).
+  void Setup_ParametersClick();
+  // File > Save and File > Open (FileCommands).
+  void Save2Click();
+  void Open2Click();
+  // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
+  void CompareWithFileClick();
+  void FindParameterClick();
+  void EnglishClick() { SetDisplayLanguage(0); }
+  void ChineseClick() { SetDisplayLanguage(1); }
+  // Monitor > Online Monitor, Monitor > Export CSV and Plot > Save image (MonitorCommands).
+  void Online_MonitorClick();
+  void ExportCsvClick();
+  void SaveImageClick();
+  // The checkable items that keep a setting.
+  void BackupBeforeOpen1Toggled(bool on);
+  void FastSamplingToggled(bool on);
   void ConnectGridEvents();
   void CreateHistory();
   // The restart marks of the sheet on screen and their count in the status bar.

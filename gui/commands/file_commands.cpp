@@ -100,7 +100,7 @@ void FileCommands::Open() {
     form_.Context().State.EnterParameterMode();
     ShowProgress(*form_.OpenPmForm());
     auto result = std::make_shared<UploadResult>();
-    const QString backup = form_.BackupBeforeOpen1()->isChecked()
+    const QString backup = form_.Action("BackupBeforeOpen1")->isChecked()
                                ? NewBackupPath(form_.Connection().Port().statusName)
                                : QString();
     form_.Session().StartOnStore(

@@ -22,6 +22,9 @@ class TestMainForm : public QObject {
   void windows();
   void menu_data();
   void menu();
+  void itemThatNeedsTheDriveIsRefusedWithoutOne_data();
+  void itemThatNeedsTheDriveIsRefusedWithoutOne();
+  void unknownMenuItemFailsLoudly();
   void fileFilter_data();
   void fileFilter();
   void aboutShowsTheVersion();
@@ -153,6 +156,44 @@ void TestMainForm::menu() {
   }
 }
 
+void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("Open") << "Open2"
+                        << "Open";
+  QTest::newRow("Compare") << "CompareWithFile"
+                           << "Compare with File...";
+  QTest::newRow("Undo") << "Undo1"
+                        << "Undo";
+  QTest::newRow("Redo") << "Redo1"
+                        << "Redo";
+  QTest::newRow("Settings") << "Setup_Parameters"
+                            << "Settings";
+  QTest::newRow("Online Monitor") << "Online_Monitor"
+                                  << "Online Monitor";
+}
+
+void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne() {
+  QFETCH(QString, item);
+  QFETCH(QString, caption);
+  test::GuiRig rig;
+  rig.dialogs.filesToOpen << "never.qalt";
+
+  rig.MainForm.Action(item.toLatin1().constData())->trigger();
+
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(),
+           caption + " was not started: no drive is connected; File > Connect... chooses one.");
+  QCOMPARE(rig.dialogs.filesToOpen.size(), 1);  // nothing asked for a file
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  QVERIFY(rig.openedPorts.empty());
+}
+
+void TestMainForm::unknownMenuItemFailsLoudly() {
+  test::GuiRig rig;
+  QVERIFY_THROWS_EXCEPTION(std::logic_error, rig.MainForm.Action("Save"));
+  QCOMPARE(rig.MainForm.Action("Save2")->text(), QString("Save"));
+}
+
 void TestMainForm::fileFilter_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QString>("qtFilter");
@@ -169,7 +210,7 @@ void TestMainForm::fileFilter() {
 
 void TestMainForm::aboutShowsTheVersion() {
   test::GuiRig rig;
-  rig.MainForm.About1()->trigger();
+  rig.MainForm.Action("About1")->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
 }
 
@@ -182,7 +223,7 @@ void TestMainForm::exitStopsTheTimerBeforeTheWindowCloses() {
   connect(&form, &TMainForm::Closed, this, [&] { timerRanAtClose = form.Timer1()->isActive(); });
   QSignalSpy closed(&form, &TMainForm::Closed);
 
-  form.Exit1()->trigger();
+  form.Action("Exit1")->trigger();
 
   QCOMPARE(closed.count(), 1);
   QVERIFY(!timerRanAtClose);
@@ -204,7 +245,7 @@ void TestMainForm::errorReportShowsTheMessageAndGoesOn() {
 
   QCOMPARE(stepsDone, 2);
   QCOMPARE(rig.dialogs.errors, QStringList(2, "'None' is not a valid integer value"));
-  rig.MainForm.About1()->trigger();
+  rig.MainForm.Action("About1")->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
 }
 

@@ -158,7 +158,7 @@ void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged() {
   if (change == "tab") {
     rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   } else {
-    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
   }
   QCOMPARE(grid->currentRow(), 1);
   QCOMPARE(grid->currentColumn(), 3);
