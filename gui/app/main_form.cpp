@@ -34,7 +34,6 @@ namespace qalt {
 namespace {
 
 constexpr int kStatusPanelWidth = 125;
-constexpr int kTimerInterval = 50;
 constexpr int kNoteMs = 5000;
 
 QFont MainWindowFont() {
@@ -321,12 +320,6 @@ void TMainForm::CreateComponents() {
   noteTimer_.setInterval(kNoteMs);
   connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::clear);
 
-  c.Timer1 = new QTimer(this);
-  c.Timer1->setObjectName("Timer1");
-  c.Timer1->setInterval(kTimerInterval);
-  c.Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
-  connect(c.Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
-
   connect(connection_.get(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
     SetStatusText(text);
     // Red while the drive is away, so it is seen from across the machine.
@@ -369,7 +362,6 @@ void TMainForm::FormCreate() {
   c.ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
   c.ReadpmForm->setVisible(false);
   c.ParaTabControl->setVisible(false);
-  c.Timer1->stop();
   c.Editing = std::make_unique<GridEditing>(*this);
   parameterCommands_ = std::make_unique<ParameterCommands>(*this);
   fileCommands_ = std::make_unique<FileCommands>(*this);
@@ -477,7 +469,7 @@ void TMainForm::SelectTabOfShownSheet() {
 
 void TMainForm::Exit1Click() {
   // No tick may run while the window closes.
-  Timer1()->stop();
+  monitorCommands_->Stop();
   close();
 }
 
@@ -496,7 +488,7 @@ void TMainForm::Connect1Click() {
 
 void TMainForm::Disconnect1Click() {
   grdPnxxxSheet()->DropEntry();
-  Timer1()->stop();
+  monitorCommands_->Stop();
   connection_->Disconnect();
 }
 
@@ -512,8 +504,7 @@ void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
   if (isVisible()) {
     // Another drive may answer on another port: the window starts over as after the first
     // Connect, and Parameter > Settings reads the drive that answered.
-    Timer1()->stop();
-    Plot()->setVisible(false);
+    StopMonitor();
     ParaTabControl()->setVisible(false);
     grdPnxxxSheet()->SetEditing(false);
     shownSheet_ = kNoSheet;
@@ -611,7 +602,7 @@ void TMainForm::Online_MonitorClick() {
 }
 
 void TMainForm::Timer1Timer() {
-  monitorCommands_->Tick();
+  monitorCommands_->Timer1Timer();
 }
 
 void TMainForm::BackupBeforeOpen1Toggled(bool on) {
@@ -628,6 +619,19 @@ void TMainForm::ExportCsvClick() {
 
 void TMainForm::SaveImageClick() {
   monitorCommands_->SaveImage();
+}
+
+QTimer* TMainForm::Timer1() const {
+  return monitorCommands_->Timer1();
+}
+
+void TMainForm::StopMonitor() {
+  monitorCommands_->Stop();
+  Plot()->setVisible(false);
+}
+
+bool TMainForm::BackupBeforeOpen() const {
+  return Action("BackupBeforeOpen1")->isChecked();
 }
 
 const SampleLog& TMainForm::MonitorLog() const {

@@ -46,7 +46,7 @@ void TestMainForm::startUpShowsOnlyTheConnectDialog() {
   QVERIFY(!form.ParaTabControl()->isVisibleTo(&form));
   QCOMPARE(form.ParaTabControl()->Tabs()->count(), 0);
   QVERIFY(!form.Timer1()->isActive());
-  QCOMPARE(form.Timer1()->interval(), 50);
+  QCOMPARE(form.Timer1()->interval(), 200);
   QCOMPARE(form.StatusText(), QString("PortOpen"));
   QCOMPARE(form.findChild<QLabel*>("StatusPanel0")->minimumWidth(), 125);
   QVERIFY(!form.MSComm1().PortOpen());
