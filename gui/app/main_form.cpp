@@ -432,8 +432,8 @@ void TMainForm::ConnectGridEvents() {
     return editing.grdPnxxxSheetGetEditMask(col, row);
   };
   grid.OnKeyPress = [&editing](QChar key) { return editing.grdPnxxxSheetKeyPress(key); };
-  grid.OnSetEditText = [this, &editing](int col, int row, const QString& text) {
-    RunReportingErrors(dialogs_, this, [&] { editing.grdPnxxxSheetSetEditText(col, row, text); });
+  grid.OnEntryConfirmed = [this, &editing](int row, const QString& text) {
+    RunReportingErrors(dialogs_, this, [&] { editing.EntryConfirmed(row, text); });
   };
   grid.OnEntryStarted = [&editing](int col, int row) { editing.EntryStarted(col, row); };
   grid.OnEntryEnded = [&editing] { editing.ForgetEntry(); };

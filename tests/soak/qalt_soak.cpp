@@ -231,9 +231,9 @@ class Soak {
     const auto value = std::to_string(Pick(2) ? Pick(30000) : Pick(20) - 5);
     entered_.insert(ValueTextFromNumber(std::stoi(value)));
     form_.Editing()->EntryStarted(3, row);
-    form_.Editing()->CommitRequested = 1;
+    form_.Editing()->EntryEdited();
     RunReportingErrors(dialogs_, &form_, [&] {
-      form_.Editing()->grdPnxxxSheetSetEditText(3, row, QString::fromStdString(value));
+      form_.Editing()->EntryConfirmed(row, QString::fromStdString(value));
     });
     const std::uint8_t mark = context_.Values.PendingWriteMark(number);
     // Done when nothing is left to write; a refused or unanswered write is shown instead.

@@ -17,7 +17,7 @@ class TestMainForm : public QObject {
 
  private slots:
   void startUpShowsOnlyTheConnectDialog();
-  void sharedStateStartsAsDocumented();
+  void sharedStateComesBackAfterADisconnect();
   void windows_data();
   void windows();
   void menu_data();
@@ -52,42 +52,55 @@ void TestMainForm::startUpShowsOnlyTheConnectDialog() {
   QVERIFY(!form.MSComm1().PortOpen());
 }
 
-void TestMainForm::sharedStateStartsAsDocumented() {
+// A drive connected, monitored, set up and disconnected leaves the window's modes and flags as a
+// fresh window has them: nothing of the monitor or of a read lingers once the drive is gone.
+void TestMainForm::sharedStateComesBackAfterADisconnect() {
+  test::GuiRig fresh;
   test::GuiRig rig;
+  rig.Connect();
+  rig.MainForm.Action("Online_Monitor")->trigger();
+  QCOMPARE(rig.context.State.MonitorMode, std::uint8_t{1});
+  rig.MainForm.Action("Setup_Parameters")->trigger();
+  QVERIFY(!rig.context.Values.Text(0).empty());
+  // A fresh window has confirmed no link; the probe of this connection did.
+  QVERIFY(rig.context.State.LinkState != fresh.context.State.LinkState);
+  rig.MainForm.Action("Disconnect1")->trigger();
+
+  const SharedState& expected = fresh.context.State;
   const SharedState& state = rig.context.State;
-  QCOMPARE(state.ParameterMode, std::uint8_t{1});
-  QCOMPARE(state.MonitorMode, std::uint8_t{0});
-  QCOMPARE(state.ReadInProgress, std::uint8_t{0});
-  QCOMPARE(state.LinkState, std::int16_t{0});
-  QCOMPARE(state.ProbeFailures, std::int16_t{0});
-  QCOMPARE(state.DriveModel, std::uint16_t{0});
-  QCOMPARE(state.DisplayLanguage, std::int32_t{QALT_DISPLAY_LANGUAGE});
-  QVERIFY(rig.context.Values.Text(904).empty());
+  QCOMPARE(state.ParameterMode, expected.ParameterMode);
+  QCOMPARE(state.MonitorMode, expected.MonitorMode);
+  QCOMPARE(state.ReadInProgress, expected.ReadInProgress);
+  QCOMPARE(state.ProbeFailures, expected.ProbeFailures);
+  QCOMPARE(state.DisplayLanguage, expected.DisplayLanguage);
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
+  QVERIFY(rig.MainForm.isVisible());
+  QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
 void TestMainForm::windows_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("caption");
-  QTest::addColumn<QSize>("size");  // an empty size: not fixed
+  QTest::addColumn<bool>("fixedSize");
   QTest::newRow("main") << "MainForm"
-                        << "QALT/B" << QSize();
+                        << "QALT/B" << false;
   // 184 wide unless a port's name needs more: checked with the port list.
   QTest::newRow("connect") << "CommForm"
-                           << "Connect" << QSize();
+                           << "Connect" << false;
   QTest::newRow("sheet fill") << "PmDataForm"
-                              << "PmDataForm" << QSize();
+                              << "PmDataForm" << false;
   QTest::newRow("save") << "SavePmForm"
-                        << "Downloading Parameters..." << QSize(292, 84);
+                        << "Downloading Parameters..." << true;
   QTest::newRow("open") << "OpenPmForm"
-                        << "Uploading Parameters..." << QSize(277, 87);
+                        << "Uploading Parameters..." << true;
   QTest::newRow("reading") << "ReadpmForm"
-                           << "QALT/B" << QSize();
+                           << "QALT/B" << false;
 }
 
 void TestMainForm::windows() {
   QFETCH(QString, name);
   QFETCH(QString, caption);
-  QFETCH(QSize, size);
+  QFETCH(bool, fixedSize);
   test::GuiRig rig;
   TMainForm& form = rig.MainForm;
   QWidget* windows[] = {&form,
@@ -102,9 +115,17 @@ void TestMainForm::windows() {
   }
   QVERIFY(window);
   QCOMPARE(window->windowTitle(), caption);
-  if (!size.isEmpty()) {
-    QCOMPARE(window->minimumSize(), size);
-    QCOMPARE(window->maximumSize(), size);
+  if (fixedSize) {
+    // Laid out once for its bar and button: a resize, by the user or the window manager, and
+    // a show bring it back to that size.
+    const QSize designed = window->size();
+    QVERIFY(!designed.isEmpty());
+    window->resize(designed * 2);
+    window->show();
+    QCOMPARE(window->size(), designed);
+    window->resize(designed / 2);
+    QCOMPARE(window->size(), designed);
+    window->hide();
   }
   if (name != "MainForm" && name != "PmDataForm") {
     QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));

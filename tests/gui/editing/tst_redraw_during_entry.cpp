@@ -221,7 +221,7 @@ void TestRedrawDuringEntry::redrawDropsTheOpenEntry() {
     rig.MainForm.ShowSheet(sheet);
 
     QVERIFY(!rig.MainForm.grdPnxxxSheet()->EntryOpen());
-    QCOMPARE(rig.MainForm.Editing()->CommitRequested, std::uint8_t{0});
+    QCOMPARE(rig.MainForm.Editing()->EditModified, std::uint8_t{0});
     QTest::keyClick(rig.MainForm.grdPnxxxSheet(), Qt::Key_Return);
     QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
     QCOMPARE(WritesFrom(rig, first), QStringList());
