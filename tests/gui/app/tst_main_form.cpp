@@ -18,6 +18,7 @@ class TestMainForm : public QObject {
  private slots:
   void startUpShowsOnlyTheConnectDialog();
   void sharedStateComesBackAfterADisconnect();
+  void portPanelWidensForALongPortNameAndComesBack();
   void windows_data();
   void windows();
   void menu_data();
@@ -48,7 +49,6 @@ void TestMainForm::startUpShowsOnlyTheConnectDialog() {
   QVERIFY(!form.Timer1()->isActive());
   QCOMPARE(form.Timer1()->interval(), 200);
   QCOMPARE(form.StatusText(), QString("PortOpen"));
-  QCOMPARE(form.findChild<QLabel*>("StatusPanel0")->minimumWidth(), 125);
   QVERIFY(!form.MSComm1().PortOpen());
 }
 
@@ -76,6 +76,24 @@ void TestMainForm::sharedStateComesBackAfterADisconnect() {
   QVERIFY(!rig.MainForm.Timer1()->isActive());
   QVERIFY(rig.MainForm.isVisible());
   QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+// The port's panel keeps a width of its own, wider only while a port's name needs it.
+void TestMainForm::portPanelWidensForALongPortNameAndComesBack() {
+  test::GuiRig rig;
+  TMainForm& form = rig.MainForm;
+  form.show();
+  auto* panel = form.findChild<QLabel*>("StatusPanel0");
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->width(), panel->minimumWidth());
+  const int fresh = panel->width();
+
+  panel->setText("PortOpen=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  QTRY_VERIFY(panel->width() > fresh);
+  QVERIFY(panel->width() >= panel->sizeHint().width());
+
+  panel->setText("PortOpen");
+  QTRY_COMPARE(panel->width(), fresh);
 }
 
 void TestMainForm::windows_data() {
