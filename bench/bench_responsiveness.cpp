@@ -199,7 +199,7 @@ void MeasureSave(benchmark::State& state, Program& program, std::vector<Figures>
     QFile::remove(program.savedFile);
     program.dialogs.filesToSave = {program.savedFile};
     figures = MeasureWindowThread(
-        "Save", [&] { program.form.Save2()->trigger(); }, [&] { return program.Idle(); });
+        "Save", [&] { program.form.Action("Save2")->trigger(); }, [&] { return program.Idle(); });
   }
   figures.failure = program.TakeError();
   if (figures.failure.empty() && !QFileInfo::exists(program.savedFile)) {
@@ -218,7 +218,7 @@ void MeasureOpen(benchmark::State& state, Program& program, std::vector<Figures>
     program.dialogs.filesToOpen = {program.savedFile};
     program.dialogs.messages.clear();
     figures = MeasureWindowThread(
-        "Open", [&] { program.form.Open2()->trigger(); }, [&] { return program.Idle(); });
+        "Open", [&] { program.form.Action("Open2")->trigger(); }, [&] { return program.Idle(); });
   }
   figures.failure = program.TakeError();
   if (figures.failure.empty() &&
@@ -239,7 +239,7 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, bool fa
   }
   const std::string name =
       "Monitor/" + std::string(kMonitorPages[std::size_t(page)].caption) + (fast ? "/fast" : "");
-  program.form.FastSampling()->setChecked(fast);
+  program.form.Action("FastSampling")->setChecked(fast);
   const std::size_t samplesBefore = program.form.MonitorLog().Samples().size();
   Figures figures;
   for (auto _ : state) {
@@ -248,7 +248,7 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, bool fa
         name,
         [&] {
           end = WallClock::now() + std::chrono::seconds(seconds);
-          if (!program.form.Timer1()->isActive()) program.form.Online_Monitor()->trigger();
+          if (!program.form.Timer1()->isActive()) program.form.Action("Online_Monitor")->trigger();
           if (page > 0) program.form.ParaTabControl()->Tabs()->setCurrentIndex(page);
         },
         [&] { return WallClock::now() >= end; });

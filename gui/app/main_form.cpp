@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
@@ -31,7 +34,6 @@ namespace qalt {
 namespace {
 
 constexpr int kStatusPanelWidth = 125;
-constexpr int kTimerInterval = 50;
 constexpr int kNoteMs = 5000;
 
 QFont MainWindowFont() {
@@ -75,120 +77,180 @@ TMainForm::~TMainForm() {
   session_->Shutdown();
 }
 
-QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& caption) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(name);
-  return item;
+struct TMainForm::MenuEntry {
+  enum class Kind { Menu, Item, Separator };
+  Kind kind = Kind::Item;
+  // The object name of the menu it sits in; none for a menu on the menu bar.
+  const char* menu = nullptr;
+  // Its object name, the designer's ("Save2").
+  const char* name = nullptr;
+  QString caption;
+  QKeySequence shortcut;
+  // What choosing it does, and what that needs.
+  void (TMainForm::*triggered)() = nullptr;
+  CommandNeeds needs;
+  // A checkable item: what a change of its check does, and the group in which only one is
+  // checked.
+  bool checkable = false;
+  void (TMainForm::*toggled)(bool) = nullptr;
+  const char* exclusiveGroup = nullptr;
+};
+
+std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
+  using Kind = MenuEntry::Kind;
+  constexpr CommandNeeds kAnyTime{};
+  // Save keeps what was read when no drive is connected.
+  constexpr CommandNeeds kIdle{.drive = false, .idle = true};
+  constexpr CommandNeeds kDriveIdle{.drive = true, .idle = true};
+  const auto entry = [](Kind kind, const char* parent, const char* name, const QString& caption) {
+    MenuEntry made;
+    made.kind = kind;
+    made.menu = parent;
+    made.name = name;
+    made.caption = caption;
+    return made;
+  };
+  const auto menu = [&](const char* parent, const char* name, const char* caption) {
+    return entry(Kind::Menu, parent, name, caption);
+  };
+  const auto separator = [&](const char* parent, const char* name) {
+    return entry(Kind::Separator, parent, name, QString());
+  };
+  const auto item = [&](const char* parent, const char* name, const QString& caption,
+                        void (TMainForm::*triggered)(), CommandNeeds needs,
+                        const QKeySequence& shortcut = {}) {
+    MenuEntry made = entry(Kind::Item, parent, name, caption);
+    made.triggered = triggered;
+    made.needs = needs;
+    made.shortcut = shortcut;
+    return made;
+  };
+  const auto check = [&](const char* parent, const char* name, const QString& caption,
+                         void (TMainForm::*toggled)(bool)) {
+    MenuEntry made = entry(Kind::Item, parent, name, caption);
+    made.checkable = true;
+    made.toggled = toggled;
+    return made;
+  };
+  const auto choice = [&](const char* parent, const char* name, const QString& caption,
+                          void (TMainForm::*triggered)(), const char* group) {
+    MenuEntry made = item(parent, name, caption, triggered, kAnyTime);
+    made.checkable = true;
+    made.exclusiveGroup = group;
+    return made;
+  };
+  return {
+      menu(nullptr, "File", "File"),
+      item("File", "Open2", "Open", &TMainForm::Open2Click, kDriveIdle),
+      item("File", "Save2", "Save", &TMainForm::Save2Click, kIdle),
+      item("File", "CompareWithFile", "Compare with File...", &TMainForm::CompareWithFileClick,
+           kDriveIdle),
+      check("File", "BackupBeforeOpen1", "Back up the drive before Open",
+            &TMainForm::BackupBeforeOpen1Toggled),
+      separator("File", "N2"),
+      item("File", "Connect1", "Connect...", &TMainForm::Connect1Click, kAnyTime),
+      item("File", "Disconnect1", "Disconnect", &TMainForm::Disconnect1Click, kAnyTime),
+      separator("File", "N1"),
+      item("File", "Exit1", "Exit", &TMainForm::Exit1Click, kAnyTime),
+
+      menu(nullptr, "Edit", "Edit"),
+      item("Edit", "Undo1", "Undo", &TMainForm::Undo1Click, kDriveIdle, QKeySequence::Undo),
+      item("Edit", "Redo1", "Redo", &TMainForm::Redo1Click, kDriveIdle,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+
+      menu(nullptr, "Parameters", "Parameter"),
+      item("Parameters", "Setup_Parameters", "Settings", &TMainForm::Setup_ParametersClick,
+           kDriveIdle),
+      item("Parameters", "FindParameter", "Find...", &TMainForm::FindParameterClick, kAnyTime,
+           QKeySequence::Find),
+      separator("Parameters", "N3"),
+      item("Parameters", "DriveRestarted1", "Drive restarted", &TMainForm::DriveRestarted1Click,
+           kAnyTime),
+
+      menu(nullptr, "Monitor", "Monitor"),
+      item("Monitor", "Online_Monitor", "Online Monitor", &TMainForm::Online_MonitorClick,
+           kDriveIdle),
+      item("Monitor", "ExportCsv", "Export CSV...", &TMainForm::ExportCsvClick, kAnyTime),
+      check("Monitor", "FastSampling", "Sample as fast as the line allows",
+            &TMainForm::FastSamplingToggled),
+
+      menu(nullptr, "PlotMenu", "Plot"),
+      item("PlotMenu", "SaveImage", "Save image...", &TMainForm::SaveImageClick, kAnyTime),
+
+      menu(nullptr, "View", "View"),
+      // Shows and hides the history dock, which is made with the history (CreateHistory).
+      check("View", "History1", "History", nullptr),
+      menu("View", "Language", "Language"),
+      choice("Language", "English", "English", &TMainForm::EnglishClick, "languages"),
+      choice("Language", "Chinese", "繁體中文", &TMainForm::ChineseClick, "languages"),
+
+      menu(nullptr, "Help", "Help"),
+      item("Help", "About1", "About", &TMainForm::About1Click, kAnyTime),
+  };
 }
 
 void TMainForm::CreateMenu() {
-  Components& c = parts_;
-  c.File = menuBar()->addMenu("File");
-  c.File->setObjectName("File");
-  c.Open2 = AddItem(c.File, "Open2", "Open");
-  c.Save2 = AddItem(c.File, "Save2", "Save");
-  c.CompareWithFile = AddItem(c.File, "CompareWithFile", "Compare with File...");
-  c.BackupBeforeOpen1 = AddItem(c.File, "BackupBeforeOpen1", "Back up the drive before Open");
-  c.BackupBeforeOpen1->setCheckable(true);
-  c.BackupBeforeOpen1->setChecked(preferences_.BackupBeforeOpen());
-  connect(c.BackupBeforeOpen1, &QAction::toggled, this,
-          [this](bool on) { preferences_.SetBackupBeforeOpen(on); });
-  c.N2 = c.File->addSeparator();
-  c.N2->setObjectName("N2");
-  c.Connect1 = AddItem(c.File, "Connect1", "Connect...");
-  c.Disconnect1 = AddItem(c.File, "Disconnect1", "Disconnect");
-  c.N1 = c.File->addSeparator();
-  c.N1->setObjectName("N1");
-  c.Exit1 = AddItem(c.File, "Exit1", "Exit");
-  c.Edit = menuBar()->addMenu("Edit");
-  c.Edit->setObjectName("Edit");
-  c.Undo1 = AddItem(c.Edit, "Undo1", "Undo");
-  c.Undo1->setShortcut(QKeySequence::Undo);
-  c.Redo1 = AddItem(c.Edit, "Redo1", "Redo");
-  c.Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  c.Parameters = menuBar()->addMenu("Parameter");
-  c.Parameters->setObjectName("Parameters");
-  c.Setup_Parameters = AddItem(c.Parameters, "Setup_Parameters", "Settings");
-  c.FindParameter = AddItem(c.Parameters, "FindParameter", "Find...");
-  c.FindParameter->setShortcut(QKeySequence::Find);
-  c.N3 = c.Parameters->addSeparator();
-  c.N3->setObjectName("N3");
-  c.DriveRestarted1 = AddItem(c.Parameters, "DriveRestarted1", "Drive restarted");
-  c.Monitor = menuBar()->addMenu("Monitor");
-  c.Monitor->setObjectName("Monitor");
-  c.Online_Monitor = AddItem(c.Monitor, "Online_Monitor", "Online Monitor");
-  c.ExportCsv = AddItem(c.Monitor, "ExportCsv", "Export CSV...");
-  c.FastSampling = AddItem(c.Monitor, "FastSampling", "Sample as fast as the line allows");
-  c.FastSampling->setCheckable(true);
-  c.PlotMenu = menuBar()->addMenu("Plot");
-  c.PlotMenu->setObjectName("PlotMenu");
-  c.SaveImage = AddItem(c.PlotMenu, "SaveImage", "Save image...");
-  c.View = menuBar()->addMenu("View");
-  c.View->setObjectName("View");
-  c.History1 = AddItem(c.View, "History1", "History");
-  c.History1->setCheckable(true);
-  CreateLanguageMenu();
-  c.Help = menuBar()->addMenu("Help");
-  c.Help->setObjectName("Help");
-  c.About1 = AddItem(c.Help, "About1", "About");
-
-  connect(c.Exit1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { Exit1Click(); }));
-  connect(c.About1, &QAction::triggered, this, Guarded(dialogs_, this, [this] { About1Click(); }));
-  ConnectDriveCommand(c.Setup_Parameters, &TMainForm::Setup_ParametersClick);
-  ConnectDriveCommand(c.Save2, &TMainForm::Save2Click, WithoutDrive::Allowed);
-  ConnectDriveCommand(c.Open2, &TMainForm::Open2Click);
-  ConnectDriveCommand(c.CompareWithFile, &TMainForm::CompareWithFileClick);
-  connect(c.FindParameter, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { FindParameterClick(); }));
-  ConnectDriveCommand(c.Online_Monitor, &TMainForm::Online_MonitorClick);
-  ConnectDriveCommand(c.Undo1, &TMainForm::Undo1Click);
-  ConnectDriveCommand(c.Redo1, &TMainForm::Redo1Click);
-  connect(c.DriveRestarted1, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { DriveRestarted1Click(); }));
-  connect(c.ExportCsv, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { ExportCsvClick(); }));
-  connect(c.Connect1, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { Connect1Click(); }));
-  connect(c.Disconnect1, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { Disconnect1Click(); }));
-  connect(c.FastSampling, &QAction::toggled, this,
-          [this](bool on) { monitorCommands_->SetFastSampling(on); });
-  connect(c.SaveImage, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { SaveImageClick(); }));
-}
-
-void TMainForm::CreateLanguageMenu() {
-  Components& c = parts_;
-  c.Language = c.View->addMenu("Language");
-  c.Language->setObjectName("Language");
-  c.English = AddItem(c.Language, "English", "English");
-  c.Chinese = AddItem(c.Language, "Chinese", "繁體中文");
-  auto* languages = new QActionGroup(c.Language);
-  for (QAction* item : {c.English, c.Chinese}) {
-    item->setCheckable(true);
-    languages->addAction(item);
+  const std::vector<MenuEntry> table = MenuTable();
+  std::map<std::string, QMenu*, std::less<>> menus;
+  std::map<std::string, QActionGroup*, std::less<>> groups;
+  for (const MenuEntry& entry : table) {
+    QMenu* parent = entry.menu ? menus.at(entry.menu) : nullptr;
+    if (entry.kind == MenuEntry::Kind::Menu) {
+      QMenu* created = parent ? parent->addMenu(entry.caption) : menuBar()->addMenu(entry.caption);
+      created->setObjectName(entry.name);
+      menus[entry.name] = created;
+      continue;
+    }
+    QAction* action = entry.kind == MenuEntry::Kind::Separator ? parent->addSeparator()
+                                                               : parent->addAction(entry.caption);
+    action->setObjectName(entry.name);
+    if (!entry.shortcut.isEmpty()) action->setShortcut(entry.shortcut);
+    action->setCheckable(entry.checkable);
+    if (entry.exclusiveGroup) {
+      QActionGroup*& group = groups[entry.exclusiveGroup];
+      if (!group) group = new QActionGroup(parent);
+      group->addAction(action);
+    }
   }
-  connect(c.English, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { SetDisplayLanguage(0); }));
-  connect(c.Chinese, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this] { SetDisplayLanguage(1); }));
+  // The check marks the program starts with are set before a change of one is acted on.
+  Action("BackupBeforeOpen1")->setChecked(preferences_.BackupBeforeOpen());
+  for (const MenuEntry& entry : table) {
+    if (entry.kind != MenuEntry::Kind::Item) continue;
+    QAction* action = Action(entry.name);
+    if (entry.toggled) {
+      connect(action, &QAction::toggled, this,
+              [this, toggled = entry.toggled](bool on) { (this->*toggled)(on); });
+    }
+    if (!entry.triggered) continue;
+    connect(
+        action, &QAction::triggered, this,
+        Guarded(dialogs_, this, [this, action, triggered = entry.triggered, needs = entry.needs] {
+          RunCommand(action->objectName(), action->text(), needs,
+                     [this, triggered] { (this->*triggered)(); });
+        }));
+  }
 }
 
-void TMainForm::ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
-                                    WithoutDrive withoutDrive) {
-  connect(item, &QAction::triggered, this,
-          Guarded(dialogs_, this, [this, item, command, withoutDrive] {
-            RunDriveCommand(
-                item->objectName(), item->text(), [this, command] { (this->*command)(); },
-                withoutDrive);
-          }));
+QAction* TMainForm::Action(const char* name) const {
+  auto* action = menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+  if (!action) throw std::logic_error(std::string("The main window has no menu item ") + name);
+  return action;
 }
 
 void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
-                                const std::function<void()>& command, WithoutDrive withoutDrive) {
+                                const std::function<void()>& command) {
+  RunCommand(key, caption, CommandNeeds{.drive = true, .idle = true}, command);
+}
+
+void TMainForm::RunCommand(const QString& key, const QString& caption, CommandNeeds needs,
+                           const std::function<void()>& command) {
+  if (!needs.drive && !needs.idle) {
+    command();
+    return;
+  }
   // An entry the user has not confirmed with Enter is dropped, never delivered.
   grdPnxxxSheet()->DropEntry();
-  if (withoutDrive == WithoutDrive::Refused && !connection_->IsOpen()) {
+  if (needs.drive && !connection_->IsOpen()) {
     RefuseWhileDisconnected(caption);
     return;
   }
@@ -258,12 +320,6 @@ void TMainForm::CreateComponents() {
   noteTimer_.setInterval(kNoteMs);
   connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::clear);
 
-  c.Timer1 = new QTimer(this);
-  c.Timer1->setObjectName("Timer1");
-  c.Timer1->setInterval(kTimerInterval);
-  c.Timer1->setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
-  connect(c.Timer1, &QTimer::timeout, this, Guarded(dialogs_, this, [this] { Timer1Timer(); }));
-
   connect(connection_.get(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
     SetStatusText(text);
     // Red while the drive is away, so it is seen from across the machine.
@@ -278,7 +334,7 @@ void TMainForm::CreateComponents() {
     // A message shown in the bar hides the port panel until it goes: the loss must be seen, not
     // a word about the drive that is no longer there ("Another drive answered ...").
     if (lost) StatusBar1()->clearMessage();
-    Disconnect1()->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
+    Action("Disconnect1")->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
   });
   connect(connection_.get(), &ConnectionWatch::Reconnected, this,
           [this](const DriveIdentity& identity) {
@@ -293,7 +349,7 @@ void TMainForm::FormCreate() {
   // The language the user last chose, else the one the program was built with.
   std::int32_t& language = context_.State.DisplayLanguage;
   language = preferences_.DisplayLanguage(language);
-  (language == 0 ? c.English : c.Chinese)->setChecked(true);
+  Action(language == 0 ? "English" : "Chinese")->setChecked(true);
   c.CommForm = std::make_unique<TCommForm>(*this);
   c.CommForm->setVisible(true);
   c.PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
@@ -306,7 +362,6 @@ void TMainForm::FormCreate() {
   c.ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
   c.ReadpmForm->setVisible(false);
   c.ParaTabControl->setVisible(false);
-  c.Timer1->stop();
   c.Editing = std::make_unique<GridEditing>(*this);
   parameterCommands_ = std::make_unique<ParameterCommands>(*this);
   fileCommands_ = std::make_unique<FileCommands>(*this);
@@ -322,11 +377,14 @@ void TMainForm::CreateHistory() {
   historyDock_ = new HistoryDock(*history_, context_.State.DisplayLanguage, dialogs_, this);
   addDockWidget(Qt::BottomDockWidgetArea, historyDock_);
   historyDock_->hide();
-  connect(History1(), &QAction::toggled, historyDock_, &QDockWidget::setVisible);
-  connect(historyDock_, &QDockWidget::visibilityChanged, History1(), [this](bool visible) {
-    // Closed from its own title bar: the menu item follows; hidden with the window: it stays.
-    if (isVisible()) History1()->setChecked(visible);
-  });
+  QAction* historyItem = Action("History1");
+  connect(historyItem, &QAction::toggled, historyDock_, &QDockWidget::setVisible);
+  connect(historyDock_, &QDockWidget::visibilityChanged, historyItem,
+          [this, historyItem](bool visible) {
+            // Closed from its own title bar: the menu item follows; hidden with the window: it
+            // stays.
+            if (isVisible()) historyItem->setChecked(visible);
+          });
 
   restartCount_ = new QPushButton;
   restartCount_->setObjectName("RestartCount");
@@ -374,8 +432,8 @@ void TMainForm::ConnectGridEvents() {
     return editing.grdPnxxxSheetGetEditMask(col, row);
   };
   grid.OnKeyPress = [&editing](QChar key) { return editing.grdPnxxxSheetKeyPress(key); };
-  grid.OnSetEditText = [this, &editing](int col, int row, const QString& text) {
-    RunReportingErrors(dialogs_, this, [&] { editing.grdPnxxxSheetSetEditText(col, row, text); });
+  grid.OnEntryConfirmed = [this, &editing](int row, const QString& text) {
+    RunReportingErrors(dialogs_, this, [&] { editing.EntryConfirmed(row, text); });
   };
   grid.OnEntryStarted = [&editing](int col, int row) { editing.EntryStarted(col, row); };
   grid.OnEntryEnded = [&editing] { editing.ForgetEntry(); };
@@ -411,7 +469,7 @@ void TMainForm::SelectTabOfShownSheet() {
 
 void TMainForm::Exit1Click() {
   // No tick may run while the window closes.
-  Timer1()->stop();
+  monitorCommands_->Stop();
   close();
 }
 
@@ -430,7 +488,7 @@ void TMainForm::Connect1Click() {
 
 void TMainForm::Disconnect1Click() {
   grdPnxxxSheet()->DropEntry();
-  Timer1()->stop();
+  monitorCommands_->Stop();
   connection_->Disconnect();
 }
 
@@ -446,8 +504,7 @@ void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
   if (isVisible()) {
     // Another drive may answer on another port: the window starts over as after the first
     // Connect, and Parameter > Settings reads the drive that answered.
-    Timer1()->stop();
-    Plot()->setVisible(false);
+    StopMonitor();
     ParaTabControl()->setVisible(false);
     grdPnxxxSheet()->SetEditing(false);
     shownSheet_ = kNoSheet;
@@ -511,10 +568,6 @@ void TMainForm::Setup_ParametersClick() {
   parameterCommands_->ReadSettings();
 }
 
-void TMainForm::ParaTabControlChange() {
-  parameterCommands_->ReadSheetOfTab();
-}
-
 void TMainForm::Save2Click() {
   fileCommands_->Save();
 }
@@ -532,7 +585,7 @@ void TMainForm::FindParameterClick() {
 }
 
 void TMainForm::SetDisplayLanguage(std::int32_t language) {
-  (language == 0 ? English() : Chinese())->setChecked(true);
+  Action(language == 0 ? "English" : "Chinese")->setChecked(true);
   context_.State.DisplayLanguage = language;
   preferences_.SetDisplayLanguage(language);
   compareCommands_->LanguageChanged();
@@ -549,7 +602,15 @@ void TMainForm::Online_MonitorClick() {
 }
 
 void TMainForm::Timer1Timer() {
-  monitorCommands_->Tick();
+  monitorCommands_->Timer1Timer();
+}
+
+void TMainForm::BackupBeforeOpen1Toggled(bool on) {
+  preferences_.SetBackupBeforeOpen(on);
+}
+
+void TMainForm::FastSamplingToggled(bool on) {
+  monitorCommands_->SetFastSampling(on);
 }
 
 void TMainForm::ExportCsvClick() {
@@ -558,6 +619,19 @@ void TMainForm::ExportCsvClick() {
 
 void TMainForm::SaveImageClick() {
   monitorCommands_->SaveImage();
+}
+
+QTimer* TMainForm::Timer1() const {
+  return monitorCommands_->Timer1();
+}
+
+void TMainForm::StopMonitor() {
+  monitorCommands_->Stop();
+  Plot()->setVisible(false);
+}
+
+bool TMainForm::BackupBeforeOpen() const {
+  return Action("BackupBeforeOpen1")->isChecked();
 }
 
 const SampleLog& TMainForm::MonitorLog() const {
@@ -577,7 +651,7 @@ std::uint16_t TMainForm::SheetOfTab() const {
 }
 
 void TMainForm::EnableOnlineMonitor() {
-  Online_Monitor()->setEnabled(true);
+  Action("Online_Monitor")->setEnabled(true);
 }
 
 void TMainForm::ShowMainWindow() {

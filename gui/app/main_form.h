@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/app_context.h"
 #include "gui/app/error_report.h"
@@ -18,9 +19,15 @@
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
+#include "gui/commands/compare_commands.h"
+#include "gui/commands/file_commands.h"
+#include "gui/editing/find_commands.h"
 #include "gui/editing/grid_editing.h"
+#include "gui/editing/parameter_commands.h"
+#include "gui/history/history_commands.h"
 #include "gui/link/comm_form.h"
 #include "gui/link/connection_watch.h"
+#include "gui/monitor/monitor_commands.h"
 #include "monitor/sample_log.h"
 #include "serial/drive_session.h"
 
@@ -31,21 +38,24 @@ class TSavePmForm;
 class TOpenPmForm;
 class TReadpmForm;
 class TrendPlot;
-class ParameterCommands;
-class FileCommands;
-class MonitorCommands;
-class HistoryCommands;
 class HistoryDock;
 class WriteHistory;
-class CompareCommands;
-class FindCommands;
 
-// The main window: the menu, the tab control with its grid, the status bar and the timer. It
-// is created hidden and shown, maximised, once the Connect dialog has reached a drive. Every
-// exchange with the drive runs as a job of its drive session; the handlers here start jobs and
-// show their results, and never wait on the line. The commands themselves live in
-// ParameterCommands, FileCommands and MonitorCommands.
-class TMainForm final : public QMainWindow, public GridEditingHost, public CommFormHost {
+// The main window: the menu, the tab control with its grid and the status bar. It is created
+// hidden and shown, maximised, once the Connect dialog has reached a drive. Every exchange with
+// the drive runs as a job of its drive session; the handlers here start jobs and show their
+// results, and never wait on the line. The commands themselves live in ParameterCommands,
+// FileCommands, MonitorCommands, HistoryCommands, CompareCommands and FindCommands, each of
+// which sees the window only through its own host interface.
+class TMainForm final : public QMainWindow,
+                        public GridEditingHost,
+                        public CommFormHost,
+                        public ParameterCommandsHost,
+                        public FileCommandsHost,
+                        public MonitorCommandsHost,
+                        public HistoryCommandsHost,
+                        public CompareCommandsHost,
+                        public FindCommandsHost {
   Q_OBJECT
 
  public:
@@ -57,148 +67,67 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
             DriveSession::Execution execution = DriveSession::Execution::OwnThread);
   ~TMainForm() override;
 
-  AppContext& Context() { return context_; }
-  UserDialogs& Dialogs() override { return dialogs_; }
-  DriveSession& Session() override { return *session_; }
+  // A menu item by its object name ("Save2", "Setup_Parameters"); throws when there is none, so
+  // a misspelt name fails loudly rather than acting on nothing.
+  QAction* Action(const char* name) const;
+  // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
+  void SetDisplayLanguage(std::int32_t language);
+  // The monitor's timer and its tick (MonitorCommands owns both).
+  QTimer* Timer1() const;
+  void Timer1Timer();
 
-  // A job's `done` that shows whatever the job or the handler threw in the error box.
-  template <typename Handler>
-  DriveSession::Done Reported(Handler handler) {
-    return qalt::Reported(dialogs_, this, std::move(handler));
-  }
-
+  // What the status bar says: the port, the word on the last write-back (the parameter the
+  // drive did not accept), and a note at its right end that clears itself after a few seconds.
+  QString StatusText() const { return statusPanel_->text(); }
+  QString WriteStatus() const { return writeStatus_->text(); }
+  QString Note() const { return note_->text(); }
   // Whether the window has been closed: the program is ending.
   bool IsClosed() const override { return closed_; }
 
-  QString StatusText() const { return statusPanel_->text(); }
-  void SetStatusText(const QString& text) override { statusPanel_->setText(text); }
-  // The status bar's word on the last write-back: the parameter the drive did not accept.
-  QString WriteStatus() const { return writeStatus_->text(); }
-  void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
-  bool AwaitsRestart(std::uint16_t number) const override;
-  // A note at the status bar's right end that clears itself after a few seconds.
-  void ShowNote(const QString& text);
-  QString Note() const { return note_->text(); }
-
-  void Exit1Click();
-  void About1Click();
-  // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
-  void Undo1Click();
-  void Redo1Click();
-  void DriveRestarted1Click();
-  // File > Connect... and File > Disconnect: another port at any time, or none.
-  void Connect1Click();
-  void Disconnect1Click();
-  // Parameter > Settings and a tab chosen (ParameterCommands).
-  void Setup_ParametersClick();
-  void ParaTabControlChange();
-  // File > Save and File > Open (FileCommands).
-  void Save2Click();
-  void Open2Click();
-  // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
-  void CompareWithFileClick();
-  void FindParameterClick();
-  // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
-  void SetDisplayLanguage(std::int32_t language);
-  // Monitor > Online Monitor, its timer, and Monitor > Export CSV (MonitorCommands).
-  void Online_MonitorClick();
-  void Timer1Timer();
-  void ExportCsvClick();
-  // Plot > Save image (MonitorCommands).
-  void SaveImageClick();
-
   // The tabs of the drive model's sheets.
-  void ApplyTabLayout();
+  void ApplyTabLayout() override;
   // The sheet behind the selected tab; kNoSheet when none is selected.
-  std::uint16_t SheetOfTab() const;
+  std::uint16_t SheetOfTab() const override;
   // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const override { return shownSheet_; }
   // Draws the grid anew with a whole sheet, after dropping an open entry, and marks the values
   // the drive has not accepted yet. A value the drive sent that is no number shows as it came,
   // marked, and the error box names it.
-  void ShowSheet(std::uint16_t sheet);
-  // Draws the grid anew with a monitor page, after dropping an open entry; returns the item
-  // texts it could not read.
-  std::vector<std::string> ShowMonitorPage(int page);
-  // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
-  void SelectTabOfShownSheet();
+  void ShowSheet(std::uint16_t sheet) override;
 
   // Whether a job of the drive session is running.
   bool DriveBusy() const { return session_->Busy(); }
+  DriveSession& Session() override { return *session_; }
+  // The connection to the drive, which reconnects by itself when the port comes back.
+  ConnectionWatch& Connection() const override { return *connection_; }
   // The writes of this connection: the journal, restart marks, undo.
-  WriteHistory& History() const { return *history_; }
+  WriteHistory& History() const override { return *history_; }
   HistoryDock* HistoryPanel() const { return historyDock_; }
   // The status bar's count of changes that wait for a restart; it opens their list.
   QPushButton* RestartCount() const { return restartCount_; }
-  // The connection to the drive, which reconnects by itself when the port comes back.
-  ConnectionWatch& Connection() const { return *connection_; }
-  // Says in the status bar why a command that needs the drive was not started.
-  void RefuseWhileDisconnected(const QString& command);
-  void RefuseWhileBusy(const QString& command);
-  // Runs a command that talks to the drive: held off while another one runs (after a monitor
-  // poll or a reconnection attempt, since they are short), and, unless it copes without one
-  // (Save keeps what was read), while no drive is connected. `key` names it in the queue,
-  // `caption` to the user.
-  enum class WithoutDrive { Refused, Allowed };
-  void RunDriveCommand(const QString& key, const QString& caption,
-                       const std::function<void()>& command,
-                       WithoutDrive withoutDrive = WithoutDrive::Refused);
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
-  TabControl* ParaTabControl() const { return parts_.ParaTabControl; }
-  StringGrid* grdPnxxxSheet() const { return parts_.grdPnxxxSheet; }
-  QStatusBar* StatusBar1() const { return parts_.StatusBar1; }
-  QTimer* Timer1() const { return parts_.Timer1; }
-  const FileFilter& OpenDialog1() const { return parts_.OpenDialog1; }
-  const FileFilter& SaveDialog1() const { return parts_.SaveDialog1; }
-
-  QMenu* File() const { return parts_.File; }
-  QAction* Open2() const { return parts_.Open2; }
-  QAction* Save2() const { return parts_.Save2; }
-  QAction* CompareWithFile() const { return parts_.CompareWithFile; }
-  QAction* BackupBeforeOpen1() const { return parts_.BackupBeforeOpen1; }
-  QAction* Connect1() const { return parts_.Connect1; }
-  QAction* Disconnect1() const { return parts_.Disconnect1; }
-  QAction* N1() const { return parts_.N1; }
-  QAction* Exit1() const { return parts_.Exit1; }
-  QMenu* Edit() const { return parts_.Edit; }
-  QAction* Undo1() const { return parts_.Undo1; }
-  QAction* Redo1() const { return parts_.Redo1; }
-  QAction* DriveRestarted1() const { return parts_.DriveRestarted1; }
-  QMenu* View() const { return parts_.View; }
-  QAction* History1() const { return parts_.History1; }
-  QMenu* Parameters() const { return parts_.Parameters; }
-  QAction* Setup_Parameters() const { return parts_.Setup_Parameters; }
-  QAction* FindParameter() const { return parts_.FindParameter; }
-  QMenu* Monitor() const { return parts_.Monitor; }
-  QAction* Online_Monitor() const { return parts_.Online_Monitor; }
-  QAction* ExportCsv() const { return parts_.ExportCsv; }
-  QAction* FastSampling() const { return parts_.FastSampling; }
-  QMenu* PlotMenu() const { return parts_.PlotMenu; }
-  QAction* SaveImage() const { return parts_.SaveImage; }
-  QMenu* Language() const { return parts_.Language; }
-  QAction* English() const { return parts_.English; }
-  QAction* Chinese() const { return parts_.Chinese; }
-  QMenu* Help() const { return parts_.Help; }
-  QAction* About1() const { return parts_.About1; }
+  TabControl* ParaTabControl() const override { return parts_.ParaTabControl; }
+  StringGrid* grdPnxxxSheet() const override { return parts_.grdPnxxxSheet; }
+  QStatusBar* StatusBar1() const override { return parts_.StatusBar1; }
 
   // The other windows, created with the main window and kept for the whole run.
   TCommForm* CommForm() const { return parts_.CommForm.get(); }
   TPmDataForm* PmDataForm() const { return parts_.PmDataForm.get(); }
-  TSavePmForm* SavePmForm() const { return parts_.SavePmForm.get(); }
-  TOpenPmForm* OpenPmForm() const { return parts_.OpenPmForm.get(); }
-  TReadpmForm* ReadpmForm() const { return parts_.ReadpmForm.get(); }
+  TSavePmForm* SavePmForm() const override { return parts_.SavePmForm.get(); }
+  TOpenPmForm* OpenPmForm() const override { return parts_.OpenPmForm.get(); }
+  TReadpmForm* ReadpmForm() const override { return parts_.ReadpmForm.get(); }
 
   // Which grid cells may be edited, and what an entry does.
-  GridEditing* Editing() const { return parts_.Editing.get(); }
+  GridEditing* Editing() const override { return parts_.Editing.get(); }
   // The compare window and its commands; the find field.
   CompareCommands* Comparing() const { return compareCommands_.get(); }
-  FindCommands* Finding() const { return findCommands_.get(); }
+  FindCommands* Finding() const override { return findCommands_.get(); }
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
-  TrendPlot* Plot() const { return parts_.Plot; }
+  TrendPlot* Plot() const override { return parts_.Plot; }
   const SampleLog& MonitorLog() const;
 
  signals:
@@ -213,41 +142,8 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     TabControl* ParaTabControl = nullptr;
     StringGrid* grdPnxxxSheet = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QTimer* Timer1 = nullptr;
     const FileFilter OpenDialog1 = FileFilter::Parse(kFileFilter);
     const FileFilter SaveDialog1 = FileFilter::Parse(kFileFilter);
-
-    QMenu* File = nullptr;
-    QAction* Open2 = nullptr;
-    QAction* Save2 = nullptr;
-    QAction* CompareWithFile = nullptr;
-    QAction* BackupBeforeOpen1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Connect1 = nullptr;
-    QAction* Disconnect1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* Edit = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QMenu* Parameters = nullptr;
-    QAction* Setup_Parameters = nullptr;
-    QAction* N3 = nullptr;
-    QAction* DriveRestarted1 = nullptr;
-    QAction* FindParameter = nullptr;
-    QMenu* Monitor = nullptr;
-    QAction* Online_Monitor = nullptr;
-    QAction* ExportCsv = nullptr;
-    QMenu* View = nullptr;
-    QAction* History1 = nullptr;
-    QAction* FastSampling = nullptr;
-    QMenu* PlotMenu = nullptr;
-    QAction* SaveImage = nullptr;
-    QMenu* Language = nullptr;
-    QAction* English = nullptr;
-    QAction* Chinese = nullptr;
-    QMenu* Help = nullptr;
-    QAction* About1 = nullptr;
 
     std::unique_ptr<TCommForm> CommForm;
     std::unique_ptr<TPmDataForm> PmDataForm;
@@ -258,12 +154,34 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
     TrendPlot* Plot = nullptr;
   };
 
-  // GridEditingHost and CommFormHost.
+  // What the host interfaces of the editing, the Connect dialog and the commands ask for.
+  AppContext& Context() override { return context_; }
+  UserDialogs& Dialogs() override { return dialogs_; }
+  QWidget* DialogParent() override { return this; }
   StringGrid& Grid() override { return *parts_.grdPnxxxSheet; }
   const SharedState& State() const override { return context_.State; }
   SharedState& State() override { return context_.State; }
   ValueStore& Values() override { return context_.Values; }
-  QWidget* DialogParent() override { return this; }
+  const FileFilter& OpenDialog1() const override { return parts_.OpenDialog1; }
+  const FileFilter& SaveDialog1() const override { return parts_.SaveDialog1; }
+  bool BackupBeforeOpen() const override;
+  void AddFindBar(QToolBar* bar) override { addToolBar(Qt::BottomToolBarArea, bar); }
+  void SetStatusText(const QString& text) override { statusPanel_->setText(text); }
+  void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
+  bool AwaitsRestart(std::uint16_t number) const override;
+  // A note at the status bar's right end that clears itself after a few seconds.
+  void ShowNote(const QString& text);
+  // Draws the grid anew with a monitor page, after dropping an open entry; returns the item
+  // texts it could not read.
+  std::vector<std::string> ShowMonitorPage(int page) override;
+  // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
+  void SelectTabOfShownSheet() override;
+  void StopMonitor() override;
+  // Says in the status bar why a command that needs the drive was not started.
+  void RefuseWhileDisconnected(const QString& command) override;
+  void RefuseWhileBusy(const QString& command);
+  void RunDriveCommand(const QString& key, const QString& caption,
+                       const std::function<void()>& command) override;
   void EnableOnlineMonitor() override;
   void ShowMainWindow() override;
   bool MainWindowVisible() const override { return isVisible(); }
@@ -280,14 +198,53 @@ class TMainForm final : public QMainWindow, public GridEditingHost, public CommF
   // Whether the drive's model code, read from `identity`, is another than the tabs show.
   bool ModelChanged(const DriveIdentity& identity);
 
+  // One entry of the menu table: a menu, a menu item or a separator.
+  struct MenuEntry;
+  // What a command needs before it may run.
+  struct CommandNeeds {
+    // A connected drive: refused without one.
+    bool drive = false;
+    // No other job of the session: held off while one runs.
+    bool idle = false;
+  };
+  // The menus and their items in the order they show, with what each does and needs.
+  static std::vector<MenuEntry> MenuTable();
   void CreateMenu();
-  void CreateLanguageMenu();
   void CreateComponents();
   void FormCreate();
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
-  // Connects a menu item to a command that talks to the drive, run as RunDriveCommand says.
-  void ConnectDriveCommand(QAction* item, void (TMainForm::*command)(),
-                           WithoutDrive withoutDrive = WithoutDrive::Refused);
+  // Runs a command as `needs` says: an entry not confirmed with Enter is dropped first; without
+  // a drive it is refused; while another job runs it is refused, or follows a job that is short
+  // (a monitor poll or a reconnection attempt). `key` names it in the queue, `caption` to the
+  // user.
+  void RunCommand(const QString& key, const QString& caption, CommandNeeds needs,
+                  const std::function<void()>& command);
+  // The menu items' commands, under their designer names.
+  void Exit1Click();
+  void About1Click();
+  // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
+  void Undo1Click();
+  void Redo1Click();
+  void DriveRestarted1Click();
+  // File > Connect... and File > Disconnect: another port at any time, or none.
+  void Connect1Click();
+  void Disconnect1Click();
+  // Parameter > Settings (ParameterCommands).
+  void Setup_ParametersClick();
+  // File > Save and File > Open (FileCommands).
+  void Save2Click();
+  void Open2Click();
+  // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
+  void CompareWithFileClick();
+  void FindParameterClick();
+  void EnglishClick() { SetDisplayLanguage(0); }
+  void ChineseClick() { SetDisplayLanguage(1); }
+  // Monitor > Online Monitor, Monitor > Export CSV and Plot > Save image (MonitorCommands).
+  void Online_MonitorClick();
+  void ExportCsvClick();
+  void SaveImageClick();
+  // The checkable items that keep a setting.
+  void BackupBeforeOpen1Toggled(bool on);
+  void FastSamplingToggled(bool on);
   void ConnectGridEvents();
   void CreateHistory();
   // The restart marks of the sheet on screen and their count in the status bar.

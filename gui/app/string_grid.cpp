@@ -190,13 +190,7 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
   return editor;
 }
 
-void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                      const QModelIndex& index) const {
-  if (!confirmedByEnter_) return;
-  QStyledItemDelegate::setModelData(editor, model, index);
-  const auto* line = qobject_cast<QLineEdit*>(editor);
-  if (line && grid_.OnSetEditText) grid_.OnSetEditText(index.column(), index.row(), line->text());
-}
+void CellEditorDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
 
 bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
@@ -205,9 +199,12 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
   if (IsEnter(key->key())) {
     // Close at once with the text as it stands, filled mask or not: the check decides.
     auto* editor = static_cast<QWidget*>(object);
-    confirmedByEnter_ = true;
-    emit commitData(editor);
-    confirmedByEnter_ = false;
+    const QModelIndex cell = grid_.entryCell_;
+    if (cell.isValid()) {
+      QStyledItemDelegate::setModelData(editor, grid_.model(), cell);
+      const auto* line = qobject_cast<QLineEdit*>(editor);
+      if (line && grid_.OnEntryConfirmed) grid_.OnEntryConfirmed(cell.row(), line->text());
+    }
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
   }

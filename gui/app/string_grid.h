@@ -25,10 +25,10 @@ class StringGrid : public QTableWidget, public CellSink {
   // Every character typed in the grid or its editor, before the grid handles it. Returning
   // false drops the key.
   std::function<bool(QChar key)> OnKeyPress;
-  // The editor's text when Enter closes it, after the cell has taken it. An editor closed any
-  // other way (Escape, a click elsewhere, DropEntry) delivers nothing and leaves the cell as it
-  // was: an entry counts only when the user confirmed it.
-  std::function<void(int col, int row, const QString& text)> OnSetEditText;
+  // The user confirmed the entry with Enter: its row and the editor's text, after the cell has
+  // taken it. An editor closed any other way (Escape, a click elsewhere, DropEntry) delivers
+  // nothing and leaves the cell as it was: an entry counts only when the user confirmed it.
+  std::function<void(int row, const QString& text)> OnEntryConfirmed;
   // An editor opened on a cell, and later closed however it closed: one entry begins and ends.
   std::function<void(int col, int row)> OnEntryStarted;
   std::function<void()> OnEntryEnded;
@@ -107,6 +107,8 @@ class CellEditorDelegate final : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  // Does nothing: only Enter puts the editor's text in the cell (eventFilter), so that a close
+  // of the editor any other way leaves the cell alone.
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override;
 
@@ -115,8 +117,6 @@ class CellEditorDelegate final : public QStyledItemDelegate {
 
  private:
   StringGrid& grid_;
-  // Set only while Enter commits: every other close of the editor leaves the cell alone.
-  bool confirmedByEnter_ = false;
 };
 
 }  // namespace qalt

@@ -5,13 +5,18 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/app_context.h"
 #include "commands/parameter_file_reader.h"
 #include "commands/parameter_transfer.h"
 #include "commands/selected_writes.h"
-#include "gui/app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/tab_control.h"
+#include "gui/app/user_dialogs.h"
 #include "gui/commands/compare_form.h"
 #include "gui/commands/progress_form.h"
+#include "gui/editing/grid_editing.h"
 #include "journal/write_record.h"
+#include "serial/drive_session.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
@@ -25,25 +30,27 @@ QString WrittenNote(const std::vector<std::uint16_t>& written) {
 
 }  // namespace
 
-CompareCommands::CompareCommands(TMainForm& form)
-    : form_(form), window_(std::make_unique<TCompareForm>(&form)) {
+CompareCommands::CompareCommands(CompareCommandsHost& form)
+    : form_(form), window_(std::make_unique<TCompareForm>(form.DialogParent())) {
   window_->OnWriteSelected = Guarded(form_.Dialogs(), window_.get(),
                                      [this](const ChosenWrites& chosen) { WriteSelected(chosen); });
-  QObject::connect(&form_.Session(), &DriveSession::Progress, &form_, [this](int position) {
-    if (progress_) progress_->ProgressBar1->setValue(position);
-  });
+  QObject::connect(&form_.Session(), &DriveSession::Progress, form_.DialogParent(),
+                   [this](int position) {
+                     if (progress_) progress_->ProgressBar1->setValue(position);
+                   });
 }
 
 CompareCommands::~CompareCommands() = default;
 
 void CompareCommands::Compare() {
-  const QString chosen = form_.Dialogs().ChooseFileToOpen(&form_, form_.OpenDialog1());
+  const QString chosen =
+      form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   // Checked whole before anything is read, as Open checks it.
   std::vector<CheckedRecord> file = ReadParameterFile(QFileInfo(chosen).filesystemFilePath());
   // A monitor poll started while the file chooser was up ends first.
   form_.Session().WhenIdle("compare", [this, name = QFileInfo(chosen).fileName(), file] {
-    RunReportingErrors(form_.Dialogs(), &form_, [&] { ReadAndCompare(name, file); });
+    RunReportingErrors(form_.Dialogs(), form_.DialogParent(), [&] { ReadAndCompare(name, file); });
   });
 }
 
@@ -53,7 +60,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   form_.Context().State.EnterParameterMode();
   if (form_.ShownSheet() == kNoSheet) form_.ParaTabControl()->setVisible(false);
   progress_ = form_.SavePmForm();
-  progress_->ShowOver(form_);
+  progress_->ShowOver(*form_.DialogParent());
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
   auto read = std::make_shared<ValueStore>();
   const ConnectionEpoch connection = form_.Session().Connection();
@@ -64,13 +71,14 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
         ReadAllParameters(drive.link, store, drive.progress);
         *read = store;
       },
-      form_.Reported(
+      Reported(
+          form_.Dialogs(), form_.DialogParent(),
           [this, read, connection, fileName, file = std::move(file)](std::exception_ptr error) {
             HideProgress();
             try {
               if (error) std::rethrow_exception(error);
             } catch (const ExchangeCancelled&) {
-              form_.Dialogs().ShowMessage(&form_, "Compare was cancelled.");
+              form_.Dialogs().ShowMessage(form_.DialogParent(), "Compare was cancelled.");
               return;
             }
             fileName_ = fileName;
@@ -86,7 +94,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
 void CompareCommands::ShowDifferences() {
   const ParameterComparison comparison = CompareDriveWithFile(driveValues_, file_);
   if (comparison.differences.empty() && !window_->isVisible()) {
-    form_.Dialogs().ShowMessage(&form_,
+    form_.Dialogs().ShowMessage(form_.DialogParent(),
                                 TCompareForm::SameValuesText(fileName_, comparison.compared));
     return;
   }
@@ -132,25 +140,27 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
         drive.history.SetCause(kCauseCompare);
         WriteSelectedValues(drive.link, store, chosen, *result);
       },
-      form_.Reported([this, chosen, result](std::exception_ptr error) {
-        // What was written, and a value the drive changed meanwhile, show whatever stopped the
-        // writes.
-        for (const std::uint16_t number : result->written) {
-          driveValues_.StoreDriveText(number, chosen.at(number).text, SignedReading::Keep);
-        }
-        if (result->changed) {
-          driveValues_.StoreDriveText(*result->changed, result->changedText, SignedReading::Keep);
-        }
-        ShowDifferences();
-        window_->SetNote(WrittenNote(result->written));
-        ShowSheetAgain();
-        if (error) std::rethrow_exception(error);
-        const QString stop = QString::fromStdString(SelectedStopMessage(*result));
-        if (!stop.isEmpty()) {
-          window_->SetNote(stop);
-          throw std::runtime_error(stop.toStdString());
-        }
-      }),
+      Reported(form_.Dialogs(), form_.DialogParent(),
+               [this, chosen, result](std::exception_ptr error) {
+                 // What was written, and a value the drive changed meanwhile, show whatever stopped
+                 // the writes.
+                 for (const std::uint16_t number : result->written) {
+                   driveValues_.StoreDriveText(number, chosen.at(number).text, SignedReading::Keep);
+                 }
+                 if (result->changed) {
+                   driveValues_.StoreDriveText(*result->changed, result->changedText,
+                                               SignedReading::Keep);
+                 }
+                 ShowDifferences();
+                 window_->SetNote(WrittenNote(result->written));
+                 ShowSheetAgain();
+                 if (error) std::rethrow_exception(error);
+                 const QString stop = QString::fromStdString(SelectedStopMessage(*result));
+                 if (!stop.isEmpty()) {
+                   window_->SetNote(stop);
+                   throw std::runtime_error(stop.toStdString());
+                 }
+               }),
       comparedIn_);
 }
 

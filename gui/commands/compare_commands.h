@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,17 +11,50 @@
 #include "core/connection_epoch.h"
 #include "values/value_store.h"
 
+class QStatusBar;
+class QWidget;
+
 namespace qalt {
 
-class TMainForm;
-class TCompareForm;
+class AppContext;
+class DriveSession;
+class GridEditing;
 class ProgressForm;
+class TabControl;
+class TCompareForm;
+class TSavePmForm;
+class UserDialogs;
+struct FileFilter;
+
+// What Compare with File needs of the window it runs from.
+class CompareCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the dialogs, the compare window and the progress window belong to.
+  virtual QWidget* DialogParent() = 0;
+  virtual QStatusBar* StatusBar1() const = 0;
+  virtual TabControl* ParaTabControl() const = 0;
+  // The progress window of the read, the one Save shows.
+  virtual TSavePmForm* SavePmForm() const = 0;
+  virtual const FileFilter& OpenDialog1() const = 0;
+  virtual GridEditing* Editing() const = 0;
+  virtual std::uint16_t ShownSheet() const = 0;
+  virtual void ShowSheet(std::uint16_t sheet) = 0;
+  // Runs a command that needs the drive and the session idle, as the menu's commands run.
+  virtual void RunDriveCommand(const QString& key, const QString& caption,
+                               const std::function<void()>& command) = 0;
+
+ protected:
+  ~CompareCommandsHost() = default;
+};
 
 // File > Compare with File...: the drive's parameters read as Save reads them, set beside a
 // checked parameter file, and the differences the user picks written to the drive.
 class CompareCommands {
  public:
-  explicit CompareCommands(TMainForm& form);
+  explicit CompareCommands(CompareCommandsHost& form);
   ~CompareCommands();
 
   // Asks for a file and checks it whole, then reads the drive and shows what differs.
@@ -50,7 +84,7 @@ class CompareCommands {
   // The sheet on screen shows the values just read or written.
   void ShowSheetAgain();
 
-  TMainForm& form_;
+  CompareCommandsHost& form_;
   std::unique_ptr<TCompareForm> window_;
   ProgressForm* progress_ = nullptr;
   QString fileName_;

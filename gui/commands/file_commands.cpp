@@ -6,15 +6,20 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/app_context.h"
 #include "commands/atomic_file.h"
 #include "commands/parameter_file.h"
 #include "commands/parameter_file_reader.h"
 #include "commands/parameter_transfer.h"
-#include "gui/app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/tab_control.h"
+#include "gui/app/user_dialogs.h"
 #include "gui/commands/progress_form.h"
+#include "gui/link/connection_watch.h"
 #include "journal/write_record.h"
 #include "link/serial_backend.h"
 #include "serial/app_data.h"
+#include "serial/drive_session.h"
 
 namespace qalt {
 namespace {
@@ -36,14 +41,14 @@ QString NewBackupPath(const QString& port) {
 
 }  // namespace
 
-FileCommands::FileCommands(TMainForm& form) : form_(form) {
+FileCommands::FileCommands(FileCommandsHost& form) : form_(form) {
   DriveSession& session = form_.Session();
-  QObject::connect(&session, &DriveSession::Progress, &form_, [this](int position) {
+  QObject::connect(&session, &DriveSession::Progress, form_.DialogParent(), [this](int position) {
     if (progress_) progress_->ProgressBar1->setValue(position);
   });
   for (ProgressForm* window : {static_cast<ProgressForm*>(form_.SavePmForm()),
                                static_cast<ProgressForm*>(form_.OpenPmForm())}) {
-    QObject::connect(window, &ProgressForm::CancelRequested, &form_,
+    QObject::connect(window, &ProgressForm::CancelRequested, form_.DialogParent(),
                      [&session] { session.Cancel(); });
   }
 }
@@ -65,21 +70,23 @@ void FileCommands::Save() {
           *portLost = error.what();
         }
       },
-      form_.Reported([this, portLost](std::exception_ptr error) {
+      Reported(form_.Dialogs(), form_.DialogParent(), [this, portLost](std::exception_ptr error) {
         HideProgress();
         try {
           if (error) std::rethrow_exception(error);
         } catch (const ExchangeCancelled&) {
-          form_.Dialogs().ShowMessage(&form_, "Save was cancelled. No file was written.");
+          form_.Dialogs().ShowMessage(form_.DialogParent(),
+                                      "Save was cancelled. No file was written.");
           return;
         }
         if (!portLost->empty()) {
-          form_.Dialogs().ShowMessage(&form_,
+          form_.Dialogs().ShowMessage(form_.DialogParent(),
                                       QString::fromStdString(*portLost) +
                                           "\n\nThe file will hold the values read from the drive "
                                           "before.");
         }
-        const QString chosen = form_.Dialogs().ChooseFileToSave(&form_, form_.SaveDialog1());
+        const QString chosen =
+            form_.Dialogs().ChooseFileToSave(form_.DialogParent(), form_.SaveDialog1());
         if (chosen.isEmpty()) return;
         const QString name =
             QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
@@ -91,7 +98,8 @@ void FileCommands::Open() {
   form_.ParaTabControl()->setVisible(false);
   form_.OpenPmForm()->ProgressBar1->setValue(0);
   // A running monitor goes on polling while the user picks a file: Open has not begun yet.
-  const QString chosen = form_.Dialogs().ChooseFileToOpen(&form_, form_.OpenDialog1());
+  const QString chosen =
+      form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
   // A monitor poll started while the dialog was up ends first.
@@ -100,9 +108,8 @@ void FileCommands::Open() {
     form_.Context().State.EnterParameterMode();
     ShowProgress(*form_.OpenPmForm());
     auto result = std::make_shared<UploadResult>();
-    const QString backup = form_.BackupBeforeOpen1()->isChecked()
-                               ? NewBackupPath(form_.Connection().Port().statusName)
-                               : QString();
+    const QString backup =
+        form_.BackupBeforeOpen() ? NewBackupPath(form_.Connection().Port().statusName) : QString();
     form_.Session().StartOnStore(
         "Uploading",
         [result, backup = backup.toStdString(), backupPath = FileSystemPath(backup),
@@ -120,11 +127,11 @@ void FileCommands::Open() {
           *result = UploadParameters(drive.link, store, fileNumbers, drive.progress);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },
-        form_.Reported([this, result](std::exception_ptr error) {
+        Reported(form_.Dialogs(), form_.DialogParent(), [this, result](std::exception_ptr error) {
           HideProgress();
           if (error) std::rethrow_exception(error);
           if (result->cancelled) {
-            form_.Dialogs().ShowMessage(&form_,
+            form_.Dialogs().ShowMessage(form_.DialogParent(),
                                         QString::fromStdString(CancelledUploadMessage(*result)));
             return;
           }
@@ -134,14 +141,14 @@ void FileCommands::Open() {
           if (result->skipped != 0) {
             message += "\n\n" + QString::fromStdString(SkippedMessage(*result));
           }
-          form_.Dialogs().ShowMessage(&form_, message);
+          form_.Dialogs().ShowMessage(form_.DialogParent(), message);
         }));
   });
 }
 
 void FileCommands::ShowProgress(ProgressForm& window) {
   progress_ = &window;
-  window.ShowOver(form_);
+  window.ShowOver(*form_.DialogParent());
 }
 
 void FileCommands::HideProgress() {

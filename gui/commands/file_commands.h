@@ -1,15 +1,45 @@
 #pragma once
 
+class QWidget;
+
 namespace qalt {
 
-class TMainForm;
+class AppContext;
+class ConnectionWatch;
+class DriveSession;
+struct FileFilter;
 class ProgressForm;
+class TabControl;
+class TOpenPmForm;
+class TSavePmForm;
+class UserDialogs;
+
+// What Save and Open need of the window they run from.
+class FileCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual ConnectionWatch& Connection() const = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the dialogs and the progress windows belong to.
+  virtual QWidget* DialogParent() = 0;
+  virtual TabControl* ParaTabControl() const = 0;
+  virtual TSavePmForm* SavePmForm() const = 0;
+  virtual TOpenPmForm* OpenPmForm() const = 0;
+  virtual const FileFilter& OpenDialog1() const = 0;
+  virtual const FileFilter& SaveDialog1() const = 0;
+  // File > Back up the drive before Open is checked.
+  virtual bool BackupBeforeOpen() const = 0;
+
+ protected:
+  ~FileCommandsHost() = default;
+};
 
 // File > Save and File > Open: all parameters read from the drive into a .qalt file, and a
 // .qalt file written into the drive, each with its progress window.
 class FileCommands {
  public:
-  explicit FileCommands(TMainForm& form);
+  explicit FileCommands(FileCommandsHost& form);
 
   // Reads every parameter, then asks where to write the file.
   void Save();
@@ -22,7 +52,7 @@ class FileCommands {
   // Shows a progress window for a job and moves its bar with the job's progress; Cancel stops it.
   void ShowProgress(ProgressForm& window);
 
-  TMainForm& form_;
+  FileCommandsHost& form_;
   // The progress window of the running Save or Open.
   ProgressForm* progress_ = nullptr;
 };

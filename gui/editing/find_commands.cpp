@@ -4,13 +4,17 @@
 #include <QKeySequence>
 #include <QShortcut>
 
+#include "app/app_context.h"
 #include "catalogue/drive_model.h"
-#include "gui/app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/string_grid.h"
+#include "gui/app/tab_control.h"
+#include "serial/drive_session.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
 
-FindCommands::FindCommands(TMainForm& form)
+FindCommands::FindCommands(FindCommandsHost& form)
     : form_(form), bar_(new QToolBar("Find")), field_(new QLineEdit), note_(new QLabel) {
   bar_->setObjectName("FindBar");
   bar_->setMovable(false);
@@ -23,9 +27,9 @@ FindCommands::FindCommands(TMainForm& form)
   note_->setContentsMargins(8, 0, 0, 0);
   bar_->addWidget(note_);
   bar_->setVisible(false);
-  form_.addToolBar(Qt::BottomToolBarArea, bar_);
-  QObject::connect(field_, &QLineEdit::returnPressed, &form_,
-                   Guarded(form_.Dialogs(), &form_, [this] { FindNext(); }));
+  form_.AddFindBar(bar_);
+  QObject::connect(field_, &QLineEdit::returnPressed, form_.DialogParent(),
+                   Guarded(form_.Dialogs(), form_.DialogParent(), [this] { FindNext(); }));
   auto* close =
       new QShortcut(QKeySequence(Qt::Key_Escape), field_, nullptr, nullptr, Qt::WidgetShortcut);
   QObject::connect(close, &QShortcut::activated, bar_, [this] {

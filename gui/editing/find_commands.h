@@ -10,14 +10,36 @@
 
 namespace qalt {
 
-class TMainForm;
+class AppContext;
+class DriveSession;
+class StringGrid;
+class TabControl;
+class UserDialogs;
+
+// What the find field needs of the window that shows the sheets.
+class FindCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the field sits in, under the grid; the error boxes belong to it.
+  virtual QWidget* DialogParent() = 0;
+  virtual void AddFindBar(QToolBar* bar) = 0;
+  virtual TabControl* ParaTabControl() const = 0;
+  virtual StringGrid* grdPnxxxSheet() const = 0;
+  virtual std::uint16_t SheetOfTab() const = 0;
+  virtual std::uint16_t ShownSheet() const = 0;
+
+ protected:
+  ~FindCommandsHost() = default;
+};
 
 // Parameter > Find... (Ctrl+F): a field under the grid that takes a parameter number or part of
 // a description in either language. Enter selects the matching row, switching tab, with its read,
 // when the row is on another sheet; Enter again goes to the next match.
 class FindCommands {
  public:
-  explicit FindCommands(TMainForm& form);
+  explicit FindCommands(FindCommandsHost& form);
 
   // Shows the field, its text selected, with the keyboard in it.
   void Open();
@@ -36,7 +58,7 @@ class FindCommands {
   void Select(const SheetPlace& place);
   void Say(const QString& text);
 
-  TMainForm& form_;
+  FindCommandsHost& form_;
   QToolBar* bar_;
   QLineEdit* field_;
   QLabel* note_;

@@ -101,12 +101,11 @@ void GridEditing::EntryStarted(int col, int row) {
 
 void GridEditing::ForgetEntry() {
   EditModified = 0;
-  CommitRequested = 0;
   entry_.reset();
 }
 
-bool GridEditing::StillShown(const Entry& entry, int col, int row) const {
-  return col == kValueColumn && row == entry.row && ShownSheet() == entry.sheet &&
+bool GridEditing::StillShown(const Entry& entry, int row) const {
+  return row == entry.row && ShownSheet() == entry.sheet &&
          host_.Grid().Cell(kNumberColumn, row) ==
              QString::fromStdString(ParameterName(entry.number)) &&
          !ShowsUnreadableValue(entry.sheet, row);
@@ -132,22 +131,15 @@ bool GridEditing::grdPnxxxSheetKeyPress(QChar key) {
     EditModified = 1;
     return true;
   }
-  if (code == '\r') {
-    if (EditModified == 1) {
-      CommitRequested = 1;
-      EditModified = 0;
-    }
-    return true;
-  }
-  return false;
+  return code == '\r';
 }
 
-void GridEditing::grdPnxxxSheetSetEditText(int col, int row, const QString& value) {
-  if (CommitRequested != 1) return;
-  CommitRequested = 0;
+void GridEditing::EntryConfirmed(int row, const QString& value) {
+  if (EditModified != 1) return;
+  EditModified = 0;
   // A text for a parameter the grid no longer shows there is dropped without a word: the user
   // confirmed it for that parameter, not for whatever the row shows now.
-  if (!entry_ || !StillShown(*entry_, col, row)) return;
+  if (!entry_ || !StillShown(*entry_, row)) return;
   const Entry entry = *entry_;
   CommitEntry(entry, value);
   RunWriteBack(entry.sheet);

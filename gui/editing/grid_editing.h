@@ -53,7 +53,6 @@ class GridEditing {
   QString grdPnxxxSheetGetEditMask(int col, int row) const;
   // False drops the key.
   bool grdPnxxxSheetKeyPress(QChar key);
-  void grdPnxxxSheetSetEditText(int col, int row, const QString& value);
 
   // Starts a job of the drive session whose end draws the grid anew (a sheet's read, Undo, the
   // writes of Compare): from its start until its `done` has run no editor is open on the grid,
@@ -74,16 +73,17 @@ class GridEditing {
 
   // An editor opened on a cell: the entry is for the parameter the cell's row shows now.
   void EntryStarted(int col, int row);
-  // An editor closed: the flags belong to one entry and never outlive it, so a commit requested
-  // for an abandoned entry can never deliver the next one.
+  // The user confirmed the entry on `row` with Enter: a changed entry is checked and written to
+  // its parameter, if the row still shows it; an entry left as it opened writes nothing.
+  void EntryConfirmed(int row, const QString& value);
+  // An editor closed: the entry and its change mark go with it, so nothing of an abandoned entry
+  // can reach the next one.
   void ForgetEntry();
   // The editor's text changed by a key the filter does not see (Delete, a paste).
   void EntryEdited() { EditModified = 1; }
 
-  // The entry has changed since the last commit.
+  // The open entry has changed since its editor opened.
   std::uint8_t EditModified = 0;
-  // The next text the editor delivers is to be checked and written.
-  std::uint8_t CommitRequested = 0;
 
  private:
   // The parameter an open editor's text is for, on the sheet and row that showed it.
@@ -98,7 +98,7 @@ class GridEditing {
   std::uint16_t ShownSheet() const;
   bool OpensEditor(int col, int row) const;
   // Whether the grid still shows the entry's parameter on the cell that delivered the text.
-  bool StillShown(const Entry& entry, int col, int row) const;
+  bool StillShown(const Entry& entry, int row) const;
   bool ShowsUnreadableValue(std::uint16_t sheet, int row) const;
   // The rule of the parameter on a row of the shown sheet, if its Value cell may be edited.
   const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;

@@ -3,24 +3,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/app_context.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
 #include "editing/sheet_refresh.h"
-#include "gui/app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/string_grid.h"
+#include "gui/app/tab_control.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/editing/read_pm_form.h"
-#include "gui/monitor/trend_plot.h"
+#include "gui/link/connection_watch.h"
+#include "serial/drive_session.h"
 #include "values/value_store.h"
 
 namespace qalt {
 
-ParameterCommands::ParameterCommands(TMainForm& form) : form_(form) {}
+ParameterCommands::ParameterCommands(ParameterCommandsHost& form) : form_(form) {}
 
 void ParameterCommands::ReadSettings() {
   AppContext& context = form_.Context();
   context.State.EnterParameterMode();
-  form_.Timer1()->stop();
-  form_.Plot()->setVisible(false);
+  form_.StopMonitor();
   for (const int sheet : ParameterSheets()) {
     context.Values.ClearPendingWrites(static_cast<std::uint16_t>(sheet));
   }
@@ -37,7 +40,7 @@ void ParameterCommands::ReadSettings() {
         identified->known = true;
         RefreshParameterSheet(drive.link, store, qalt::SheetOfTab(identified->model, 0));
       },
-      form_.Reported([this, identified](std::exception_ptr error) {
+      Reported(form_.Dialogs(), form_.DialogParent(), [this, identified](std::exception_ptr error) {
         // An unknown model keeps the code and tabs it had; a failed sheet read shows the tabs.
         if (identified->known) {
           form_.Context().State.DriveModel = identified->model;
@@ -89,7 +92,7 @@ void ParameterCommands::ReadSheetOfTab() {
         drive.delay(5);
         RefreshParameterSheet(drive.link, store, sheet);
       },
-      form_.Reported([this, sheet](std::exception_ptr error) {
+      Reported(form_.Dialogs(), form_.DialogParent(), [this, sheet](std::exception_ptr error) {
         form_.ReadpmForm()->hide();
         if (error) {
           // The grid still shows the sheet before: the tab bar says so again.
@@ -110,7 +113,7 @@ void ParameterCommands::ReadShownSheetAgain() {
         drive.flags.EnterParameterMode();
         RefreshParameterSheet(drive.link, store, sheet);
       },
-      form_.Reported([this, sheet](std::exception_ptr error) {
+      Reported(form_.Dialogs(), form_.DialogParent(), [this, sheet](std::exception_ptr error) {
         if (error) {
           rereadFailed_ = true;
           return;

@@ -1,14 +1,56 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
 namespace qalt {
 
-class TMainForm;
+class AppContext;
+class ConnectionWatch;
+class DriveSession;
+class GridEditing;
+class StringGrid;
+class TabControl;
+class TReadpmForm;
+class UserDialogs;
+
+// What Settings and the choice of a tab need of the window that shows the sheets.
+class ParameterCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual ConnectionWatch& Connection() const = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the error boxes belong to.
+  virtual QWidget* DialogParent() = 0;
+  virtual TabControl* ParaTabControl() const = 0;
+  virtual StringGrid* grdPnxxxSheet() const = 0;
+  // The "reading" window shown while a tab's sheet is read.
+  virtual TReadpmForm* ReadpmForm() const = 0;
+  virtual GridEditing* Editing() const = 0;
+  // The monitor stops polling and its plot goes: the window shows parameters again.
+  virtual void StopMonitor() = 0;
+  // The tabs of the drive model's sheets.
+  virtual void ApplyTabLayout() = 0;
+  // Puts the tab bar back on the sheet the grid shows.
+  virtual void SelectTabOfShownSheet() = 0;
+  virtual std::uint16_t SheetOfTab() const = 0;
+  virtual std::uint16_t ShownSheet() const = 0;
+  virtual void ShowSheet(std::uint16_t sheet) = 0;
+  virtual void SetWriteStatus(const QString& text) = 0;
+  virtual void RefuseWhileDisconnected(const QString& command) = 0;
+
+ protected:
+  ~ParameterCommandsHost() = default;
+};
 
 // Parameter > Settings and the choice of a tab: which drive model answers, which sheet tabs it
 // has, and the read of the sheet behind the chosen tab.
 class ParameterCommands {
  public:
-  explicit ParameterCommands(TMainForm& form);
+  explicit ParameterCommands(ParameterCommandsHost& form);
 
   // Identifies the drive model from Pn000, shows its sheet tabs and reads the first sheet.
   void ReadSettings();
@@ -24,7 +66,7 @@ class ParameterCommands {
   void ReadShownSheetAgain();
 
  private:
-  TMainForm& form_;
+  ParameterCommandsHost& form_;
   bool rereadFailed_ = false;
 };
 

@@ -1,12 +1,16 @@
 #include "gui/history/history_commands.h"
 
+#include <QStatusBar>
 #include <memory>
 
+#include "app/app_context.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "commands/conditional_write.h"
-#include "gui/app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/user_dialogs.h"
 #include "gui/editing/find_commands.h"
+#include "gui/editing/grid_editing.h"
 #include "gui/history/write_history.h"
 #include "journal/write_record.h"
 #include "values/parameter_number.h"
@@ -25,7 +29,7 @@ QString Shown(std::uint16_t number, const std::string& valueText) {
 
 }  // namespace
 
-HistoryCommands::HistoryCommands(TMainForm& form) : form_(form) {}
+HistoryCommands::HistoryCommands(HistoryCommandsHost& form) : form_(form) {}
 
 void HistoryCommands::Undo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextUndo();
@@ -35,7 +39,8 @@ void HistoryCommands::Undo() {
   }
   if (change->before.empty()) {
     form_.Dialogs().ShowMessage(
-        &form_, Name(change->parameter) + " cannot be undone: its earlier value is not known.");
+        form_.DialogParent(),
+        Name(change->parameter) + " cannot be undone: its earlier value is not known.");
     return;
   }
   Write(change->parameter, change->after, change->before, change->connection, kCauseUndo,
@@ -67,28 +72,30 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
           store.StoreEnteredText(number, valueText);
         }
       },
-      form_.Reported([this, number, expected, valueText, verb, result](std::exception_ptr error) {
-        if (form_.ShownSheet() == number / 100) form_.ShowSheet(number / 100);
-        if (error) std::rethrow_exception(error);
-        switch (result->outcome) {
-          case ConditionalWriteOutcome::Written:
-            form_.SetWriteStatus(QString());
-            form_.Finding()->SelectIfShown(number);
-            form_.StatusBar1()->showMessage(
-                Name(number) + " " + verb + " to " + Shown(number, valueText) + ".", 5000);
-            return;
-          case ConditionalWriteOutcome::Refused:
-            form_.Finding()->SelectIfShown(number);
-            form_.SetWriteStatus(Name(number) + " was not accepted by the drive");
-            return;
-          case ConditionalWriteOutcome::DriveHoldsOther:
-            form_.Dialogs().ShowMessage(
-                &form_, Name(number) + " was not written: the drive now holds " +
-                            Shown(number, result->driveText) + ", not " + Shown(number, expected) +
-                            " as after the change.");
-            return;
-        }
-      }),
+      Reported(form_.Dialogs(), form_.DialogParent(),
+               [this, number, expected, valueText, verb, result](std::exception_ptr error) {
+                 if (form_.ShownSheet() == number / 100) form_.ShowSheet(number / 100);
+                 if (error) std::rethrow_exception(error);
+                 switch (result->outcome) {
+                   case ConditionalWriteOutcome::Written:
+                     form_.SetWriteStatus(QString());
+                     form_.Finding()->SelectIfShown(number);
+                     form_.StatusBar1()->showMessage(
+                         Name(number) + " " + verb + " to " + Shown(number, valueText) + ".", 5000);
+                     return;
+                   case ConditionalWriteOutcome::Refused:
+                     form_.Finding()->SelectIfShown(number);
+                     form_.SetWriteStatus(Name(number) + " was not accepted by the drive");
+                     return;
+                   case ConditionalWriteOutcome::DriveHoldsOther:
+                     form_.Dialogs().ShowMessage(
+                         form_.DialogParent(),
+                         Name(number) + " was not written: the drive now holds " +
+                             Shown(number, result->driveText) + ", not " + Shown(number, expected) +
+                             " as after the change.");
+                     return;
+                 }
+               }),
       madeIn);
 }
 
@@ -116,7 +123,7 @@ void HistoryCommands::ShowRestartList() {
     list += "\n" + Name(number) + "  " + QString::fromUtf8(name.data(), qsizetype(name.size()));
   }
   list += "\n\nRestart the drive, then choose Parameter > Drive restarted.";
-  form_.Dialogs().ShowMessage(&form_, list);
+  form_.Dialogs().ShowMessage(form_.DialogParent(), list);
 }
 
 }  // namespace qalt

@@ -6,15 +6,43 @@
 
 #include "core/connection_epoch.h"
 
+class QStatusBar;
+class QWidget;
+
 namespace qalt {
 
-class TMainForm;
+class AppContext;
+class FindCommands;
+class GridEditing;
+class UserDialogs;
+class WriteHistory;
+
+// What Undo, Redo and the restart list need of the window they run from.
+class HistoryCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the message boxes belong to.
+  virtual QWidget* DialogParent() = 0;
+  virtual QStatusBar* StatusBar1() const = 0;
+  // The writes of this connection: the journal, restart marks, undo.
+  virtual WriteHistory& History() const = 0;
+  virtual GridEditing* Editing() const = 0;
+  // The find field, which selects the row of a parameter written back.
+  virtual FindCommands* Finding() const = 0;
+  virtual std::uint16_t ShownSheet() const = 0;
+  virtual void ShowSheet(std::uint16_t sheet) = 0;
+  virtual void SetWriteStatus(const QString& text) = 0;
+
+ protected:
+  ~HistoryCommandsHost() = default;
+};
 
 // Edit > Undo and Redo, Parameter > Drive restarted, and the list of changes that wait for a
 // restart.
 class HistoryCommands {
  public:
-  explicit HistoryCommands(TMainForm& form);
+  explicit HistoryCommands(HistoryCommandsHost& form);
 
   // Writes back the value the last accepted edit replaced; asks nothing. Like Redo, it writes
   // only while the drive still holds the value the edit left (read first), and only to the
@@ -34,7 +62,7 @@ class HistoryCommands {
   void Write(std::uint16_t number, const std::string& expected, const std::string& valueText,
              ConnectionEpoch madeIn, const char* cause, const QString& verb);
 
-  TMainForm& form_;
+  HistoryCommandsHost& form_;
 };
 
 }  // namespace qalt

@@ -5,10 +5,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/app_context.h"
 #include "editing/sheet_refresh.h"
-#include "gui/app/main_form.h"
+#include "gui/app/error_report.h"
+#include "gui/app/string_grid.h"
+#include "gui/app/tab_control.h"
+#include "gui/app/user_dialogs.h"
+#include "gui/link/connection_watch.h"
 #include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
+#include "serial/drive_session.h"
 #include "values/conversion_error.h"
 
 namespace qalt {
@@ -18,11 +24,17 @@ constexpr int kMonitorPeriodMs = 200;
 
 }  // namespace
 
-MonitorCommands::MonitorCommands(TMainForm& form) : form_(form) {
+MonitorCommands::MonitorCommands(MonitorCommandsHost& form) : form_(form) {
+  timer_.setObjectName("Timer1");
+  timer_.setInterval(kMonitorPeriodMs);
+  timer_.setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
+  QObject::connect(&timer_, &QTimer::timeout, form_.DialogParent(),
+                   Guarded(form_.Dialogs(), form_.DialogParent(), [this] { Timer1Timer(); }));
   // A resumed plot catches up with the samples taken while it was paused.
-  QObject::connect(form_.Plot(), &TrendPlot::PausedChanged, &form_, [this](bool paused) {
-    if (!paused) form_.Plot()->Rebuild(log_);
-  });
+  QObject::connect(form_.Plot(), &TrendPlot::PausedChanged, form_.DialogParent(),
+                   [this](bool paused) {
+                     if (!paused) form_.Plot()->Rebuild(log_);
+                   });
 }
 
 void MonitorCommands::SetMonitorTabs() {
@@ -46,15 +58,14 @@ void MonitorCommands::Start() {
   PollMonitorPage(0, [this] {
     form_.Plot()->setVisible(true);
     form_.ParaTabControl()->setVisible(true);
-    form_.Timer1()->setInterval(kMonitorPeriodMs);
-    form_.Timer1()->start();
+    timer_.start();
   });
 }
 
-void MonitorCommands::Tick() {
+void MonitorCommands::Timer1Timer() {
   const SharedState& state = form_.Context().State;
-  if (state.ParameterMode != 0 || state.MonitorMode != 1 || state.ReadInProgress != 0) {
-    form_.Timer1()->stop();
+  if (state.ParameterMode != 0 || state.MonitorMode != 1) {
+    timer_.stop();
     return;
   }
   // Another job is talking to the drive, or the connection is being won back: this tick is
@@ -70,48 +81,52 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
         drive.flags.EnterMonitorMode();
         RefreshMonitorPage(drive.link, store, page);
       },
-      form_.Reported([this, page, then = std::move(then)](std::exception_ptr error) {
-        if (error) {
-          // A tick that finds the port gone or the drive silent leaves the monitor running: the
-          // status bar says the program is reconnecting, and the plot shows the gap.
-          const bool tick = !then;
-          if (tick && form_.Connection().State() == ConnectionWatch::Link::Lost) return;
-          form_.Timer1()->stop();
-          std::rethrow_exception(error);
-        }
-        const std::vector<std::string> unreadable = form_.ShowMonitorPage(page);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            form_.Context().clock.Now() - start_);
-        MonitorSample sample = TakeSample(page, elapsed.count(), form_.Context().Values);
-        log_.Add(sample);
-        TrendPlot& plot = *form_.Plot();
-        if (plot.Page() != page) {
-          plot.ShowPage(page);
-          plot.Rebuild(log_);
-        } else {
-          plot.AddSample(sample);
-        }
-        if (then) then();
-        PollAgainIfFast();
-        ReportUnreadableOnce(unreadable);
-      }));
+      Reported(form_.Dialogs(), form_.DialogParent(),
+               [this, page, then = std::move(then)](std::exception_ptr error) {
+                 if (error) {
+                   // A tick that finds the port gone or the drive silent leaves the monitor
+                   // running: the status bar says the program is reconnecting, and the plot shows
+                   // the gap.
+                   const bool tick = !then;
+                   if (tick && form_.Connection().State() == ConnectionWatch::Link::Lost) return;
+                   timer_.stop();
+                   std::rethrow_exception(error);
+                 }
+                 const std::vector<std::string> unreadable = form_.ShowMonitorPage(page);
+                 const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     form_.Context().clock.Now() - start_);
+                 MonitorSample sample = TakeSample(page, elapsed.count(), form_.Context().Values);
+                 log_.Add(sample);
+                 TrendPlot& plot = *form_.Plot();
+                 if (plot.Page() != page) {
+                   plot.ShowPage(page);
+                   plot.Rebuild(log_);
+                 } else {
+                   plot.AddSample(sample);
+                 }
+                 if (then) then();
+                 PollAgainIfFast();
+                 ReportUnreadableOnce(unreadable);
+               }));
 }
 
 void MonitorCommands::PollAgainIfFast() {
   if (!fastSampling_) return;
   // Through the event loop: the window draws and takes the user's input between two polls, and
   // a command the user chose while this poll ran goes first.
-  QTimer::singleShot(0, &form_, [this] {
-    form_.Session().WhenIdle("monitor poll", Guarded(form_.Dialogs(), &form_, [this] { Tick(); }));
+  QTimer::singleShot(0, form_.DialogParent(), [this] {
+    form_.Session().WhenIdle(
+        "monitor poll", Guarded(form_.Dialogs(), form_.DialogParent(), [this] { Timer1Timer(); }));
   });
 }
 
 void MonitorCommands::SaveImage() {
   if (log_.Samples().empty()) {
-    form_.Dialogs().ShowMessage(&form_, "No monitor samples to plot yet.");
+    form_.Dialogs().ShowMessage(form_.DialogParent(), "No monitor samples to plot yet.");
     return;
   }
-  QString path = form_.Dialogs().ChooseFileToSave(&form_, {"PNG images (*.png)", "*.png"});
+  QString path =
+      form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {"PNG images (*.png)", "*.png"});
   if (path.isEmpty()) return;
   if (!path.endsWith(".png", Qt::CaseInsensitive)) path += ".png";
   QSaveFile file(path);
@@ -125,15 +140,16 @@ void MonitorCommands::SaveImage() {
 void MonitorCommands::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {
   if (unreadable.empty() || unreadableReported_) return;
   unreadableReported_ = true;
-  form_.Dialogs().ShowError(&form_, ConversionError(unreadable.front()).what());
+  form_.Dialogs().ShowError(form_.DialogParent(), ConversionError(unreadable.front()).what());
 }
 
 void MonitorCommands::ExportCsv() {
   if (log_.Samples().empty()) {
-    form_.Dialogs().ShowMessage(&form_, "No monitor samples to export yet.");
+    form_.Dialogs().ShowMessage(form_.DialogParent(), "No monitor samples to export yet.");
     return;
   }
-  QString path = form_.Dialogs().ChooseFileToSave(&form_, {"CSV files (*.csv)", "*.csv"});
+  QString path =
+      form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {"CSV files (*.csv)", "*.csv"});
   if (path.isEmpty()) return;
   if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
   std::ostringstream csv;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,23 +8,57 @@
 #include "core/clock.h"
 #include "monitor/sample_log.h"
 
+class QWidget;
+
 namespace qalt {
 
-class TMainForm;
+class AppContext;
+class ConnectionWatch;
+class DriveSession;
+class StringGrid;
+class TabControl;
+class TrendPlot;
+class UserDialogs;
+
+// What the monitor needs of the window that shows it.
+class MonitorCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual ConnectionWatch& Connection() const = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the dialogs and error boxes belong to.
+  virtual QWidget* DialogParent() = 0;
+  // The tabs show the monitor pages while the monitor runs.
+  virtual TabControl* ParaTabControl() const = 0;
+  virtual StringGrid* grdPnxxxSheet() const = 0;
+  // The live plot under the grid.
+  virtual TrendPlot* Plot() const = 0;
+  // Draws the grid anew with a monitor page; returns the item texts it could not read.
+  virtual std::vector<std::string> ShowMonitorPage(int page) = 0;
+
+ protected:
+  ~MonitorCommandsHost() = default;
+};
 
 // What the session calls a poll of the monitor page while it runs.
 inline constexpr const char* kMonitorPollJob = "Polling the monitor";
 
 // Monitor > Online Monitor, its periodic poll, and Monitor > Export CSV: the drive's live
-// quantities page by page in the grid, every sample of the run in a log and on the plot.
+// quantities page by page in the grid, every sample of the run in a log and on the plot. It owns
+// the timer of the poll.
 class MonitorCommands {
  public:
-  explicit MonitorCommands(TMainForm& form);
+  explicit MonitorCommands(MonitorCommandsHost& form);
 
   // Shows the monitor pages, polls the first and starts the timer.
   void Start();
+  // The timer goes quiet: nothing is polled until the monitor is started again.
+  void Stop() { timer_.stop(); }
   // The timer's tick: polls the shown page, unless the monitor has ended or a job runs.
-  void Tick();
+  void Timer1Timer();
+  // The timer of the poll, under its designer name.
+  QTimer* Timer1() { return &timer_; }
   // Writes every sample of the run to a CSV file the user chooses.
   void ExportCsv();
   // Writes the plot as it is on screen to a PNG file the user chooses.
@@ -45,7 +80,8 @@ class MonitorCommands {
   // With fast sampling, polls again once the window has shown this poll's results.
   void PollAgainIfFast();
 
-  TMainForm& form_;
+  MonitorCommandsHost& form_;
+  QTimer timer_;
   SampleLog log_;
   Clock::TimePoint start_{};
   // An item the monitor cannot read is reported once per run, not on every tick.

@@ -60,7 +60,7 @@ class GuidePictures {
   }
 
   void Sheets() {
-    rig_.MainForm.Setup_Parameters()->trigger();
+    rig_.MainForm.Action("Setup_Parameters")->trigger();
     ChooseTab("Pn1xx");
     Save(rig_.MainForm, "sheet-chinese");
     // The same sheet as a build with English sheet texts shows it, filled by the same code.
@@ -104,10 +104,10 @@ class GuidePictures {
     const QString file = QDir(files_.path()).filePath("drive.qalt");
     rig_.dialogs.filesToSave << file;
     PictureHalfWay(*rig_.MainForm.SavePmForm(), "save-progress",
-                   [this] { rig_.MainForm.Save2()->trigger(); });
+                   [this] { rig_.MainForm.Action("Save2")->trigger(); });
     rig_.dialogs.filesToOpen << file;
     PictureHalfWay(*rig_.MainForm.OpenPmForm(), "open-progress",
-                   [this] { rig_.MainForm.Open2()->trigger(); });
+                   [this] { rig_.MainForm.Action("Open2")->trigger(); });
   }
 
   // Runs a command and saves its progress window once the bar has passed the middle.
@@ -127,7 +127,7 @@ class GuidePictures {
   }
 
   void Monitor() {
-    rig_.MainForm.Online_Monitor()->trigger();
+    rig_.MainForm.Action("Online_Monitor")->trigger();
     for (int tick = 0; tick < kMonitorTicks && rig_.MainForm.Timer1()->isActive(); ++tick) {
       rig_.clock.Advance(200ms);
       RunReportingErrors(rig_.dialogs, &rig_.MainForm, [this] { rig_.MainForm.Timer1Timer(); });

@@ -179,7 +179,7 @@ class Soak {
     CheckStore();
     CheckFile();
     dialogs_.messages.clear();
-    form_.About1()->trigger();
+    form_.Action("About1")->trigger();
     Require(dialogs_.messages == QStringList{"Ver 1.06"}, "the program answers About");
     dialogs_.messages.clear();
     dialogs_.errors.clear();
@@ -191,7 +191,7 @@ class Soak {
   bool RunCommand() {
     switch (Pick(7)) {
       case 0:
-        form_.Setup_Parameters()->trigger();
+        form_.Action("Setup_Parameters")->trigger();
         return form_.ParaTabControl()->isVisible() && form_.ParaTabControl()->TabIndex() == 0 &&
                form_.grdPnxxxSheet()->Cell(0, 1) == "Pn000";
       case 1:
@@ -199,7 +199,7 @@ class Soak {
       case 2:
         return Edit();
       case 3:
-        form_.Online_Monitor()->trigger();
+        form_.Action("Online_Monitor")->trigger();
         return form_.Timer1()->isActive();
       case 4:
         return MonitorTick();
@@ -213,7 +213,7 @@ class Soak {
   bool ChangeTab() {
     if (!context_.State.InParameterMode() || form_.ParaTabControl()->TabCaptions().isEmpty() ||
         form_.ParaTabControl()->TabCaptions().first() != "Pn0xx") {
-      form_.Setup_Parameters()->trigger();
+      form_.Action("Setup_Parameters")->trigger();
       return true;
     }
     QTabBar* tabs = form_.ParaTabControl()->Tabs();
@@ -231,9 +231,9 @@ class Soak {
     const auto value = std::to_string(Pick(2) ? Pick(30000) : Pick(20) - 5);
     entered_.insert(ValueTextFromNumber(std::stoi(value)));
     form_.Editing()->EntryStarted(3, row);
-    form_.Editing()->CommitRequested = 1;
+    form_.Editing()->EntryEdited();
     RunReportingErrors(dialogs_, &form_, [&] {
-      form_.Editing()->grdPnxxxSheetSetEditText(3, row, QString::fromStdString(value));
+      form_.Editing()->EntryConfirmed(row, QString::fromStdString(value));
     });
     const std::uint8_t mark = context_.Values.PendingWriteMark(number);
     // Done when nothing is left to write; a refused or unanswered write is shown instead.
@@ -242,7 +242,7 @@ class Soak {
 
   bool MonitorTick() {
     if (!form_.Timer1()->isActive()) {
-      form_.Online_Monitor()->trigger();
+      form_.Action("Online_Monitor")->trigger();
       return form_.Timer1()->isActive();
     }
     clock_.Advance(200ms);
@@ -253,7 +253,7 @@ class Soak {
 
   bool Save() {
     dialogs_.filesToSave = {directory_ + "/drive.qalt"};
-    form_.Save2()->trigger();
+    form_.Action("Save2")->trigger();
     QFile file(directory_ + "/drive.qalt");
     return file.exists() && dialogs_.errors.isEmpty();
   }
@@ -261,7 +261,7 @@ class Soak {
   bool Open() {
     if (!QFile::exists(directory_ + "/drive.qalt")) return Save();
     dialogs_.filesToOpen = {directory_ + "/drive.qalt"};
-    form_.Open2()->trigger();
+    form_.Action("Open2")->trigger();
     return dialogs_.messages.contains("Please restart the driver") && dialogs_.errors.isEmpty();
   }
 

@@ -58,7 +58,7 @@ struct GuiRig {
   // Connects and chooses Parameter > Settings.
   void ConnectAndShowSettings() {
     Connect();
-    MainForm.Setup_Parameters()->trigger();
+    MainForm.Action("Setup_Parameters")->trigger();
   }
 
   // Reads the grid the way a user sees it.

@@ -44,21 +44,22 @@ void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   // Start from the other language, then switch to the one under test.
-  (english ? rig.MainForm.Chinese() : rig.MainForm.English())->trigger();
+  (english ? rig.MainForm.Action("Chinese") : rig.MainForm.Action("English"))->trigger();
   test::ShowSheetOf(rig, std::uint16_t(sheet * 100));
   const int row = sheet == 3 ? test::RowOf(304) : 1;
   const QString value = rig.Cell(3, row);
   const std::size_t readsBefore = rig.drive.ReadRequests();
 
-  (english ? rig.MainForm.English() : rig.MainForm.Chinese())->trigger();
+  (english ? rig.MainForm.Action("English") : rig.MainForm.Action("Chinese"))->trigger();
 
   QCOMPARE(rig.drive.ReadRequests(), readsBefore);
   QCOMPARE(rig.Cell(1, 0), header);
   QCOMPARE(rig.Cell(1, row), pn304OrFirstRow);
   QCOMPARE(rig.Cell(3, row), value);
   QCOMPARE(rig.context.State.DisplayLanguage, english ? 0 : 1);
-  QVERIFY((english ? rig.MainForm.English() : rig.MainForm.Chinese())->isChecked());
-  QVERIFY(!(english ? rig.MainForm.Chinese() : rig.MainForm.English())->isChecked());
+  QVERIFY((english ? rig.MainForm.Action("English") : rig.MainForm.Action("Chinese"))->isChecked());
+  QVERIFY(
+      !(english ? rig.MainForm.Action("Chinese") : rig.MainForm.Action("English"))->isChecked());
 }
 
 void TestDisplayLanguage::choiceSurvivesARestart_data() {
@@ -72,12 +73,13 @@ void TestDisplayLanguage::choiceSurvivesARestart() {
   test::GuiRig first;
   // The build's language until a choice is made.
   QCOMPARE(first.context.State.DisplayLanguage, std::int32_t{QALT_DISPLAY_LANGUAGE});
-  (language == 0 ? first.MainForm.English() : first.MainForm.Chinese())->trigger();
+  (language == 0 ? first.MainForm.Action("English") : first.MainForm.Action("Chinese"))->trigger();
 
   test::GuiRig second(first.settings.Path());
 
   QCOMPARE(second.context.State.DisplayLanguage, language);
-  QVERIFY((language == 0 ? second.MainForm.English() : second.MainForm.Chinese())->isChecked());
+  QVERIFY((language == 0 ? second.MainForm.Action("English") : second.MainForm.Action("Chinese"))
+              ->isChecked());
   second.ConnectAndShowSettings();
   QCOMPARE(second.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
 }
@@ -88,12 +90,12 @@ void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
   QTemporaryDir folder;
   test::WriteBytes(folder.filePath("speed.qalt"), "P304F448\r\n");
   rig.dialogs.filesToOpen << folder.filePath("speed.qalt");
-  rig.MainForm.CompareWithFile()->trigger();
+  rig.MainForm.Action("CompareWithFile")->trigger();
   TCompareForm& form = *rig.MainForm.Comparing()->Form();
-  rig.MainForm.Chinese()->trigger();
+  rig.MainForm.Action("Chinese")->trigger();
   QCOMPARE(form.table->item(0, TCompareForm::kDescription)->text(), QString("內部速度 1"));
   QCOMPARE(form.table->horizontalHeaderItem(TCompareForm::kDescription)->text(), QString("說明"));
-  rig.MainForm.English()->trigger();
+  rig.MainForm.Action("English")->trigger();
   QCOMPARE(form.table->item(0, TCompareForm::kDescription)->text(), QString("Internal speed 1"));
   QCOMPARE(form.table->horizontalHeaderItem(TCompareForm::kDescription)->text(),
            QString("Description"));
@@ -102,7 +104,7 @@ void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
 void TestDisplayLanguage::historyFollowsTheSwitch() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
-  rig.MainForm.English()->trigger();
+  rig.MainForm.Action("English")->trigger();
   WriteRecord written;
   written.parameter = 304;
   written.after = "F448";
@@ -111,7 +113,7 @@ void TestDisplayLanguage::historyFollowsTheSwitch() {
   rig.MainForm.History().Add(written);
   const QTableWidget& table = *rig.MainForm.HistoryPanel()->Table();
   QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("Internal speed 1"));
-  rig.MainForm.Chinese()->trigger();
+  rig.MainForm.Action("Chinese")->trigger();
   QCOMPARE(table.rowCount(), 1);
   QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("內部速度 1"));
 }

@@ -17,11 +17,15 @@ class TestMainForm : public QObject {
 
  private slots:
   void startUpShowsOnlyTheConnectDialog();
-  void sharedStateStartsAsDocumented();
+  void sharedStateComesBackAfterADisconnect();
+  void portPanelWidensForALongPortNameAndComesBack();
   void windows_data();
   void windows();
   void menu_data();
   void menu();
+  void itemThatNeedsTheDriveIsRefusedWithoutOne_data();
+  void itemThatNeedsTheDriveIsRefusedWithoutOne();
+  void unknownMenuItemFailsLoudly();
   void fileFilter_data();
   void fileFilter();
   void aboutShowsTheVersion();
@@ -43,48 +47,78 @@ void TestMainForm::startUpShowsOnlyTheConnectDialog() {
   QVERIFY(!form.ParaTabControl()->isVisibleTo(&form));
   QCOMPARE(form.ParaTabControl()->Tabs()->count(), 0);
   QVERIFY(!form.Timer1()->isActive());
-  QCOMPARE(form.Timer1()->interval(), 50);
+  QCOMPARE(form.Timer1()->interval(), 200);
   QCOMPARE(form.StatusText(), QString("PortOpen"));
-  QCOMPARE(form.findChild<QLabel*>("StatusPanel0")->minimumWidth(), 125);
   QVERIFY(!form.MSComm1().PortOpen());
 }
 
-void TestMainForm::sharedStateStartsAsDocumented() {
+// A drive connected, monitored, set up and disconnected leaves the window's modes and flags as a
+// fresh window has them: nothing of the monitor or of a read lingers once the drive is gone.
+void TestMainForm::sharedStateComesBackAfterADisconnect() {
+  test::GuiRig fresh;
   test::GuiRig rig;
+  rig.Connect();
+  rig.MainForm.Action("Online_Monitor")->trigger();
+  QCOMPARE(rig.context.State.MonitorMode, std::uint8_t{1});
+  rig.MainForm.Action("Setup_Parameters")->trigger();
+  QVERIFY(!rig.context.Values.Text(0).empty());
+  // A fresh window has confirmed no link; the probe of this connection did.
+  QVERIFY(rig.context.State.LinkState != fresh.context.State.LinkState);
+  rig.MainForm.Action("Disconnect1")->trigger();
+
+  const SharedState& expected = fresh.context.State;
   const SharedState& state = rig.context.State;
-  QCOMPARE(state.ParameterMode, std::uint8_t{1});
-  QCOMPARE(state.MonitorMode, std::uint8_t{0});
-  QCOMPARE(state.ReadInProgress, std::uint8_t{0});
-  QCOMPARE(state.LinkState, std::int16_t{0});
-  QCOMPARE(state.ProbeFailures, std::int16_t{0});
-  QCOMPARE(state.DriveModel, std::uint16_t{0});
-  QCOMPARE(state.DisplayLanguage, std::int32_t{QALT_DISPLAY_LANGUAGE});
-  QVERIFY(rig.context.Values.Text(904).empty());
+  QCOMPARE(state.ParameterMode, expected.ParameterMode);
+  QCOMPARE(state.MonitorMode, expected.MonitorMode);
+  QCOMPARE(state.ReadInProgress, expected.ReadInProgress);
+  QCOMPARE(state.ProbeFailures, expected.ProbeFailures);
+  QCOMPARE(state.DisplayLanguage, expected.DisplayLanguage);
+  QVERIFY(!rig.MainForm.Timer1()->isActive());
+  QVERIFY(rig.MainForm.isVisible());
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+// The port's panel keeps a width of its own, wider only while a port's name needs it.
+void TestMainForm::portPanelWidensForALongPortNameAndComesBack() {
+  test::GuiRig rig;
+  TMainForm& form = rig.MainForm;
+  form.show();
+  auto* panel = form.findChild<QLabel*>("StatusPanel0");
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->width(), panel->minimumWidth());
+  const int fresh = panel->width();
+
+  panel->setText("PortOpen=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  QTRY_VERIFY(panel->width() > fresh);
+  QVERIFY(panel->width() >= panel->sizeHint().width());
+
+  panel->setText("PortOpen");
+  QTRY_COMPARE(panel->width(), fresh);
 }
 
 void TestMainForm::windows_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("caption");
-  QTest::addColumn<QSize>("size");  // an empty size: not fixed
+  QTest::addColumn<bool>("fixedSize");
   QTest::newRow("main") << "MainForm"
-                        << "QALT/B" << QSize();
+                        << "QALT/B" << false;
   // 184 wide unless a port's name needs more: checked with the port list.
   QTest::newRow("connect") << "CommForm"
-                           << "Connect" << QSize();
+                           << "Connect" << false;
   QTest::newRow("sheet fill") << "PmDataForm"
-                              << "PmDataForm" << QSize();
+                              << "PmDataForm" << false;
   QTest::newRow("save") << "SavePmForm"
-                        << "Downloading Parameters..." << QSize(292, 84);
+                        << "Downloading Parameters..." << true;
   QTest::newRow("open") << "OpenPmForm"
-                        << "Uploading Parameters..." << QSize(277, 87);
+                        << "Uploading Parameters..." << true;
   QTest::newRow("reading") << "ReadpmForm"
-                           << "QALT/B" << QSize();
+                           << "QALT/B" << false;
 }
 
 void TestMainForm::windows() {
   QFETCH(QString, name);
   QFETCH(QString, caption);
-  QFETCH(QSize, size);
+  QFETCH(bool, fixedSize);
   test::GuiRig rig;
   TMainForm& form = rig.MainForm;
   QWidget* windows[] = {&form,
@@ -99,9 +133,17 @@ void TestMainForm::windows() {
   }
   QVERIFY(window);
   QCOMPARE(window->windowTitle(), caption);
-  if (!size.isEmpty()) {
-    QCOMPARE(window->minimumSize(), size);
-    QCOMPARE(window->maximumSize(), size);
+  if (fixedSize) {
+    // Laid out once for its bar and button: a resize, by the user or the window manager, and
+    // a show bring it back to that size.
+    const QSize designed = window->size();
+    QVERIFY(!designed.isEmpty());
+    window->resize(designed * 2);
+    window->show();
+    QCOMPARE(window->size(), designed);
+    window->resize(designed / 2);
+    QCOMPARE(window->size(), designed);
+    window->hide();
   }
   if (name != "MainForm" && name != "PmDataForm") {
     QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
@@ -153,6 +195,44 @@ void TestMainForm::menu() {
   }
 }
 
+void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("Open") << "Open2"
+                        << "Open";
+  QTest::newRow("Compare") << "CompareWithFile"
+                           << "Compare with File...";
+  QTest::newRow("Undo") << "Undo1"
+                        << "Undo";
+  QTest::newRow("Redo") << "Redo1"
+                        << "Redo";
+  QTest::newRow("Settings") << "Setup_Parameters"
+                            << "Settings";
+  QTest::newRow("Online Monitor") << "Online_Monitor"
+                                  << "Online Monitor";
+}
+
+void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne() {
+  QFETCH(QString, item);
+  QFETCH(QString, caption);
+  test::GuiRig rig;
+  rig.dialogs.filesToOpen << "never.qalt";
+
+  rig.MainForm.Action(item.toLatin1().constData())->trigger();
+
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(),
+           caption + " was not started: no drive is connected; File > Connect... chooses one.");
+  QCOMPARE(rig.dialogs.filesToOpen.size(), 1);  // nothing asked for a file
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  QVERIFY(rig.openedPorts.empty());
+}
+
+void TestMainForm::unknownMenuItemFailsLoudly() {
+  test::GuiRig rig;
+  QVERIFY_THROWS_EXCEPTION(std::logic_error, rig.MainForm.Action("Save"));
+  QCOMPARE(rig.MainForm.Action("Save2")->text(), QString("Save"));
+}
+
 void TestMainForm::fileFilter_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QString>("qtFilter");
@@ -169,7 +249,7 @@ void TestMainForm::fileFilter() {
 
 void TestMainForm::aboutShowsTheVersion() {
   test::GuiRig rig;
-  rig.MainForm.About1()->trigger();
+  rig.MainForm.Action("About1")->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
 }
 
@@ -182,7 +262,7 @@ void TestMainForm::exitStopsTheTimerBeforeTheWindowCloses() {
   connect(&form, &TMainForm::Closed, this, [&] { timerRanAtClose = form.Timer1()->isActive(); });
   QSignalSpy closed(&form, &TMainForm::Closed);
 
-  form.Exit1()->trigger();
+  form.Action("Exit1")->trigger();
 
   QCOMPARE(closed.count(), 1);
   QVERIFY(!timerRanAtClose);
@@ -204,7 +284,7 @@ void TestMainForm::errorReportShowsTheMessageAndGoesOn() {
 
   QCOMPARE(stepsDone, 2);
   QCOMPARE(rig.dialogs.errors, QStringList(2, "'None' is not a valid integer value"));
-  rig.MainForm.About1()->trigger();
+  rig.MainForm.Action("About1")->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"Ver 1.06"});
 }
 

@@ -48,10 +48,10 @@ void TestCommandsOnTheSessionThread::saveShowsItsProgressWhileTheWindowRuns() {
   connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
   timer.start(10);
 
-  rig.form.Save2()->trigger();
+  rig.form.Action("Save2")->trigger();
   QVERIFY(rig.form.SavePmForm()->isVisible());
   QVERIFY(QTest::qWaitFor([&] { return positionsWhileBusy.size() >= 2; }, 5000));
-  rig.form.Setup_Parameters()->trigger();
+  rig.form.Action("Setup_Parameters")->trigger();
   const QString refusal = rig.form.statusBar()->currentMessage();
   QVERIFY(rig.WaitUntilIdle(20000));
 
@@ -79,11 +79,11 @@ void TestCommandsOnTheSessionThread::closingDuringSaveEndsCleanly() {
   QVERIFY(rig.WaitUntilIdle());
   rig.dialogs.filesToSave << dir.filePath("saved.qalt");
   QSignalSpy closed(&rig.form, &TMainForm::Closed);
-  rig.form.Save2()->trigger();
+  rig.form.Action("Save2")->trigger();
   QVERIFY(
       QTest::qWaitFor([&] { return rig.form.SavePmForm()->ProgressBar1->value() >= 20; }, 5000));
 
-  rig.form.Exit1()->trigger();
+  rig.form.Action("Exit1")->trigger();
 
   QCOMPARE(closed.count(), 1);
   QVERIFY(!rig.form.Session().Busy());

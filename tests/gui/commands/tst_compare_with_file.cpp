@@ -64,7 +64,7 @@ struct CompareRig {
     const QString path = folder.filePath("setup.qalt");
     test::WriteBytes(path, content);
     rig.dialogs.filesToOpen << path;
-    rig.MainForm.CompareWithFile()->trigger();
+    rig.MainForm.Action("CompareWithFile")->trigger();
   }
 };
 
@@ -146,7 +146,7 @@ void TestCompareWithFile::refusalStopsTheWritesAndIsNamed() {
 
 void TestCompareWithFile::writesWaitForADrive() {
   CompareRig compare(kThreeDiffer);
-  compare.rig.MainForm.Disconnect1()->trigger();
+  compare.rig.MainForm.Action("Disconnect1")->trigger();
   compare.form.SetChecked(304, true);
   compare.rig.drive.ClearReceivedFrames();
   compare.form.btnWriteSelected->click();
@@ -196,7 +196,7 @@ void TestCompareWithFile::badFileIsRefusedBeforeAnyRead() {
   test::WriteBytes(path, "P1000064 P10100G1");
   rig.dialogs.filesToOpen << path;
   const std::size_t readsBefore = rig.drive.ReadRequests();
-  rig.MainForm.CompareWithFile()->trigger();
+  rig.MainForm.Action("CompareWithFile")->trigger();
   QCOMPARE(rig.drive.ReadRequests(), readsBefore);
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(rig.dialogs.errors[0].contains("\"P10100G1\""));
@@ -274,7 +274,7 @@ void TestCompareWithFile::newConnectionMakesTheComparisonStale() {
     rig.MainForm.Connection().RetryNow();
     QCOMPARE(rig.MainForm.Note(), QString("Reconnected"));
   } else {
-    rig.MainForm.Connect1()->trigger();
+    rig.MainForm.Action("Connect1")->trigger();
     rig.MainForm.CommForm()->btnDemo->click();
     QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
   }
@@ -294,7 +294,7 @@ void TestCompareWithFile::newConnectionMakesTheComparisonStale() {
 
   // Comparing again reads this drive and clears the mark.
   rig.dialogs.filesToOpen << compare.folder.filePath("setup.qalt");
-  rig.MainForm.CompareWithFile()->trigger();
+  rig.MainForm.Action("CompareWithFile")->trigger();
   QVERIFY(compare.form.findChild<QLabel*>("Note")->text().isEmpty());
   compare.form.SetChecked(304, true);
   QVERIFY(compare.form.btnWriteSelected->isEnabled());
@@ -309,8 +309,8 @@ void TestCompareWithFile::connectionMadeWhileTheWriteWaitedStopsIt() {
   CompareRig compare(kThreeDiffer);
   test::GuiRig& rig = compare.rig;
   compare.form.SetChecked(304, true);
-  rig.MainForm.Online_Monitor()->trigger();
-  rig.MainForm.Connect1()->trigger();
+  rig.MainForm.Action("Online_Monitor")->trigger();
+  rig.MainForm.Action("Connect1")->trigger();
   bool pressed = false;
   rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
     if (pressed || !rig.MainForm.DriveBusy()) return;

@@ -154,7 +154,7 @@ void TestFileCommands::savesEveryParameterInTableOrder() {
   BarWatch bar(*rig.MainForm.SavePmForm());
   const std::size_t reads = rig.drive.ReadRequests();
 
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QByteArray expected = Fixture("drive_0071.qalt");
@@ -204,7 +204,7 @@ void TestFileCommands::savesUnderTheParameterFileExtension() {
   if (!existing.isEmpty()) WriteBytes(dir.filePath(written), existing);
   rig.dialogs.filesToSave << dir.filePath(chosen);
 
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(FilesUnder(dir.path()), QStringList{written});
@@ -218,7 +218,7 @@ void TestFileCommands::cancelledSaveKeepsWhatItRead() {
   rig.drive.SetValueText(988, "0456");
   BarWatch bar(*rig.MainForm.SavePmForm());
 
-  rig.MainForm.Save2()->trigger();  // no answer scripted: the dialog is cancelled
+  rig.MainForm.Action("Save2")->trigger();  // no answer scripted: the dialog is cancelled
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QVERIFY(rig.dialogs.messages.isEmpty());
@@ -262,7 +262,7 @@ void TestFileCommands::failedSaveKeepsTheOldFile() {
   }
   rig.dialogs.filesToSave << dir.filePath(chosen);
 
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.first().contains(errorContains),
@@ -309,7 +309,7 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   QTemporaryDir dir;
   const QString saved = dir.filePath("saved.qalt");
   rig.dialogs.filesToSave << saved;
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
   const ValueStore read = rig.context.Values;
   if (records.isEmpty()) records = ReadBytes(saved);
   const QString path = dir.filePath("upload.qalt");
@@ -332,7 +332,7 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   rig.dialogs.filesToOpen << path;
   BarWatch bar(*rig.MainForm.OpenPmForm());
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(rig.dialogs.messages, QStringList{kRestart});
@@ -406,7 +406,7 @@ void TestFileCommands::reportsParametersWithoutAValue() {
   rig.dialogs.filesToOpen << dir.filePath("part.qalt");
   const std::size_t before = rig.drive.WriteRequests();
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QCOMPARE(rig.dialogs.messages, QStringList{message});
@@ -467,7 +467,7 @@ void TestFileCommands::refusesBadFilesBeforeAnyWrite() {
   rig.dialogs.filesToOpen << path;
   BarWatch bar(*rig.MainForm.OpenPmForm());
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   const QString& error = rig.dialogs.errors.first();
@@ -500,7 +500,7 @@ void TestFileCommands::refusedWriteStopsTheUpload() {
   const auto stop = std::find(uploads.begin(), uploads.end(), refused);
   const std::string before = rig.drive.ValueText(uploads.back());
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   const QString name = QString::fromStdString(ParameterName(std::uint16_t(refused)));
   QCOMPARE(rig.dialogs.errors,
@@ -528,13 +528,13 @@ void TestFileCommands::holdsOtherCommandsOffDuringTheUpload() {
   rig.duringWait = [&] {
     if (clicked) return;
     clicked = true;
-    rig.MainForm.Setup_Parameters()->trigger();
-    rig.MainForm.Save2()->trigger();
-    rig.MainForm.Open2()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
+    rig.MainForm.Action("Save2")->trigger();
+    rig.MainForm.Action("Open2")->trigger();
   };
   const std::size_t reads = rig.drive.ReadRequests();
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   QVERIFY(clicked);
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
@@ -553,7 +553,7 @@ void TestFileCommands::cancelledOpenChangesNothing() {
   const std::vector<std::string> stored = StoreTexts(rig.context.Values);
   BarWatch bar(*rig.MainForm.OpenPmForm());
 
-  rig.MainForm.Open2()->trigger();  // no answer scripted: the dialog is cancelled
+  rig.MainForm.Action("Open2")->trigger();  // no answer scripted: the dialog is cancelled
 
   QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
   QCOMPARE(bar.positions, QList<int>{0});

@@ -65,13 +65,13 @@ class TestFrameSequence : public QObject {
 void TestFrameSequence::Run(test::GuiRig& rig, const QString& step) {
   TMainForm& form = rig.MainForm;
   if (step == "Settings") {
-    form.Setup_Parameters()->trigger();
+    form.Action("Setup_Parameters")->trigger();
   } else if (step == "Save") {
-    form.Save2()->trigger();
+    form.Action("Save2")->trigger();
   } else if (step == "Open") {
-    form.Open2()->trigger();
+    form.Action("Open2")->trigger();
   } else if (step == "Online Monitor") {
-    form.Online_Monitor()->trigger();
+    form.Action("Online_Monitor")->trigger();
   } else if (step.startsWith("tab ")) {
     form.ParaTabControl()->Tabs()->setCurrentIndex(step.mid(4).toInt());
   } else if (step == "tick") {

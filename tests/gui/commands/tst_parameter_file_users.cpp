@@ -66,7 +66,7 @@ Verdict Open(test::GuiRig& rig, const QString& path) {
   rig.dialogs.messages.clear();
   rig.dialogs.errors.clear();
   rig.dialogs.filesToOpen << path;
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
   Verdict verdict;
   verdict.complaint = rig.dialogs.errors.join("; ") + rig.dialogs.messages.join("; ");
   const int written = int(rig.drive.WriteRequests() - writesBefore);
@@ -156,7 +156,7 @@ void TestParameterFileUsers::everyUserTakesAndRefusesTheSameFiles() {
   rig.Connect();
   if (content.isNull()) {
     rig.dialogs.filesToSave << path;
-    rig.MainForm.Save2()->trigger();
+    rig.MainForm.Action("Save2")->trigger();
     QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
     QVERIFY(QFile::exists(path));
   } else {

@@ -49,10 +49,10 @@ void TestPortVanishing::saveKeepsWhatWasReadBefore() {
   rig.ConnectAndShowSettings();
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
   rig.port->Disconnect();
 
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QCOMPARE(rig.dialogs.messages.size(), 1);
@@ -76,22 +76,22 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
   rig.ConnectAndShowSettings();
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
   rig.drive.Faults().refuseWrites = {2};
   if (unconfirmed == "entry") {
-    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
     QVERIFY(test::EnterValue(rig, 2, "7"));
     QCOMPARE(rig.context.Values.PendingWriteMark(2), std::uint8_t{1});
   } else {
     test::WriteBytes(dir.filePath("upload.qalt"), "P0000071\r\nP0010011\r\nP0020003\r\n");
     rig.dialogs.filesToOpen << dir.filePath("upload.qalt");
-    rig.MainForm.Open2()->trigger();
+    rig.MainForm.Action("Open2")->trigger();
     QCOMPARE(rig.dialogs.errors.size(), 1);  // the refusal of Pn002
     rig.dialogs.errors.clear();
   }
   rig.port->Disconnect();
 
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.front().startsWith("Pn002 holds a value the drive has not confirmed"),
@@ -103,10 +103,10 @@ void TestPortVanishing::exitStillEndsTheProgram() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   rig.port->Disconnect();
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
 
-  rig.MainForm.Exit1()->trigger();
+  rig.MainForm.Action("Exit1")->trigger();
 
   QCOMPARE(closed.count(), 1);
 }

@@ -43,7 +43,7 @@ void TestSettings::showsTheModelsTabsAndSheet0() {
   rig.Connect();
   const std::size_t probes = rig.drive.ReadRequests();
 
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
 
   QVERIFY(rig.dialogs.errors.isEmpty());
   QCOMPARE(int(rig.context.State.DriveModel), model);
@@ -66,7 +66,7 @@ void TestSettings::stopsTheMonitorAndTakesBackTheTabs() {
   rig.MainForm.ParaTabControl()->SetTabs({"Motor", "Pulse", "Advance"});
   rig.MainForm.Timer1()->start(200);
 
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
 
   QVERIFY(!rig.MainForm.Timer1()->isActive());
   QVERIFY(rig.context.State.InParameterMode());
@@ -79,7 +79,7 @@ void TestSettings::dropsEditsNotYetWritten() {
   rig.Connect();
   rig.context.Values.StoreEnteredText(100, "0123");
   rig.context.Values.StoreEnteredText(988, "0001");
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   for (int sheet = 0; sheet < kSheetCount; ++sheet) {
     for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
       const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
@@ -92,11 +92,11 @@ void TestSettings::recognisesAnotherDriveOnTheSecondRun() {
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   const QStringList first = rig.MainForm.ParaTabControl()->TabCaptions();
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions(), first);
 
   rig.drive.SetValueText(0, "0160");
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   QCOMPARE(int(rig.context.State.DriveModel), 5);
   QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions().last(), QString("Pn8xx"));
 }
@@ -109,7 +109,7 @@ void TestSettings::unknownModelKeepsTheTabsItHad() {
   rig.drive.SetValueText(0, "0280");
   rig.context.Values.StoreEnteredText(100, "0123");
 
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
 
   QCOMPARE(rig.dialogs.errors, QStringList{"Unknown drive model: Pn000 = 0280"});
   QCOMPARE(int(rig.context.State.DriveModel), 3);
@@ -124,7 +124,7 @@ void TestSettings::overARealPseudoTerminal() {
   TMainForm& form = rig.form;
   QVERIFY(rig.WaitUntilIdle());
 
-  form.Setup_Parameters()->trigger();
+  form.Action("Setup_Parameters")->trigger();
   QVERIFY(rig.WaitUntilIdle());
   form.ParaTabControl()->Tabs()->setCurrentIndex(6);  // the user picks "Pn7xx"
   QVERIFY(form.ReadpmForm()->isVisible());            // while the session reads, the window goes on

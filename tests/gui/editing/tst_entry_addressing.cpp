@@ -111,7 +111,7 @@ void TestEntryAddressing::abandonedEntryIsNeverDelivered() {
   QCOMPARE(rig.context.Values.PendingWriteMark(106), std::uint8_t{0});
   QCOMPARE(rig.context.Values.PendingWriteMark(206), std::uint8_t{0});
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
-  QCOMPARE(rig.MainForm.Editing()->CommitRequested, std::uint8_t{0});
+  QCOMPARE(rig.MainForm.Editing()->EditModified, std::uint8_t{0});
 }
 
 // Sheet 4 does not answer: the tab bar returns to "Pn3xx", whose rows the grid still shows, and
@@ -158,7 +158,7 @@ void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged() {
   if (change == "tab") {
     rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   } else {
-    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
   }
   QCOMPARE(grid->currentRow(), 1);
   QCOMPARE(grid->currentColumn(), 3);

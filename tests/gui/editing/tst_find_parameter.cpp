@@ -10,7 +10,7 @@ namespace {
 
 // Types a query into the find field, as a user does after Ctrl+F, and presses Enter `times`.
 void Find(test::GuiRig& rig, const QString& query, int times = 1) {
-  rig.MainForm.FindParameter()->trigger();
+  rig.MainForm.Action("FindParameter")->trigger();
   QLineEdit* field = rig.MainForm.Finding()->Field();
   // Typed or pasted: QTest types Latin-1 keys only.
   field->selectAll();

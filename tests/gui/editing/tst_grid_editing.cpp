@@ -204,8 +204,8 @@ void TestGridEditing::commitDuringTheWriteWaitsForTheRunningWriteBack() {
     committed = true;
     const std::size_t before = rig.drive.WriteRequests();
     rig.MainForm.Editing()->EntryStarted(3, RowOf(105));
-    rig.MainForm.Editing()->CommitRequested = 1;
-    rig.MainForm.Editing()->grdPnxxxSheetSetEditText(3, RowOf(105), "1234");
+    rig.MainForm.Editing()->EntryEdited();
+    rig.MainForm.Editing()->EntryConfirmed(RowOf(105), "1234");
     writesInsideTheWait = rig.drive.WriteRequests() - before;
   };
 
@@ -275,14 +275,21 @@ void TestGridEditing::keyFilter() {
   QFETCH(bool, passes);
   QFETCH(bool, modifies);
   test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  ShowSheetOf(rig, 100);
   GridEditing& editing = *rig.MainForm.Editing();
+  const std::string before = rig.context.Values.Text(105);
+  QVERIFY(before != "04D2");
+  editing.EntryStarted(3, RowOf(105));
 
   QCOMPARE(editing.grdPnxxxSheetKeyPress(key), passes);
   QCOMPARE(editing.EditModified, std::uint8_t(modifies));
 
-  // Enter turns a change into a commit request, and requests nothing without one.
+  // Enter confirms a changed entry, which is written, and confirms nothing without a change.
   QVERIFY(editing.grdPnxxxSheetKeyPress('\r'));
-  QCOMPARE(editing.CommitRequested, std::uint8_t(modifies));
+  editing.EntryConfirmed(RowOf(105), "1234");
+  QCOMPARE(rig.context.Values.Text(105), modifies ? std::string("04D2") : before);
+  QCOMPARE(rig.drive.ValueText(105), modifies ? std::string("04D2") : before);
   QCOMPARE(editing.EditModified, std::uint8_t{0});
 }
 

@@ -119,7 +119,7 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
 
   if (job == "Undoing Pn106" || job == "Redoing Pn106") {
     QVERIFY(test::EnterValue(rig, 106, "50"));
-    if (job == "Redoing Pn106") rig.MainForm.Undo1()->trigger();
+    if (job == "Redoing Pn106") rig.MainForm.Action("Undo1")->trigger();
     jobWrites << (job == "Undoing Pn106" ? ":P106" + pn106 : ":P1060032");
   } else if (job == "Reading Pn1xx again") {
     rig.port->Disconnect();
@@ -131,7 +131,7 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
     rig.drive.SetValueText(106, "0032");  // changed at the drive's own keypad
   } else if (job == "Writing the selected parameters") {
     rig.dialogs.filesToOpen << file;
-    rig.MainForm.CompareWithFile()->trigger();
+    rig.MainForm.Action("CompareWithFile")->trigger();
     compareForm.SetChecked(106, true);
     jobWrites << ":P1060028";
   }
@@ -149,18 +149,18 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
   });
 
   if (job == "Reading the drive's settings") {
-    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
   } else if (job == "Reading Pn2xx") {
     rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   } else if (job == "Reading Pn1xx again") {
     rig.MainForm.Connection().RetryNow();
   } else if (job == "Undoing Pn106") {
-    rig.MainForm.Undo1()->trigger();
+    rig.MainForm.Action("Undo1")->trigger();
   } else if (job == "Redoing Pn106") {
-    rig.MainForm.Redo1()->trigger();
+    rig.MainForm.Action("Redo1")->trigger();
   } else if (job == "Comparing") {
     rig.dialogs.filesToOpen << file;
-    rig.MainForm.CompareWithFile()->trigger();
+    rig.MainForm.Action("CompareWithFile")->trigger();
   } else {
     compareForm.btnWriteSelected->click();
   }
@@ -221,7 +221,7 @@ void TestRedrawDuringEntry::redrawDropsTheOpenEntry() {
     rig.MainForm.ShowSheet(sheet);
 
     QVERIFY(!rig.MainForm.grdPnxxxSheet()->EntryOpen());
-    QCOMPARE(rig.MainForm.Editing()->CommitRequested, std::uint8_t{0});
+    QCOMPARE(rig.MainForm.Editing()->EditModified, std::uint8_t{0});
     QTest::keyClick(rig.MainForm.grdPnxxxSheet(), Qt::Key_Return);
     QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
     QCOMPARE(WritesFrom(rig, first), QStringList());
@@ -291,7 +291,7 @@ void TestRedrawDuringEntry::valueThatIsNoNumberStillDrawsTheWholeSheet() {
   if (how == "tab") {
     rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(sheet);
   } else {
-    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
   }
 
   const QString error =

@@ -36,7 +36,7 @@ QString SaveDrive(test::GuiRig& rig, const QTemporaryDir& dir) {
   rig.ConnectAndShowSettings();
   const QString file = dir.filePath("drive.qalt");
   rig.dialogs.filesToSave << file;
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
   return file;
 }
 
@@ -94,7 +94,7 @@ void TestWriteHistory::restartMarkFollowsAnAcceptedChange() {
   QVERIFY(!rig.dialogs.messages.front().contains("Pn002"));
 
   if (clearedBy == "menu") {
-    rig.MainForm.DriveRestarted1()->trigger();
+    rig.MainForm.Action("DriveRestarted1")->trigger();
   } else {
     rig.port->Disconnect();
     rig.MainForm.Connection().CheckPortNow();
@@ -113,7 +113,8 @@ void TestWriteHistory::refusedOrUnchangedValueGetsNoRestartMark() {
   QVERIFY(test::EnterValue(rig, 1, "5"));
   QCOMPARE(ValueNote(rig, 1), QString("Not yet accepted by the drive"));
   rig.drive.Faults().refuseWrites = {};
-  rig.MainForm.Setup_Parameters()->trigger();  // the refused entry is dropped; Pn001 reads 0
+  rig.MainForm.Action("Setup_Parameters")
+      ->trigger();  // the refused entry is dropped; Pn001 reads 0
 
   QVERIFY(test::EnterValue(rig, 1, "0"));
 
@@ -132,9 +133,9 @@ void TestWriteHistory::journalHasALinePerWrite() {
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("drive.qalt");
   rig.dialogs.filesToOpen << dir.filePath("drive.qalt");
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
   const std::size_t writesBefore = rig.drive.WriteRequests();
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
   QVERIFY(rig.dialogs.messages.contains("Please restart the driver"));
 
   const std::vector<WriteRecord> journal = Journal();
@@ -192,10 +193,10 @@ void TestWriteHistory::undoAndRedoWalkThroughTheEdits() {
   QVERIFY(test::EnterValue(rig, 105, "5000"));
   rig.drive.ClearReceivedFrames();
 
-  rig.MainForm.Undo1()->trigger();
-  rig.MainForm.Undo1()->trigger();
+  rig.MainForm.Action("Undo1")->trigger();
+  rig.MainForm.Action("Undo1")->trigger();
   QCOMPARE(rig.Cell(kValueColumn, test::RowOf(104)), QString("200"));
-  rig.MainForm.Redo1()->trigger();
+  rig.MainForm.Action("Redo1")->trigger();
 
   QCOMPARE(WriteFrames(rig),
            (std::vector<std::string>{":P1050FA0\r", ":P10400C8\r", ":P1040190\r"}));
@@ -227,7 +228,7 @@ void TestWriteHistory::undoOfAnUnknownEarlierValueRefuses() {
   rig.MainForm.History().Add(blind);
   rig.drive.ClearReceivedFrames();
 
-  rig.MainForm.Undo1()->trigger();
+  rig.MainForm.Action("Undo1")->trigger();
 
   QVERIFY(WriteFrames(rig).empty());
   QCOMPARE(rig.dialogs.messages,
@@ -242,7 +243,7 @@ void TestWriteHistory::historyShowsNewestFirstAndExports() {
   QVERIFY(test::EnterValue(rig, 105, "5000"));
   HistoryDock& dock = *rig.MainForm.HistoryPanel();
 
-  rig.MainForm.History1()->trigger();
+  rig.MainForm.Action("History1")->trigger();
 
   QVERIFY(dock.isVisible());
   QTableWidget& table = *dock.Table();
@@ -291,11 +292,11 @@ void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
   const QString file = SaveDrive(rig, dir);
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));  // the drive now differs from the file
-  rig.MainForm.BackupBeforeOpen1()->setChecked(true);
+  rig.MainForm.Action("BackupBeforeOpen1")->setChecked(true);
   rig.drive.ClearReceivedFrames();
   rig.dialogs.filesToOpen << file;
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   QVERIFY(rig.dialogs.messages.contains("Please restart the driver"));
   const auto& frames = rig.drive.ReceivedFrames();
@@ -313,19 +314,19 @@ void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
   QVERIFY(!test::ReadBytes(file).contains("P1040190"));
 
   test::GuiRig nextRun(rig.settings.Path());
-  QVERIFY(nextRun.MainForm.BackupBeforeOpen1()->isChecked());
+  QVERIFY(nextRun.MainForm.Action("BackupBeforeOpen1")->isChecked());
 }
 
 void TestWriteHistory::failedBackupWritesNothing() {
   test::GuiRig rig;
   QTemporaryDir dir;
   const QString file = SaveDrive(rig, dir);
-  rig.MainForm.BackupBeforeOpen1()->setChecked(true);
+  rig.MainForm.Action("BackupBeforeOpen1")->setChecked(true);
   rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 20;
   rig.drive.ClearReceivedFrames();
   rig.dialogs.filesToOpen << file;
 
-  rig.MainForm.Open2()->trigger();
+  rig.MainForm.Action("Open2")->trigger();
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY(WriteFrames(rig).empty());

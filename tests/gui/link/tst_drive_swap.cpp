@@ -104,14 +104,14 @@ void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond() {
 
   if (step == "undo" || step == "redo") {
     QVERIFY(test::EnterValue(rig, 104, "500"));
-    if (step == "redo") rig.MainForm.Undo1()->trigger();
+    if (step == "redo") rig.MainForm.Action("Undo1")->trigger();
   } else if (step == "refused entry") {
     rig.drive.Faults().refuseWrites = {105};
     QVERIFY(test::EnterValue(rig, 105, "500"));
     QCOMPARE(rig.context.Values.PendingWriteMark(105), std::uint8_t{1});
   } else if (step == "save") {
     rig.dialogs.filesToSave << dir.filePath("first.qalt");
-    rig.MainForm.Save2()->trigger();
+    rig.MainForm.Action("Save2")->trigger();
     QVERIFY(QFile::exists(dir.filePath("first.qalt")));
     test::ShowSheetOf(rig, 104);
   }
@@ -122,20 +122,20 @@ void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond() {
   const std::map<std::uint16_t, std::string> secondValues = ValuesOf(second);
 
   if (step == "undo") {
-    rig.MainForm.Undo1()->trigger();
+    rig.MainForm.Action("Undo1")->trigger();
   } else if (step == "redo") {
-    rig.MainForm.Redo1()->trigger();
+    rig.MainForm.Action("Redo1")->trigger();
   } else if (step == "refused entry") {
     test::ShowSheetOf(rig, 106);
     QVERIFY(test::EnterValue(rig, 106, "20"));
   } else if (step == "open") {
     test::WriteBytes(dir.filePath("one.qalt"), "P10401F4\r\n");
     rig.dialogs.filesToOpen << dir.filePath("one.qalt");
-    rig.MainForm.Open2()->trigger();
+    rig.MainForm.Action("Open2")->trigger();
   } else if (step == "save") {
     rig.port->Disconnect();
     rig.dialogs.filesToSave << dir.filePath("second.qalt");
-    rig.MainForm.Save2()->trigger();
+    rig.MainForm.Action("Save2")->trigger();
     // Either no file, or one that holds nothing the second drive did not say.
     if (QFile::exists(dir.filePath("second.qalt"))) {
       const QStringList records =
@@ -223,7 +223,7 @@ void TestDriveSwap::journalNamesTheDriveThatTookTheWrite() {
   second.SetValueText(901, "0107");
   GiveOtherValues(second);
   rig.Connect();
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   test::ShowSheetOf(rig, 106);
   QVERIFY(test::EnterValue(rig, 106, "20"));
   PullAndSwap(rig, second);

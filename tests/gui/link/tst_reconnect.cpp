@@ -159,12 +159,12 @@ void TestReconnect::saveStillKeepsWhatWasReadWhileReconnecting() {
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("kept.qalt");
   rig.ConnectAndShowSettings();
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
   rig.port->Disconnect();
   rig.absentPorts.insert(Com1());
   rig.MainForm.Connection().CheckPortNow();
 
-  rig.MainForm.Save2()->trigger();
+  rig.MainForm.Action("Save2")->trigger();
 
   QCOMPARE(rig.dialogs.messages.size(), 1);
   QVERIFY(rig.dialogs.messages.front().contains("read from the drive before"));
@@ -177,15 +177,15 @@ void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
   rig.ConnectAndShowSettings();
   TCommForm& dialog = *rig.MainForm.CommForm();
 
-  rig.MainForm.Disconnect1()->trigger();
+  rig.MainForm.Action("Disconnect1")->trigger();
 
   QCOMPARE(rig.MainForm.StatusText(), QString("Not connected"));
   QVERIFY(!rig.MainForm.MSComm1().PortOpen());
-  QVERIFY(!rig.MainForm.Disconnect1()->isEnabled());
-  rig.MainForm.Setup_Parameters()->trigger();
+  QVERIFY(!rig.MainForm.Action("Disconnect1")->isEnabled());
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   QVERIFY(rig.MainForm.StatusBar1()->currentMessage().contains("File > Connect..."));
 
-  rig.MainForm.Connect1()->trigger();
+  rig.MainForm.Action("Connect1")->trigger();
   QVERIFY(dialog.isVisible());
   QCOMPARE(dialog.btnExit->text(), QString("Cancel"));
   QCOMPARE(dialog.ComboBox1->currentText(), QString("1"));  // the port that answered last
@@ -198,10 +198,10 @@ void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
   QCOMPARE(rig.openedPorts.back(), std::string(kDemoPortName));
   // Another drive may have answered: its settings are read afresh.
   QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   QVERIFY(rig.MainForm.ParaTabControl()->isVisible());
 
-  rig.MainForm.Connect1()->trigger();
+  rig.MainForm.Action("Connect1")->trigger();
   QCOMPARE(dialog.ComboBox1->currentText(), QString("Demo drive"));
   dialog.btnExit->click();  // Cancel: the program goes on
   QVERIFY(!dialog.isVisible());
@@ -215,9 +215,9 @@ void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
 void TestReconnect::connectPressedDuringAPollFollowsIt() {
   test::GuiRig rig;
   rig.Connect();
-  rig.MainForm.Online_Monitor()->trigger();
+  rig.MainForm.Action("Online_Monitor")->trigger();
   TCommForm& dialog = *rig.MainForm.CommForm();
-  rig.MainForm.Connect1()->trigger();
+  rig.MainForm.Action("Connect1")->trigger();
   bool pressed = false;
   rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
     if (pressed || !rig.MainForm.DriveBusy()) return;
@@ -254,7 +254,7 @@ void TestReconnect::failedConnectKeepsTheWorkingConnection() {
   TCommForm& dialog = *rig.MainForm.CommForm();
 
   for (int press = 1; press <= 2; ++press) {
-    rig.MainForm.Connect1()->trigger();
+    rig.MainForm.Action("Connect1")->trigger();
     dialog.ComboBox1->setEditText(newPort == "absent" ? "/dev/qalt-absent" : "7");
     rig.answering = &silent;
     dialog.btnConnect->click();
@@ -313,16 +313,16 @@ void TestReconnect::disconnectDropsAWriteBackQueuedBeforeIt() {
     if (queued || !rig.MainForm.DriveBusy()) return;
     queued = true;
     QVERIFY(test::EnterValue(rig, 106, "20"));
-    rig.MainForm.Disconnect1()->trigger();
+    rig.MainForm.Action("Disconnect1")->trigger();
   };
   QVERIFY(test::EnterValue(rig, 105, "500"));
   rig.duringWait = nullptr;
   QVERIFY(queued);
   rig.drive.ClearReceivedFrames();
 
-  rig.MainForm.Connect1()->trigger();
+  rig.MainForm.Action("Connect1")->trigger();
   rig.MainForm.CommForm()->btnConnect->click();
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
 
   QVERIFY(rig.MainForm.Connection().IsOpen());
   for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
@@ -372,7 +372,7 @@ void TestReconnect::reconnectsThroughALinkToANewSimulator() {
   form.CommForm()->ComboBox1->setEditText(link);
   form.CommForm()->btnConnect->click();
   QTRY_VERIFY_WITH_TIMEOUT(form.isVisible(), 5000);
-  form.Setup_Parameters()->trigger();
+  form.Action("Setup_Parameters")->trigger();
   QTRY_VERIFY_WITH_TIMEOUT(form.ParaTabControl()->isVisible() && !form.DriveBusy(), 10000);
 
   first.reset();

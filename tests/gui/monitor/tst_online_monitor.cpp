@@ -40,7 +40,7 @@ class TestOnlineMonitor : public QObject {
   // Connects and starts the monitor.
   static void Start(test::GuiRig& rig) {
     rig.Connect();
-    rig.MainForm.Online_Monitor()->trigger();
+    rig.MainForm.Action("Online_Monitor")->trigger();
   }
   // A timer tick as the timer delivers it: anything the handler throws reaches the error box.
   static void Tick(test::GuiRig& rig) {
@@ -62,7 +62,7 @@ void TestOnlineMonitor::startsOnTheMotorPage() {
   rig.Connect();
   const std::size_t before = rig.drive.ReadRequests();
 
-  rig.MainForm.Online_Monitor()->trigger();
+  rig.MainForm.Action("Online_Monitor")->trigger();
 
   TMainForm& form = rig.MainForm;
   QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
@@ -113,7 +113,7 @@ void TestOnlineMonitor::settingsStopsThePolling() {
   test::GuiRig rig;
   Start(rig);
 
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   const std::size_t after = rig.drive.ReadRequests();
   Tick(rig);
 
@@ -144,7 +144,7 @@ void TestOnlineMonitor::unreadableItemIsReportedOncePerRun() {
   // more than a multiple of four, that is always the third item of a tick, "Speed command".
   rig.drive.Faults().garbageEveryNth = 4;
   while (rig.drive.ReadRequests() % 4 != 1) rig.drive.Receive(":P901????\r");
-  rig.MainForm.Online_Monitor()->trigger();
+  rig.MainForm.Action("Online_Monitor")->trigger();
   const QString speed = rig.Cell(1, 1);
   for (int tick = 0; tick < 5; ++tick) Tick(rig);
 
@@ -185,7 +185,7 @@ void TestOnlineMonitor::choosingItAgainRestartsOnPage0() {
   rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   Tick(rig);
 
-  rig.MainForm.Online_Monitor()->trigger();
+  rig.MainForm.Action("Online_Monitor")->trigger();
 
   QCOMPARE(rig.MainForm.ParaTabControl()->TabIndex(), 0);
   QCOMPARE(rig.Cell(0, 1), QString("Speed"));
@@ -199,7 +199,7 @@ void TestOnlineMonitor::exportWritesEverySampleShown() {
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("run");
 
-  rig.MainForm.ExportCsv()->trigger();
+  rig.MainForm.Action("ExportCsv")->trigger();
 
   QFile file(dir.filePath("run.csv"));
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -242,7 +242,7 @@ void TestOnlineMonitor::commandChosenDuringAPollRunsAfterIt() {
   rig.drive.OnFrameReceived([&](const ReceivedFrame&) {
     if (chosen || rig.MainForm.Session().CurrentJob() != kMonitorPollJob) return;
     chosen = true;
-    rig.MainForm.Setup_Parameters()->trigger();
+    rig.MainForm.Action("Setup_Parameters")->trigger();
   });
 
   Tick(rig);
@@ -313,7 +313,7 @@ void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply() {
   QFETCH(bool, fast);
   QFETCH(std::size_t, pollsWithoutATick);
   test::GuiRig rig;
-  rig.MainForm.FastSampling()->setChecked(fast);
+  rig.MainForm.Action("FastSampling")->setChecked(fast);
   Start(rig);
   const std::size_t before = MonitorReads(rig);
 
@@ -326,7 +326,7 @@ void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply() {
   QVERIFY(rig.MainForm.Timer1()->isActive());
 
   // Leaving the monitor ends the chain too.
-  rig.MainForm.Setup_Parameters()->trigger();
+  rig.MainForm.Action("Setup_Parameters")->trigger();
   const std::size_t afterSettings = MonitorReads(rig);
   for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
   QCOMPARE(MonitorReads(rig), afterSettings);
@@ -336,13 +336,13 @@ void TestOnlineMonitor::savedImageIsAPngOfThePlot() {
   test::GuiRig rig;
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("trend");
-  rig.MainForm.SaveImage()->trigger();
+  rig.MainForm.Action("SaveImage")->trigger();
   QCOMPARE(rig.dialogs.messages, QStringList{"No monitor samples to plot yet."});
   QCOMPARE(rig.dialogs.filesToSave.size(), 1);  // no file was asked for
 
   Start(rig);
   Tick(rig);
-  rig.MainForm.SaveImage()->trigger();
+  rig.MainForm.Action("SaveImage")->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   QImage image(dir.filePath("trend.png"), "PNG");

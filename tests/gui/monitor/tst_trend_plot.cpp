@@ -177,7 +177,7 @@ void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   test::GuiRig rig;
   rig.Connect();
   rig.MainForm.resize(1024, 720);
-  rig.MainForm.Online_Monitor()->trigger();
+  rig.MainForm.Action("Online_Monitor")->trigger();
   auto* splitter = rig.MainForm.findChild<SheetPlotSplitter*>();
   QVERIFY(splitter);
   QCOMPARE(splitter->sizes().first(), splitter->GridHeightForRows());
@@ -208,7 +208,7 @@ void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   test::GuiRig nextRun(rig.settings.Path());
   nextRun.Connect();
   nextRun.MainForm.resize(1024, 720);
-  nextRun.MainForm.Online_Monitor()->trigger();
+  nextRun.MainForm.Action("Online_Monitor")->trigger();
   auto* restored = nextRun.MainForm.findChild<SheetPlotSplitter*>();
   QVERIFY(restored->SetByUser());
   QCOMPARE(restored->sizes().first(), chosen);
