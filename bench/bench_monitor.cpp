@@ -10,10 +10,10 @@
 #include <iostream>
 
 #include "bench/paced_drive.h"
-#include "editing/sheet_refresh.h"
 #include "gui/app/string_grid.h"
 #include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
+#include "monitor/monitor_poll.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 
@@ -40,7 +40,7 @@ void MeasurePage(benchmark::State& state, bench::PacedDrive& side, int page) {
       lastTick = now;
       QElapsedTimer poll;
       poll.start();
-      RefreshMonitorPage(side.link, side.store, page);
+      StoreMonitorPoll(PollMonitorPage(side.link, page), side.store);
       pollMs += double(poll.nsecsElapsed()) / 1e6;
       if (++ticks == kTicks) loop.quit();
     });

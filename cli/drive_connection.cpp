@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "operations/connection_opening.h"
 #include "serial/port_factory.h"
 
 namespace qalt::cli {
@@ -21,15 +22,27 @@ DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal
 
 void DriveConnection::Connect() {
   if (context_.LinkFlags.LinkState == 1 && context_.MSComm1.PortOpen()) return;
-  context_.Connector.OpenPort();
-  if (!context_.Connector.ProbeUntilAnswered()) throw ConnectionTimeOutError();
+  Open(Opening::Chosen);
 }
 
 void DriveConnection::Reconnect() {
-  context_.MSComm1.SetPortOpen(false);
   context_.LinkFlags.LinkState = 0;
   context_.LinkFlags.ProbeFailures = 0;
-  Connect();
+  Open(Opening::Again);
+}
+
+SessionLink DriveConnection::Session(std::function<void(int position)> progress) {
+  return {context_.Link,      clock_,         context_.Connector, context_.MSComm1,
+          context_.LinkFlags, context_.delay, context_.History,   std::move(progress)};
+}
+
+void DriveConnection::Open(Opening opening) {
+  SessionLink drive = Session();
+  const OpenedConnection opened = OpenConnection(drive, PortAddressOf(port_), port_, opening);
+  if (opened.answeredProbeOnly) throw DriveNotRespondingError(opened.failure);
+  if (!opened.answered) throw ConnectionTimeOutError();
+  // What a command writes it decided on the drive it reaches over this connection.
+  context_.Link.SetWritesDecidedIn(opened.epoch);
 }
 
 }  // namespace qalt::cli

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "app/app_context.h"
 #include "core/clock.h"
+#include "operations/connection_opening.h"
 #include "serial/journal_writer.h"
 
 namespace qalt::cli {
@@ -22,7 +24,9 @@ class DriveConnection {
   // goes into `journal` when there is one.
   explicit DriveConnection(const std::string& port, JournalWriter* journal = nullptr);
 
-  // Opens the port and probes the drive as the Connect dialog does; nothing once connected.
+  // Opens the port, probes the drive and reads who it is, as the Connect dialog does; nothing
+  // once connected. Throws ConnectionTimeOutError when ten probes go unanswered, and
+  // DriveNotRespondingError when the probe is answered but the read of the identity is not.
   void Connect();
   // Closes the port and connects again through a new port object opened by the same name, so a
   // name that is a symbolic link reaches whatever the link points at now.
@@ -35,8 +39,12 @@ class DriveConnection {
   DriveHistory& History() { return context_.History; }
   SharedState& State() { return context_.LinkFlags; }
   Clock& Time() { return clock_; }
+  // The connection's parts as an operation takes them, with where its progress goes.
+  SessionLink Session(std::function<void(int position)> progress = nullptr);
 
  private:
+  void Open(Opening opening);
+
   std::string port_;
   SteadyClock clock_;
   AppContext context_;

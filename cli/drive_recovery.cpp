@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "link/drive_link.h"
 #include "link/serial_backend.h"
 
 namespace qalt::cli {
@@ -17,6 +18,8 @@ bool TryReconnect(DriveConnection& session) {
   } catch (const SerialPortError&) {
     // Not there yet: a USB adapter takes a moment to come back.
   } catch (const ConnectionTimeOutError&) {
+  } catch (const DriveNotRespondingError&) {
+    // The probe was answered, a read not yet: the drive is still coming back.
   }
   return false;
 }

@@ -13,6 +13,7 @@
 #include "commands/parameter_transfer.h"
 #include "commands/transfer_table.h"
 #include "journal/write_record.h"
+#include "operations/upload_with_backup.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
@@ -133,11 +134,11 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     session.Connect();
     ValueStore store;
     StoreCheckedRecords(records, store);
-    session.History().SetCause(kCauseLoad);
     UploadResult result;
     {
       ProgressScope progress(io.progress, "Uploading Parameters...");
-      result = UploadParameters(session.Link(), store, NumbersIn(records), progress.Step());
+      SessionLink drive = session.Session(progress.Step());
+      result = UploadWithBackup(drive, store, NumbersIn(records), kCauseLoad);
     }
     if (result.cancelled) return Stopped(result, io);
     if (result.refused) {

@@ -8,8 +8,8 @@
 #include "cli/drive_recovery.h"
 #include "core/option_reader.h"
 #include "core/usage_error.h"
-#include "editing/sheet_refresh.h"
 #include "monitor/monitor_pages.h"
+#include "monitor/monitor_poll.h"
 #include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "serial/link_failure.h"
@@ -96,10 +96,10 @@ std::string TextLine(std::int64_t timeMs, const TextGrid& grid) {
 
 // The lost drive's reason, or nothing when the poll went through. Without reconnecting, the loss
 // leaves as it came.
-std::optional<std::string> PollOrLose(DriveLink& link, ValueStore& store, int page,
+std::optional<std::string> PollOrLose(DriveLink& link, MonitorPoll& poll, int page,
                                       bool reconnect) {
   try {
-    RefreshMonitorPage(link, store, page);
+    poll = PollMonitorPage(link, page);
     return std::nullopt;
   } catch (...) {
     const std::optional<QString> lost = LinkFailureOf(std::current_exception());
@@ -118,7 +118,7 @@ ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::o
   session.Connect();
   session.State().EnterMonitorMode();
   Clock& clock = session.Time();
-  ValueStore store;
+  MonitorPoll poll;
   const Clock::TimePoint start = clock.Now();
   const auto interval = std::chrono::milliseconds(options.intervalMs);
   std::optional<Clock::TimePoint> end;
@@ -128,7 +128,7 @@ ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::o
   bool reported = false;
   for (long tick = 0; options.count < 0 || tick < options.count; ++tick) {
     clock.SleepUntil(start + interval * tick);
-    if (const auto lost = PollOrLose(session.Link(), store, options.page, options.reconnect)) {
+    if (const auto lost = PollOrLose(session.Link(), poll, options.page, options.reconnect)) {
       if (!AwaitDriveBack(session, *lost, end, err)) return kExitDriveFault;
       // The ticks missed meanwhile print nothing; polling goes on at the next one due.
       tick = FirstTickFrom(clock.Now() - start, interval) - 1;
@@ -138,9 +138,9 @@ ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::o
         std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count();
     TextGrid grid;
     const std::vector<std::string> unreadable =
-        FillMonitorSheet(options.page, store, options.csv ? '.' : UsersDecimalPoint(), grid);
+        FillMonitorSheet(poll, options.csv ? '.' : UsersDecimalPoint(), grid);
     if (options.csv) {
-      out << CsvLine(TakeSample(options.page, timeMs, store), pages) << std::endl;
+      out << CsvLine(TakeSample(poll, timeMs), pages) << std::endl;
     } else {
       out << TextLine(timeMs, grid) << std::endl;
     }

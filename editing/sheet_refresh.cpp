@@ -1,7 +1,6 @@
 #include "editing/sheet_refresh.h"
 
 #include "catalogue/drive_model.h"
-#include "monitor/monitor_pages.h"
 #include "values/parameter_number.h"
 #include "values/sheet_layout.h"
 #include "values/value_text.h"
@@ -31,26 +30,6 @@ void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t she
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
     store.StoreDriveText(number, link.ReadParameter(number),
                          layout.decodesSignedValues ? SignedReading::Decode : SignedReading::Keep);
-  }
-}
-
-void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page) {
-  if (page < 0 || page >= static_cast<int>(kMonitorPages.size())) return;
-  const MonitorPageItems& items = kMonitorPages[static_cast<std::size_t>(page)];
-  for (int item = items.firstItem; item <= items.lastItem; ++item) {
-    // An item that cannot be read keeps its last number; the page shows its text as it came,
-    // and the other items go on being read.
-    store.StoreMonitorText(
-        item, link.ReadParameter(static_cast<std::uint16_t>(item)),
-        item < items.firstDecoded ? MonitorReading::Keep : MonitorReading::Decode);
-  }
-}
-
-void RefreshSheet(DriveLink& link, ValueStore& store, const SharedState& state, int tabIndex) {
-  if (state.ParameterMode == 1 && state.MonitorMode == 0) {
-    RefreshParameterSheet(link, store, SheetOfTab(state.DriveModel, tabIndex));
-  } else if (state.ParameterMode == 0 && state.MonitorMode == 1) {
-    RefreshMonitorPage(link, store, tabIndex);
   }
 }
 

@@ -2,16 +2,10 @@
 
 #include <cstdint>
 
-#include "core/shared_state.h"
 #include "link/drive_link.h"
 #include "values/value_store.h"
 
 namespace qalt {
-
-// Reads the values behind the selected tab from the drive into the store; the grid is filled
-// from the store afterwards. In parameter mode the tab is a sheet of the drive model, in monitor
-// mode a monitor page. Any other combination of the mode flags reads nothing.
-void RefreshSheet(DriveLink& link, ValueStore& store, const SharedState& state, int tabIndex);
 
 // Pn904 first, for every sheet; then, for sheet 0 to 9, the run-time limits of sheets 3, 4 and 7
 // from it and every slot of the sheet in ascending order (sheet 8 has none to read), with its
@@ -23,9 +17,5 @@ void RefreshParameterSheet(DriveLink& link, ValueStore& store, std::uint16_t she
 // none. "None" leaves them as they were; any other text that is not a number raises
 // ConversionError.
 void ApplyMaxSpeedLimits(ValueStore& store, std::uint16_t sheet);
-
-// The items of monitor page 0 to 2, in ascending order, each decoded where the page says so. An
-// item text that is not a number keeps the item's last number and does not stop the poll.
-void RefreshMonitorPage(DriveLink& link, ValueStore& store, int page);
 
 }  // namespace qalt

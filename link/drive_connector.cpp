@@ -9,8 +9,6 @@ DriveConnector::DriveConnector(TMSComm& comm, SharedState& state, Delay& delay)
 
 void DriveConnector::OpenPort() {
   comm_.SetPortOpen(true);
-  comm_.SetInputMode(0);
-  comm_.SetInputLen(0);
 }
 
 std::int16_t DriveConnector::ProbeDrive() {

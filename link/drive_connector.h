@@ -24,7 +24,7 @@ class DriveConnector {
   // Connect dialog says "Connection time out" here).
   void SetOnTimeOut(std::function<void()> onTimeOut) { onTimeOut_ = std::move(onTimeOut); }
 
-  // Opens the port in text mode. Throws SerialPortError when it cannot be opened.
+  // Opens the port. Throws SerialPortError when it cannot be opened.
   void OpenPort();
 
   // One probe: 1 when any character came back within the wait, -1 when none did.

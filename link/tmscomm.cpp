@@ -80,8 +80,6 @@ void TMSComm::AdoptPort(TMSComm& other) {
   backend_ = std::move(other.backend_);
   commPort_ = other.commPort_;
   portName_ = other.portName_;
-  inputMode_ = other.inputMode_;
-  inputLen_ = other.inputLen_;
 }
 
 SerialBackend& TMSComm::OpenBackend() {

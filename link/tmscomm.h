@@ -51,12 +51,6 @@ class TMSComm {
   // probed on a control of its own replaces the working one only once the drive answered there.
   void AdoptPort(TMSComm& other);
 
-  // Text mode and "read everything" are the only modes the program uses; both are stored as set.
-  int InputMode() const { return inputMode_; }
-  void SetInputMode(int mode) { inputMode_ = mode; }
-  int InputLen() const { return inputLen_; }
-  void SetInputLen(int length) { inputLen_ = length; }
-
   // Characters received and not yet read. Setting it to 0 discards them.
   std::int16_t InBufferCount();
   void SetInBufferCount(std::int16_t count);
@@ -76,8 +70,6 @@ class TMSComm {
   LineSettings settings_;
   std::int16_t commPort_ = 1;
   std::string portName_;
-  int inputMode_ = 0;
-  int inputLen_ = 0;
   SerialBackendPtr backend_;
 };
 

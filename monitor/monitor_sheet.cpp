@@ -46,20 +46,24 @@ std::optional<int> MonitorPageNamed(std::string_view name) {
   return std::nullopt;
 }
 
-MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, char decimalPoint) {
-  const std::string& text = store.MonitorText(row.item);
+MonitorValue FormatMonitorValue(const MonitorRow& row, const MonitorPoll& poll, char decimalPoint) {
+  const std::string& text = poll.texts[static_cast<std::size_t>(row.item)];
   if (row.form == MonitorForm::Wide32) {
-    const std::string& low = store.MonitorText(row.lowItem);
+    const std::string& low = poll.texts[static_cast<std::size_t>(row.lowItem)];
     if (!IsReadable(text + low) || text.size() + low.size() > 8) return {text + " " + low, {}};
     const auto value = static_cast<std::int32_t>(ValueTextToUnsigned(text + low));
     return {std::to_string(value), double(value)};
   }
-  if (!IsReadable(text)) return {text, {}};
-  const std::int16_t word = store.MonitorWords[static_cast<std::size_t>(row.item)];
-  if (row.form == MonitorForm::Integer) return {std::to_string(word), double(word)};
+  const std::optional<std::int16_t>& word = poll.words[static_cast<std::size_t>(row.item)];
+  if (!IsReadable(text) || !word) return {text, {}};
+  if (row.form == MonitorForm::Integer) return {std::to_string(*word), double(*word)};
   // The product is rounded to single precision before it is written with its decimals.
-  const float product = static_cast<float>(row.scale * word);
+  const float product = static_cast<float>(row.scale * *word);
   return {FixedDecimal(product, row.decimals, decimalPoint), double(product)};
+}
+
+MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, char decimalPoint) {
+  return FormatMonitorValue(row, MonitorPollOf(store, row.page), decimalPoint);
 }
 
 void PrepareMonitorGrid(int page, CellSink& grid) {
@@ -71,13 +75,13 @@ void PrepareMonitorGrid(int page, CellSink& grid) {
   for (int col = 0; col < kMonitorColumns; ++col) grid.SetCell(col, 0, kHeaders[col]);
 }
 
-std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
+std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,
                                           CellSink& grid) {
-  PrepareMonitorGrid(page, grid);
+  PrepareMonitorGrid(poll.page, grid);
   std::vector<std::string> unreadable;
   int r = 1;
-  for (const MonitorRow& row : MonitorRows(page)) {
-    const MonitorValue value = FormatMonitorValue(row, store, decimalPoint);
+  for (const MonitorRow& row : MonitorRows(poll.page)) {
+    const MonitorValue value = FormatMonitorValue(row, poll, decimalPoint);
     if (!value.number) unreadable.push_back(value.text);
     grid.SetCell(0, r, std::string(row.name));
     grid.SetCell(1, r, value.text);
@@ -85,6 +89,11 @@ std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, cha
     ++r;
   }
   return unreadable;
+}
+
+std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
+                                          CellSink& grid) {
+  return FillMonitorSheet(MonitorPollOf(store, page), decimalPoint, grid);
 }
 
 }  // namespace qalt

@@ -6,6 +6,7 @@
 
 #include "catalogue/cell_sink.h"
 #include "monitor/monitor_pages.h"
+#include "monitor/monitor_poll.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -18,12 +19,17 @@ struct MonitorValue {
 
 // The Value cell of a row, with `decimalPoint` between the whole and the decimal digits. A text
 // the drive sent that cannot be read is shown as it came.
+MonitorValue FormatMonitorValue(const MonitorRow& row, const MonitorPoll& poll, char decimalPoint);
+// The same, from the texts and words the store holds.
 MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, char decimalPoint);
 
 // Shapes the grid for a monitor page: three columns, the header row "Item", "Value", "Unit".
 void PrepareMonitorGrid(int page, CellSink& grid);
 
-// Writes every row of the page; returns the item texts that could not be read.
+// Writes every row of the polled page; returns the item texts that could not be read.
+std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,
+                                          CellSink& grid);
+// The same for page `page`, from the texts and words the store holds.
 std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
                                           CellSink& grid);
 

@@ -5,14 +5,18 @@
 
 namespace qalt {
 
-MonitorSample TakeSample(int page, std::int64_t timeMs, const ValueStore& store) {
+MonitorSample TakeSample(const MonitorPoll& poll, std::int64_t timeMs) {
   MonitorSample sample;
   sample.timeMs = timeMs;
-  sample.page = page;
-  for (const MonitorRow& row : MonitorRows(page)) {
-    sample.values.push_back(FormatMonitorValue(row, store, '.').number);
+  sample.page = poll.page;
+  for (const MonitorRow& row : MonitorRows(poll.page)) {
+    sample.values.push_back(FormatMonitorValue(row, poll, '.').number);
   }
   return sample;
+}
+
+MonitorSample TakeSample(int page, std::int64_t timeMs, const ValueStore& store) {
+  return TakeSample(MonitorPollOf(store, page), timeMs);
 }
 
 void SampleLog::Clear() {

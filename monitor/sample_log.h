@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/monitor_poll.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -19,7 +20,9 @@ struct MonitorSample {
   std::vector<std::optional<double>> values;  // one per row of the page; none if unreadable
 };
 
-// The page's values as the grid shows them, as numbers.
+// The polled page's values as the grid shows them, as numbers.
+MonitorSample TakeSample(const MonitorPoll& poll, std::int64_t timeMs);
+// The same for page `page`, from the texts and words the store holds.
 MonitorSample TakeSample(int page, std::int64_t timeMs, const ValueStore& store);
 
 // Every sample since the monitor started, up to a bound; the oldest go first.

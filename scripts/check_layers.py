@@ -11,7 +11,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-CORE = ["core", "values", "link", "catalogue", "monitor", "editing", "commands", "journal", "app", "sim"]
+CORE = ["core", "values", "link", "catalogue", "monitor", "editing", "commands", "journal", "operations", "app", "sim"]
 ABOVE_CORE = {"serial": set(), "gui": {"serial"}, "cli": {"serial"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 

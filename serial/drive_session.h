@@ -10,25 +10,9 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "operations/session_link.h"
 
 namespace qalt {
-
-// What a job gets to work with: the link of the connection with its own flags, and a way to
-// report progress to the window. It runs on the session's thread and touches nothing else.
-struct SessionLink {
-  DriveLink& link;
-  Clock& clock;
-  DriveConnector& connector;
-  TMSComm& comm;
-  // The flags the exchanges read and set (the read letter's mode, ReadInProgress, the probe's
-  // LinkState), apart from the window's: a job sets the mode it reads in.
-  SharedState& flags;
-  Delay& delay;
-  // What the link read and wrote; a job that writes names its cause here first.
-  DriveHistory& history;
-  // Moves the window's progress bar; safe from the session's thread.
-  std::function<void(int position)> progress;
-};
 
 // The drive session of a connection: the one place that talks to the drive. Jobs run one at a
 // time, on a thread of their own, so the window never waits on the line; each job's `done` runs

@@ -18,6 +18,7 @@
 #include "gui/link/connection_watch.h"
 #include "journal/write_record.h"
 #include "link/serial_backend.h"
+#include "operations/upload_with_backup.h"
 #include "serial/app_data.h"
 #include "serial/drive_session.h"
 
@@ -112,19 +113,11 @@ void FileCommands::Open() {
         form_.BackupBeforeOpen() ? NewBackupPath(form_.Connection().Port().statusName) : QString();
     form_.Session().StartOnStore(
         "Uploading",
-        [result, backup = backup.toStdString(), backupPath = FileSystemPath(backup),
+        [result,
+         backup = backup.isEmpty() ? UploadBackup{}
+                                   : UploadBackup{FileSystemPath(backup), backup.toStdString()},
          fileNumbers = NumbersIn(records)](SessionLink& drive, ValueStore& store) {
-          if (!backup.empty()) {
-            // The drive's own values first, kept where `qaltctl load` can take them back; no
-            // write goes out unless they are safely on disk.
-            drive.flags.EnterParameterMode();
-            ValueStore before;
-            ReadAllParameters(drive.link, before, drive.progress);
-            std::filesystem::create_directories(backupPath.parent_path());
-            WriteFileAtomically(backupPath, FormatParameterFile(before));
-          }
-          drive.history.SetCause(kCauseUpload, backup);
-          *result = UploadParameters(drive.link, store, fileNumbers, drive.progress);
+          *result = UploadWithBackup(drive, store, fileNumbers, kCauseUpload, backup);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },
         Reported(form_.Dialogs(), form_.DialogParent(), [this, result](std::exception_ptr error) {

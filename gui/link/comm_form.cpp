@@ -13,7 +13,7 @@
 #include "core/shared_state.h"
 #include "gui/app/error_report.h"
 #include "gui/app/window_flags.h"
-#include "serial/connection_opening.h"
+#include "operations/connection_opening.h"
 #include "serial/drive_session.h"
 
 namespace qalt {

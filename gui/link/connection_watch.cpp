@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/shared_state.h"
-#include "serial/connection_opening.h"
+#include "operations/connection_opening.h"
 #include "serial/drive_session.h"
 
 namespace qalt {

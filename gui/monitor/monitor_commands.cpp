@@ -2,11 +2,11 @@
 
 #include <QSaveFile>
 #include <QTimer>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/app_context.h"
-#include "editing/sheet_refresh.h"
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
@@ -14,6 +14,7 @@
 #include "gui/link/connection_watch.h"
 #include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
+#include "monitor/monitor_poll.h"
 #include "serial/drive_session.h"
 #include "values/conversion_error.h"
 
@@ -75,14 +76,16 @@ void MonitorCommands::Timer1Timer() {
 }
 
 void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
+  auto poll = std::make_shared<MonitorPoll>();
   form_.Session().StartOnStore(
       kMonitorPollJob,
-      [page](SessionLink& drive, ValueStore& store) {
+      [page, poll](SessionLink& drive, ValueStore& store) {
         drive.flags.EnterMonitorMode();
-        RefreshMonitorPage(drive.link, store, page);
+        *poll = qalt::PollMonitorPage(drive.link, page);
+        StoreMonitorPoll(*poll, store);
       },
       Reported(form_.Dialogs(), form_.DialogParent(),
-               [this, page, then = std::move(then)](std::exception_ptr error) {
+               [this, page, poll, then = std::move(then)](std::exception_ptr error) {
                  if (error) {
                    // A tick that finds the port gone or the drive silent leaves the monitor
                    // running: the status bar says the program is reconnecting, and the plot shows
@@ -95,7 +98,7 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
                  const std::vector<std::string> unreadable = form_.ShowMonitorPage(page);
                  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                      form_.Context().clock.Now() - start_);
-                 MonitorSample sample = TakeSample(page, elapsed.count(), form_.Context().Values);
+                 MonitorSample sample = TakeSample(*poll, elapsed.count());
                  log_.Add(sample);
                  TrendPlot& plot = *form_.Plot();
                  if (plot.Page() != page) {

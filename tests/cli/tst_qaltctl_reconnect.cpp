@@ -44,9 +44,11 @@ class MonitorRun {
 
 using test::ReceivedFrames;
 
-// A probe or a monitor read: what may reach a drive while the monitor runs and reconnects.
+// A probe, a read of who the drive is (Pn000, Pn901) or a monitor read: what may reach a drive
+// while the monitor runs and reconnects.
 bool IsProbeOrMonitorRead(const QString& frame) {
-  return frame == ":P901????\\r" || (frame.startsWith(":U0") && frame.endsWith("????\\r"));
+  return frame == ":P901????\\r" || frame == ":P000????\\r" ||
+         (frame.startsWith(":U0") && frame.endsWith("????\\r"));
 }
 
 bool PointLink(const QString& link, const QString& target) {

@@ -38,9 +38,7 @@ class TestSheetRefresh : public QObject {
   void garbledReplyStopsTheRefreshWhereASignedReadingFails_data();
   void garbledReplyStopsTheRefreshWhereASignedReadingFails();
   void silentDriveEndsTheRefreshKeepingWhatWasRead();
-  void monitorPageReadsItsItems_data();
-  void monitorPageReadsItsItems();
-  void refreshFollowsTheModeFlags();
+  void tabOfTheDriveModelReadsItsSheet();
   void identifyDriveModelReadsPn000();
 };
 
@@ -197,54 +195,12 @@ void TestSheetRefresh::silentDriveEndsTheRefreshKeepingWhatWasRead() {
   QCOMPARE(rig.store.Text(103), rig.drive.ValueText(103));
 }
 
-void TestSheetRefresh::monitorPageReadsItsItems_data() {
-  QTest::addColumn<int>("page");
-  QTest::addColumn<int>("first");
-  QTest::addColumn<int>("last");
-  QTest::addColumn<int>("firstDecoded");
-  QTest::newRow("Motor") << 0 << 0 << 3 << 0;
-  QTest::newRow("Pulse") << 1 << 4 << 11 << 10;
-  QTest::newRow("Advance") << 2 << 12 << 15 << 12;
-}
-
-void TestSheetRefresh::monitorPageReadsItsItems() {
-  QFETCH(int, page);
-  QFETCH(int, first);
-  QFETCH(int, last);
-  QFETCH(int, firstDecoded);
+// The read of a chosen tab goes to the sheet the drive model shows there.
+void TestSheetRefresh::tabOfTheDriveModelReadsItsSheet() {
   test::SimLinkRig rig;
-  rig.state.EnterMonitorMode();
-  rig.clock.Advance(std::chrono::seconds(2));  // the simulated motor is moving by now
-  rig.store.MonitorWords.fill(12345);
-
-  RefreshMonitorPage(rig.link, rig.store, page);
-
-  QCOMPARE(int(rig.drive.ReadRequests()), last - first + 1);
-  for (int item = 0; item < kMonitorItemCount; ++item) {
-    const bool read = item >= first && item <= last;
-    QCOMPARE(rig.store.MonitorText(item).size(), read ? std::size_t{4} : std::size_t{0});
-    const std::int16_t word = rig.store.MonitorWords[static_cast<std::size_t>(item)];
-    if (read && item >= firstDecoded) {
-      QCOMPARE(word, ValueTextToSigned(rig.store.MonitorText(item)));
-    } else {
-      QCOMPARE(word, std::int16_t{12345});
-    }
-  }
-}
-
-void TestSheetRefresh::refreshFollowsTheModeFlags() {
-  test::SimLinkRig rig;
-  rig.state.DriveModel = 3;
-  RefreshSheet(rig.link, rig.store, rig.state, 6);  // tab 6 of model 3 is sheet 7
+  RefreshParameterSheet(rig.link, rig.store, SheetOfTab(3, 6));  // tab 6 of model 3 is sheet 7
   QCOMPARE(rig.drive.ReadRequests(), std::size_t{51});
-
-  rig.state.EnterMonitorMode();
-  RefreshSheet(rig.link, rig.store, rig.state, 2);
-  QCOMPARE(rig.drive.ReadRequests(), std::size_t{55});
-
-  rig.state.ParameterMode = 1;  // no command leaves both flags set
-  RefreshSheet(rig.link, rig.store, rig.state, 0);
-  QCOMPARE(rig.drive.ReadRequests(), std::size_t{55});
+  QCOMPARE(rig.store.Text(749), rig.drive.ValueText(749));
 }
 
 void TestSheetRefresh::identifyDriveModelReadsPn000() {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "serial/connection_opening.h"
+#include "operations/connection_opening.h"
 
 #include "link/drive_connector.h"
 #include "link/drive_link.h"
-#include "serial/drive_session.h"
 
 namespace qalt {
 namespace {
@@ -58,9 +57,10 @@ OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
       drive.flags.EnterMonitorMode();
       reads.ReadParameter(0);
     }
-  } catch (const DriveNotRespondingError&) {
+  } catch (const DriveNotRespondingError& error) {
     drive.flags = kept;
     opened.answeredProbeOnly = true;
+    opened.failure = error.what();
     return opened;
   }
   drive.flags = kept;

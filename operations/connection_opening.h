@@ -6,10 +6,9 @@
 #include "core/connection_epoch.h"
 #include "link/drive_identity.h"
 #include "link/tmscomm.h"
+#include "operations/session_link.h"
 
 namespace qalt {
-
-struct SessionLink;
 
 // How a connection came to be: one the user chose, or the same port found again after a loss.
 enum class Opening { Chosen, Again };
@@ -22,6 +21,8 @@ struct OpenedConnection {
   // The probe was answered but a read of the identity was not: the drive is there but not
   // reachable for exchanges (a garbled line, another device on the port).
   bool answeredProbeOnly = false;
+  // Why the read of the identity failed, when the probe was answered but that read was not.
+  std::string failure;
   ConnectionEpoch epoch = kNoConnection;
   DriveIdentity identity;
   // What the probes left: the flags the window shows (LinkState 1 and the unanswered probes
@@ -33,7 +34,8 @@ struct OpenedConnection {
 // Opens `port` on a control of its own, probes the drive (ten unanswered probes give up) and
 // reads its identity; only then does the session's control let go of the port it had and take
 // the new one, a new connection epoch begins, and the history starts afresh under `journalPort`.
-// Until then the working connection, if any, stays as it was. Runs on the session's thread.
+// Until then the working connection, if any, stays as it was. Runs where the link's exchanges
+// run: the drive session's thread in the window.
 // Throws SerialPortError when the port cannot be opened. Opening::Again closes the control's
 // port first: it is the same, lost one, which may not be opened twice.
 // With `monitorReads` the drive must also answer a read of a monitor item: the reads a running

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTest>
+#include <algorithm>
+
+#include "link/frame.h"
+#include "operations/connection_opening.h"
+#include "support/sim_link_rig.h"
+
+namespace qalt {
+namespace {
+
+// The session's view of the rig's link, as the drive session hands it to a job.
+SessionLink SessionOf(test::SimLinkRig& rig) {
+  AppContext& context = rig.context;
+  return {context.Link,      context.clock, context.Connector, context.MSComm1,
+          context.LinkFlags, context.delay, context.History,   nullptr};
+}
+
+std::size_t ProbesReceived(const DriveSimulator& drive) {
+  return static_cast<std::size_t>(
+      std::count_if(drive.ReceivedFrames().begin(), drive.ReceivedFrames().end(),
+                    [](const ReceivedFrame& received) { return received.frame == kProbeFrame; }));
+}
+
+const PortAddress kSimPort{0, "sim"};
+
+}  // namespace
+
+class TestConnectionOpening : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void answeringDriveBeginsAConnectionWithItsIdentity();
+  void silentDriveGetsTenProbesAtEveryAttempt_data();
+  void silentDriveGetsTenProbesAtEveryAttempt();
+  void driveThatAnswersOnlyTheProbeIsNotTaken();
+};
+
+void TestConnectionOpening::answeringDriveBeginsAConnectionWithItsIdentity() {
+  test::SimLinkRig rig;
+  SessionLink drive = SessionOf(rig);
+  rig.state.EnterMonitorMode();
+  const ConnectionEpoch before = rig.link.Connection();
+
+  const OpenedConnection opened = OpenConnection(drive, kSimPort, "sim", Opening::Chosen);
+
+  QVERIFY(opened.portOpened);
+  QVERIFY(opened.answered);
+  QVERIFY(!opened.answeredProbeOnly);
+  QCOMPARE(opened.identity, (DriveIdentity{"0071", rig.drive.ValueText(901)}));
+  QCOMPARE(opened.epoch, before + 1);
+  QCOMPARE(rig.link.Connection(), opened.epoch);
+  QVERIFY(rig.comm.PortOpen());
+  QCOMPARE(rig.state.LinkState, std::int16_t{1});
+  // The identity is read in parameter mode; the mode the connection worked in stays.
+  QCOMPARE(rig.state.MonitorMode, std::uint8_t{1});
+  QCOMPARE(rig.state.ParameterMode, std::uint8_t{0});
+}
+
+void TestConnectionOpening::silentDriveGetsTenProbesAtEveryAttempt_data() {
+  QTest::addColumn<int>("failuresBefore");
+  QTest::newRow("first attempt") << 0;
+  QTest::newRow("after probes that failed before") << 4;
+}
+
+void TestConnectionOpening::silentDriveGetsTenProbesAtEveryAttempt() {
+  QFETCH(int, failuresBefore);
+  test::SimLinkRig rig;
+  SessionLink drive = SessionOf(rig);
+  rig.drive.Faults().silent = true;
+  rig.state.ProbeFailures = static_cast<std::int16_t>(failuresBefore);
+  const ConnectionEpoch before = rig.link.Connection();
+
+  for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+    const OpenedConnection opened = OpenConnection(drive, kSimPort, "sim", Opening::Chosen);
+    QVERIFY(opened.portOpened);
+    QVERIFY(!opened.answered);
+    QVERIFY(!opened.answeredProbeOnly);
+    QCOMPARE(ProbesReceived(rig.drive), attempt * DriveConnector::kProbeLimit);
+  }
+  QCOMPARE(rig.link.Connection(), before);
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{2} * DriveConnector::kProbeLimit);
+}
+
+void TestConnectionOpening::driveThatAnswersOnlyTheProbeIsNotTaken() {
+  test::SimLinkRig rig;
+  SessionLink drive = SessionOf(rig);
+  rig.drive.Faults().silentAfter = 1;
+  const ConnectionEpoch before = rig.link.Connection();
+
+  const OpenedConnection opened = OpenConnection(drive, kSimPort, "sim", Opening::Chosen);
+
+  QVERIFY(!opened.answered);
+  QVERIFY(opened.answeredProbeOnly);
+  QVERIFY2(opened.failure.starts_with("Drive not responding"), opened.failure.c_str());
+  QCOMPARE(rig.link.Connection(), before);
+  QVERIFY(!rig.comm.PortOpen());
+}
+
+}  // namespace qalt
+
+QTEST_APPLESS_MAIN(qalt::TestConnectionOpening)
+#include "tst_connection_opening.moc"

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "commands/parameter_file_reader.h"
+#include "journal/write_record.h"
+#include "operations/upload_with_backup.h"
+#include "support/sim_link_rig.h"
+
+namespace qalt {
+namespace {
+
+SessionLink SessionOf(test::SimLinkRig& rig, std::vector<int>* progress) {
+  AppContext& context = rig.context;
+  return {context.Link,      context.clock,
+          context.Connector, context.MSComm1,
+          context.LinkFlags, context.delay,
+          context.History,   [progress](int position) { progress->push_back(position); }};
+}
+
+// A file's worth of values: Pn100 and Pn304 changed from the drive's own.
+std::set<std::uint16_t> StoreFileValues(ValueStore& store) {
+  store.StoreFileText(100, "0123");
+  store.StoreFileText(304, "FC18");
+  return {100, 304};
+}
+
+}  // namespace
+
+class TestUploadWithBackup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void backupHoldsTheDriveValuesBeforeTheUpload();
+  void uploadWithoutBackupReadsNothingFirst();
+  void backupThatCannotBeWrittenStopsEveryWrite();
+};
+
+void TestUploadWithBackup::backupHoldsTheDriveValuesBeforeTheUpload() {
+  QTemporaryDir folder;
+  test::SimLinkRig rig;
+  std::vector<WriteRecord> records;
+  rig.context.History.SetSink([&](const WriteRecord& record) { records.push_back(record); });
+  std::vector<int> progress;
+  SessionLink drive = SessionOf(rig, &progress);
+  rig.state.EnterMonitorMode();
+  const std::string oldPn100 = rig.drive.ValueText(100);
+  const std::filesystem::path file =
+      std::filesystem::path(folder.path().toStdString()) / "backups" / "drive.qalt";
+  ValueStore store;
+  const std::set<std::uint16_t> numbers = StoreFileValues(store);
+
+  const UploadResult result =
+      UploadWithBackup(drive, store, numbers, kCauseUpload, {file, "the backup"});
+
+  QVERIFY(!result.refused);
+  QVERIFY(!result.cancelled);
+  QCOMPARE(rig.drive.ValueText(100), std::string("0123"));
+  QCOMPARE(rig.state.ParameterMode, std::uint8_t{1});
+  bool backedUp = false;
+  for (const CheckedRecord& record : ReadParameterFile(file)) {
+    if (record.number == 100) backedUp = record.valueText == oldPn100;
+  }
+  QVERIFY(backedUp);
+  QVERIFY(!records.empty());
+  for (const WriteRecord& record : records) {
+    QCOMPARE(record.cause, std::string(kCauseUpload));
+    QCOMPARE(record.backup, std::string("the backup"));
+  }
+  // The backup's read and the upload both move the progress bar to its end.
+  QCOMPARE(std::count(progress.begin(), progress.end(), 100), 2);
+}
+
+void TestUploadWithBackup::uploadWithoutBackupReadsNothingFirst() {
+  test::SimLinkRig rig;
+  std::vector<WriteRecord> records;
+  rig.context.History.SetSink([&](const WriteRecord& record) { records.push_back(record); });
+  std::vector<int> progress;
+  SessionLink drive = SessionOf(rig, &progress);
+  ValueStore store;
+  const std::set<std::uint16_t> numbers = StoreFileValues(store);
+  test::SimLinkRig withBackup;
+  ValueStore sameStore;
+  StoreFileValues(sameStore);
+  std::vector<int> unused;
+  SessionLink other = SessionOf(withBackup, &unused);
+  QTemporaryDir folder;
+  UploadWithBackup(other, sameStore, numbers, kCauseLoad,
+                   {std::filesystem::path(folder.path().toStdString()) / "b.qalt", "b"});
+
+  UploadWithBackup(drive, store, numbers, kCauseLoad);
+
+  QCOMPARE(rig.drive.ValueText(304), std::string("FC18"));
+  QVERIFY(rig.drive.ReadRequests() < withBackup.drive.ReadRequests());
+  QCOMPARE(rig.drive.WriteRequests(), withBackup.drive.WriteRequests());
+  for (const WriteRecord& record : records) {
+    QCOMPARE(record.cause, std::string(kCauseLoad));
+    QVERIFY(record.backup.empty());
+  }
+}
+
+void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
+  QTemporaryDir folder;
+  // A file where the backup's folder should be.
+  const std::filesystem::path blocker =
+      std::filesystem::path(folder.path().toStdString()) / "backups";
+  std::ofstream(blocker) << "not a folder";
+  test::SimLinkRig rig;
+  std::vector<int> progress;
+  SessionLink drive = SessionOf(rig, &progress);
+  ValueStore store;
+  const std::set<std::uint16_t> numbers = StoreFileValues(store);
+  const std::string oldPn100 = rig.drive.ValueText(100);
+
+  QVERIFY_THROWS_EXCEPTION(std::exception, UploadWithBackup(drive, store, numbers, kCauseUpload,
+                                                            {blocker / "drive.qalt", "b"}));
+
+  QCOMPARE(rig.drive.WriteRequests(), std::size_t{0});
+  QCOMPARE(rig.drive.ValueText(100), oldPn100);
+}
+
+}  // namespace qalt
+
+QTEST_APPLESS_MAIN(qalt::TestUploadWithBackup)
+#include "tst_upload_with_backup.moc"
