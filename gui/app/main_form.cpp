@@ -453,9 +453,9 @@ void TMainForm::ShowSheet(std::uint16_t sheet) {
   if (!message.isEmpty()) dialogs_.ShowError(this, message);
 }
 
-std::vector<std::string> TMainForm::ShowMonitorPage(int page) {
+std::vector<std::string> TMainForm::ShowMonitorPage(const MonitorPoll& poll) {
   grdPnxxxSheet()->DropEntry();
-  std::vector<std::string> unreadable = PmDataForm()->FillMonitorSheet(page);
+  std::vector<std::string> unreadable = PmDataForm()->FillMonitorSheet(poll);
   shownSheet_ = kNoSheet;
   return unreadable;
 }

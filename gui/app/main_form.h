@@ -173,7 +173,7 @@ class TMainForm final : public QMainWindow,
   void ShowNote(const QString& text);
   // Draws the grid anew with a monitor page, after dropping an open entry; returns the item
   // texts it could not read.
-  std::vector<std::string> ShowMonitorPage(int page) override;
+  std::vector<std::string> ShowMonitorPage(const MonitorPoll& poll) override;
   // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
   void SelectTabOfShownSheet() override;
   void StopMonitor() override;

@@ -17,10 +17,9 @@ std::vector<UnreadableValue> TPmDataForm::FillSheet(std::uint16_t sheet) {
   return qalt::FillSheet(sheet, store_, language_, grid_);
 }
 
-std::vector<std::string> TPmDataForm::FillMonitorSheet(int page) {
+std::vector<std::string> TPmDataForm::FillMonitorSheet(const MonitorPoll& poll) {
   const QString point = QLocale().decimalPoint();
-  return qalt::FillMonitorSheet(page, store_, point.isEmpty() ? '.' : point.front().toLatin1(),
-                                grid_);
+  return qalt::FillMonitorSheet(poll, point.isEmpty() ? '.' : point.front().toLatin1(), grid_);
 }
 
 }  // namespace qalt

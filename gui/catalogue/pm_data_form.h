@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/sheet_fill.h"
+#include "monitor/monitor_poll.h"
 
 namespace qalt {
 
@@ -22,9 +23,9 @@ class TPmDataForm final : public QWidget {
 
   // Writes the whole sheet; returns the Value cells that show a text that is no value.
   std::vector<UnreadableValue> FillSheet(std::uint16_t sheet);
-  // Writes a monitor page in the user's decimal notation; returns the item texts it could not
-  // read.
-  std::vector<std::string> FillMonitorSheet(int page);
+  // Writes what a poll of a monitor page read, in the user's decimal notation; returns the item
+  // texts it could not read.
+  std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll);
 
  private:
   const ValueStore& store_;

@@ -95,7 +95,7 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
                    timer_.stop();
                    std::rethrow_exception(error);
                  }
-                 const std::vector<std::string> unreadable = form_.ShowMonitorPage(page);
+                 const std::vector<std::string> unreadable = form_.ShowMonitorPage(*poll);
                  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                      form_.Context().clock.Now() - start_);
                  MonitorSample sample = TakeSample(*poll, elapsed.count());

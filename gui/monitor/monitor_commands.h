@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "monitor/monitor_poll.h"
 #include "monitor/sample_log.h"
 
 class QWidget;
@@ -34,8 +35,9 @@ class MonitorCommandsHost {
   virtual StringGrid* grdPnxxxSheet() const = 0;
   // The live plot under the grid.
   virtual TrendPlot* Plot() const = 0;
-  // Draws the grid anew with a monitor page; returns the item texts it could not read.
-  virtual std::vector<std::string> ShowMonitorPage(int page) = 0;
+  // Draws the grid anew with what a poll of a monitor page read; returns the item texts it
+  // could not read.
+  virtual std::vector<std::string> ShowMonitorPage(const MonitorPoll& poll) = 0;
 
  protected:
   ~MonitorCommandsHost() = default;
