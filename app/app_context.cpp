@@ -6,8 +6,8 @@ AppContext::AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::Event
     : clock(clock),
       delay(clock, std::move(pump)),
       MSComm1(std::move(ports)),
-      Link(MSComm1, LinkFlags, delay, clock),
-      Connector(MSComm1, LinkFlags, delay) {
+      Link(MSComm1, ExchangeFlags, delay, clock),
+      Connector(MSComm1, ExchangeFlags, delay) {
   Link.SetObserver(&History);
 }
 

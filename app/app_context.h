@@ -4,16 +4,16 @@
 #include "core/delay.h"
 #include "core/shared_state.h"
 #include "journal/drive_history.h"
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
-#include "link/tmscomm.h"
+#include "protocol/drive_connector.h"
+#include "protocol/drive_link.h"
+#include "protocol/tmscomm.h"
 #include "values/value_store.h"
 
 namespace qalt {
 
 // Everything the application owns apart from its windows: the shared state, the value store
 // and the drive link. Built before any window, so the store exists from the start; a test builds
-// a fresh one against a fresh simulated drive. The link keeps flags of its own (LinkFlags): in
+// a fresh one against a fresh simulated drive. The link keeps flags of its own (ExchangeFlags): in
 // the program it runs on the drive session's thread, and the window's State never crosses over.
 // The link reports to History what it reads and writes.
 class AppContext {
@@ -25,7 +25,7 @@ class AppContext {
   Clock& clock;
   SharedState State;
   ValueStore Values;
-  SharedState LinkFlags;
+  SharedState ExchangeFlags;
   Delay delay;
   TMSComm MSComm1;
   DriveLink Link;

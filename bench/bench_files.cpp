@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "bench/paced_drive.h"
-#include "commands/parameter_transfer.h"
-#include "commands/transfer_table.h"
+#include "parameter_files/parameter_transfer.h"
+#include "parameter_files/transfer_table.h"
 
 using namespace qalt;
 using bench::kWireMsPerExchange;

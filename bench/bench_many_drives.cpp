@@ -14,11 +14,11 @@
 #include "bench/paced_drive.h"
 #include "cli/file_commands.h"
 #include "cli/port_runs.h"
-#include "commands/atomic_file.h"
-#include "commands/parameter_file.h"
-#include "commands/transfer_table.h"
-#include "serial/journal_writer.h"
+#include "parameter_files/atomic_file.h"
+#include "parameter_files/parameter_file.h"
+#include "parameter_files/transfer_table.h"
 #include "sim/default_values.h"
+#include "storage/journal_writer.h"
 #include "values/value_store.h"
 
 using namespace qalt;

@@ -31,7 +31,7 @@
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/app/tab_control.h"
-#include "gui/link/comm_form.h"
+#include "gui/connection/comm_form.h"
 #include "monitor/monitor_pages.h"
 #include "serial/port_factory.h"
 #include "tests/support/scripted_dialogs.h"

@@ -89,7 +89,7 @@ class PacedDrive {
 
   SteadyClock clock;
   AppContext context{clock, MakePortFactory(clock), {}};
-  SharedState& state = context.LinkFlags;
+  SharedState& state = context.ExchangeFlags;
   DriveLink& link = context.Link;
   ValueStore& store = context.Values;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "link/drive_link.h"
+#include "protocol/drive_link.h"
 #include "values/conversion_error.h"
 
 namespace qalt {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "cli/file_identity.h"
-#include "link/tmscomm.h"
+#include "protocol/tmscomm.h"
 
 namespace qalt::cli {
 namespace {

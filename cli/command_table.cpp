@@ -8,7 +8,7 @@
 #include "cli/named_diff.h"
 #include "cli/ports_command.h"
 #include "cli/show_command.h"
-#include "serial/app_data.h"
+#include "storage/app_data.h"
 
 namespace qalt::cli {
 namespace {

@@ -21,23 +21,23 @@ DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal
 }
 
 void DriveConnection::Connect() {
-  if (context_.LinkFlags.LinkState == 1 && context_.MSComm1.PortOpen()) return;
+  if (context_.ExchangeFlags.LinkState == 1 && context_.MSComm1.PortOpen()) return;
   Open(Opening::Chosen);
 }
 
 void DriveConnection::Reconnect() {
-  context_.LinkFlags.LinkState = 0;
-  context_.LinkFlags.ProbeFailures = 0;
+  context_.ExchangeFlags.LinkState = 0;
+  context_.ExchangeFlags.ProbeFailures = 0;
   Open(Opening::Again);
 }
 
-SessionLink DriveConnection::Session(std::function<void(int position)> progress) {
-  return {context_.Link,      clock_,         context_.Connector, context_.MSComm1,
-          context_.LinkFlags, context_.delay, context_.History,   std::move(progress)};
+DriveAccess DriveConnection::Session(std::function<void(int position)> progress) {
+  return {context_.Link,          clock_,         context_.Connector, context_.MSComm1,
+          context_.ExchangeFlags, context_.delay, context_.History,   std::move(progress)};
 }
 
 void DriveConnection::Open(Opening opening) {
-  SessionLink drive = Session();
+  DriveAccess drive = Session();
   const OpenedConnection opened = OpenConnection(drive, PortAddressOf(port_), port_, opening);
   if (opened.answeredProbeOnly) throw DriveNotRespondingError(opened.failure);
   if (!opened.answered) throw ConnectionTimeOutError();

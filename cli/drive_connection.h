@@ -7,7 +7,7 @@
 #include "app/app_context.h"
 #include "core/clock.h"
 #include "operations/connection_opening.h"
-#include "serial/journal_writer.h"
+#include "storage/journal_writer.h"
 
 namespace qalt::cli {
 
@@ -37,10 +37,10 @@ class DriveConnection {
   DriveLink& Link() { return context_.Link; }
   // What was read and written over this connection; a command that writes names its cause.
   DriveHistory& History() { return context_.History; }
-  SharedState& State() { return context_.LinkFlags; }
+  SharedState& State() { return context_.ExchangeFlags; }
   Clock& Time() { return clock_; }
   // The connection's parts as an operation takes them, with where its progress goes.
-  SessionLink Session(std::function<void(int position)> progress = nullptr);
+  DriveAccess Session(std::function<void(int position)> progress = nullptr);
 
  private:
   void Open(Opening opening);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/drive_link.h"
-#include "link/serial_backend.h"
+#include "protocol/drive_link.h"
+#include "protocol/serial_backend.h"
 
 namespace qalt::cli {
 namespace {

@@ -7,13 +7,13 @@
 #include "cli/failures.h"
 #include "cli/per_drive_file.h"
 #include "cli/terminal_progress.h"
-#include "commands/atomic_file.h"
-#include "commands/parameter_file.h"
-#include "commands/parameter_file_reader.h"
-#include "commands/parameter_transfer.h"
-#include "commands/transfer_table.h"
 #include "journal/write_record.h"
 #include "operations/upload_with_backup.h"
+#include "parameter_files/atomic_file.h"
+#include "parameter_files/parameter_file.h"
+#include "parameter_files/parameter_file_reader.h"
+#include "parameter_files/parameter_transfer.h"
+#include "parameter_files/transfer_table.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
@@ -137,7 +137,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     UploadResult result;
     {
       ProgressScope progress(io.progress, "Uploading Parameters...");
-      SessionLink drive = session.Session(progress.Step());
+      DriveAccess drive = session.Session(progress.Step());
       result = UploadWithBackup(drive, store, NumbersIn(records), kCauseLoad);
     }
     if (result.cancelled) return Stopped(result, io);

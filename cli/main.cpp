@@ -15,8 +15,8 @@
 #include "cli/terminal_progress.h"
 #include "cli/usage_text.h"
 #include "core/version.h"
-#include "serial/app_data.h"
-#include "serial/journal_writer.h"
+#include "storage/app_data.h"
+#include "storage/journal_writer.h"
 
 namespace {
 

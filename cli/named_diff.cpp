@@ -4,12 +4,12 @@
 
 #include "cli/drive_connection.h"
 #include "cli/terminal_progress.h"
-#include "commands/parameter_comparison.h"
-#include "commands/parameter_file_reader.h"
-#include "commands/parameter_transfer.h"
 #include "core/option_reader.h"
 #include "core/shared_state.h"
 #include "core/usage_error.h"
+#include "parameter_files/parameter_comparison.h"
+#include "parameter_files/parameter_file_reader.h"
+#include "parameter_files/parameter_transfer.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 

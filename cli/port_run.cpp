@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/failures.h"
-#include "link/drive_link.h"
+#include "protocol/drive_link.h"
 
 namespace qalt::cli {
 namespace {

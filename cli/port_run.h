@@ -6,7 +6,7 @@
 
 #include "cli/drive_command.h"
 #include "cli/run_board.h"
-#include "serial/journal_writer.h"
+#include "storage/journal_writer.h"
 
 namespace qalt::cli {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/drive_command.h"
-#include "serial/journal_writer.h"
+#include "storage/journal_writer.h"
 
 namespace qalt::cli {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "commands/parameter_transfer.h"
+#include "parameter_files/parameter_transfer.h"
 
 namespace qalt::cli {
 

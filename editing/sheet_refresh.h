@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "link/drive_link.h"
+#include "protocol/drive_link.h"
 #include "values/value_store.h"
 
 namespace qalt {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "link/drive_link.h"
+#include "protocol/drive_link.h"
 #include "values/value_store.h"
 
 namespace qalt {

@@ -11,8 +11,8 @@
 #include "core/delay.h"
 #include "core/shared_state.h"
 #include "fuzz/fuzz_input.h"
-#include "link/drive_link.h"
-#include "link/tmscomm.h"
+#include "protocol/drive_link.h"
+#include "protocol/tmscomm.h"
 #include "tests/support/scripted_backend.h"
 
 namespace {

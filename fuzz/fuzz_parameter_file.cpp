@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "commands/parameter_file.h"
-#include "commands/parameter_file_reader.h"
+#include "parameter_files/parameter_file.h"
+#include "parameter_files/parameter_file_reader.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"

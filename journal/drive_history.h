@@ -6,8 +6,8 @@
 #include <string>
 
 #include "journal/write_record.h"
-#include "link/drive_identity.h"
-#include "link/link_observer.h"
+#include "protocol/drive_identity.h"
+#include "protocol/link_observer.h"
 
 namespace qalt {
 

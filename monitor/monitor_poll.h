@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "link/drive_link.h"
+#include "protocol/drive_link.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/connection_opening.h"
 
-#include "link/drive_connector.h"
-#include "link/drive_link.h"
+#include "protocol/drive_connector.h"
+#include "protocol/drive_link.h"
 
 namespace qalt {
 namespace {
@@ -24,7 +24,7 @@ void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quie
 }
 
 }  // namespace
-OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
+OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
                                 const std::string& journalPort, Opening opening,
                                 bool monitorReads) {
   TMSComm candidate(drive.comm.Factory(), drive.comm.Settings());

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/connection_epoch.h"
-#include "link/drive_identity.h"
-#include "link/tmscomm.h"
-#include "operations/session_link.h"
+#include "operations/drive_access.h"
+#include "protocol/drive_identity.h"
+#include "protocol/tmscomm.h"
 
 namespace qalt {
 
@@ -40,7 +40,7 @@ struct OpenedConnection {
 // port first: it is the same, lost one, which may not be opened twice.
 // With `monitorReads` the drive must also answer a read of a monitor item: the reads a running
 // monitor goes on with.
-OpenedConnection OpenConnection(SessionLink& drive, const PortAddress& port,
+OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
                                 const std::string& journalPort, Opening opening,
                                 bool monitorReads = false);
 

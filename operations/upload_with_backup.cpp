@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/upload_with_backup.h"
 
-#include "commands/atomic_file.h"
-#include "commands/parameter_file.h"
+#include "parameter_files/atomic_file.h"
+#include "parameter_files/parameter_file.h"
 
 namespace qalt {
 
-UploadResult UploadWithBackup(SessionLink& drive, ValueStore& store,
+UploadResult UploadWithBackup(DriveAccess& drive, ValueStore& store,
                               const std::set<std::uint16_t>& fileNumbers, const std::string& cause,
                               const UploadBackup& backup) {
   if (!backup.file.empty()) {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "commands/parameter_transfer.h"
-#include "operations/session_link.h"
+#include "operations/drive_access.h"
+#include "parameter_files/parameter_transfer.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -25,7 +25,7 @@ struct UploadBackup {
 // first, in parameter mode, and written to it (its folder made if need be): no write goes out
 // unless they are safely on disk, and a failed read or write of the backup throws before any.
 // Progress of the backup's read and of the upload goes to `drive.progress`.
-UploadResult UploadWithBackup(SessionLink& drive, ValueStore& store,
+UploadResult UploadWithBackup(DriveAccess& drive, ValueStore& store,
                               const std::set<std::uint16_t>& fileNumbers, const std::string& cause,
                               const UploadBackup& backup = {});
 

@@ -2,17 +2,21 @@
 """Checks that every #include goes down the layers, never up or sideways into a cycle.
 
 The plain C++ core is ordered from the bottom up; a core folder includes only itself and the
-folders below it, and no Qt header. Above the core sit the Qt serial layer, the windows and the
-command-line program, which may include the core but not each other, except that the windows
-build on the serial layer. Exits 1 and lists every include that breaks this.
+folders below it, and no Qt header. Above the core sit the user's files on disk (the data folder
+and the journal), the Qt serial layer, the windows and the command-line program, which may include
+the core but not each other, except that the windows and the command-line program build on the
+serial layer and the user's files. Exits 1 and lists every include that breaks this.
 """
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-CORE = ["core", "values", "link", "catalogue", "monitor", "editing", "commands", "journal", "operations", "app", "sim"]
-ABOVE_CORE = {"serial": set(), "gui": {"serial"}, "cli": {"serial"}}
+CORE = [
+    "core", "values", "protocol", "catalogue", "monitor", "editing", "parameter_files", "journal",
+    "operations", "app", "sim",
+]
+ABOVE_CORE = {"storage": set(), "serial": set(), "gui": {"serial", "storage"}, "cli": {"serial", "storage"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 
 
@@ -41,7 +45,7 @@ def main():
     if problems:
         print(f"{len(problems)} include(s) against the layers", file=sys.stderr)
         return 1
-    print("includes follow the layers: " + " < ".join(CORE) + "; then serial, gui, cli")
+    print("includes follow the layers: " + " < ".join(CORE) + "; then storage, serial, gui, cli")
     return 0
 
 

@@ -20,10 +20,10 @@ DriveSession::DriveSession(AppContext& context, Execution execution, QObject* pa
     : QObject(parent),
       context_(context),
       execution_(execution),
-      session_{context.Link,      context.clock,
-               context.Connector, context.MSComm1,
-               context.LinkFlags, context.delay,
-               context.History,   [this](int position) { ReportProgress(position); }} {
+      session_{context.Link,          context.clock,
+               context.Connector,     context.MSComm1,
+               context.ExchangeFlags, context.delay,
+               context.History,       [this](int position) { ReportProgress(position); }} {
   context_.Link.SetStopFlag(&stop_);
   if (execution_ == Execution::OwnThread) {
     thread_.setObjectName("DriveSession");
@@ -63,7 +63,7 @@ bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done,
   auto before = std::make_shared<const ValueStore>(context_.Values);
   auto work = std::make_shared<ValueStore>(context_.Values);
   return Start(
-      what, [job = std::move(job), work](SessionLink& session) { job(session, *work); },
+      what, [job = std::move(job), work](DriveAccess& session) { job(session, *work); },
       [this, before, work, done = std::move(done)](std::exception_ptr error) {
         MergeExchangeResults(*before, *work, context_.Values);
         if (done) done(error);

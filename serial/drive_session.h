@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "operations/session_link.h"
+#include "operations/drive_access.h"
 
 namespace qalt {
 
@@ -25,8 +25,8 @@ class DriveSession final : public QObject {
 
  public:
   enum class Execution { OwnThread, CallerThread };
-  using Job = std::function<void(SessionLink& session)>;
-  using StoreJob = std::function<void(SessionLink& session, ValueStore& store)>;
+  using Job = std::function<void(DriveAccess& session)>;
+  using StoreJob = std::function<void(DriveAccess& session, ValueStore& store)>;
   using Done = std::function<void(std::exception_ptr error)>;
 
   DriveSession(AppContext& context, Execution execution, QObject* parent = nullptr);
@@ -99,7 +99,7 @@ class DriveSession final : public QObject {
   AppContext& context_;
   Execution execution_;
   std::atomic<bool> stop_{false};
-  SessionLink session_;
+  DriveAccess session_;
   QThread thread_;
   QObject* worker_ = nullptr;  // lives on thread_: queued calls to it run there
   bool busy_ = false;

@@ -1,7 +1,7 @@
 #include "serial/link_failure.h"
 
-#include "link/drive_link.h"
-#include "link/serial_backend.h"
+#include "protocol/drive_link.h"
+#include "protocol/serial_backend.h"
 
 namespace qalt {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/clock.h"
-#include "link/tmscomm.h"
+#include "protocol/tmscomm.h"
 
 namespace qalt {
 

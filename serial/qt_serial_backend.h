@@ -3,7 +3,7 @@
 #include <QSerialPort>
 #include <QString>
 
-#include "link/serial_backend.h"
+#include "protocol/serial_backend.h"
 
 namespace qalt {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "commands/parameter_file_reader.h"
+#include "parameter_files/parameter_file_reader.h"
 #include "sim/default_values.h"
 #include "sim/monitor_signals.h"
 #include "values/parameter_number.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/parameter_file_reader.h"
 #include "core/clock.h"
 #include "core/version.h"
+#include "parameter_files/parameter_file_reader.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
 #include "sim/posix/pty_server.h"

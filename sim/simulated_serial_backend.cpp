@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "link/wire_timing.h"
+#include "protocol/wire_timing.h"
 
 namespace qalt {
 

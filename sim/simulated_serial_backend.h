@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/clock.h"
-#include "link/serial_backend.h"
+#include "protocol/serial_backend.h"
 #include "sim/drive_simulator.h"
 
 namespace qalt {

@@ -15,10 +15,6 @@
 #include "core/version.h"
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
-#include "gui/commands/compare_commands.h"
-#include "gui/commands/compare_form.h"
-#include "gui/commands/file_commands.h"
-#include "gui/commands/progress_form.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/parameter_commands.h"
 #include "gui/editing/read_pm_form.h"
@@ -28,7 +24,11 @@
 #include "gui/monitor/monitor_commands.h"
 #include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
-#include "serial/app_data.h"
+#include "gui/parameter_files/compare_commands.h"
+#include "gui/parameter_files/compare_form.h"
+#include "gui/parameter_files/file_commands.h"
+#include "gui/parameter_files/progress_form.h"
+#include "storage/app_data.h"
 
 namespace qalt {
 namespace {

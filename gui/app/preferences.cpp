@@ -1,6 +1,6 @@
 #include "gui/app/preferences.h"
 
-#include "serial/app_data.h"
+#include "storage/app_data.h"
 
 namespace qalt {
 namespace {

@@ -170,7 +170,7 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
   auto refused = std::make_shared<std::optional<std::uint16_t>>();
   host_.Session().StartOnStore(
       "Writing to the drive",
-      [sheet, refused](SessionLink& drive, ValueStore& store) {
+      [sheet, refused](DriveAccess& drive, ValueStore& store) {
         drive.history.SetCause(kCauseEdit);
         *refused = WriteBack(drive.link, store, sheet);
       },

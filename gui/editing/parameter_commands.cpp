@@ -10,9 +10,9 @@
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
+#include "gui/connection/connection_watch.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/editing/read_pm_form.h"
-#include "gui/link/connection_watch.h"
 #include "serial/drive_session.h"
 #include "values/value_store.h"
 
@@ -34,7 +34,7 @@ void ParameterCommands::ReadSettings() {
   auto identified = std::make_shared<Identified>();
   form_.Editing()->StartJobThatRedraws(
       "Reading the drive's settings",
-      [identified](SessionLink& drive, ValueStore& store) {
+      [identified](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         identified->model = IdentifyDriveModel(drive.link, store);
         identified->known = true;
@@ -87,7 +87,7 @@ void ParameterCommands::ReadSheetOfTab() {
   TabControl& tabs = *form_.ParaTabControl();
   form_.Editing()->StartJobThatRedraws(
       "Reading " + tabs.Tabs()->tabText(tabs.TabIndex()),
-      [sheet](SessionLink& drive, ValueStore& store) {
+      [sheet](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         drive.delay(5);
         RefreshParameterSheet(drive.link, store, sheet);
@@ -109,7 +109,7 @@ void ParameterCommands::ReadShownSheetAgain() {
   if (rereadFailed_ || !IsParameterSheet(sheet) || !form_.Context().State.InParameterMode()) return;
   form_.Editing()->StartJobThatRedraws(
       "Reading " + QString::fromStdString(SheetCaption(sheet)) + " again",
-      [sheet](SessionLink& drive, ValueStore& store) {
+      [sheet](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         RefreshParameterSheet(drive.link, store, sheet);
       },

@@ -6,13 +6,13 @@
 #include "app/app_context.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
-#include "commands/conditional_write.h"
 #include "gui/app/error_report.h"
 #include "gui/app/user_dialogs.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/history/write_history.h"
 #include "journal/write_record.h"
+#include "operations/conditional_write.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
@@ -63,7 +63,7 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
   auto result = std::make_shared<ConditionalWriteResult>();
   form_.Editing()->StartJobThatRedraws(
       (cause == kCauseUndo ? "Undoing " : "Redoing ") + Name(number),
-      [number, expected, valueText, cause, result](SessionLink& drive, ValueStore& store) {
+      [number, expected, valueText, cause, result](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         drive.history.SetCause(cause);
         *result = WriteIfDriveHolds(drive.link, store, number, expected, valueText);

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "journal/drive_history.h"
-#include "serial/journal_writer.h"
+#include "storage/journal_writer.h"
 
 namespace qalt {
 

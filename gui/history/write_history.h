@@ -9,7 +9,7 @@
 
 #include "core/connection_epoch.h"
 #include "journal/write_record.h"
-#include "serial/journal_writer.h"
+#include "storage/journal_writer.h"
 
 namespace qalt {
 

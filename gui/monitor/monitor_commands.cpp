@@ -11,7 +11,7 @@
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
-#include "gui/link/connection_watch.h"
+#include "gui/connection/connection_watch.h"
 #include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_poll.h"
@@ -79,7 +79,7 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
   auto poll = std::make_shared<MonitorPoll>();
   form_.Session().StartOnStore(
       kMonitorPollJob,
-      [page, poll](SessionLink& drive, ValueStore& store) {
+      [page, poll](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterMonitorMode();
         *poll = qalt::PollMonitorPage(drive.link, page);
         StoreMonitorPoll(*poll, store);

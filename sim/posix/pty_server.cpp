@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "link/wire_timing.h"
+#include "protocol/wire_timing.h"
 
 namespace qalt {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
-#include "gui/commands/progress_form.h"
 #include "gui/monitor/trend_plot.h"
+#include "gui/parameter_files/progress_form.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
 

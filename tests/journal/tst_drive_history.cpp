@@ -77,9 +77,9 @@ class TestDriveHistory : public QObject {
 
   void monitorReadsAreNotParameters() {
     HistoryRig rig;
-    rig.context.LinkFlags.EnterMonitorMode();
+    rig.context.ExchangeFlags.EnterMonitorMode();
     rig.context.Link.ReadParameter(0);
-    rig.context.LinkFlags.EnterParameterMode();
+    rig.context.ExchangeFlags.EnterParameterMode();
     rig.context.Link.WriteParameter(0, "0171");
     QCOMPARE(rig.records.front().before, std::string());
     QCOMPARE(rig.records.front().model, std::string());

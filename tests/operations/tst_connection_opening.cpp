@@ -2,18 +2,18 @@
 #include <QTest>
 #include <algorithm>
 
-#include "link/frame.h"
 #include "operations/connection_opening.h"
+#include "protocol/frame.h"
 #include "support/sim_link_rig.h"
 
 namespace qalt {
 namespace {
 
 // The session's view of the rig's link, as the drive session hands it to a job.
-SessionLink SessionOf(test::SimLinkRig& rig) {
+DriveAccess SessionOf(test::SimLinkRig& rig) {
   AppContext& context = rig.context;
-  return {context.Link,      context.clock, context.Connector, context.MSComm1,
-          context.LinkFlags, context.delay, context.History,   nullptr};
+  return {context.Link,          context.clock, context.Connector, context.MSComm1,
+          context.ExchangeFlags, context.delay, context.History,   nullptr};
 }
 
 std::size_t ProbesReceived(const DriveSimulator& drive) {
@@ -38,7 +38,7 @@ class TestConnectionOpening : public QObject {
 
 void TestConnectionOpening::answeringDriveBeginsAConnectionWithItsIdentity() {
   test::SimLinkRig rig;
-  SessionLink drive = SessionOf(rig);
+  DriveAccess drive = SessionOf(rig);
   rig.state.EnterMonitorMode();
   const ConnectionEpoch before = rig.link.Connection();
 
@@ -66,7 +66,7 @@ void TestConnectionOpening::silentDriveGetsTenProbesAtEveryAttempt_data() {
 void TestConnectionOpening::silentDriveGetsTenProbesAtEveryAttempt() {
   QFETCH(int, failuresBefore);
   test::SimLinkRig rig;
-  SessionLink drive = SessionOf(rig);
+  DriveAccess drive = SessionOf(rig);
   rig.drive.Faults().silent = true;
   rig.state.ProbeFailures = static_cast<std::int16_t>(failuresBefore);
   const ConnectionEpoch before = rig.link.Connection();
@@ -84,7 +84,7 @@ void TestConnectionOpening::silentDriveGetsTenProbesAtEveryAttempt() {
 
 void TestConnectionOpening::driveThatAnswersOnlyTheProbeIsNotTaken() {
   test::SimLinkRig rig;
-  SessionLink drive = SessionOf(rig);
+  DriveAccess drive = SessionOf(rig);
   rig.drive.Faults().silentAfter = 1;
   const ConnectionEpoch before = rig.link.Connection();
 

@@ -6,20 +6,20 @@
 #include <fstream>
 #include <vector>
 
-#include "commands/parameter_file_reader.h"
 #include "journal/write_record.h"
 #include "operations/upload_with_backup.h"
+#include "parameter_files/parameter_file_reader.h"
 #include "support/sim_link_rig.h"
 
 namespace qalt {
 namespace {
 
-SessionLink SessionOf(test::SimLinkRig& rig, std::vector<int>* progress) {
+DriveAccess SessionOf(test::SimLinkRig& rig, std::vector<int>* progress) {
   AppContext& context = rig.context;
-  return {context.Link,      context.clock,
-          context.Connector, context.MSComm1,
-          context.LinkFlags, context.delay,
-          context.History,   [progress](int position) { progress->push_back(position); }};
+  return {context.Link,          context.clock,
+          context.Connector,     context.MSComm1,
+          context.ExchangeFlags, context.delay,
+          context.History,       [progress](int position) { progress->push_back(position); }};
 }
 
 // A file's worth of values: Pn100 and Pn304 changed from the drive's own.
@@ -46,7 +46,7 @@ void TestUploadWithBackup::backupHoldsTheDriveValuesBeforeTheUpload() {
   std::vector<WriteRecord> records;
   rig.context.History.SetSink([&](const WriteRecord& record) { records.push_back(record); });
   std::vector<int> progress;
-  SessionLink drive = SessionOf(rig, &progress);
+  DriveAccess drive = SessionOf(rig, &progress);
   rig.state.EnterMonitorMode();
   const std::string oldPn100 = rig.drive.ValueText(100);
   const std::filesystem::path file =
@@ -80,14 +80,14 @@ void TestUploadWithBackup::uploadWithoutBackupReadsNothingFirst() {
   std::vector<WriteRecord> records;
   rig.context.History.SetSink([&](const WriteRecord& record) { records.push_back(record); });
   std::vector<int> progress;
-  SessionLink drive = SessionOf(rig, &progress);
+  DriveAccess drive = SessionOf(rig, &progress);
   ValueStore store;
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
   test::SimLinkRig withBackup;
   ValueStore sameStore;
   StoreFileValues(sameStore);
   std::vector<int> unused;
-  SessionLink other = SessionOf(withBackup, &unused);
+  DriveAccess other = SessionOf(withBackup, &unused);
   QTemporaryDir folder;
   UploadWithBackup(other, sameStore, numbers, kCauseLoad,
                    {std::filesystem::path(folder.path().toStdString()) / "b.qalt", "b"});
@@ -111,7 +111,7 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
   std::ofstream(blocker) << "not a folder";
   test::SimLinkRig rig;
   std::vector<int> progress;
-  SessionLink drive = SessionOf(rig, &progress);
+  DriveAccess drive = SessionOf(rig, &progress);
   ValueStore store;
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
   const std::string oldPn100 = rig.drive.ValueText(100);

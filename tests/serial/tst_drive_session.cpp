@@ -33,7 +33,7 @@ struct SessionRig {
   // Opens the port on the session's thread, where it is used.
   void Open() {
     session.Start(
-        "open", [](SessionLink& s) { s.connector.OpenPort(); }, nullptr);
+        "open", [](DriveAccess& s) { s.connector.OpenPort(); }, nullptr);
     QVERIFY(WaitUntilIdle());
   }
   bool WaitUntilIdle() {
@@ -65,7 +65,7 @@ void TestDriveSession::jobsRunAwayFromTheWindowThread() {
   QThread* doneThread = nullptr;
 
   rig.session.Start(
-      "where", [&](SessionLink&) { jobThread = QThread::currentThread(); },
+      "where", [&](DriveAccess&) { jobThread = QThread::currentThread(); },
       [&](std::exception_ptr) { doneThread = QThread::currentThread(); });
 
   QVERIFY(rig.session.Busy());
@@ -91,19 +91,19 @@ void TestDriveSession::secondJobIsRefusedWhileOneRuns() {
 
   rig.session.Start(
       "Reading Pn1xx",
-      [&](SessionLink& s) {
+      [&](DriveAccess& s) {
         s.flags.EnterParameterMode();
         s.link.ReadParameter(100);
         if (!ownThread) {
           secondStarted = rig.session.Start(
-              "second", [&](SessionLink&) { secondRan = true; }, nullptr);
+              "second", [&](DriveAccess&) { secondRan = true; }, nullptr);
           whatRuns = rig.session.CurrentJob();
         }
       },
       nullptr);
   if (ownThread) {
     secondStarted = rig.session.Start(
-        "second", [&](SessionLink&) { secondRan = true; }, nullptr);
+        "second", [&](DriveAccess&) { secondRan = true; }, nullptr);
     whatRuns = rig.session.CurrentJob();
   }
   QVERIFY(rig.WaitUntilIdle());
@@ -120,7 +120,7 @@ void TestDriveSession::queuedRequestsRunInOrderOnceIdle() {
   SessionRig rig(Execution::OwnThread);
   QStringList ran;
   rig.session.Start(
-      "first", [](SessionLink&) { QThread::msleep(50); },
+      "first", [](DriveAccess&) { QThread::msleep(50); },
       [&](std::exception_ptr) { ran << "first done"; });
 
   rig.session.WhenIdle("write-back 1", [&] { ran << "write-back"; });
@@ -140,7 +140,7 @@ void TestDriveSession::errorOfAJobReachesItsDone() {
   SessionRig rig(Execution::OwnThread);
   QString caught;
   rig.session.Start(
-      "failing", [](SessionLink&) { throw std::runtime_error("Drive not responding"); },
+      "failing", [](DriveAccess&) { throw std::runtime_error("Drive not responding"); },
       [&](std::exception_ptr error) {
         try {
           std::rethrow_exception(error);
@@ -163,7 +163,7 @@ void TestDriveSession::storeJobsMergeTheirResultsBeforeDone() {
 
   rig.session.StartOnStore(
       "read",
-      [](SessionLink& s, ValueStore& store) {
+      [](DriveAccess& s, ValueStore& store) {
         s.flags.EnterParameterMode();
         store.StoreDriveText(101, s.link.ReadParameter(101));
         store.StoreDriveText(102, s.link.ReadParameter(102));
@@ -188,7 +188,7 @@ void TestDriveSession::cancelStopsBeforeTheNextExchange() {
   bool cancelled = false;
   rig.session.Start(
       "many reads",
-      [&](SessionLink& s) {
+      [&](DriveAccess& s) {
         s.flags.EnterParameterMode();
         for (std::uint16_t n = 100; n <= 120; ++n) {
           read.push_back(s.link.ReadParameter(n));
@@ -220,7 +220,7 @@ void TestDriveSession::shutdownStopsTheJobAndClosesThePort() {
   bool doneRan = false;
   rig.session.Start(
       "endless reads",
-      [](SessionLink& s) {
+      [](DriveAccess& s) {
         s.flags.EnterParameterMode();
         for (;;) s.link.ReadParameter(100);
       },
@@ -233,7 +233,7 @@ void TestDriveSession::shutdownStopsTheJobAndClosesThePort() {
   QCoreApplication::processEvents();
   QVERIFY(!doneRan);  // the window is going away: nothing is shown any more
   QVERIFY(!rig.session.Start(
-      "after", [](SessionLink&) {}, nullptr));
+      "after", [](DriveAccess&) {}, nullptr));
 }
 
 void TestDriveSession::writesDecidedInAnEarlierConnectionAreRefused_data() {
@@ -251,7 +251,7 @@ void TestDriveSession::writesDecidedInAnEarlierConnectionAreRefused() {
   const ConnectionEpoch before = rig.session.Connection();
   QSignalSpy began(&rig.session, &DriveSession::ConnectionBegan);
   rig.session.Start(
-      "reconnect", [](SessionLink& s) { s.link.BeginConnection(); }, nullptr);
+      "reconnect", [](DriveAccess& s) { s.link.BeginConnection(); }, nullptr);
   QVERIFY(rig.WaitUntilIdle());
   QCOMPARE(began.size(), 1);
   QVERIFY(rig.session.Connection() != before);
@@ -260,7 +260,7 @@ void TestDriveSession::writesDecidedInAnEarlierConnectionAreRefused() {
 
   QString caught;
   rig.session.Start(
-      "write", [](SessionLink& s) { s.link.WriteParameter(106, "0014"); },
+      "write", [](DriveAccess& s) { s.link.WriteParameter(106, "0014"); },
       [&](std::exception_ptr error) {
         try {
           if (error) std::rethrow_exception(error);

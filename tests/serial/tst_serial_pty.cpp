@@ -21,7 +21,7 @@ class TestSerialPty : public QObject {
   struct Rig {
     SteadyClock clock;
     AppContext context{clock, MakePortFactory(clock), {}};
-    SharedState& state = context.LinkFlags;
+    SharedState& state = context.ExchangeFlags;
     DriveConnector& connector = context.Connector;
     DriveLink& link = context.Link;
 

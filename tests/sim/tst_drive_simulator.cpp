@@ -2,8 +2,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "commands/parameter_file_reader.h"
 #include "core/clock.h"
+#include "parameter_files/parameter_file_reader.h"
 #include "sim/drive_simulator.h"
 #include "sim/frame_log.h"
 #include "values/conversion_error.h"

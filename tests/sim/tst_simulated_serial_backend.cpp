@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/clock.h"
-#include "link/serial_backend.h"
+#include "protocol/serial_backend.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 

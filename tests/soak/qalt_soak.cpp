@@ -17,12 +17,12 @@
 #include <sstream>
 #include <string>
 
-#include "commands/parameter_file.h"
 #include "editing/parameter_rules.h"
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
+#include "gui/connection/comm_form.h"
 #include "gui/editing/grid_editing.h"
-#include "gui/link/comm_form.h"
+#include "parameter_files/parameter_file.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"

@@ -8,7 +8,7 @@
 
 #include "app/app_context.h"
 #include "gui/app/main_form.h"
-#include "gui/link/comm_form.h"
+#include "gui/connection/comm_form.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/scripted_dialogs.h"

@@ -22,7 +22,7 @@ struct ScriptedLinkRig {
                        return backend;
                      },
                      {}};
-  SharedState& state = context.LinkFlags;
+  SharedState& state = context.ExchangeFlags;
   TMSComm& comm = context.MSComm1;
   DriveLink& link = context.Link;
   DriveConnector& connector = context.Connector;

@@ -6,7 +6,7 @@
 #include "app/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
-#include "gui/link/comm_form.h"
+#include "gui/connection/comm_form.h"
 #include "serial/port_factory.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "link/serial_backend.h"
+#include "protocol/serial_backend.h"
 
 namespace qalt::test {
 

@@ -17,7 +17,7 @@ struct SimLinkRig {
       clock,
       [this](const std::string&) { return std::make_unique<SimulatedSerialBackend>(drive, clock); },
       {}};
-  SharedState& state = context.LinkFlags;
+  SharedState& state = context.ExchangeFlags;
   ValueStore& store = context.Values;
   TMSComm& comm = context.MSComm1;
   DriveLink& link = context.Link;

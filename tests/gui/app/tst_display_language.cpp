@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "gui/commands/compare_commands.h"
-#include "gui/commands/compare_form.h"
 #include "gui/history/history_dock.h"
 #include "gui/history/write_history.h"
+#include "gui/parameter_files/compare_commands.h"
+#include "gui/parameter_files/compare_form.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"

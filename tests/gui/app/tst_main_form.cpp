@@ -5,9 +5,9 @@
 
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
-#include "gui/commands/progress_form.h"
+#include "gui/connection/comm_form.h"
 #include "gui/editing/read_pm_form.h"
-#include "gui/link/comm_form.h"
+#include "gui/parameter_files/progress_form.h"
 #include "support/gui_rig.h"
 
 namespace qalt {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "commands/transfer_table.h"
 #include "gui/editing/grid_editing.h"
+#include "parameter_files/transfer_table.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"

@@ -1,0 +1,220 @@
+#include "gui/connection/comm_form.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QStyle>
+#include <algorithm>
+#include <memory>
+
+#include "core/shared_state.h"
+#include "gui/app/error_report.h"
+#include "gui/app/window_flags.h"
+#include "operations/connection_opening.h"
+#include "serial/drive_session.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kDialogWidth = 184;
+constexpr int kPortBoxLeft = 52;
+constexpr int kPortBoxMinWidth = 53;
+
+}  // namespace
+
+TCommForm::TCommForm(CommFormHost& host)
+    : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint), host_(host) {
+  setObjectName("CommForm");
+  setWindowTitle("Connect");
+  setFixedSize(kDialogWidth, 228);
+  move(685, 374);
+
+  GroupBox1 = new QGroupBox("Select ComPort", this);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setGeometry(20, 33, 143, 78);
+  Label1 = new QLabel("COM", GroupBox1);
+  Label1->setObjectName("Label1");
+  Label1->move(20, 33);
+  ComboBox1 = new QComboBox(GroupBox1);
+  ComboBox1->setObjectName("ComboBox1");
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->setGeometry(kPortBoxLeft, 33 - 4, kPortBoxMinWidth, ComboBox1->sizeHint().height());
+  // The demo drive has a button of its own under the port box, where it is found at once.
+  btnDemo = new QPushButton(kDemoDriveLabel, GroupBox1);
+  btnDemo->setObjectName("btnDemo");
+  btnDemo->setGeometry(kPortBoxLeft, 53, 80, 20);
+  btnDemo->setAutoDefault(false);
+  RefreshPorts();
+
+  btnConnect = new QPushButton("OK", this);
+  btnConnect->setObjectName("btnConnect");
+  btnConnect->setGeometry(59, 130, 60, 20);
+  btnConnect->setDefault(true);
+  btnExit = new QPushButton("Exit", this);
+  btnExit->setObjectName("btnExit");
+  btnExit->setGeometry(59, 169, 60, 20);
+  setFocusProxy(btnConnect);
+  FitPortBox();
+
+  UserDialogs& dialogs = host_.Dialogs();
+  // The typed port name's own Enter: the combo box would otherwise keep it to itself.
+  connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, btnConnect, &QPushButton::animateClick);
+  connect(btnConnect, &QPushButton::clicked, this,
+          Guarded(dialogs, this, [this] { btnConnectClick(); }));
+  connect(btnDemo, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnDemoClick(); }));
+  connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
+}
+
+void TCommForm::RefreshPorts() {
+  ports_ = ListPortChoices();
+  ComboBox1->clear();
+  for (const PortChoice& port : ports_) ComboBox1->addItem(port.label);
+  ComboBox1->setCurrentIndex(0);
+  const QString preselect = host_.PortToPreselect();
+  if (!preselect.isEmpty()) {
+    const QString label = LabelOf(ports_, preselect);
+    const int listed = ComboBox1->findText(label);
+    if (listed >= 0) {
+      ComboBox1->setCurrentIndex(listed);
+    } else {
+      ComboBox1->setEditText(label);
+    }
+  }
+  FitPortBox();
+}
+
+void TCommForm::FitPortBox() {
+  const QFontMetrics metrics(ComboBox1->font());
+  int longest = 0;
+  for (const PortChoice& port : ports_) {
+    longest = std::max(longest, metrics.horizontalAdvance(port.label));
+  }
+  longest = std::max(longest, metrics.horizontalAdvance(ComboBox1->currentText()));
+  // Room for the text's margins and the drop-down arrow.
+  const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+  const int boxWidth = std::max(kPortBoxMinWidth, longest + arrow);
+  ComboBox1->resize(boxWidth, ComboBox1->height());
+  const int groupWidth = std::max(143, kPortBoxLeft + boxWidth + 38);
+  GroupBox1->resize(groupWidth, GroupBox1->height());
+  const int width = std::max(kDialogWidth, 20 + groupWidth + 21);
+  setFixedSize(width, 228);
+  // The buttons stay centred under the wider box.
+  const int buttonLeft = 59 + (width - kDialogWidth) / 2;
+  if (btnConnect != nullptr) btnConnect->move(buttonLeft, 130);
+  if (btnExit != nullptr) btnExit->move(buttonLeft, 169);
+}
+
+void TCommForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    // Adapters come and go while the program runs: the list is the system's of now.
+    RefreshPorts();
+    // Opened again from File > Connect..., the dialog is no longer the whole program.
+    btnExit->setText(host_.MainWindowVisible() ? "Cancel" : "Exit");
+  }
+  QWidget::showEvent(event);
+}
+
+void TCommForm::btnDemoClick() {
+  ComboBox1->setEditText(kDemoDriveLabel);
+  btnConnectClick();
+}
+
+void TCommForm::btnConnectClick() {
+  DriveSession& session = host_.Session();
+  if (session.Busy()) {
+    // File > Connect... while the drive is being polled: connect right after the poll, rather
+    // than ending the connection there is without opening another.
+    btnConnect->setEnabled(false);
+    session.WhenIdle("connect", [this] {
+      RunReportingErrors(host_.Dialogs(), this, [this] {
+        btnConnect->setEnabled(true);
+        btnConnectClick();
+      });
+    });
+    return;
+  }
+  const PortChoice port = ChoosePort(ports_, ComboBox1->currentText());
+  const PortAddress address{static_cast<std::int16_t>(port.comNumber), port.portName.toStdString()};
+  auto opened = std::make_shared<OpenedConnection>();
+  auto openFailure = std::make_shared<std::exception_ptr>();
+  // Off while the probes run, so that it shows; a second press could not start anything.
+  btnConnect->setEnabled(false);
+  const bool started = host_.Session().Start(
+      "Connecting",
+      [address, journalPort = port.JournalName().toStdString(), opened,
+       openFailure](DriveAccess& drive) {
+        // A port that cannot be opened is this dialog's news, not a loss of the working
+        // connection: it is reported here, not as the link's failure.
+        try {
+          *opened = OpenConnection(drive, address, journalPort, Opening::Chosen);
+        } catch (const SerialPortError&) {
+          *openFailure = std::current_exception();
+        }
+      },
+      Reported(host_.Dialogs(), host_.DialogParent(),
+               [this, port, opened, openFailure](std::exception_ptr error) {
+                 btnConnect->setEnabled(true);
+                 const QString openText = port.comNumber > 0
+                                              ? "PortOpen=COM" + QString::number(port.comNumber)
+                                              : "PortOpen=" + port.statusName;
+                 // Until a drive answers, the connection there was stays, and with it what the
+                 // window shows; the first Connect has none and says what the probes found.
+                 const bool first = !host_.MainWindowVisible();
+                 if (first || opened->answered) {
+                   host_.State().LinkState = opened->linkState;
+                   host_.State().ProbeFailures = opened->probeFailures;
+                 }
+                 if (first && opened->portOpened) host_.SetStatusText(openText);
+                 if (error) std::rethrow_exception(error);
+                 if (*openFailure) std::rethrow_exception(*openFailure);
+                 if (opened->answeredProbeOnly) {
+                   host_.Dialogs().ShowMessage(
+                       this, "The drive on " + port.statusName +
+                                 " answers the probe but not a read of who it is (Pn000, Pn901): "
+                                 "no connection was made.");
+                   return;
+                 }
+                 if (!opened->answered) {
+                   host_.Dialogs().ShowMessage(this, "Connection time out");
+                   return;
+                 }
+                 host_.EnableOnlineMonitor();
+                 host_.ConnectionMade(port, openText, opened->identity);
+                 hide();
+                 host_.ShowMainWindow();
+               }));
+  if (!started) btnConnect->setEnabled(true);
+}
+
+void TCommForm::btnExitClick() {
+  if (host_.MainWindowVisible()) {
+    hide();
+    return;
+  }
+  host_.CloseMainWindow();
+}
+
+void TCommForm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier && btnConnect->isEnabled()) {
+    btnConnect->animateClick();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && host_.MainWindowVisible()) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TCommForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // Hidden for good once a drive answered; before that, this window is the whole program.
+  if (event->isAccepted() && !host_.MainWindowVisible() && !host_.IsClosed()) btnExitClick();
+}
+
+}  // namespace qalt

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <vector>
+
+#include "gui/connection/port_choice.h"
+#include "protocol/drive_identity.h"
+
+namespace qalt {
+
+class DriveSession;
+class UserDialogs;
+struct SharedState;
+
+// What the Connect dialog needs of the program behind it: the drive session that probes, the
+// state flags the probes leave, the status text, the dialogs and the main window.
+class CommFormHost {
+ public:
+  virtual DriveSession& Session() = 0;
+  virtual SharedState& State() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the error box of a failed connection belongs to.
+  virtual QWidget* DialogParent() = 0;
+  virtual void SetStatusText(const QString& text) = 0;
+  // A drive answered: the online monitor may be started.
+  virtual void EnableOnlineMonitor() = 0;
+  // Shows the main window, maximised, unless it has been closed meanwhile.
+  virtual void ShowMainWindow() = 0;
+  virtual bool MainWindowVisible() const = 0;
+  // Whether the main window has been closed: the program is ending.
+  virtual bool IsClosed() const = 0;
+  // Ends the program.
+  virtual void CloseMainWindow() = 0;
+  // The port to preselect when the dialog opens: the current connection's, else the last one
+  // that answered (as PortChoice::Typed gives it); empty for none.
+  virtual QString PortToPreselect() const = 0;
+  // The drive behind `port` answered and said who it is; a new connection has begun, and the
+  // one before, if any, is closed. `openText` is the status text that says so.
+  virtual void ConnectionMade(const PortChoice& port, const QString& openText,
+                              const DriveIdentity& identity) = 0;
+
+ protected:
+  ~CommFormHost() = default;
+};
+
+// The Connect dialog: the first window on screen, and File > Connect... later. It opens the
+// chosen port, probes the drive and reads who it is, and on an answer hides itself and shows the
+// main window. A connection there was stays until the new drive has answered. The
+// port list is made afresh each time it opens, with the port to use preselected.
+class TCommForm final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TCommForm(CommFormHost& host);
+
+  void btnConnectClick();
+  void btnExitClick();
+  // The demo drive's own button: chooses it and connects.
+  void btnDemoClick();
+
+  // Lists the ports the system reports now and preselects the host's port.
+  void RefreshPorts();
+
+  QGroupBox* GroupBox1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QPushButton* btnDemo = nullptr;
+  QPushButton* btnConnect = nullptr;
+  QPushButton* btnExit = nullptr;
+
+ protected:
+  // Enter presses OK wherever the focus is; closing the window from its frame is Exit.
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Widens the port box, and the dialog with it, to the longest name listed.
+  void FitPortBox();
+
+  CommFormHost& host_;
+  std::vector<PortChoice> ports_;
+};
+
+}  // namespace qalt

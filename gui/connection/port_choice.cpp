@@ -1,0 +1,45 @@
+#include "gui/connection/port_choice.h"
+
+#include "protocol/tmscomm.h"
+#include "serial/port_factory.h"
+#include "serial/port_list.h"
+
+namespace qalt {
+namespace {
+
+constexpr int kNumberedPorts = 20;
+
+}  // namespace
+
+PortChoice DemoDrive() {
+  return {kDemoDriveLabel, 0, QString::fromLatin1(kDemoPortName), "Demo"};
+}
+
+std::vector<PortChoice> ListPortChoices() {
+  std::vector<PortChoice> ports;
+  for (int n = 1; n <= kNumberedPorts; ++n) ports.push_back({QString::number(n), n, {}, {}});
+  for (const DetectedPort& port : DetectedPorts()) {
+    ports.push_back({PortLabel(port), 0, port.name, port.name});
+  }
+  return ports;
+}
+
+PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text) {
+  for (const PortChoice& port : listed) {
+    if (port.label == text) return port;
+  }
+  const QString typed = text.trimmed();
+  if (typed == kDemoDriveLabel || typed == QString::fromLatin1(kDemoPortName)) return DemoDrive();
+  const PortAddress address = PortAddressOf(typed.toStdString());
+  return {typed, address.comNumber, QString::fromStdString(address.name), typed};
+}
+
+QString LabelOf(const std::vector<PortChoice>& listed, const QString& typed) {
+  for (const PortChoice& port : listed) {
+    if (port.Typed() == typed) return port.label;
+  }
+  if (typed == QString::fromLatin1(kDemoPortName)) return kDemoDriveLabel;
+  return typed;
+}
+
+}  // namespace qalt

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/connection_epoch.h"
+#include "operations/selected_writes.h"
+#include "parameter_files/parameter_comparison.h"
+#include "values/value_store.h"
+
+class QStatusBar;
+class QWidget;
+
+namespace qalt {
+
+class AppContext;
+class DriveSession;
+class GridEditing;
+class ProgressForm;
+class TabControl;
+class TCompareForm;
+class TSavePmForm;
+class UserDialogs;
+struct FileFilter;
+
+// What Compare with File needs of the window it runs from.
+class CompareCommandsHost {
+ public:
+  virtual AppContext& Context() = 0;
+  virtual DriveSession& Session() = 0;
+  virtual UserDialogs& Dialogs() = 0;
+  // The window the dialogs, the compare window and the progress window belong to.
+  virtual QWidget* DialogParent() = 0;
+  virtual QStatusBar* StatusBar1() const = 0;
+  virtual TabControl* ParaTabControl() const = 0;
+  // The progress window of the read, the one Save shows.
+  virtual TSavePmForm* SavePmForm() const = 0;
+  virtual const FileFilter& OpenDialog1() const = 0;
+  virtual GridEditing* Editing() const = 0;
+  virtual std::uint16_t ShownSheet() const = 0;
+  virtual void ShowSheet(std::uint16_t sheet) = 0;
+  // Runs a command that needs the drive and the session idle, as the menu's commands run.
+  virtual void RunDriveCommand(const QString& key, const QString& caption,
+                               const std::function<void()>& command) = 0;
+
+ protected:
+  ~CompareCommandsHost() = default;
+};
+
+// File > Compare with File...: the drive's parameters read as Save reads them, set beside a
+// checked parameter file, and the differences the user picks written to the drive.
+class CompareCommands {
+ public:
+  explicit CompareCommands(CompareCommandsHost& form);
+  ~CompareCommands();
+
+  // Asks for a file and checks it whole, then reads the drive and shows what differs.
+  void Compare();
+  // Writes the chosen file values to the drive, one parameter at a time in ascending order, each
+  // only while the drive still holds the value the comparison showed.
+  void WriteSelected(const ChosenWrites& chosen);
+  // A new connection, or the same one back after it was lost: the drive behind it may hold other
+  // values than the comparison read, so nothing is written until the user compares again.
+  void ConnectionChanged();
+  // The descriptions of the compare window follow the language of the sheets.
+  void LanguageChanged();
+  // Hides the progress window of the running read, if any.
+  void HideProgress();
+
+  TCompareForm* Form() const { return window_.get(); }
+
+ private:
+  // The job of WriteSelected, once the drive is free; not started when the comparison it was
+  // chosen from is no longer the one shown or the connection changed since.
+  void StartWrites(const ChosenWrites& chosen, std::uint64_t comparison);
+  // Whether the comparison was read on an earlier connection than the current one.
+  bool Stale() const;
+  void ReadAndCompare(const QString& fileName, std::vector<CheckedRecord> file);
+  // Sets the file beside the live store again and shows what still differs.
+  void ShowDifferences();
+  // The sheet on screen shows the values just read or written.
+  void ShowSheetAgain();
+
+  CompareCommandsHost& form_;
+  std::unique_ptr<TCompareForm> window_;
+  ProgressForm* progress_ = nullptr;
+  QString fileName_;
+  std::vector<CheckedRecord> file_;
+  // The drive's values as the compare read them, with what was written and read since.
+  ValueStore driveValues_;
+  // The connection the shown comparison was read on; its writes are decided there.
+  ConnectionEpoch comparedIn_ = kNoConnection;
+  // Counts the comparisons shown, so a write queued for one never runs for the next.
+  std::uint64_t comparison_ = 0;
+};
+
+}  // namespace qalt

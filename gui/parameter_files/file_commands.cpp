@@ -1,0 +1,152 @@
+#include "gui/parameter_files/file_commands.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+#include <stdexcept>
+
+#include "app/app_context.h"
+#include "gui/app/error_report.h"
+#include "gui/app/tab_control.h"
+#include "gui/app/user_dialogs.h"
+#include "gui/connection/connection_watch.h"
+#include "gui/parameter_files/progress_form.h"
+#include "journal/write_record.h"
+#include "operations/upload_with_backup.h"
+#include "parameter_files/atomic_file.h"
+#include "parameter_files/parameter_file.h"
+#include "parameter_files/parameter_file_reader.h"
+#include "parameter_files/parameter_transfer.h"
+#include "protocol/serial_backend.h"
+#include "serial/drive_session.h"
+#include "storage/app_data.h"
+
+namespace qalt {
+namespace {
+
+std::filesystem::path FileSystemPath(const QString& name) {
+  return QFileInfo(name).filesystemFilePath();
+}
+
+// A new file in the data folder for the drive's values before an upload: its time and port in
+// the name, with nothing in the port's name that could lead out of the folder.
+QString NewBackupPath(const QString& port) {
+  QString safePort = port;
+  for (QChar& c : safePort) {
+    if (!c.isLetterOrNumber() && c != '-' && c != '.') c = '_';
+  }
+  const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz");
+  return QDir(DataFolder()).filePath("backups/" + stamp + "_" + safePort + ".qalt");
+}
+
+}  // namespace
+
+FileCommands::FileCommands(FileCommandsHost& form) : form_(form) {
+  DriveSession& session = form_.Session();
+  QObject::connect(&session, &DriveSession::Progress, form_.DialogParent(), [this](int position) {
+    if (progress_) progress_->ProgressBar1->setValue(position);
+  });
+  for (ProgressForm* window : {static_cast<ProgressForm*>(form_.SavePmForm()),
+                               static_cast<ProgressForm*>(form_.OpenPmForm())}) {
+    QObject::connect(window, &ProgressForm::CancelRequested, form_.DialogParent(),
+                     [&session] { session.Cancel(); });
+  }
+}
+
+void FileCommands::Save() {
+  form_.ParaTabControl()->setVisible(false);
+  form_.Context().State.EnterParameterMode();  // a running monitor stops at its next tick
+  ShowProgress(*form_.SavePmForm());
+  auto portLost = std::make_shared<std::string>();
+  form_.Session().StartOnStore(
+      "Saving",
+      [portLost](DriveAccess& drive, ValueStore& store) {
+        drive.flags.EnterParameterMode();
+        try {
+          ReadAllParameters(drive.link, store, drive.progress);
+        } catch (const SerialPortError& error) {
+          // The port itself is gone (a USB adapter pulled out): what was read before can still
+          // be kept in a file.
+          *portLost = error.what();
+        }
+      },
+      Reported(form_.Dialogs(), form_.DialogParent(), [this, portLost](std::exception_ptr error) {
+        HideProgress();
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const ExchangeCancelled&) {
+          form_.Dialogs().ShowMessage(form_.DialogParent(),
+                                      "Save was cancelled. No file was written.");
+          return;
+        }
+        if (!portLost->empty()) {
+          form_.Dialogs().ShowMessage(form_.DialogParent(),
+                                      QString::fromStdString(*portLost) +
+                                          "\n\nThe file will hold the values read from the drive "
+                                          "before.");
+        }
+        const QString chosen =
+            form_.Dialogs().ChooseFileToSave(form_.DialogParent(), form_.SaveDialog1());
+        if (chosen.isEmpty()) return;
+        const QString name =
+            QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
+        WriteFileAtomically(FileSystemPath(name), FormatParameterFile(form_.Context().Values));
+      }));
+}
+
+void FileCommands::Open() {
+  form_.ParaTabControl()->setVisible(false);
+  form_.OpenPmForm()->ProgressBar1->setValue(0);
+  // A running monitor goes on polling while the user picks a file: Open has not begun yet.
+  const QString chosen =
+      form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  if (chosen.isEmpty()) return;
+  const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
+  // A monitor poll started while the dialog was up ends first.
+  form_.Session().WhenIdle("open", [this, records] {
+    StoreCheckedRecords(records, form_.Context().Values);
+    form_.Context().State.EnterParameterMode();
+    ShowProgress(*form_.OpenPmForm());
+    auto result = std::make_shared<UploadResult>();
+    const QString backup =
+        form_.BackupBeforeOpen() ? NewBackupPath(form_.Connection().Port().statusName) : QString();
+    form_.Session().StartOnStore(
+        "Uploading",
+        [result,
+         backup = backup.isEmpty() ? UploadBackup{}
+                                   : UploadBackup{FileSystemPath(backup), backup.toStdString()},
+         fileNumbers = NumbersIn(records)](DriveAccess& drive, ValueStore& store) {
+          *result = UploadWithBackup(drive, store, fileNumbers, kCauseUpload, backup);
+          if (!result->refused && !result->cancelled) drive.delay(5);
+        },
+        Reported(form_.Dialogs(), form_.DialogParent(), [this, result](std::exception_ptr error) {
+          HideProgress();
+          if (error) std::rethrow_exception(error);
+          if (result->cancelled) {
+            form_.Dialogs().ShowMessage(form_.DialogParent(),
+                                        QString::fromStdString(CancelledUploadMessage(*result)));
+            return;
+          }
+          if (result->refused) throw std::runtime_error(RefusalMessage(*result));
+          QString message = QString::fromUtf8(kRestartDriveMessage.data(),
+                                              qsizetype(kRestartDriveMessage.size()));
+          if (result->skipped != 0) {
+            message += "\n\n" + QString::fromStdString(SkippedMessage(*result));
+          }
+          form_.Dialogs().ShowMessage(form_.DialogParent(), message);
+        }));
+  });
+}
+
+void FileCommands::ShowProgress(ProgressForm& window) {
+  progress_ = &window;
+  window.ShowOver(*form_.DialogParent());
+}
+
+void FileCommands::HideProgress() {
+  if (progress_) progress_->hide();
+  progress_ = nullptr;
+}
+
+}  // namespace qalt

@@ -1,0 +1,40 @@
+#include "gui/parameter_files/progress_form.h"
+
+#include "gui/app/window_flags.h"
+
+namespace qalt {
+
+ProgressForm::ProgressForm(const QString& caption, QSize clientSize, QSize barSize)
+    : QWidget(nullptr, kWindowWithoutButtons),
+      ProgressBar1(new QProgressBar(this)),
+      btnCancel(new QPushButton("Cancel", this)) {
+  setWindowTitle(caption);
+  setFixedSize(clientSize);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setGeometry(7, 13, barSize.width(), barSize.height());
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  btnCancel->setObjectName("btnCancel");
+  btnCancel->setGeometry(clientSize.width() - 87, 48, 80, 26);
+  connect(btnCancel, &QPushButton::clicked, this, &ProgressForm::CancelRequested);
+}
+
+void ProgressForm::ShowOver(const QWidget& owner) {
+  ProgressBar1->setValue(0);
+  btnCancel->setEnabled(true);
+  move(owner.geometry().center() - rect().center());
+  show();
+  raise();
+}
+
+TSavePmForm::TSavePmForm()
+    : ProgressForm("Downloading Parameters...", QSize(292, 84), QSize(266, 27)) {
+  setObjectName("SavePmForm");
+}
+
+TOpenPmForm::TOpenPmForm()
+    : ProgressForm("Uploading Parameters...", QSize(277, 87), QSize(250, 27)) {
+  setObjectName("OpenPmForm");
+}
+
+}  // namespace qalt

@@ -1,0 +1,103 @@
+#include "parameter_files/parameter_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <stdexcept>
+
+#include "parameter_files/transfer_table.h"
+#include "values/conversion_error.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+int DecimalField(std::string_view token, std::size_t position, std::size_t length) {
+  const std::string_view field = token.substr(std::min(position, token.size()), length);
+  if (field.size() != length) throw ConversionError(field);
+  int value = 0;
+  for (const char c : field) {
+    if (c < '0' || c > '9') throw ConversionError(field);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadRecordTokens(std::istream& in, std::size_t limit) {
+  std::vector<std::string> tokens;
+  std::istreambuf_iterator<char> at(in);
+  const std::istreambuf_iterator<char> end;
+  while (tokens.size() < limit) {
+    while (at != end && IsBlank(*at)) ++at;
+    if (at == end) break;
+    std::string token;
+    for (; at != end && !IsBlank(*at); ++at) {
+      if (token.size() <= kMaxRecordLength) token += *at;
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+ParameterRecord ParseRecord(std::string_view token) {
+  ParameterRecord record;
+  record.sheet = DecimalField(token, 1, 1);
+  record.index = DecimalField(token, 2, 2);
+  record.valueText = std::string(token.substr(std::min<std::size_t>(4, token.size()), 4));
+  return record;
+}
+
+std::string FormatRecord(int number, std::string_view valueText) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03d", number);
+  return "P" + std::string(digits) + std::string(valueText);
+}
+
+std::string FormatParameterFile(const ValueStore& store) {
+  std::string content;
+  content.reserve(kTransferCount * 10);
+  for (const std::uint16_t number : TransferNumbers()) {
+    const std::string& text = store.Text(number);
+    // A garbled reply would make a file that Open refuses: better no file than a lost set.
+    if (text.empty()) {
+      throw std::runtime_error(ParameterName(number) +
+                               " has no value: it was never read from the drive. No file was "
+                               "written.");
+    }
+    if (!IsValueText(text) && text != kMissingValue) {
+      throw std::runtime_error(ParameterName(number) + " was read as '" + text +
+                               "', which a parameter file cannot hold. No file was written; "
+                               "save again.");
+    }
+    if (store.FromDriveMark(number) != 1) {
+      throw std::runtime_error(ParameterName(number) +
+                               " holds a value the drive has not confirmed (an entry it refused, "
+                               "a value of a file not uploaded, or a value read before the drive "
+                               "was connected again, which may be another drive). No file was "
+                               "written.");
+    }
+    content += FormatRecord(number, text);
+    content += "\r\n";
+  }
+  return content;
+}
+
+std::string WithParameterFileExtension(std::string_view name) {
+  constexpr std::string_view kExtension = ".qalt";
+  const std::size_t folderEnd = name.find_last_of("/\\");
+  const std::string_view fileName =
+      folderEnd == std::string_view::npos ? name : name.substr(folderEnd + 1);
+  const std::size_t dot = fileName.rfind('.');
+  if (dot != std::string_view::npos && fileName.substr(dot) == kExtension) return std::string(name);
+  return std::string(name) + std::string(kExtension);
+}
+
+}  // namespace qalt

@@ -1,0 +1,108 @@
+#include "parameter_files/parameter_file_reader.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "parameter_files/parameter_file.h"
+#include "parameter_files/path_text.h"
+#include "values/parameter_number.h"
+#include "values/value_store.h"
+#include "values/value_text.h"
+
+namespace qalt {
+namespace {
+
+// The record as the message quotes it: printable, and cut where it no longer fits.
+std::string Quoted(const std::string& token) {
+  std::string shown;
+  for (const char c : token.substr(0, kMaxRecordLength + 1)) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
+  }
+  if (token.size() > kMaxRecordLength) shown += "...";
+  return "\"" + shown + "\"";
+}
+
+[[noreturn]] void Refuse(std::size_t position, const std::string& token, const std::string& fault) {
+  throw ParameterFileError("record " + std::to_string(position) + ", " + Quoted(token) + ", " +
+                           fault);
+}
+
+bool IsDecimal(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens, SlotRule slots) {
+  if (tokens.empty()) throw ParameterFileError("it holds no record");
+  std::vector<CheckedRecord> records;
+  for (std::size_t at = 0; at < tokens.size(); ++at) {
+    const std::string& token = tokens[at];
+    const std::size_t position = at + 1;
+    if (token.size() > kMaxRecordLength) {
+      Refuse(position, token, "is longer than " + std::to_string(kMaxRecordLength) + " characters");
+    }
+    if (token.size() < 2 || !IsDecimal(token[1])) {
+      Refuse(position, token, "has a sheet digit (position 2) that is not a number");
+    }
+    if (token.size() < 4 || !IsDecimal(token[2]) || !IsDecimal(token[3])) {
+      Refuse(position, token, "has an index (positions 3 to 4) that is not a number");
+    }
+    const ParameterRecord record = ParseRecord(token);
+    if (!IsValueText(record.valueText) && record.valueText != kMissingValue) {
+      Refuse(position, token,
+             "has the value text \"" + record.valueText +
+                 "\", which is neither four hexadecimal digits nor \"None\"");
+    }
+    const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
+    if (slots == SlotRule::RefuseSlotless && !HasSlot(number)) {
+      Refuse(position, token, "names " + ParameterName(number) + ", which the drive lacks");
+    }
+    if (!HasSlot(number) || (slots == SlotRule::DropSheet8AndSlotless && record.sheet == 8)) {
+      continue;
+    }
+    records.push_back({number, record.valueText});
+  }
+  return records;
+}
+
+std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path, SlotRule slots) {
+  const auto refuse = [&](const std::string& reason) {
+    return ParameterFileError("Parameter file \"" + PathText(path) + "\" not loaded: " + reason +
+                              ". Nothing was stored or written.");
+  };
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw refuse("it is a folder");
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    const int reason = errno;
+    const bool exists = std::filesystem::exists(path, error) || error;
+    if (!exists) throw refuse("it does not exist");
+    throw refuse(reason != 0 ? "it cannot be opened: " + std::generic_category().message(reason)
+                             : "it cannot be opened");
+  }
+  const std::vector<std::string> tokens = ReadRecordTokens(in);
+  if (in.bad()) throw refuse("it cannot be read");
+  try {
+    return CheckRecords(tokens, slots);
+  } catch (const ParameterFileError& fault) {
+    throw refuse(fault.what());
+  }
+}
+
+void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& store) {
+  for (const CheckedRecord& record : records) {
+    store.StoreFileText(record.number, record.valueText);
+  }
+}
+
+std::set<std::uint16_t> NumbersIn(const std::vector<CheckedRecord>& records) {
+  std::set<std::uint16_t> numbers;
+  for (const CheckedRecord& record : records) numbers.insert(record.number);
+  return numbers;
+}
+
+}  // namespace qalt

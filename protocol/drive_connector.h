@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/delay.h"
+#include "core/shared_state.h"
+#include "protocol/tmscomm.h"
+
+namespace qalt {
+
+// Opens the port and probes the drive with a read request of Pn901 until it answers or ten
+// probes went unanswered. Shared by the Connect dialog and qaltctl.
+class DriveConnector {
+ public:
+  static constexpr std::int16_t kProbeLimit = 10;
+  static constexpr std::uint32_t kProbeWaitMs = 40;
+
+  DriveConnector(TMSComm& comm, SharedState& state, Delay& delay);
+
+  // Called when a probe is answered (the Connect dialog enables the monitor menu item here).
+  void SetOnAnswer(std::function<void()> onAnswer) { onAnswer_ = std::move(onAnswer); }
+  // Called when the probes time out, before the link state is reset and the port closed (the
+  // Connect dialog says "Connection time out" here).
+  void SetOnTimeOut(std::function<void()> onTimeOut) { onTimeOut_ = std::move(onTimeOut); }
+
+  // Opens the port. Throws SerialPortError when it cannot be opened.
+  void OpenPort();
+
+  // One probe: 1 when any character came back within the wait, -1 when none did.
+  std::int16_t ProbeDrive();
+
+  // Probes until the drive answers (true) or the probe limit is reached (false). On a time-out
+  // LinkState and ProbeFailures go back to 0 and the port is closed.
+  bool ProbeUntilAnswered();
+
+ private:
+  TMSComm& comm_;
+  SharedState& state_;
+  Delay& delay_;
+  std::function<void()> onAnswer_;
+  std::function<void()> onTimeOut_;
+};
+
+}  // namespace qalt

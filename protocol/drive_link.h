@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "core/clock.h"
+#include "core/connection_epoch.h"
+#include "core/delay.h"
+#include "core/shared_state.h"
+#include "protocol/link_observer.h"
+#include "protocol/tmscomm.h"
+
+namespace qalt {
+
+// How long the link waits for the drive. A 9600-baud exchange needs about 21 ms; the reply
+// timeout leaves room for USB adapters that hold characters back for up to 16 ms.
+struct LinkTimeouts {
+  std::chrono::milliseconds reply{150};
+  // How often an unanswered read request is sent again before the read gives up.
+  int readResends = 2;
+};
+
+// A read that got no complete reply to any of its requests.
+class DriveNotRespondingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An exchange that was not started because its command was asked to stop: the exchange before
+// it had ended, so the line is quiet.
+class ExchangeCancelled : public std::runtime_error {
+ public:
+  ExchangeCancelled() : std::runtime_error("Stopped at the user's request") {}
+};
+
+// A write whose value was decided on what an earlier connection's drive said: the drive that
+// answers now may be another one, so nothing was sent.
+class StaleConnectionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and writes one value at a time over the serial control: one request, one reply.
+class DriveLink {
+ public:
+  DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clock,
+            LinkTimeouts timeouts = {});
+
+  // While the flag is set, every exchange throws ExchangeCancelled before it sends anything. Set
+  // from another thread to stop a command after the exchange in flight.
+  void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Hears every parameter read and every write that went out; none when null.
+  void SetObserver(LinkObserver* observer) { observer_ = observer; }
+
+  // Every connection and reconnection begins a new epoch here, once the drive answered the probe.
+  ConnectionEpoch BeginConnection() { return ++connection_; }
+  ConnectionEpoch Connection() const { return connection_; }
+  // The connection whose readings the writes from now on were decided on. Every write checks
+  // it against the connection the link talks over: the one place that keeps a value of one
+  // drive from reaching another.
+  void SetWritesDecidedIn(ConnectionEpoch connection) { writesDecidedIn_ = connection; }
+
+  // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
+  // Throws DriveNotRespondingError when no request of the read is answered in time.
+  std::string ReadParameter(std::uint16_t number);
+
+  // 0 when the drive confirmed the write, or when the value is "None" and nothing was sent;
+  // 1 when the reply does not confirm it or no complete reply came in time. Throws
+  // StaleConnectionError, sending nothing, when the writes were decided in another connection.
+  std::uint8_t WriteParameter(std::uint16_t number, const std::string& valueText);
+
+  const LinkTimeouts& Timeouts() const { return timeouts_; }
+
+ private:
+  // Waits, blocking on the port, until a whole reply is buffered or the deadline passes, then
+  // takes everything received.
+  std::string AwaitReply(Clock::TimePoint deadline);
+  void ThrowIfStopped() const;
+
+  TMSComm& comm_;
+  SharedState& state_;
+  Delay& delay_;
+  Clock& clock_;
+  LinkTimeouts timeouts_;
+  LinkObserver* observer_ = nullptr;
+  const std::atomic<bool>* stop_ = nullptr;
+  ConnectionEpoch connection_ = kFirstConnection;
+  ConnectionEpoch writesDecidedIn_ = kFirstConnection;
+};
+
+}  // namespace qalt

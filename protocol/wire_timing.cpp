@@ -1,0 +1,17 @@
+#include "protocol/wire_timing.h"
+
+#include <cstdint>
+
+namespace qalt {
+
+int BitsPerCharacter(const LineSettings& settings) {
+  return 1 + settings.dataBits + (settings.parity == 'N' ? 0 : 1) + settings.stopBits;
+}
+
+Clock::Duration WireTime(std::size_t characters, const LineSettings& settings) {
+  const auto bits = static_cast<std::int64_t>(characters) * BitsPerCharacter(settings);
+  const std::int64_t baud = settings.baudRate;
+  return Clock::Duration((bits * 1'000'000 + baud / 2) / baud);
+}
+
+}  // namespace qalt

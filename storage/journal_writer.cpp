@@ -1,0 +1,26 @@
+#include "storage/journal_writer.h"
+
+#include <cstdlib>
+
+namespace qalt {
+
+QString IsoTimeWithOffset(const QDateTime& time) {
+  const int offset = time.offsetFromUtc();
+  const int minutes = std::abs(offset) / 60;
+  return time.toString("yyyy-MM-ddTHH:mm:ss.zzz") + (offset < 0 ? "-" : "+") +
+         QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+std::string JournalTimeNow() {
+  return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString();
+}
+
+std::optional<std::string> JournalWriter::Append(const WriteRecord& record) {
+  const std::lock_guard<std::mutex> one(mutex_);
+  const std::optional<std::string> failure = file_.Append(record);
+  if (!failure || told_) return std::nullopt;
+  told_ = true;
+  return *failure + ". The writes still go to the drive; they are not journalled.";
+}
+
+}  // namespace qalt

@@ -1,0 +1,324 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "gui/app/error_report.h"
+#include "gui/connection/comm_form.h"
+#include "gui/history/write_history.h"
+#include "serial/port_factory.h"
+#include "support/gui_rig.h"
+#include "support/pty_gui_rig.h"
+
+namespace qalt {
+namespace {
+
+// The program behind the Connect dialog, with its main window in a state the test chooses.
+class FakeHost final : public CommFormHost {
+ public:
+  bool mainWindowVisible = false;
+  bool closed = false;
+  int closeRequests = 0;
+
+  DriveSession& Session() override { return session_; }
+  SharedState& State() override { return context_.State; }
+  UserDialogs& Dialogs() override { return dialogs_; }
+  QWidget* DialogParent() override { return nullptr; }
+  void SetStatusText(const QString&) override {}
+  void EnableOnlineMonitor() override {}
+  void ShowMainWindow() override {}
+  bool MainWindowVisible() const override { return mainWindowVisible; }
+  bool IsClosed() const override { return closed; }
+  void CloseMainWindow() override { ++closeRequests; }
+  QString PortToPreselect() const override { return {}; }
+  void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
+
+ private:
+  ManualClock clock_;
+  test::ScriptedDialogs dialogs_;
+  AppContext context_{clock_, [](const std::string&) { return SerialBackendPtr(); }, {}};
+  DriveSession session_{context_, DriveSession::Execution::CallerThread};
+};
+
+}  // namespace
+
+class TestCommForm : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listsComPortsThenSystemPortsWithTheDemoDriveOnAButton();
+  void connects_data();
+  void connects();
+  void silentDriveTimesOutAndASecondOkProbesTenMore();
+  void portThatCannotOpenIsReportedAndTheDialogStaysUsable();
+  void okIsHeldOffWhileItsProbesRun();
+  void exitEndsTheProgram();
+  void enterConnects_data();
+  void enterConnects();
+  void closingTheDialogEndsTheProgram();
+  void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data();
+  void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram();
+  void connectsOverARealPseudoTerminal();
+  void driveThatAnswersOnlyTheProbeIsNotConnected();
+  void slowDriveIsReadInStepAfterItsProbes_data();
+  void slowDriveIsReadInStepAfterItsProbes();
+
+ private:
+  static void Choose(test::GuiRig& rig, const QString& text) {
+    rig.MainForm.CommForm()->ComboBox1->setEditText(text);
+  }
+};
+
+// A line that garbles every reply: the probe sees characters, no read gets a whole reply. No
+// connection is made on such a line, and the dialog says why.
+void TestCommForm::driveThatAnswersOnlyTheProbeIsNotConnected() {
+  test::GuiRig rig;
+  rig.drive.Faults().truncateEveryNth = 1;
+  Choose(rig, "Demo drive");
+
+  rig.MainForm.CommForm()->btnConnect->click();
+
+  QCOMPARE(rig.dialogs.messages,
+           QStringList{"The drive on Demo answers the probe but not a read of who it is (Pn000, "
+                       "Pn901): no connection was made."});
+  QVERIFY(!rig.MainForm.isVisible());
+  QVERIFY(rig.MainForm.CommForm()->isVisible());
+  QVERIFY(!rig.MainForm.MSComm1().PortOpen());
+}
+
+void TestCommForm::slowDriveIsReadInStepAfterItsProbes_data() {
+  QTest::addColumn<int>("latencyMs");
+  QTest::newRow("answers within the probe's wait") << 10;
+  QTest::newRow("answers after it") << 60;
+  QTest::newRow("answers after three probes' waits") << 130;
+}
+
+// A probe counts as answered by any character within 40 ms: a slower drive still has replies on
+// their way when the reads begin. Each read must get its own reply, never the one before.
+void TestCommForm::slowDriveIsReadInStepAfterItsProbes() {
+  QFETCH(int, latencyMs);
+  test::GuiRig rig;
+  rig.drive.SetValueText(1, "0001");
+  rig.drive.SetValueText(2, "0002");
+  rig.drive.SetValueText(3, "0003");
+  rig.drive.Faults().extraLatency = std::chrono::milliseconds(latencyMs);
+
+  rig.ConnectAndShowSettings();
+
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  for (const std::uint16_t number : {0, 1, 2, 3, 904}) {
+    QCOMPARE(rig.context.Values.Text(number), rig.drive.ValueText(number));
+  }
+  QCOMPARE(rig.MainForm.History().Records().size(), std::size_t{0});
+}
+
+void TestCommForm::listsComPortsThenSystemPortsWithTheDemoDriveOnAButton() {
+  test::GuiRig rig;
+  QComboBox* list = rig.MainForm.CommForm()->ComboBox1;
+  QVERIFY(list->count() >= 20);
+  for (int i = 0; i < 20; ++i) QCOMPARE(list->itemText(i), QString::number(i + 1));
+  QCOMPARE(list->findText("Demo drive"), -1);
+  QCOMPARE(rig.MainForm.CommForm()->btnDemo->text(), QString("Demo drive"));
+  QCOMPARE(list->currentIndex(), 0);
+  QCOMPARE(list->currentText(), QString("1"));
+  QCOMPARE(rig.MainForm.CommForm()->height(), 228);
+  QVERIFY(rig.MainForm.CommForm()->width() >= 184);
+  // Every name shows whole in the box.
+  const QFontMetrics metrics(list->font());
+  for (int i = 0; i < list->count(); ++i) {
+    QVERIFY2(metrics.horizontalAdvance(list->itemText(i)) < list->width(),
+             qPrintable(list->itemText(i)));
+  }
+}
+
+void TestCommForm::connects_data() {
+  QTest::addColumn<int>("silentProbes");
+  QTest::addColumn<QString>("choice");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("portName");
+  QTest::newRow("first probe, COM1")
+      << 0 << "1"
+      << "PortOpen=COM1" << QString::fromStdString(PortNameForComNumber(1));
+  QTest::newRow("fifth probe, COM3")
+      << 4 << "3"
+      << "PortOpen=COM3" << QString::fromStdString(PortNameForComNumber(3));
+  QTest::newRow("demo drive") << 0 << "Demo drive"
+                              << "PortOpen=Demo"
+                              << "demo";
+  QTest::newRow("typed device path") << 0 << "/dev/ttyUSB7"
+                                     << "PortOpen=/dev/ttyUSB7"
+                                     << "/dev/ttyUSB7";
+  QTest::newRow("typed number past the list")
+      << 0 << "21"
+      << "PortOpen=COM21" << QString::fromStdString(PortNameForComNumber(21));
+}
+
+void TestCommForm::connects() {
+  QFETCH(int, silentProbes);
+  QFETCH(QString, choice);
+  QFETCH(QString, status);
+  QFETCH(QString, portName);
+  test::GuiRig rig;
+  rig.drive.Faults().silentForFirst = silentProbes;
+  Choose(rig, choice);
+
+  rig.MainForm.CommForm()->btnConnect->click();
+
+  // The probes up to the answer, then the reads of Pn000 and Pn901 that say who answered.
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t(silentProbes + 1 + 2));
+  QCOMPARE(rig.openedPorts, std::vector<std::string>{portName.toStdString()});
+  QCOMPARE(rig.MainForm.StatusText(), status);
+  QVERIFY(rig.MainForm.isVisible());
+  QVERIFY(rig.MainForm.isMaximized());
+  QVERIFY(!rig.MainForm.CommForm()->isVisible());
+  QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+  QCOMPARE(rig.context.State.ProbeFailures, std::int16_t(silentProbes));
+  QVERIFY(rig.dialogs.messages.isEmpty());
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestCommForm::silentDriveTimesOutAndASecondOkProbesTenMore() {
+  test::GuiRig rig;
+  rig.drive.Faults().silent = true;
+  Choose(rig, "4");
+
+  for (int press = 1; press <= 2; ++press) {
+    rig.MainForm.CommForm()->btnConnect->click();
+
+    QCOMPARE(rig.drive.ReadRequests(), std::size_t(10 * press));
+    QCOMPARE(rig.dialogs.messages, QStringList(press, "Connection time out"));
+    QVERIFY(!rig.MainForm.MSComm1().PortOpen());
+    QCOMPARE(rig.context.State.LinkState, std::int16_t{0});
+    QCOMPARE(rig.context.State.ProbeFailures, std::int16_t{0});
+    QVERIFY(rig.MainForm.CommForm()->isVisible());
+    QVERIFY(rig.MainForm.CommForm()->btnConnect->isEnabled());
+    QVERIFY(!rig.MainForm.isVisible());
+    QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM4"));
+  }
+}
+
+void TestCommForm::portThatCannotOpenIsReportedAndTheDialogStaysUsable() {
+  test::GuiRig rig;
+  rig.absentPorts.insert("/dev/qalt-absent");
+  Choose(rig, "/dev/qalt-absent");
+
+  rig.MainForm.CommForm()->btnConnect->click();
+
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY(rig.dialogs.errors.front().contains("/dev/qalt-absent"));
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{0});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen"));
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{0});
+  QVERIFY(rig.MainForm.CommForm()->isVisible());
+  QVERIFY(rig.MainForm.CommForm()->btnConnect->isEnabled());
+
+  Choose(rig, "Demo drive");
+  rig.MainForm.CommForm()->btnConnect->click();
+  QVERIFY(rig.MainForm.isVisible());
+}
+
+// A second press of OK while the probes run would open the port a second time: OK is off, and
+// the session would not start a second job anyway.
+void TestCommForm::okIsHeldOffWhileItsProbesRun() {
+  test::GuiRig rig;
+  rig.drive.Faults().silent = true;
+  QPushButton* ok = rig.MainForm.CommForm()->btnConnect;
+  int pressesWhileEnabled = 0;
+  rig.duringWait = [&] {
+    if (ok->isEnabled()) ++pressesWhileEnabled;
+    ok->click();
+  };
+
+  ok->click();
+
+  QCOMPARE(pressesWhileEnabled, 0);
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t{10});
+  QCOMPARE(rig.openedPorts.size(), std::size_t{1});
+  QVERIFY(ok->isEnabled());
+}
+
+void TestCommForm::exitEndsTheProgram() {
+  test::GuiRig rig;
+  QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
+  rig.MainForm.CommForm()->btnExit->click();
+  QCOMPARE(closed.count(), 1);
+}
+
+void TestCommForm::enterConnects_data() {
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("in the port field") << "field";
+  QTest::newRow("on the dialog") << "dialog";
+}
+
+// OK is the dialog's default: Enter connects wherever the focus is at start.
+void TestCommForm::enterConnects() {
+  QFETCH(QString, focus);
+  test::GuiRig rig;
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  Choose(rig, "Demo drive");
+  QWidget* target = focus == "field" ? static_cast<QWidget*>(dialog.ComboBox1->lineEdit())
+                                     : static_cast<QWidget*>(&dialog);
+
+  QTest::keyClick(target, Qt::Key_Return);
+
+  QTRY_VERIFY(rig.MainForm.isVisible());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+}
+
+// Alt+F4 or the title bar's close: the Connect dialog is the whole program until it connects.
+void TestCommForm::closingTheDialogEndsTheProgram() {
+  test::GuiRig rig;
+  QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);
+
+  rig.MainForm.CommForm()->close();
+
+  QCOMPARE(closed.count(), 1);
+}
+
+void TestCommForm::closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data() {
+  QTest::addColumn<bool>("mainWindowVisible");
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<int>("closeRequests");
+  QTest::newRow("before a drive answered") << false << false << 1;
+  QTest::newRow("the main window shows") << true << false << 0;
+  QTest::newRow("the program is already ending") << false << true << 0;
+}
+
+void TestCommForm::closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram() {
+  QFETCH(bool, mainWindowVisible);
+  QFETCH(bool, closed);
+  QFETCH(int, closeRequests);
+  FakeHost host;
+  host.mainWindowVisible = mainWindowVisible;
+  host.closed = closed;
+  TCommForm dialog(host);
+  dialog.show();
+
+  dialog.close();
+
+  QCOMPARE(host.closeRequests, closeRequests);
+}
+
+void TestCommForm::connectsOverARealPseudoTerminal() {
+#ifdef Q_OS_UNIX
+  test::PtyGuiRig rig;
+  QVERIFY(!rig.sim.DevicePath().isEmpty());
+  QVERIFY(!rig.form.CommForm()->btnConnect->isEnabled());  // the probes run on the session
+
+  QVERIFY(rig.WaitUntilIdle());
+  QVERIFY2(rig.dialogs.messages.isEmpty() && rig.dialogs.errors.isEmpty(),
+           qPrintable((rig.dialogs.messages + rig.dialogs.errors).join("; ")));
+  QVERIFY(rig.form.isVisible());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + rig.sim.DevicePath());
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
+#else
+  QSKIP("needs a pseudo-terminal");
+#endif
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestCommForm)
+#include "tst_comm_form.moc"

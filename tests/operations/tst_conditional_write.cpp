@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTest>
+#include <stdexcept>
+#include <string>
+
+#include "operations/conditional_write.h"
+#include "support/sim_link_rig.h"
+#include "values/value_store.h"
+#include "values/value_text.h"
+
+Q_DECLARE_METATYPE(qalt::ConditionalWriteOutcome)
+
+namespace qalt {
+namespace {
+
+// The frames the simulated drive took in, without their carriage returns.
+QStringList FramesOf(const DriveSimulator& drive) {
+  QStringList frames;
+  for (const ReceivedFrame& received : drive.ReceivedFrames()) {
+    frames << QString::fromStdString(received.frame).trimmed();
+  }
+  return frames;
+}
+
+}  // namespace
+
+class TestConditionalWrite : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void writesOnlyOverTheExpectedValue_data();
+  void writesOnlyOverTheExpectedValue();
+  void replyThatIsNoValueMatchesNothing();
+  void onlyValueTextsAreWritten_data();
+  void onlyValueTextsAreWritten();
+  void silentDriveEndsTheWriteBeforeItIsSent();
+};
+
+void TestConditionalWrite::writesOnlyOverTheExpectedValue_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("driveHolds");  // set on the drive before the call
+  QTest::addColumn<bool>("refuses");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<ConditionalWriteOutcome>("outcome");
+  QTest::addColumn<QStringList>("frames");
+  QTest::addColumn<QString>("driveAfter");
+
+  const auto written = ConditionalWriteOutcome::Written;
+  const auto refused = ConditionalWriteOutcome::Refused;
+  const auto other = ConditionalWriteOutcome::DriveHoldsOther;
+  QTest::newRow("the drive holds the expected value")
+      << 304 << "0064" << false << "0064"
+      << "F448" << written << QStringList{":P304????", ":P304F448"} << "F448";
+  QTest::newRow("expected in other case of digits")
+      << 100 << "05DC" << false << "05dc"
+      << "0190" << written << QStringList{":P100????", ":P1000190"} << "0190";
+  QTest::newRow("the drive changed it meanwhile: nothing is sent")
+      << 304 << "07D0" << false << "0064"
+      << "F448" << other << QStringList{":P304????"} << "07D0";
+  QTest::newRow("the drive already holds the new text, not the expected one")
+      << 304 << "F448" << false << "0064"
+      << "F448" << other << QStringList{":P304????"} << "F448";
+  QTest::newRow("nothing was expected") << 304 << "0064" << false << ""
+                                        << "F448" << other << QStringList{":P304????"} << "0064";
+  QTest::newRow("the drive refuses the write")
+      << 304 << "0064" << true << "0064"
+      << "F448" << refused << QStringList{":P304????", ":P304F448"} << "0064";
+}
+
+void TestConditionalWrite::writesOnlyOverTheExpectedValue() {
+  QFETCH(int, number);
+  QFETCH(QString, driveHolds);
+  QFETCH(bool, refuses);
+  QFETCH(QString, expected);
+  QFETCH(QString, text);
+  QFETCH(ConditionalWriteOutcome, outcome);
+  QFETCH(QStringList, frames);
+  QFETCH(QString, driveAfter);
+  test::SimLinkRig rig;
+  const auto parameter = std::uint16_t(number);
+  rig.drive.SetValueText(parameter, driveHolds.toStdString());
+  if (refuses) rig.drive.Faults().refuseWrites = {parameter};
+  // An entry waiting to be written: a confirmed write is no longer waiting.
+  rig.store.StoreEnteredText(parameter, text.toStdString());
+
+  const ConditionalWriteResult result =
+      WriteIfDriveHolds(rig.link, rig.store, parameter, expected.toStdString(), text.toStdString());
+
+  QCOMPARE(result.outcome, outcome);
+  QCOMPARE(QString::fromStdString(result.driveText), driveHolds);
+  QCOMPARE(FramesOf(rig.drive), frames);
+  QCOMPARE(QString::fromStdString(rig.drive.ValueText(parameter)), driveAfter);
+  // The store shows what the drive holds, as the drive's, and with its signed number.
+  QCOMPARE(QString::fromStdString(rig.store.Text(parameter)), driveAfter);
+  QCOMPARE(rig.store.FromDriveMark(parameter), std::uint8_t{1});
+  if (rig.store.SignedValue(parameter)) {
+    QCOMPARE(*rig.store.SignedValue(parameter), ValueTextToSigned(driveAfter.toStdString()));
+  }
+  QCOMPARE(rig.store.PendingWriteMark(parameter),
+           std::uint8_t(outcome == ConditionalWriteOutcome::Written ? 0 : 1));
+}
+
+void TestConditionalWrite::replyThatIsNoValueMatchesNothing() {
+  test::SimLinkRig rig;
+  rig.drive.Faults().garbageEveryNth = 1;
+
+  const ConditionalWriteResult result = WriteIfDriveHolds(rig.link, rig.store, 304, "0064", "F448");
+
+  QCOMPARE(result.outcome, ConditionalWriteOutcome::DriveHoldsOther);
+  QVERIFY(!IsValueText(result.driveText));
+  QCOMPARE(FramesOf(rig.drive), QStringList{":P304????"});
+  QCOMPARE(rig.drive.ValueText(304), std::string("0064"));
+  // Stored as it came, as a read stores it.
+  QCOMPARE(rig.store.Text(304), result.driveText);
+}
+
+void TestConditionalWrite::onlyValueTextsAreWritten_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("None") << "None";
+  QTest::newRow("empty") << "";
+  QTest::newRow("three digits") << "448";
+  QTest::newRow("a number as shown") << "-3000";
+}
+
+void TestConditionalWrite::onlyValueTextsAreWritten() {
+  QFETCH(QString, text);
+  test::SimLinkRig rig;
+  QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                           WriteIfDriveHolds(rig.link, rig.store, 304, "0064", text.toStdString()));
+  QVERIFY(rig.drive.ReceivedFrames().empty());
+  QVERIFY(rig.store.Text(304).empty());
+}
+
+void TestConditionalWrite::silentDriveEndsTheWriteBeforeItIsSent() {
+  test::SimLinkRig rig;
+  rig.drive.Faults().silent = true;
+  QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError,
+                           WriteIfDriveHolds(rig.link, rig.store, 304, "0064", "F448"));
+  for (const QString& frame : FramesOf(rig.drive)) QCOMPARE(frame, QString(":P304????"));
+  QCOMPARE(rig.drive.WriteRequests(), std::size_t{0});
+}
+
+}  // namespace qalt
+
+QTEST_GUILESS_MAIN(qalt::TestConditionalWrite)
+#include "tst_conditional_write.moc"
