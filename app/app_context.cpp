@@ -2,9 +2,9 @@
 
 namespace qalt {
 
-AppContext::AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::EventPump pump)
+AppContext::AppContext(Clock& clock, TMSComm::BackendFactory ports)
     : clock(clock),
-      delay(clock, std::move(pump)),
+      delay(clock),
       MSComm1(std::move(ports)),
       Link(MSComm1, ExchangeFlags, delay, clock),
       Connector(MSComm1, ExchangeFlags, delay) {

@@ -18,7 +18,7 @@ namespace qalt {
 // The link reports to History what it reads and writes.
 class AppContext {
  public:
-  AppContext(Clock& clock, TMSComm::BackendFactory ports, Delay::EventPump pump);
+  AppContext(Clock& clock, TMSComm::BackendFactory ports);
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 

@@ -165,7 +165,7 @@ struct Program {
   bench::PacedSimulator simulator;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
-  AppContext context{clock, MakePortFactory(clock), {}};
+  AppContext context{clock, MakePortFactory(clock)};
   TMainForm form{context, dialogs};
   QTemporaryDir folder;
   QString savedFile = QDir(folder.path()).filePath("saved.qalt");

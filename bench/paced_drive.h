@@ -88,7 +88,7 @@ class PacedDrive {
   bool Connected() const { return connected_; }
 
   SteadyClock clock;
-  AppContext context{clock, MakePortFactory(clock), {}};
+  AppContext context{clock, MakePortFactory(clock)};
   SharedState& state = context.ExchangeFlags;
   DriveLink& link = context.Link;
   ValueStore& store = context.Values;

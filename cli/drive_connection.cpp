@@ -8,7 +8,7 @@
 namespace qalt::cli {
 
 DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal)
-    : port_(port), context_(clock_, MakePortFactory(clock_), {}) {
+    : port_(port), context_(clock_, MakePortFactory(clock_)) {
   context_.MSComm1.SetPort(PortAddressOf(port));
   context_.History.StartConnection(port);
   if (!journal) return;

@@ -2,7 +2,7 @@
 
 namespace qalt {
 
-Delay::Delay(Clock& clock, EventPump pump) : clock_(clock), pump_(std::move(pump)) {}
+Delay::Delay(Clock& clock) : clock_(clock) {}
 
 void Delay::operator()(std::uint32_t milliseconds) {
   const std::uint32_t start = clock_.TickCount();
@@ -10,12 +10,7 @@ void Delay::operator()(std::uint32_t milliseconds) {
     // Unsigned difference: a wrap of the 32-bit tick count does not break the wait.
     const std::uint32_t elapsed = clock_.TickCount() - start;
     if (elapsed > milliseconds) return;
-    const std::chrono::milliseconds rest{milliseconds - elapsed + 1};
-    if (pump_) {
-      pump_(rest);
-    } else {
-      clock_.SleepFor(rest);
-    }
+    clock_.SleepFor(std::chrono::milliseconds{milliseconds - elapsed + 1});
   }
 }
 

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   try {
     qalt::SteadyClock clock;
     // The link runs on the drive session's thread: its waits sleep there and pump no events.
-    qalt::AppContext context(clock, qalt::MakePortFactory(clock), {});
+    qalt::AppContext context(clock, qalt::MakePortFactory(clock));
     qalt::TMainForm mainForm(context, dialogs);
     QObject::connect(&mainForm, &qalt::TMainForm::Closed, &application, &QApplication::quit);
     application.exec();

@@ -14,7 +14,7 @@ class TestDelay : public QObject {
  private slots:
   void waitsLongerThanTheGivenTime_data();
   void waitsLongerThanTheGivenTime();
-  void runsTheEventPumpWhileWaiting();
+  void sleepsAgainForWhatIsLeftAfterAnEarlyWakeUp();
   void survivesAWrapOfTheTickCount();
 };
 
@@ -37,18 +37,29 @@ void TestDelay::waitsLongerThanTheGivenTime() {
   QVERIFY(waited <= static_cast<std::uint32_t>(milliseconds) + 1);
 }
 
-// Events run inside the wait: the pump is called, and each call may block only for what is left.
-void TestDelay::runsTheEventPumpWhileWaiting() {
-  ManualClock clock;
-  std::vector<std::chrono::milliseconds> offered;
-  Delay delay(clock, [&](std::chrono::milliseconds upTo) {
-    offered.push_back(upTo);
-    clock.Advance(3ms);  // an event that took 3 ms, then back to the wait
-  });
+// A clock that wakes 3 ms into every sleep, as a sleep cut short would.
+class EarlyWakingClock final : public Clock {
+ public:
+  TimePoint Now() override { return time_.Now(); }
+  void SleepUntil(TimePoint deadline) override {
+    asked.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Now()));
+    time_.Advance(3ms);
+  }
+  std::vector<std::chrono::milliseconds> asked;
+
+ private:
+  ManualClock time_;
+};
+
+// A sleep that ends early does not end the wait: it sleeps again for what is left, each time
+// for less, and never returns before the time has passed.
+void TestDelay::sleepsAgainForWhatIsLeftAfterAnEarlyWakeUp() {
+  EarlyWakingClock clock;
+  Delay delay(clock);
   delay(10);
-  QVERIFY(offered.size() >= 3);
-  QCOMPARE(offered.front(), 11ms);
-  for (std::size_t i = 1; i < offered.size(); ++i) QVERIFY(offered[i] < offered[i - 1]);
+  QVERIFY(clock.asked.size() >= 3);
+  QCOMPARE(clock.asked.front(), 11ms);
+  for (std::size_t i = 1; i < clock.asked.size(); ++i) QVERIFY(clock.asked[i] < clock.asked[i - 1]);
   QVERIFY(clock.TickCount() > 10u);
 }
 

@@ -15,10 +15,9 @@ namespace {
 struct HistoryRig {
   ManualClock clock;
   DriveSimulator drive{clock};
-  AppContext context{
-      clock,
-      [this](const std::string&) { return std::make_unique<SimulatedSerialBackend>(drive, clock); },
-      {}};
+  AppContext context{clock, [this](const std::string&) {
+                       return std::make_unique<SimulatedSerialBackend>(drive, clock);
+                     }};
   std::vector<WriteRecord> records;
 
   HistoryRig() {

@@ -24,10 +24,9 @@ struct SessionRig {
 
   SteadyClock clock;
   DriveSimulator drive{clock};
-  AppContext context{
-      clock,
-      [this](const std::string&) { return std::make_unique<SimulatedSerialBackend>(drive, clock); },
-      {}};
+  AppContext context{clock, [this](const std::string&) {
+                       return std::make_unique<SimulatedSerialBackend>(drive, clock);
+                     }};
   DriveSession session;
 
   // Opens the port on the session's thread, where it is used.

@@ -20,7 +20,7 @@ class TestSerialPty : public QObject {
  private:
   struct Rig {
     SteadyClock clock;
-    AppContext context{clock, MakePortFactory(clock), {}};
+    AppContext context{clock, MakePortFactory(clock)};
     SharedState& state = context.ExchangeFlags;
     DriveConnector& connector = context.Connector;
     DriveLink& link = context.Link;

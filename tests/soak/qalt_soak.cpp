@@ -25,6 +25,7 @@
 #include "parameter_files/parameter_file.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
+#include "support/event_pumping_clock.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 #include "values/parameter_number.h"
@@ -75,12 +76,7 @@ class Soak {
   Soak(unsigned seed, const QString& directory)
       : random_(seed),
         directory_(directory),
-        context_(
-            clock_, [this](const std::string&) { return OpenPort(); },
-            [this](std::chrono::milliseconds upTo) {
-              QCoreApplication::processEvents();
-              clock_.Advance(upTo);
-            }),
+        context_(programClock_, [this](const std::string&) { return OpenPort(); }),
         form_(context_, dialogs_, DriveSession::Execution::CallerThread) {}
 
   Figures Run(long commands) {
@@ -291,6 +287,8 @@ class Soak {
   std::mt19937 random_;
   QString directory_;
   ManualClock clock_;
+  // The program's waits let the window's events run, then jump the clock.
+  test::EventPumpingClock programClock_{clock_, [] { QCoreApplication::processEvents(); }};
   DriveSimulator drive_{clock_};
   test::ScriptedDialogs dialogs_;
   RecordingBackend* port_ = nullptr;

@@ -11,14 +11,16 @@
 #include "gui/connection/comm_form.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
+#include "support/event_pumping_clock.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 
 namespace qalt::test {
 
-// A fresh main window against a fresh simulated drive, on a manual clock: every Delay runs the
-// pending events and then jumps the clock, so waits cost no real time. The drive session runs
-// each job inside the call that starts it; `duringWait` is how something happens while it runs.
+// A fresh main window against a fresh simulated drive, on a manual clock: every wait of the
+// program runs the pending events and then jumps the clock, so waits cost no real time. The drive
+// session runs each job inside the call that starts it; `duringWait` is how something happens while
+// it runs.
 struct GuiRig {
   GuiRig() = default;
   // A rig whose program finds the settings an earlier rig's left in `settingsPath`.
@@ -30,25 +32,25 @@ struct GuiRig {
   ScriptedDialogs dialogs;
   std::vector<std::string> openedPorts;    // every name the program opened
   std::set<std::string> absentPorts;       // names that cannot be opened
-  std::function<void()> duringWait;        // runs inside every Delay, as a user's click would
+  std::function<void()> duringWait;        // runs inside every wait, as a user's click would
   SimulatedSerialBackend* port = nullptr;  // the port last opened
   // The drive behind every port opened from now on; `drive` when null. Pointing it at another
   // simulator is swapping the drive behind the same port name.
   DriveSimulator* answering = nullptr;
 
-  AppContext context{clock,
-                     [this](const std::string& name) -> SerialBackendPtr {
+  // The program's time: the manual clock, whose waits let events and `duringWait` run.
+  EventPumpingClock programClock{clock, [this] {
+                                   QCoreApplication::processEvents();
+                                   if (duringWait) duringWait();
+                                 }};
+
+  AppContext context{programClock, [this](const std::string& name) -> SerialBackendPtr {
                        if (absentPorts.count(name) != 0) return nullptr;
                        openedPorts.push_back(name);
                        auto opened = std::make_unique<SimulatedSerialBackend>(
                            answering ? *answering : drive, clock);
                        port = opened.get();
                        return opened;
-                     },
-                     [this](std::chrono::milliseconds upTo) {
-                       QCoreApplication::processEvents();
-                       if (duringWait) duringWait();
-                       clock.Advance(upTo);
                      }};
   TMainForm MainForm{context, dialogs, DriveSession::Execution::CallerThread};
 

@@ -14,14 +14,12 @@ struct ScriptedLinkRig {
   ManualClock clock;
   ScriptedBackend* port = nullptr;  // owned by comm while it is open
   std::string openFailure;
-  AppContext context{clock,
-                     [this](const std::string&) {
+  AppContext context{clock, [this](const std::string&) {
                        auto backend = std::make_unique<ScriptedBackend>(clock);
                        port = backend.get();
                        if (!openFailure.empty()) backend->FailOpen(openFailure);
                        return backend;
-                     },
-                     {}};
+                     }};
   SharedState& state = context.ExchangeFlags;
   TMSComm& comm = context.MSComm1;
   DriveLink& link = context.Link;

@@ -32,7 +32,7 @@ struct PtyGuiRig {
   SimProcess sim;
   SteadyClock clock;
   ScriptedDialogs dialogs;
-  AppContext context{clock, MakePortFactory(clock), {}};
+  AppContext context{clock, MakePortFactory(clock)};
   TMainForm form{context, dialogs};
 };
 

@@ -13,10 +13,9 @@ namespace qalt::test {
 struct SimLinkRig {
   ManualClock clock;
   DriveSimulator drive{clock};
-  AppContext context{
-      clock,
-      [this](const std::string&) { return std::make_unique<SimulatedSerialBackend>(drive, clock); },
-      {}};
+  AppContext context{clock, [this](const std::string&) {
+                       return std::make_unique<SimulatedSerialBackend>(drive, clock);
+                     }};
   SharedState& state = context.ExchangeFlags;
   ValueStore& store = context.Values;
   TMSComm& comm = context.MSComm1;

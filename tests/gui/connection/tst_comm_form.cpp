@@ -36,7 +36,7 @@ class FakeHost final : public CommFormHost {
  private:
   ManualClock clock_;
   test::ScriptedDialogs dialogs_;
-  AppContext context_{clock_, [](const std::string&) { return SerialBackendPtr(); }, {}};
+  AppContext context_{clock_, [](const std::string&) { return SerialBackendPtr(); }};
   DriveSession session_{context_, DriveSession::Execution::CallerThread};
 };
 
@@ -121,8 +121,15 @@ void TestCommForm::listsComPortsThenSystemPortsWithTheDemoDriveOnAButton() {
   QCOMPARE(rig.MainForm.CommForm()->btnDemo->text(), QString("Demo drive"));
   QCOMPARE(list->currentIndex(), 0);
   QCOMPARE(list->currentText(), QString("1"));
-  QCOMPARE(rig.MainForm.CommForm()->height(), 228);
-  QVERIFY(rig.MainForm.CommForm()->width() >= 184);
+  // Every control shows whole inside the dialog and its frame, however wide the names made them.
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  for (QWidget* holder :
+       {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(dialog.GroupBox1)}) {
+    for (QWidget* control : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isWindow()) continue;
+      QVERIFY2(holder->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+  }
   // Every name shows whole in the box.
   const QFontMetrics metrics(list->font());
   for (int i = 0; i < list->count(); ++i) {

@@ -367,7 +367,7 @@ void TestReconnect::reconnectsThroughALinkToANewSimulator() {
   test::SettingsFolder settings;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
-  AppContext context{clock, MakePortFactory(clock), {}};
+  AppContext context{clock, MakePortFactory(clock)};
   TMainForm form{context, dialogs};
   form.CommForm()->ComboBox1->setEditText(link);
   form.CommForm()->btnConnect->click();
