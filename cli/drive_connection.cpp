@@ -31,13 +31,13 @@ void DriveConnection::Reconnect() {
   Open(Opening::Again);
 }
 
-DriveAccess DriveConnection::Session(std::function<void(int position)> progress) {
+DriveAccess DriveConnection::Access(std::function<void(int position)> progress) {
   return {context_.Link,          clock_,         context_.Connector, context_.MSComm1,
           context_.ExchangeFlags, context_.delay, context_.History,   std::move(progress)};
 }
 
 void DriveConnection::Open(Opening opening) {
-  DriveAccess drive = Session();
+  DriveAccess drive = Access();
   const OpenedConnection opened = OpenConnection(drive, PortAddressOf(port_), port_, opening);
   if (opened.answeredProbeOnly) throw DriveNotRespondingError(opened.failure);
   if (!opened.answered) throw ConnectionTimeOutError();

@@ -40,7 +40,7 @@ class DriveConnection {
   SharedState& State() { return context_.ExchangeFlags; }
   Clock& Time() { return clock_; }
   // The connection's parts as an operation takes them, with where its progress goes.
-  DriveAccess Session(std::function<void(int position)> progress = nullptr);
+  DriveAccess Access(std::function<void(int position)> progress = nullptr);
 
  private:
   void Open(Opening opening);

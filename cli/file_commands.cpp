@@ -137,7 +137,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     UploadResult result;
     {
       ProgressScope progress(io.progress, "Uploading Parameters...");
-      DriveAccess drive = session.Session(progress.Step());
+      DriveAccess drive = session.Access(progress.Step());
       result = UploadWithBackup(drive, store, NumbersIn(records), kCauseLoad);
     }
     if (result.cancelled) return Stopped(result, io);
