@@ -44,23 +44,25 @@ std::optional<AppendFailure> AppendInOneWrite(const std::filesystem::path& path,
                          SystemMessage(static_cast<int>(GetLastError()))};
   }
   std::optional<AppendFailure> failure;
+  bool anyWritten = false;
   while (!bytes.empty()) {
     const auto length = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), length, &written, nullptr)) {
       failure = AppendFailure{AppendFailure::Step::Write,
-                              SystemMessage(static_cast<int>(GetLastError()))};
+                              SystemMessage(static_cast<int>(GetLastError())), anyWritten};
       break;
     }
     if (written == 0) {
-      failure = AppendFailure{AppendFailure::Step::Write, "nothing was written"};
+      failure = AppendFailure{AppendFailure::Step::Write, "nothing was written", anyWritten};
       break;
     }
     bytes.remove_prefix(written);
+    anyWritten = true;
   }
   if (!CloseHandle(file) && !failure) {
-    failure =
-        AppendFailure{AppendFailure::Step::Write, SystemMessage(static_cast<int>(GetLastError()))};
+    failure = AppendFailure{AppendFailure::Step::Write,
+                            SystemMessage(static_cast<int>(GetLastError())), anyWritten};
   }
   return failure;
 }
@@ -75,24 +77,26 @@ std::optional<AppendFailure> AppendInOneWrite(const std::filesystem::path& path,
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return AppendFailure{AppendFailure::Step::Open, SystemMessage(errno)};
   std::optional<AppendFailure> failure;
+  bool anyWritten = false;
   while (!bytes.empty()) {
     const ssize_t written = write(descriptor, bytes.data(), bytes.size());
     if (written < 0) {
       // Interrupted before anything was written: nothing of the record is in the file yet.
       if (errno == EINTR) continue;
-      failure = AppendFailure{AppendFailure::Step::Write, SystemMessage(errno)};
+      failure = AppendFailure{AppendFailure::Step::Write, SystemMessage(errno), anyWritten};
       break;
     }
     if (written == 0) {
-      failure = AppendFailure{AppendFailure::Step::Write, "nothing was written"};
+      failure = AppendFailure{AppendFailure::Step::Write, "nothing was written", anyWritten};
       break;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    anyWritten = true;
   }
   // Some file systems report a failed write only when the file is closed. Interrupted, the
   // descriptor is closed all the same.
   if (close(descriptor) != 0 && errno != EINTR && !failure) {
-    failure = AppendFailure{AppendFailure::Step::Write, SystemMessage(errno)};
+    failure = AppendFailure{AppendFailure::Step::Write, SystemMessage(errno), anyWritten};
   }
   return failure;
 }

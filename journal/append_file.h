@@ -13,6 +13,9 @@ struct AppendFailure {
   enum class Step { Open, Write };
   Step step = Step::Open;
   std::string reason;  // the system's words
+  // Part of the bytes is in the file (a disk that filled up half-way): the file now ends with
+  // them.
+  bool cutShort = false;
 };
 
 // Appends `bytes` to the file at `path`, creating it when missing, in one write to the file

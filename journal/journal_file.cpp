@@ -8,6 +8,19 @@
 #include "journal/journal_line.h"
 
 namespace qalt {
+namespace {
+
+// A record that another program appended after one cut short (a crash or a full disk in that
+// program) shares its line: it starts where the line's last record starts. No value can hold
+// this text, since a quote inside a JSON string is escaped.
+std::optional<WriteRecord> RecordAfterCutOne(std::string_view line) {
+  constexpr std::string_view kRecordStart = "{\"time\":";
+  const std::size_t start = line.rfind(kRecordStart);
+  if (start == 0 || start == std::string_view::npos) return std::nullopt;
+  return ParseJournalLine(line.substr(start));
+}
+
+}  // namespace
 
 std::optional<std::string> JournalFile::Append(const WriteRecord& record) const {
   const std::filesystem::path path(path_);
@@ -15,8 +28,11 @@ std::optional<std::string> JournalFile::Append(const WriteRecord& record) const 
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
   // The whole line in one write: the window and qaltctl, or two qaltctl runs, may append at the
   // same moment, and a line written in pieces could be split by the other's.
-  const std::optional<AppendFailure> failure = AppendInOneWrite(path, ToJournalLine(record) + '\n');
+  const std::string line = ToJournalLine(record) + '\n';
+  const std::optional<AppendFailure> failure =
+      AppendInOneWrite(path, endsMidLine_.exchange(false) ? '\n' + line : line);
   if (!failure) return std::nullopt;
+  endsMidLine_ = failure->cutShort;
   const char* what = failure->step == AppendFailure::Step::Open ? "Cannot open the journal "
                                                                 : "Cannot write to the journal ";
   return what + path_ + ": " + failure->reason;
@@ -28,7 +44,11 @@ std::vector<WriteRecord> JournalFile::ReadAll() const {
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (std::optional<WriteRecord> record = ParseJournalLine(line)) records.push_back(*record);
+    if (std::optional<WriteRecord> record = ParseJournalLine(line)) {
+      records.push_back(*record);
+    } else if (std::optional<WriteRecord> after = RecordAfterCutOne(line)) {
+      records.push_back(*after);
+    }
   }
   return records;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@ namespace qalt {
 
 // The journal of writes on disk: JSON Lines, one record a line, only ever appended to. Each
 // record goes to the file with one write as it is appended, so a crash loses at most that line,
-// and records that several programs append at once never mix.
+// and records that several programs append at once never mix. A record cut short (a full disk,
+// a crash mid-write) costs only itself: the records after it read whole.
 class JournalFile {
  public:
   explicit JournalFile(std::string path) : path_(std::move(path)) {}
@@ -21,12 +23,14 @@ class JournalFile {
   // the journal stays usable for the next record.
   std::optional<std::string> Append(const WriteRecord& record) const;
 
-  // Every record in the file, oldest first; lines that are not records are skipped. An absent
-  // file has none.
+  // Every record in the file, oldest first; lines that are not records are skipped, and a record
+  // that follows a cut one on the same line is read. An absent file has none.
   std::vector<WriteRecord> ReadAll() const;
 
  private:
   std::string path_;
+  // The last append left part of its line in the file: the next one begins with a line break.
+  mutable std::atomic<bool> endsMidLine_{false};
 };
 
 }  // namespace qalt

@@ -13,6 +13,7 @@
 #include "journal/journal_file.h"
 #include "journal/journal_line.h"
 #include "numbered_record.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 
 namespace qalt {
@@ -113,6 +114,49 @@ class TestJournalFile : public QObject {
     }
     QCOMPARE(numbers.size(), std::size_t(kWriters));
     for (const auto& [writer, written] : numbers) QCOMPARE(written.size(), std::size_t(count));
+  }
+
+  // A full disk cuts a record short, or a crash left one cut short: the records after it still
+  // read whole, and only the cut one is lost.
+  void aRecordCutShortCostsOnlyItself_data() {
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("disk full half-way through the record") << "half";
+    QTest::newRow("disk full before the record") << "none";
+    QTest::newRow("a crash left half a line") << "crash";
+  }
+  void aRecordCutShortCostsOnlyItself() {
+    QFETCH(QString, cut);
+    if (cut != "crash" && !test::FileSizeLimit::kAvailable) QSKIP("no file size limit here");
+    constexpr std::size_t kLine = 300;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("journal.jsonl");
+    const JournalFile journal(path.toStdString());
+    QVERIFY(!journal.Append(test::NumberedRecord("w", 1, kLine)));
+
+    const std::string second = ToJournalLine(test::NumberedRecord("w", 2, kLine));
+    if (cut == "crash") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::Append));
+      file.write(second.substr(0, kLine / 2).c_str());
+    } else {
+      const test::FileSizeLimit full(kLine + (cut == "half" ? kLine / 2 : 0));
+      const std::optional<std::string> failure =
+          journal.Append(test::NumberedRecord("w", 2, kLine));
+      QVERIFY(failure);
+      QVERIFY2(failure->starts_with("Cannot write to the journal " + path.toStdString() + ": "),
+               failure->c_str());
+    }
+    QVERIFY(!journal.Append(test::NumberedRecord("w", 3, kLine)));
+    QVERIFY(!journal.Append(test::NumberedRecord("w", 4, kLine)));
+
+    const std::vector<WriteRecord> records = journal.ReadAll();
+    QCOMPARE(records.size(), std::size_t(3));
+    QCOMPARE(records[0], test::NumberedRecord("w", 1, kLine));
+    QCOMPARE(records[1], test::NumberedRecord("w", 3, kLine));
+    QCOMPARE(records[2], test::NumberedRecord("w", 4, kLine));
+    // A cut record has a line of its own only when this program cut it; nothing else is added.
+    const int lines = int(test::ReadBytes(path).count('\n'));
+    QCOMPARE(lines, cut == "half" ? 4 : 3);
   }
 };
 

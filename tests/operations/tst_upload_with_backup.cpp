@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "journal/write_record.h"
 #include "operations/upload_with_backup.h"
+#include "parameter_files/atomic_file.h"
 #include "parameter_files/parameter_file_reader.h"
+#include "support/file_size_limit.h"
 #include "support/sim_link_rig.h"
 
 namespace qalt {
@@ -37,6 +41,7 @@ class TestUploadWithBackup : public QObject {
  private slots:
   void backupHoldsTheDriveValuesBeforeTheUpload();
   void uploadWithoutBackupReadsNothingFirst();
+  void backupThatCannotBeWrittenStopsEveryWrite_data();
   void backupThatCannotBeWrittenStopsEveryWrite();
 };
 
@@ -103,12 +108,21 @@ void TestUploadWithBackup::uploadWithoutBackupReadsNothingFirst() {
   }
 }
 
+void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite_data() {
+  QTest::addColumn<bool>("diskFull");
+  QTest::addColumn<QString>("says");
+  QTest::newRow("folder's place taken by a file") << false << "Cannot make the folder";
+  QTest::newRow("disk full") << true << "Cannot write";
+}
+
 void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
+  QFETCH(bool, diskFull);
+  QFETCH(QString, says);
+  if (diskFull && !test::FileSizeLimit::kAvailable) QSKIP("no file size limit here");
   QTemporaryDir folder;
-  // A file where the backup's folder should be.
-  const std::filesystem::path blocker =
+  const std::filesystem::path backups =
       std::filesystem::path(folder.path().toStdString()) / "backups";
-  std::ofstream(blocker) << "not a folder";
+  if (!diskFull) std::ofstream(backups) << "not a folder";
   test::SimLinkRig rig;
   std::vector<int> progress;
   DriveAccess drive = SessionOf(rig, &progress);
@@ -116,11 +130,21 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
   const std::string oldPn100 = rig.drive.ValueText(100);
 
-  QVERIFY_THROWS_EXCEPTION(std::exception, UploadWithBackup(drive, store, numbers, kCauseUpload,
-                                                            {blocker / "drive.qalt", "b"}));
+  std::string message;
+  try {
+    std::optional<test::FileSizeLimit> full;
+    if (diskFull) full.emplace(1000);
+    UploadWithBackup(drive, store, numbers, kCauseUpload, {backups / "drive.qalt", "b"});
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
 
+  QVERIFY2(message.starts_with(says.toStdString()), message.c_str());
+  QVERIFY2(message.ends_with(". Nothing was written to the drive."), message.c_str());
   QCOMPARE(rig.drive.WriteRequests(), std::size_t{0});
   QCOMPARE(rig.drive.ValueText(100), oldPn100);
+  // No half backup is left behind.
+  if (diskFull) QVERIFY(std::filesystem::is_empty(backups));
 }
 
 }  // namespace qalt

@@ -5,12 +5,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "gui/history/history_dock.h"
 #include "gui/history/write_history.h"
 #include "journal/journal_file.h"
 #include "storage/app_data.h"
 #include "storage/journal_writer.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
@@ -58,6 +60,7 @@ class TestWriteHistory : public QObject {
   void restartMarkFollowsAnAcceptedChange();
   void refusedOrUnchangedValueGetsNoRestartMark();
   void journalHasALinePerWrite();
+  void journalThatCannotBeWrittenDoesNotStopTheWrite_data();
   void journalThatCannotBeWrittenDoesNotStopTheWrite();
   void undoAndRedoWalkThroughTheEdits();
   void undoOfAnUnknownEarlierValueRefuses();
@@ -65,6 +68,7 @@ class TestWriteHistory : public QObject {
   void timeCarriesItsOffset_data();
   void timeCarriesItsOffset();
   void backupBeforeOpenIsTakenBeforeAnyWrite();
+  void failedBackupWritesNothing_data();
   void failedBackupWritesNothing();
 };
 
@@ -170,19 +174,40 @@ void TestWriteHistory::journalHasALinePerWrite() {
   QCOMPARE(rig.MainForm.History().Records().size(), journal.size());
 }
 
+void TestWriteHistory::journalThatCannotBeWrittenDoesNotStopTheWrite_data() {
+  QTest::addColumn<bool>("diskFull");
+  QTest::newRow("data folder's place taken by a file") << false;
+  QTest::newRow("disk full, the first record cut short") << true;
+}
+
+// Each write goes to the drive once, the user hears of the journal once, and a journal that
+// filled up takes the records after it whole once there is room again.
 void TestWriteHistory::journalThatCannotBeWrittenDoesNotStopTheWrite() {
+  QFETCH(bool, diskFull);
+  if (diskFull && !test::FileSizeLimit::kAvailable) QSKIP("no file size limit here");
   test::GuiRig rig;
-  // The data folder's place is taken by a plain file: no journal can be made there.
-  test::WriteBytes(rig.settings.Path() + "/data", "not a folder");
+  if (!diskFull) test::WriteBytes(rig.settings.Path() + "/data", "not a folder");
   rig.ConnectAndShowSettings();
 
-  QVERIFY(test::EnterValue(rig, 2, "20"));
-  QVERIFY(test::EnterValue(rig, 3, "390"));
+  {
+    std::optional<test::FileSizeLimit> full;
+    if (diskFull) full.emplace(100);
+    QVERIFY(test::EnterValue(rig, 2, "20"));
+    QVERIFY(test::EnterValue(rig, 3, "390"));
+  }
 
   QCOMPARE(WriteFrames(rig), (std::vector<std::string>{":P0020014\r", ":P0030186\r"}));
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.front().contains("journal"), qPrintable(rig.dialogs.errors.front()));
   QCOMPARE(rig.MainForm.History().Records().size(), std::size_t{2});
+
+  QVERIFY(test::EnterValue(rig, 2, "30"));
+  QCOMPARE(rig.dialogs.errors.size(), 1);
+  if (diskFull) {
+    const std::vector<WriteRecord> journal = Journal();
+    QCOMPARE(journal.size(), std::size_t{1});
+    QCOMPARE(journal.front().after, std::string("001E"));
+  }
 }
 
 void TestWriteHistory::undoAndRedoWalkThroughTheEdits() {
@@ -317,18 +342,35 @@ void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
   QVERIFY(nextRun.MainForm.Action("BackupBeforeOpen1")->isChecked());
 }
 
+void TestWriteHistory::failedBackupWritesNothing_data() {
+  QTest::addColumn<bool>("diskFull");
+  QTest::addColumn<QString>("errorContains");
+  QTest::newRow("drive falls silent during the backup") << false << "Drive not responding";
+  QTest::newRow("disk full during the backup") << true << "Cannot write";
+}
+
+// No backup, no upload: the drive keeps its values, no half backup is left, and one box says why.
 void TestWriteHistory::failedBackupWritesNothing() {
+  QFETCH(bool, diskFull);
+  QFETCH(QString, errorContains);
+  if (diskFull && !test::FileSizeLimit::kAvailable) QSKIP("no file size limit here");
   test::GuiRig rig;
   QTemporaryDir dir;
   const QString file = SaveDrive(rig, dir);
   rig.MainForm.Action("BackupBeforeOpen1")->setChecked(true);
-  rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 20;
+  if (!diskFull) rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 20;
   rig.drive.ClearReceivedFrames();
   rig.dialogs.filesToOpen << file;
 
-  rig.MainForm.Action("Open2")->trigger();
+  {
+    std::optional<test::FileSizeLimit> full;
+    if (diskFull) full.emplace(1000);
+    rig.MainForm.Action("Open2")->trigger();
+  }
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
+  QVERIFY2(rig.dialogs.errors.first().contains(errorContains),
+           qPrintable(rig.dialogs.errors.first()));
   QVERIFY(WriteFrames(rig).empty());
   QVERIFY(!QDir(DataFolder() + "/backups").exists() || QDir(DataFolder() + "/backups").isEmpty());
 }

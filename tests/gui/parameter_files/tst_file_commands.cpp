@@ -6,11 +6,13 @@
 #include <QTest>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/parameter_files/progress_form.h"
 #include "parameter_files/transfer_table.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
 #include "values/parameter_number.h"
@@ -230,7 +232,7 @@ void TestFileCommands::cancelledSaveKeepsWhatItRead() {
 }
 
 namespace {
-enum class SaveFault { DriveFallsSilent, FolderMissing, NameIsAFolder };
+enum class SaveFault { DriveFallsSilent, FolderMissing, NameIsAFolder, DiskFull };
 }
 
 void TestFileCommands::failedSaveKeepsTheOldFile_data() {
@@ -243,6 +245,8 @@ void TestFileCommands::failedSaveKeepsTheOldFile_data() {
                                   << "gone/old.qalt\": ";
   QTest::newRow("name taken by a folder") << int(SaveFault::NameIsAFolder) << "folder.qalt"
                                           << "folder.qalt\": ";
+  QTest::newRow("disk full") << int(SaveFault::DiskFull) << "old.qalt"
+                             << "old.qalt\": ";
 }
 
 void TestFileCommands::failedSaveKeepsTheOldFile() {
@@ -261,8 +265,15 @@ void TestFileCommands::failedSaveKeepsTheOldFile() {
     rig.drive.Faults().silentAfter = int(rig.drive.ReadRequests()) + 150;
   }
   rig.dialogs.filesToSave << dir.filePath(chosen);
+  if (SaveFault(fault) == SaveFault::DiskFull && !test::FileSizeLimit::kAvailable) {
+    QSKIP("no file size limit here");
+  }
 
-  rig.MainForm.Action("Save2")->trigger();
+  {
+    std::optional<test::FileSizeLimit> full;
+    if (SaveFault(fault) == SaveFault::DiskFull) full.emplace(1000);
+    rig.MainForm.Action("Save2")->trigger();
+  }
 
   QCOMPARE(rig.dialogs.errors.size(), 1);
   QVERIFY2(rig.dialogs.errors.first().contains(errorContains),
