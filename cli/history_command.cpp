@@ -18,18 +18,12 @@ struct HistoryOptions {
   bool csv = false;
 };
 
-QDateTime ParseTime(const std::string& text) {
-  QDateTime time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
-  if (!time.isValid()) time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODate);
-  return time;
-}
-
 OptionReader HistoryOptionReader(HistoryOptions& into) {
   OptionReader reader("history");
   reader
       .Value("--since", "TIME", "only the writes from TIME on (ISO 8601)",
              [&into](const std::string& text) {
-               const QDateTime since = ParseTime(text);
+               const QDateTime since = ParseHistoryTime(text);
                if (!since.isValid()) {
                  throw UsageError(
                      "--since takes a time such as 2026-12-15 or "
@@ -54,6 +48,17 @@ std::string Line(const WriteRecord& record) {
 
 }  // namespace
 
+QDateTime ParseHistoryTime(const std::string& text) {
+  QDateTime time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
+  if (!time.isValid()) time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODate);
+  return time;
+}
+
+bool ListedSince(const WriteRecord& record, const QDateTime& since) {
+  const QDateTime time = ParseHistoryTime(record.time);
+  return !time.isValid() || time >= since;
+}
+
 std::string HistorySynopsis() {
   HistoryOptions unused;
   return HistoryOptionReader(unused).Synopsis();
@@ -67,10 +72,7 @@ ExitCode RunHistory(const std::vector<std::string>& args, const std::string& jou
   if (options.csv) out << kCsvHeader << '\n';
   std::size_t shown = 0;
   for (const WriteRecord& record : records) {
-    if (options.since) {
-      const QDateTime time = ParseTime(record.time);
-      if (time.isValid() && time < *options.since) continue;
-    }
+    if (options.since && !ListedSince(record, *options.since)) continue;
     out << (options.csv ? ToCsvLine(record) : Line(record)) << '\n';
     ++shown;
   }

@@ -2,7 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace qalt::fuzz {
 
@@ -20,11 +26,52 @@ class FuzzInput {
     return text;
   }
   std::string Rest() { return Text(size_ - at_); }
+  // The text up to the next `separator` (which is passed over), or the rest.
+  std::string Field(char separator) {
+    std::string text;
+    while (at_ < size_) {
+      const char c = static_cast<char>(data_[at_++]);
+      if (c == separator) break;
+      text += c;
+    }
+    return text;
+  }
 
  private:
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t at_ = 0;
+};
+
+// A folder of the target's own under the system's temporary folder, made on first use and
+// removed when the process ends; each input rewrites the files in it.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::string_view target) {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            (std::string(target) + "-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Writes `contents` as the file `name` in the folder, replacing what it held.
+  std::filesystem::path Write(const std::string& name, std::string_view contents) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    return file;
+  }
+
+ private:
+  std::filesystem::path path_;
 };
 
 }  // namespace qalt::fuzz

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UBSan into build-fuzz/
 # (installing clang and its runtime libraries first when they are missing), then runs each for
-# the given number of seconds (default 60), two at a time.
-#   fuzz/run.sh [SECONDS] [TARGET...]
+# the given number of seconds (default 60), QALT_FUZZ_PARALLEL at a time (default 2).
+#   [QALT_FUZZ_PARALLEL=N] fuzz/run.sh [SECONDS] [TARGET...]
 # Prints one line of figures per target. A target that finds an input (a crash, a sanitizer's
 # report, an input that hangs) is named with the input and its log, and the command exits 1. The
 # findings of a target are cleared when it starts; keep an input by copying it into
@@ -15,13 +15,26 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_drive_link fuzz_edit_check fuzz_monitor_format fuzz_parameter_file)
+  targets=(fuzz_drive_link fuzz_edit_check fuzz_monitor_format fuzz_parameter_file
+           fuzz_journal_line fuzz_history_since fuzz_settings fuzz_compare_file fuzz_port_list)
+fi
+parallel=${QALT_FUZZ_PARALLEL:-2}
+if ! [[ $parallel =~ ^[1-9][0-9]*$ ]]; then
+  echo "QALT_FUZZ_PARALLEL must be a whole number of targets, not '$parallel'" >&2
+  exit 2
 fi
 
-# clang with libFuzzer and the sanitizer runtimes (libclang-rt-dev), on top of the build's own.
-qalt_install_packages "${QALT_PACKAGES[@]}" clang libclang-rt-dev
+# clang with libFuzzer and the sanitizer runtimes, on top of the build's own. Clang 16: the
+# default clang 14 cannot compile the standard library's ranges that the core uses.
+qalt_install_packages "${QALT_PACKAGES[@]}" clang-16 libclang-rt-16-dev
+compiler=$(command -v clang++-16)
+# A build folder configured with another compiler is configured afresh.
+if [ -f "$build/CMakeCache.txt" ] &&
+  ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$compiler\$" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQALT_FUZZ=ON -DQALT_BUILD_TESTS=OFF -DQALT_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$QALT_JOBS" --target "${targets[@]}"
 
@@ -63,18 +76,18 @@ run_one() {
 }
 
 status=0
-for ((i = 0; i < ${#targets[@]}; i += 2)); do
-  run_one "${targets[i]}" &
-  first=$!
-  second=
-  if [ $((i + 1)) -lt ${#targets[@]} ]; then
-    run_one "${targets[i + 1]}" &
-    second=$!
+running=0
+for target in "${targets[@]}"; do
+  if [ $running -ge "$parallel" ]; then
+    wait -n || status=1
+    running=$((running - 1))
   fi
-  wait $first || status=1
-  if [ -n "$second" ]; then
-    wait $second || status=1
-  fi
+  run_one "$target" &
+  running=$((running + 1))
+done
+while [ $running -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 if [ $status -ne 0 ]; then
   echo "Fuzzing found something: see the FOUND and FAILED lines above." >&2

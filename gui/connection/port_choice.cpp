@@ -2,7 +2,6 @@
 
 #include "protocol/tmscomm.h"
 #include "serial/port_factory.h"
-#include "serial/port_list.h"
 
 namespace qalt {
 namespace {
@@ -16,9 +15,13 @@ PortChoice DemoDrive() {
 }
 
 std::vector<PortChoice> ListPortChoices() {
+  return PortChoicesFor(DetectedPorts());
+}
+
+std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected) {
   std::vector<PortChoice> ports;
   for (int n = 1; n <= kNumberedPorts; ++n) ports.push_back({QString::number(n), n, {}, {}});
-  for (const DetectedPort& port : DetectedPorts()) {
+  for (const DetectedPort& port : detected) {
     ports.push_back({PortLabel(port), 0, port.name, port.name});
   }
   return ports;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "serial/port_list.h"
+
 namespace qalt {
 
 // A port the user can pick: a numbered COM port, a port the system reports, the demo drive, or
@@ -27,6 +29,8 @@ PortChoice DemoDrive();
 
 // "1" to "20", then the serial ports the system reports now, named by the device behind them.
 std::vector<PortChoice> ListPortChoices();
+// "1" to "20", then the `detected` ports in their order, named by the device behind them.
+std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected);
 
 // The port behind the combo box's text: the listed port of that label, the demo drive, or else
 // the typed text as a COM number (digits only) or a port name.

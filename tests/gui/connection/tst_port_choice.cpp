@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTest>
+
+#include "gui/connection/port_choice.h"
+
+using namespace qalt;
+
+namespace {
+
+std::vector<PortChoice> Listed() {
+  return PortChoicesFor({{"/dev/ttyUSB0", "FT232R USB UART", "FTDI"},
+                         {"COM3", "USB Serial Port", "FTDI"},
+                         {"/dev/ttyS0", "", ""}});
+}
+
+}  // namespace
+
+// The Connect dialog's list: the numbered ports, then the ports the system reports by their
+// labels; and a port the program remembers comes back preselected as the same port.
+class PortChoiceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listsNumberedPortsThenDetectedOnes() {
+    const std::vector<PortChoice> listed = Listed();
+    QCOMPARE(listed.size(), std::size_t{23});
+    for (int n = 1; n <= 20; ++n) {
+      QCOMPARE(listed[n - 1].label, QString::number(n));
+      QCOMPARE(listed[n - 1].comNumber, n);
+    }
+    QCOMPARE(listed[20].label, QString("/dev/ttyUSB0 — FT232R USB UART (FTDI)"));
+    QCOMPARE(listed[20].portName, QString("/dev/ttyUSB0"));
+    QCOMPARE(listed[20].comNumber, 0);
+    QCOMPARE(listed[22].label, QString("/dev/ttyS0"));
+  }
+
+  void rememberedPortIsPreselectedAsTheSamePort_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("preselected");
+    QTest::newRow("numbered") << "3"
+                              << "3"
+                              << "3";
+    QTest::newRow("numbered past the list") << "21"
+                                            << "21"
+                                            << "21";
+    QTest::newRow("spaces around a number") << " 5 "
+                                            << "5"
+                                            << "5";
+    QTest::newRow("leading zeros") << "007"
+                                   << "7"
+                                   << "7";
+    QTest::newRow("detected by its label") << "/dev/ttyUSB0 — FT232R USB UART (FTDI)"
+                                           << "/dev/ttyUSB0"
+                                           << "/dev/ttyUSB0 — FT232R USB UART (FTDI)";
+    QTest::newRow("detected by its name") << "COM3"
+                                          << "COM3"
+                                          << "COM3 — USB Serial Port (FTDI)";
+    QTest::newRow("detected with nothing known") << "/dev/ttyS0"
+                                                 << "/dev/ttyS0"
+                                                 << "/dev/ttyS0";
+    QTest::newRow("not listed") << "/dev/ttyACM9"
+                                << "/dev/ttyACM9"
+                                << "/dev/ttyACM9";
+    QTest::newRow("demo by name") << "demo"
+                                  << "demo" << kDemoDriveLabel;
+    QTest::newRow("demo by label") << "Demo drive"
+                                   << "demo" << kDemoDriveLabel;
+  }
+  void rememberedPortIsPreselectedAsTheSamePort() {
+    QFETCH(QString, typed);
+    QFETCH(QString, remembered);
+    QFETCH(QString, preselected);
+    const std::vector<PortChoice> listed = Listed();
+    QCOMPARE(ChoosePort(listed, typed).Typed(), remembered);
+    QCOMPARE(LabelOf(listed, remembered), preselected);
+    QCOMPARE(ChoosePort(listed, preselected).Typed(), remembered);
+  }
+};
+
+QTEST_GUILESS_MAIN(PortChoiceTest)
+#include "tst_port_choice.moc"
