@@ -2,23 +2,27 @@
 // where the C runtime turns Ctrl+C into SIGINT.
 #include "cli/interrupt_request.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace qalt::cli {
 namespace {
 
-// A signal handler can reach nothing but a flag of static storage.
-volatile std::sig_atomic_t interruptRequested = 0;
+// A signal handler can reach nothing but a flag of static storage. The handler runs on whichever
+// thread the system picks while the port threads run, so the flag is an atomic, and lock-free:
+// only those are safe to touch from a signal handler.
+std::atomic<bool> interruptRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void NoteInterrupt(int) {
-  interruptRequested = 1;
+  interruptRequested.store(true);
   std::signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace
 
 InterruptRequest::InterruptRequest() {
-  interruptRequested = 0;
+  interruptRequested.store(false);
   std::signal(SIGINT, NoteInterrupt);
 }
 
@@ -27,7 +31,7 @@ InterruptRequest::~InterruptRequest() {
 }
 
 bool InterruptRequest::Requested() const {
-  return interruptRequested != 0;
+  return interruptRequested.load();
 }
 
 }  // namespace qalt::cli

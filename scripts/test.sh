@@ -3,8 +3,10 @@
 # (scripts/check.sh: formatting and layers; QALT_SKIP_FORMAT_CHECK=1 skips the format check),
 # builds with warnings as errors into build-ci/ (preset "ci") and runs every test headless; then
 # builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/
-# (preset "sanitize") and runs them again there. Both test runs always run; the command ends
-# with the summary of each and fails if either failed. Arguments go to both ctest runs.
+# (preset "sanitize") and runs them again there; then builds the tests that start threads (label
+# "threads") and the programs they run with ThreadSanitizer into build-tsan/ (preset "tsan") and
+# runs those there. All three test runs always run; the command ends with the summary of each and
+# fails if any failed. Arguments go to all three ctest runs.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -31,10 +33,13 @@ qalt_install_packages "${QALT_CHECK_PACKAGES[@]}"
 qalt_install_packages "${QALT_PACKAGES[@]}" "${QALT_INSTALL_PACKAGES[@]}"
 plain=0
 sanitized=0
+threaded=0
 qalt_build ci
 run_tests ci "$@" || plain=$?
 qalt_build sanitize
 run_tests sanitize "$@" || sanitized=$?
+qalt_build tsan
+run_tests tsan "$@" || threaded=$?
 
 echo
 echo "== Tests built with warnings as errors (build-ci/) =="
@@ -42,4 +47,7 @@ summary ci
 echo
 echo "== Tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) =="
 summary sanitize
-[ "$plain" -eq 0 ] && [ "$sanitized" -eq 0 ]
+echo
+echo "== Tests that start threads, built with ThreadSanitizer (build-tsan/) =="
+summary tsan
+[ "$plain" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$threaded" -eq 0 ]

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/thread_annotations.h"
 #include "serial/link_failure.h"
 #include "values/exchange_results.h"
 
@@ -13,6 +14,12 @@ namespace {
 // One exchange with all its resends, and a write's pause, with room to spare: the longest a job
 // can take to notice that it is to stop.
 constexpr unsigned long kShutdownWaitMs = 2000;
+
+// Runs `call` on the thread of `receiver`, from its event loop.
+template <typename Call>
+void Post(QObject* receiver, Call call) {
+  QMetaObject::invokeMethod(receiver, HandedOver(std::move(call)), Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -50,9 +57,7 @@ bool DriveSession::Start(const QString& what, Job job, Done done, ConnectionEpoc
   if (execution_ == Execution::CallerThread) {
     RunJob(job, decidedIn);
   } else {
-    QMetaObject::invokeMethod(
-        worker_, [this, job = std::move(job), decidedIn] { RunJob(job, decidedIn); },
-        Qt::QueuedConnection);
+    Post(worker_, [this, job = std::move(job), decidedIn] { RunJob(job, decidedIn); });
   }
   return true;
 }
@@ -85,9 +90,7 @@ void DriveSession::RunJob(const Job& job, ConnectionEpoch decidedIn) {
   if (execution_ == Execution::CallerThread) {
     Finish(error, connectionAfter);
   } else {
-    QMetaObject::invokeMethod(
-        this, [this, error, connectionAfter] { Finish(error, connectionAfter); },
-        Qt::QueuedConnection);
+    Post(this, [this, error, connectionAfter] { Finish(error, connectionAfter); });
   }
 }
 
@@ -118,8 +121,7 @@ void DriveSession::ReportProgress(int position) {
   if (execution_ == Execution::CallerThread) {
     emit Progress(position);
   } else {
-    QMetaObject::invokeMethod(
-        this, [this, position] { emit Progress(position); }, Qt::QueuedConnection);
+    Post(this, [this, position] { emit Progress(position); });
   }
 }
 
@@ -151,18 +153,12 @@ void DriveSession::CheckPort(std::function<void(bool open)> answer) {
     answer(context_.MSComm1.PortOpen());
     return;
   }
-  QMetaObject::invokeMethod(
-      worker_,
-      [this, answer = std::move(answer)] {
-        const bool open = context_.MSComm1.PortOpen();
-        QMetaObject::invokeMethod(
-            this,
-            [this, open, answer] {
-              if (!shutDown_) answer(open);
-            },
-            Qt::QueuedConnection);
-      },
-      Qt::QueuedConnection);
+  Post(worker_, [this, answer = std::move(answer)] {
+    const bool open = context_.MSComm1.PortOpen();
+    Post(this, [this, open, answer] {
+      if (!shutDown_) answer(open);
+    });
+  });
 }
 
 void DriveSession::Cancel() {
@@ -180,17 +176,18 @@ void DriveSession::Shutdown() {
   }
   // The port was opened on the session's thread and is closed there, after the job in flight;
   // the thread ends right after, with nothing else to run.
-  QMetaObject::invokeMethod(
-      worker_,
-      [this] {
-        try {
-          context_.MSComm1.SetPortOpen(false);
-        } catch (...) {
-        }
-        thread_.quit();
-      },
-      Qt::QueuedConnection);
-  if (thread_.wait(QDeadlineTimer(kShutdownWaitMs)) && busy_) {
+  Post(worker_, [this] {
+    try {
+      context_.MSComm1.SetPortOpen(false);
+    } catch (...) {
+    }
+    // All the thread did is done when the wait below returns true.
+    QALT_HAPPENS_BEFORE(&thread_);
+    thread_.quit();
+  });
+  const bool ended = thread_.wait(QDeadlineTimer(kShutdownWaitMs));
+  if (ended) QALT_HAPPENS_AFTER(&thread_);
+  if (ended && busy_) {
     // The job ended on the thread; its Finish, still queued, would come too late to say so.
     done_ = nullptr;
     busy_ = false;
