@@ -105,6 +105,10 @@ class TrendPlot final : public QWidget {
   std::pair<double, double> ShownSpan() const;
   // Gives every shown trace the axis the plan gives it, moving only what changed.
   void ApplyAxes(std::vector<PlannedAxis> plan);
+  // Whether a plan has the axes of the one drawn, with the same traces on each.
+  bool SameAxes(const std::vector<PlannedAxis>& plan) const;
+  // Whether drawing a plan changes a value axis or its range.
+  bool ValueAxesMove(const std::vector<PlannedAxis>& plan) const;
   void RemoveValueAxes();
   void ShowVisibility(Trace& trace);
   void ShowGaps(double from, double to);
