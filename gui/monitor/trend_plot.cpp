@@ -115,7 +115,7 @@ void TrendPlot::ShowPage(int page) {
     auto* series = new QLineSeries;
     series->setName(FromView(row.name) + " [" + FromView(row.unit) + "]");
     chart_->addSeries(series);
-    // Segments with round caps go through the painter's general stroker, which costs ten times
+    // Segments with round caps go through the painter's general stroker, which costs several times
     // what square caps do; at this width the two look alike.
     QPen pen = series->pen();
     pen.setCapStyle(Qt::SquareCap);
