@@ -115,11 +115,6 @@ void TrendPlot::ShowPage(int page) {
     auto* series = new QLineSeries;
     series->setName(FromView(row.name) + " [" + FromView(row.unit) + "]");
     chart_->addSeries(series);
-    // Segments with round caps go through the painter's general stroker, which costs several times
-    // what square caps do; at this width the two look alike.
-    QPen pen = series->pen();
-    pen.setCapStyle(Qt::SquareCap);
-    series->setPen(pen);
     series->attachAxis(time_);
     traces_.push_back({&row, series, {}});
     const int index = int(traces_.size()) - 1;
