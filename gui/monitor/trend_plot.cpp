@@ -102,6 +102,17 @@ TrendPlot::TrendPlot(QWidget* parent)
 }
 
 void TrendPlot::ShowPage(int page) {
+  ReplaceTraces(page);
+  Redraw();
+}
+
+void TrendPlot::ShowPage(int page, const SampleLog& log) {
+  ReplaceTraces(page);
+  Refill(log);
+  Redraw();
+}
+
+void TrendPlot::ReplaceTraces(int page) {
   RemoveValueAxes();
   for (Trace& trace : traces_) {
     chart_->removeSeries(trace.series);
@@ -125,7 +136,6 @@ void TrendPlot::ShowPage(int page) {
     }
     ShowVisibility(traces_.back());
   }
-  Redraw();
 }
 
 void TrendPlot::Append(const MonitorSample& sample) {
@@ -147,12 +157,16 @@ void TrendPlot::AddSample(const MonitorSample& sample) {
 }
 
 void TrendPlot::Rebuild(const SampleLog& log) {
+  Refill(log);
+  Redraw();
+}
+
+void TrendPlot::Refill(const SampleLog& log) {
   for (Trace& trace : traces_) trace.points.clear();
   latest_ = 0;
   for (const MonitorSample& sample : log.Samples()) {
     if (sample.page == page_) Append(sample);
   }
-  Redraw();
 }
 
 std::pair<double, double> TrendPlot::ShownSpan() const {

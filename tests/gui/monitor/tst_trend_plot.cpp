@@ -29,6 +29,7 @@ class TestTrendPlot : public QObject {
   void shadingGoesWithItsStretch();
   void hiddenTraceComesBackWhole_data();
   void hiddenTraceComesBackWhole();
+  void pageShownFromTheLogIsDrawnAsRebuilt();
 
  private:
   // A "Pulse" sample: feedback near a million pulses, an error of tens.
@@ -290,6 +291,32 @@ void TestTrendPlot::hiddenTraceComesBackWhole() {
     QCOMPARE(error->at(i).y(), double(sampleMs % 7));
   }
   QCOMPARE(error->at(error->count() - 1).x(), 0.0);
+}
+
+// Shown at once from the log, a page has the points, axes and time range it has when shown
+// empty and then rebuilt from the log; the other page's samples stay off it.
+void TestTrendPlot::pageShownFromTheLogIsDrawnAsRebuilt() {
+  SampleLog log;
+  for (std::int64_t ms = 0; ms < 20'000; ms += 200) {
+    log.Add(PulseSample(ms, 1e6 + double(ms), double(ms % 9)));
+    log.Add({ms + 100, 0, {5.0, 1.0, 0.0, 0.01}});
+  }
+  TrendPlot rebuilt;
+  rebuilt.ShowPage(0);
+  rebuilt.ShowPage(1);
+  rebuilt.Rebuild(log);
+  TrendPlot atOnce;
+  atOnce.ShowPage(0);
+
+  atOnce.ShowPage(1, log);
+
+  QCOMPARE(atOnce.Page(), 1);
+  QCOMPARE(atOnce.ValueAxisTitles(), rebuilt.ValueAxisTitles());
+  QCOMPARE(atOnce.TimeRange(), rebuilt.TimeRange());
+  for (int row = 0; row < 5; ++row) {
+    QVERIFY(atOnce.PointCount(row) > 0);
+    QCOMPARE(atOnce.TraceSeries(row)->points(), rebuilt.TraceSeries(row)->points());
+  }
 }
 
 }  // namespace qalt
