@@ -3,7 +3,18 @@
 // a real pseudo-terminal. A 5 ms timer on the window thread records how late each of its ticks
 // fires during File > Save, File > Open of the file just saved, and monitoring of each page (at
 // the 200 ms tick, then as fast as the line allows), and the share of the wall time the program
-// spends on the CPU meanwhile.
+// spends on the CPU meanwhile. The timer itself wakes the program 200 times a second, so each
+// monitoring mode is then run as long again without it, for the CPU share the monitor alone
+// costs ("quiet CPU %"); an idle connection is measured the same way, as the floor.
+//
+// Then, with the monitor's timer held, the window thread's time for each change of what the
+// monitor shows: another page's tab (up to the new page drawn from its first poll), the plot's
+// time window, its scaling, and a trace hidden or shown. A change's time is the handler's own
+// plus every event the window thread handles in the 150 ms after it: the chart's layout and the
+// painting into the offscreen window included. Both the wall time of that work ("busy") and the
+// program's CPU time over the change are given: with the monitor held only the window thread
+// works, and on a loaded machine the CPU time leaves out what other programs took from it. The
+// target is checked on the CPU time.
 //
 // Monitoring lasts 30 s a page; QALT_BENCH_MONITOR_SECONDS=N shortens it for a quick run.
 #include <benchmark/benchmark.h>
@@ -15,6 +26,7 @@
 #include <QFileInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -32,6 +44,7 @@
 #include "gui/app/main_form.h"
 #include "gui/app/tab_control.h"
 #include "gui/connection/comm_form.h"
+#include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
 #include "serial/port_factory.h"
 #include "tests/support/scripted_dialogs.h"
@@ -47,7 +60,44 @@ constexpr std::chrono::milliseconds kTickInterval{5};
 constexpr double kTargetP99Ms = 20;
 constexpr double kTargetMaxMs = 50;
 constexpr double kTargetCpuShare = 0.05;
+// The monitor alone, without the 5 ms timer's wake-ups.
+constexpr double kTargetQuietCpuShare = 0.03;
+// A change of page or axes the user makes shows at once.
+constexpr double kTargetChangeMs = 5;
 constexpr int kDefaultMonitorSeconds = 30;
+constexpr int kChangeRepetitions = 12;
+// Long enough for every event a change causes: posted layouts, the paint.
+constexpr std::chrono::milliseconds kChangeSettle{150};
+
+// The application whose window thread counts the time it spends handling events, each event
+// once however deeply others are sent from inside it, and the paints of one widget.
+class TimedApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    if (event->type() == QEvent::Paint && receiver == watched_) ++paints_;
+    if (depth_ > 0) return QApplication::notify(receiver, event);
+    ++depth_;
+    const WallClock::time_point start = WallClock::now();
+    const bool handled = QApplication::notify(receiver, event);
+    busy_ += WallClock::now() - start;
+    --depth_;
+    return handled;
+  }
+
+  // The window thread's time in events so far.
+  WallClock::duration Busy() const { return busy_; }
+  void WatchPaints(const QObject* widget) { watched_ = widget; }
+  int Paints() const { return paints_; }
+
+ private:
+  int depth_ = 0;
+  WallClock::duration busy_{};
+  const QObject* watched_ = nullptr;
+  int paints_ = 0;
+};
 
 struct Figures {
   std::string scenario;
@@ -57,12 +107,30 @@ struct Figures {
   double maxMs = 0;
   double wallS = 0;
   double cpuShare = 0;
+  // The CPU share without the 5 ms timer; negative when not measured.
+  double quietCpuShare = -1;
   // Why the scenario did not run through; empty when it did.
   std::string failure;
 
   bool MeetsTargets() const {
-    return p99Ms <= kTargetP99Ms && maxMs <= kTargetMaxMs && cpuShare < kTargetCpuShare;
+    return p99Ms <= kTargetP99Ms && maxMs <= kTargetMaxMs && cpuShare < kTargetCpuShare &&
+           quietCpuShare < kTargetQuietCpuShare;
   }
+};
+
+// The window thread's time for one kind of change, over its repetitions.
+struct ChangeFigures {
+  std::string change;
+  std::size_t repetitions = 0;
+  double medianMs = 0;
+  double maxMs = 0;
+  double medianBusyMs = 0;
+  double maxBusyMs = 0;
+  // Paints of the plot during the changes, to show that painting was counted.
+  int paints = 0;
+  std::string failure;
+
+  bool MeetsTargets() const { return maxMs <= kTargetChangeMs; }
 };
 
 // The value at `share` of the sorted values, by nearest rank.
@@ -121,6 +189,19 @@ Figures MeasureWindowThread(const std::string& scenario, const std::function<voi
   return figures;
 }
 
+// The share of the wall time the program spends on the CPU over `duration` of the window
+// thread's event loop with no timer of the benchmark's own.
+double MeasureQuietCpu(std::chrono::milliseconds duration) {
+  QEventLoop loop;
+  QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  const std::clock_t cpuStart = std::clock();
+  const WallClock::time_point wallStart = WallClock::now();
+  loop.exec();
+  const double wallMs = MillisecondsBetween(wallStart, WallClock::now());
+  const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  return cpuMs / wallMs;
+}
+
 void SetCounters(benchmark::State& state, const Figures& figures) {
   state.counters["ticks"] = double(figures.ticks);
   state.counters["p50_ms"] = figures.p50Ms;
@@ -128,6 +209,7 @@ void SetCounters(benchmark::State& state, const Figures& figures) {
   state.counters["max_ms"] = figures.maxMs;
   state.counters["wall_s"] = figures.wallS;
   state.counters["cpu_share_of_wall"] = figures.cpuShare;
+  if (figures.quietCpuShare >= 0) state.counters["quiet_cpu_share"] = figures.quietCpuShare;
 }
 
 // Keeps a scenario's figures for the summary, marked as failed if the program reported an error.
@@ -233,7 +315,9 @@ void MeasureOpen(benchmark::State& state, Program& program, std::vector<Figures>
 // as the user would; `fast` samples as fast as the line allows.
 void MeasureMonitor(benchmark::State& state, Program& program, int page, bool fast, int seconds,
                     std::vector<Figures>& results) {
-  if (!WaitInEventLoop([&] { return program.Idle(); }, std::chrono::seconds(10))) {
+  // A running monitor sampling as fast as the line allows keeps the session busy all along.
+  if (!program.form.Timer1()->isActive() &&
+      !WaitInEventLoop([&] { return program.Idle(); }, std::chrono::seconds(10))) {
     state.SkipWithError("the drive session did not become idle");
     return;
   }
@@ -253,24 +337,181 @@ void MeasureMonitor(benchmark::State& state, Program& program, int page, bool fa
         },
         [&] { return WallClock::now() >= end; });
   }
+  // As long again without the ticker: what the monitor alone costs.
+  const std::size_t samplesBeforeQuiet = program.form.MonitorLog().Samples().size();
+  figures.quietCpuShare = MeasureQuietCpu(std::chrono::seconds(seconds));
   const std::size_t samples = program.form.MonitorLog().Samples().size();
-  const double taken = double(samples - std::min(samples, samplesBefore));
+  const double taken = double(samplesBeforeQuiet - std::min(samplesBeforeQuiet, samplesBefore));
   state.counters["samples"] = taken;
   state.counters["sample_period_ms"] = 1000.0 * seconds / std::max(1.0, taken);
+  state.counters["quiet_sample_period_ms"] =
+      1000.0 * seconds / std::max(1.0, double(samples - samplesBeforeQuiet));
   figures.failure = program.TakeError();
   Conclude(state, figures, results);
 }
 
-void PrintSummary(const std::vector<Figures>& results) {
-  std::printf("\n%-22s %7s %9s %9s %9s %9s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
-              "max ms", "wall s", "CPU %", "targets");
+// The connection with nothing to do, before the monitor starts: the floor of the CPU share.
+void MeasureIdle(benchmark::State& state, Program& program, int seconds,
+                 std::vector<Figures>& results) {
+  if (!WaitInEventLoop([&] { return program.Idle(); }, std::chrono::seconds(10))) {
+    state.SkipWithError("the drive session did not become idle");
+    return;
+  }
+  Figures figures;
+  for (auto _ : state) {
+    const WallClock::time_point end = WallClock::now() + std::chrono::seconds(seconds);
+    figures = MeasureWindowThread(
+        "Idle", [] {}, [&] { return WallClock::now() >= end; });
+    figures.quietCpuShare = MeasureQuietCpu(std::chrono::seconds(seconds));
+  }
+  figures.failure = program.TakeError();
+  Conclude(state, figures, results);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Holds the monitor's timer, so that no poll runs between the changes, and waits for the poll
+// in flight; says whether the session became idle.
+bool HoldMonitor(Program& program) {
+  program.form.Action("FastSampling")->setChecked(false);
+  program.form.Timer1()->stop();
+  return WaitInEventLoop([&] { return program.Idle(); }, std::chrono::seconds(10));
+}
+
+struct ChangeTime {
+  double cpuMs = 0;
+  double busyMs = 0;
+};
+
+// The window thread's time for `change`: the call itself and every event it handles until
+// `shown` holds and kChangeSettle has passed after it.
+ChangeTime TimeChange(TimedApplication& application, const std::function<void()>& change,
+                      const std::function<bool()>& shown) {
+  const WallClock::duration busyBefore = application.Busy();
+  const std::clock_t cpuStart = std::clock();
+  const WallClock::time_point start = WallClock::now();
+  change();
+  const WallClock::duration call = WallClock::now() - start;
+  WaitInEventLoop(shown, std::chrono::seconds(10));
+  QEventLoop settle;
+  QTimer::singleShot(kChangeSettle, Qt::PreciseTimer, &settle, &QEventLoop::quit);
+  settle.exec();
+  ChangeTime time;
+  time.cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  time.busyMs =
+      std::chrono::duration<double, std::milli>(call + application.Busy() - busyBefore).count();
+  return time;
+}
+
+void ConcludeChange(benchmark::State& state, ChangeFigures& figures,
+                    const std::vector<ChangeTime>& times, int paints,
+                    std::vector<ChangeFigures>& results) {
+  std::vector<double> cpuMs;
+  std::vector<double> busyMs;
+  for (const ChangeTime& time : times) {
+    cpuMs.push_back(time.cpuMs);
+    busyMs.push_back(time.busyMs);
+  }
+  figures.repetitions = times.size();
+  figures.medianMs = Median(cpuMs);
+  figures.maxMs = cpuMs.empty() ? 0 : *std::max_element(cpuMs.begin(), cpuMs.end());
+  figures.medianBusyMs = Median(busyMs);
+  figures.maxBusyMs = busyMs.empty() ? 0 : *std::max_element(busyMs.begin(), busyMs.end());
+  figures.paints = paints;
+  state.counters["median_cpu_ms"] = figures.medianMs;
+  state.counters["max_cpu_ms"] = figures.maxMs;
+  state.counters["median_busy_ms"] = figures.medianBusyMs;
+  state.counters["max_busy_ms"] = figures.maxBusyMs;
+  state.counters["paints"] = double(paints);
+  results.push_back(figures);
+  if (!figures.failure.empty()) state.SkipWithError(figures.failure.c_str());
+}
+
+// Another monitor page's tab chosen, up to its first poll's results drawn: the monitor's timer
+// runs from the choice until the plot shows the page.
+void MeasurePageChange(benchmark::State& state, TimedApplication& application, Program& program,
+                       std::vector<ChangeFigures>& results) {
+  ChangeFigures figures;
+  figures.change = "page change";
+  std::vector<ChangeTime> times;
+  const int paintsBefore = application.Paints();
+  for (auto _ : state) {
+    if (!HoldMonitor(program)) {
+      figures.failure = "the drive session did not become idle";
+      break;
+    }
+    TrendPlot& plot = *program.form.Plot();
+    for (int repetition = 0; repetition < kChangeRepetitions; ++repetition) {
+      const int page = (plot.Page() + 1) % kMonitorPageCount;
+      times.push_back(TimeChange(
+          application,
+          [&] {
+            program.form.ParaTabControl()->Tabs()->setCurrentIndex(page);
+            program.form.Timer1()->start();
+          },
+          [&] { return plot.Page() == page && program.Idle(); }));
+      if (plot.Page() != page || !HoldMonitor(program)) {
+        figures.failure = "the page did not show";
+        break;
+      }
+    }
+  }
+  if (figures.failure.empty()) figures.failure = program.TakeError();
+  ConcludeChange(state, figures, times, application.Paints() - paintsBefore, results);
+}
+
+// One kind of change of the plot's axes, made `kChangeRepetitions` times with the monitor's
+// timer held; `change` makes the repetition's change.
+void MeasureAxisChange(benchmark::State& state, TimedApplication& application, Program& program,
+                       const std::string& name,
+                       const std::function<void(TrendPlot& plot, int repetition)>& change,
+                       std::vector<ChangeFigures>& results) {
+  ChangeFigures figures;
+  figures.change = name;
+  std::vector<ChangeTime> times;
+  const int paintsBefore = application.Paints();
+  for (auto _ : state) {
+    if (!HoldMonitor(program)) {
+      figures.failure = "the drive session did not become idle";
+      break;
+    }
+    TrendPlot& plot = *program.form.Plot();
+    for (int repetition = 0; repetition < kChangeRepetitions; ++repetition) {
+      times.push_back(TimeChange(
+          application, [&] { change(plot, repetition); }, [] { return true; }));
+    }
+  }
+  if (figures.failure.empty()) figures.failure = program.TakeError();
+  ConcludeChange(state, figures, times, application.Paints() - paintsBefore, results);
+}
+
+void PrintSummary(const std::vector<Figures>& results, const std::vector<ChangeFigures>& changes) {
+  std::printf("\n%-22s %7s %9s %9s %9s %9s %8s %8s  %s\n", "scenario", "ticks", "p50 ms", "p99 ms",
+              "max ms", "wall s", "CPU %", "quiet %", "targets");
   for (const Figures& figures : results) {
     const std::string verdict = !figures.failure.empty() ? "FAILED: " + figures.failure
                                 : figures.MeetsTargets() ? "met"
                                                          : "MISSED";
-    std::printf("%-22s %7zu %9.2f %9.2f %9.2f %9.2f %8.2f  %s\n", figures.scenario.c_str(),
+    const std::string quiet =
+        figures.quietCpuShare < 0 ? "-" : std::to_string(100.0 * figures.quietCpuShare);
+    std::printf("%-22s %7zu %9.2f %9.2f %9.2f %9.2f %8.2f %8.8s  %s\n", figures.scenario.c_str(),
                 figures.ticks, figures.p50Ms, figures.p99Ms, figures.maxMs, figures.wallS,
-                100.0 * figures.cpuShare, verdict.c_str());
+                100.0 * figures.cpuShare, quiet.c_str(), verdict.c_str());
+  }
+  std::printf("\n%-22s %7s %9s %9s %9s %9s %7s  %s\n", "change", "times", "CPU med", "CPU max",
+              "busy med", "busy max", "paints", "targets");
+  for (const ChangeFigures& figures : changes) {
+    const std::string verdict = !figures.failure.empty() ? "FAILED: " + figures.failure
+                                : figures.MeetsTargets() ? "met"
+                                                         : "MISSED";
+    std::printf("%-22s %7zu %9.2f %9.2f %9.2f %9.2f %7d  %s\n", figures.change.c_str(),
+                figures.repetitions, figures.medianMs, figures.maxMs, figures.medianBusyMs,
+                figures.maxBusyMs, figures.paints, verdict.c_str());
   }
 }
 
@@ -278,7 +519,7 @@ void PrintSummary(const std::vector<Figures>& results) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  TimedApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
   benchmark::Initialize(&argc, argv);
 
@@ -286,10 +527,14 @@ int main(int argc, char** argv) {
   if (!program.Connect()) return 1;
   const int monitorSeconds = MonitorSeconds();
   std::vector<Figures> results;
+  std::vector<ChangeFigures> changes;
+  application.WatchPaints(program.form.Plot()->View()->viewport());
 
   std::cout << "window-thread lateness of a 5 ms timer; targets: p99 <= " << kTargetP99Ms
             << " ms, max <= " << kTargetMaxMs << " ms, CPU share < " << 100 * kTargetCpuShare
-            << " %; monitor " << monitorSeconds << " s a page\n";
+            << " %, without the timer < " << 100 * kTargetQuietCpuShare
+            << " %; a change of page or axes <= " << kTargetChangeMs << " ms; monitor "
+            << monitorSeconds << " s a page\n";
   benchmark::RegisterBenchmark(
       "Save", [&](benchmark::State& state) { MeasureSave(state, program, results); })
       ->Iterations(1)
@@ -297,6 +542,12 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(
       "Open", [&](benchmark::State& state) { MeasureOpen(state, program, results); })
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(
+      "Idle",
+      [&](benchmark::State& state) { MeasureIdle(state, program, monitorSeconds, results); })
       ->Iterations(1)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
@@ -314,8 +565,37 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
   }
+  benchmark::RegisterBenchmark(
+      "Change/Page",
+      [&](benchmark::State& state) { MeasurePageChange(state, application, program, changes); })
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  using AxisChange = std::function<void(TrendPlot & plot, int repetition)>;
+  const std::pair<std::string, AxisChange> axisChanges[] = {
+      {"time window",
+       [](TrendPlot& plot, int repetition) {
+         plot.SetWindow(TrendPlot::Window((repetition + 1) % 4));
+       }},
+      {"scaling",
+       [](TrendPlot& plot, int repetition) {
+         plot.SetScaling(repetition % 2 == 0 ? AxisScaling::PerTrace : AxisScaling::PerUnit);
+       }},
+      {"trace visibility",
+       [](TrendPlot& plot, int repetition) { plot.SetTraceVisible(0, repetition % 2 == 1); }},
+  };
+  for (const auto& [label, change] : axisChanges) {
+    benchmark::RegisterBenchmark(("Change/" + label).c_str(),
+                                 [&, label, change](benchmark::State& state) {
+                                   MeasureAxisChange(state, application, program, label, change,
+                                                     changes);
+                                 })
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  PrintSummary(results);
+  PrintSummary(results, changes);
   return 0;
 }

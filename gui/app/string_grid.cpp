@@ -135,14 +135,12 @@ QString StringGrid::ToQtInputMask(const QString& mask) {
 }
 
 void StringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
+  // Only what changes is set: each change repaints the cell, and a monitor tick refills them all.
   cell->setToolTip(QString());
-  if (fixed) {
-    cell->setFlags(Qt::ItemIsEnabled);
-    cell->setBackground(palette().button());
-  } else {
-    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-    cell->setBackground(QBrush());
-  }
+  const Qt::ItemFlags flags = fixed ? Qt::ItemFlags(Qt::ItemIsEnabled)
+                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  if (cell->flags() != flags) cell->setFlags(flags);
+  cell->setBackground(fixed ? palette().button() : QBrush());
 }
 
 bool StringGrid::FilterKey(const QKeyEvent* event) {

@@ -102,8 +102,7 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
                  log_.Add(sample);
                  TrendPlot& plot = *form_.Plot();
                  if (plot.Page() != page) {
-                   plot.ShowPage(page);
-                   plot.Rebuild(log_);
+                   plot.ShowPage(page, log_);
                  } else {
                    plot.AddSample(sample);
                  }

@@ -102,6 +102,17 @@ TrendPlot::TrendPlot(QWidget* parent)
 }
 
 void TrendPlot::ShowPage(int page) {
+  ReplaceTraces(page);
+  Redraw();
+}
+
+void TrendPlot::ShowPage(int page, const SampleLog& log) {
+  ReplaceTraces(page);
+  Refill(log);
+  Redraw();
+}
+
+void TrendPlot::ReplaceTraces(int page) {
   RemoveValueAxes();
   for (Trace& trace : traces_) {
     chart_->removeSeries(trace.series);
@@ -125,7 +136,6 @@ void TrendPlot::ShowPage(int page) {
     }
     ShowVisibility(traces_.back());
   }
-  Redraw();
 }
 
 void TrendPlot::Append(const MonitorSample& sample) {
@@ -147,12 +157,16 @@ void TrendPlot::AddSample(const MonitorSample& sample) {
 }
 
 void TrendPlot::Rebuild(const SampleLog& log) {
+  Refill(log);
+  Redraw();
+}
+
+void TrendPlot::Refill(const SampleLog& log) {
   for (Trace& trace : traces_) trace.points.clear();
   latest_ = 0;
   for (const MonitorSample& sample : log.Samples()) {
     if (sample.page == page_) Append(sample);
   }
-  Redraw();
 }
 
 std::pair<double, double> TrendPlot::ShownSpan() const {
@@ -179,15 +193,30 @@ void TrendPlot::Redraw() {
     if (visible) {
       DecimateInto(trace.points, PointsBetween(trace.points, from, to), from, to, columns,
                    decimated_[i]);
+    } else if (trace.series->count() > 0) {
+      // A hidden trace keeps no points, which every change of an axis would place anew.
+      trace.series->clear();
     }
     // Every column's lowest and highest are drawn: what is drawn spans what is shown.
     forAxes.push_back({std::string(trace.row->name), std::string(trace.row->unit), visible,
                        visible ? SpanOf(decimated_[i]) : std::nullopt});
   }
-  ApplyAxes(PlanAxes(forAxes, scaling_, plan_));
+  std::vector<PlannedAxis> plan = PlanAxes(forAxes, scaling_, plan_);
+  const double timeLow = from - latest_;
+  const double timeHigh = to - latest_;
+  const bool timeMoves = time_->min() != timeLow || time_->max() != timeHigh;
+  if (timeMoves || ValueAxesMove(plan)) {
+    // An axis that moves places every point drawn against it anew: the traces about to get new
+    // points let go of the old ones first, so that theirs are placed once, not twice.
+    for (const Trace& trace : traces_) {
+      if (trace.series->isVisible()) trace.series->clear();
+    }
+  }
+  ApplyAxes(std::move(plan));
   ShowGaps(from, to);
-  time_->setRange(from - latest_, to - latest_);
-  time_->setTickInterval(NiceStep((to - from) / kTimeLabels));
+  if (timeMoves) time_->setRange(timeLow, timeHigh);
+  const double timeStep = NiceStep((to - from) / kTimeLabels);
+  if (time_->tickInterval() != timeStep) time_->setTickInterval(timeStep);
 
   for (std::size_t i = 0; i < traces_.size(); ++i) {
     if (!traces_[i].series->isVisible()) continue;
@@ -201,25 +230,40 @@ void TrendPlot::Redraw() {
 }
 
 void TrendPlot::ShowGaps(double from, double to) {
-  gapPoints_.clear();
+  QList<QPointF> outline;
   if (!traces_.empty()) {
     // Every trace of a page is sampled at the same instants.
     const TracePoints& points = traces_.front().points;
     for (const TimeSpan& gap : GapsIn(points, PointsBetween(points, from, to), kGapSeconds)) {
       const double start = gap.from - latest_;
       const double end = gap.to - latest_;
-      gapPoints_.append({{start, 0}, {start, 1}, {end, 1}, {end, 0}});
+      outline.append({{start, 0}, {start, 1}, {end, 1}, {end, 0}});
     }
   }
+  // Most ticks have no gap to shade, as the tick before had none.
+  if (outline == gapPoints_ && gapEdge_->count() == outline.size()) return;
+  gapPoints_ = std::move(outline);
   gapEdge_->replace(gapPoints_);
 }
 
+bool TrendPlot::SameAxes(const std::vector<PlannedAxis>& plan) const {
+  return std::equal(plan.begin(), plan.end(), plan_.begin(), plan_.end(),
+                    [](const PlannedAxis& a, const PlannedAxis& b) {
+                      return a.title == b.title && a.traces == b.traces;
+                    });
+}
+
+bool TrendPlot::ValueAxesMove(const std::vector<PlannedAxis>& plan) const {
+  if (!SameAxes(plan)) return true;
+  for (std::size_t a = 0; a < plan.size(); ++a) {
+    const QValueAxis& axis = *valueAxes_[a];
+    if (axis.min() != plan[a].range.low || axis.max() != plan[a].range.high) return true;
+  }
+  return false;
+}
+
 void TrendPlot::ApplyAxes(std::vector<PlannedAxis> plan) {
-  const bool sameAxes = std::equal(plan.begin(), plan.end(), plan_.begin(), plan_.end(),
-                                   [](const PlannedAxis& a, const PlannedAxis& b) {
-                                     return a.title == b.title && a.traces == b.traces;
-                                   });
-  if (!sameAxes) {
+  if (!SameAxes(plan)) {
     RemoveValueAxes();
     for (std::size_t a = 0; a < plan.size(); ++a) {
       auto* axis = new QValueAxis;

@@ -48,6 +48,8 @@ class TrendPlot final : public QWidget {
 
   // Starts over with the traces of a page.
   void ShowPage(int page);
+  // The same, drawn at once from the log: its axes are laid out once, for what the log holds.
+  void ShowPage(int page, const SampleLog& log);
   int Page() const { return page_; }
   // Adds a tick's sample when it belongs to the shown page and the plot is not paused.
   void AddSample(const MonitorSample& sample);
@@ -98,6 +100,10 @@ class TrendPlot final : public QWidget {
     TracePoints points;
   };
 
+  // The traces of a page in place of those shown, without points.
+  void ReplaceTraces(int page);
+  // The shown page's points from the log, not yet drawn.
+  void Refill(const SampleLog& log);
   void Append(const MonitorSample& sample);
   // Fits the value axes to what the window shows and redraws every shown trace.
   void Redraw();
@@ -105,6 +111,10 @@ class TrendPlot final : public QWidget {
   std::pair<double, double> ShownSpan() const;
   // Gives every shown trace the axis the plan gives it, moving only what changed.
   void ApplyAxes(std::vector<PlannedAxis> plan);
+  // Whether a plan has the axes of the one drawn, with the same traces on each.
+  bool SameAxes(const std::vector<PlannedAxis>& plan) const;
+  // Whether drawing a plan changes a value axis or its range.
+  bool ValueAxesMove(const std::vector<PlannedAxis>& plan) const;
   void RemoveValueAxes();
   void ShowVisibility(Trace& trace);
   void ShowGaps(double from, double to);

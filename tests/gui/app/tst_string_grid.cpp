@@ -1,10 +1,14 @@
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "gui/app/string_grid.h"
+#include "monitor/monitor_sheet.h"
 #include "sim/default_values.h"
+#include "values/value_text.h"
 
 namespace qalt {
 
@@ -17,6 +21,20 @@ class TestStringGrid : public QObject {
   void showsWhatTheFillWrites_data();
   void showsWhatTheFillWrites();
   void fixedCellsAreHeaders();
+  void refillRepaintsOnlyWhatChanged_data();
+  void refillRepaintsOnlyWhatChanged();
+
+ private:
+  // A poll of the "Motor" page reading `word` for each of its items.
+  static MonitorPoll MotorPoll(std::int16_t word) {
+    MonitorPoll poll;
+    poll.page = 0;
+    for (int item = kMonitorPages[0].firstItem; item <= kMonitorPages[0].lastItem; ++item) {
+      poll.texts[std::size_t(item)] = ValueTextFromNumber(std::uint16_t(word));
+      poll.words[std::size_t(item)] = word;
+    }
+    return poll;
+  }
 };
 
 void TestStringGrid::showsWhatTheFillWrites_data() {
@@ -63,6 +81,49 @@ void TestStringGrid::fixedCellsAreHeaders() {
   QVERIFY(grid.item(1, 3)->flags() & Qt::ItemIsSelectable);
   QCOMPARE(grid.FixedRows(), 1);
   QCOMPARE(grid.FixedCols(), 1);
+}
+
+void TestStringGrid::refillRepaintsOnlyWhatChanged_data() {
+  QTest::addColumn<int>("changedItem");  // -1: every item reads as before
+  QTest::addColumn<bool>("noted");       // the first value cell carries a note before the refill
+  QTest::addColumn<QList<QPoint>>("changedCells");  // column, row
+  QTest::newRow("the same readings") << -1 << false << QList<QPoint>{};
+  QTest::newRow("the speed moved") << 0 << false << QList<QPoint>{{1, 1}};
+  QTest::newRow("the torque command moved") << 2 << false << QList<QPoint>{{1, 3}};
+  QTest::newRow("a noted cell loses its note") << -1 << true << QList<QPoint>{{1, 1}};
+}
+
+// A monitor tick refills the whole page; only the cells that show something else change, so
+// that the grid repaints no more than they.
+void TestStringGrid::refillRepaintsOnlyWhatChanged() {
+  QFETCH(int, changedItem);
+  QFETCH(bool, noted);
+  QFETCH(QList<QPoint>, changedCells);
+  StringGrid grid;
+  FillMonitorSheet(MotorPoll(16), '.', grid);
+  if (noted) grid.SetCellNote(1, 1, "checked");
+  MonitorPoll next = MotorPoll(16);
+  if (changedItem >= 0) {
+    next.texts[std::size_t(changedItem)] = ValueTextFromNumber(32);
+    next.words[std::size_t(changedItem)] = 32;
+  }
+  QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+
+  FillMonitorSheet(next, '.', grid);
+
+  QList<QPoint> changed;
+  for (const QList<QVariant>& change : changes) {
+    const QModelIndex from = change.at(0).toModelIndex();
+    const QModelIndex to = change.at(1).toModelIndex();
+    for (int row = from.row(); row <= to.row(); ++row) {
+      for (int col = from.column(); col <= to.column(); ++col) {
+        if (!changed.contains(QPoint(col, row))) changed.append(QPoint(col, row));
+      }
+    }
+  }
+  QCOMPARE(changed, changedCells);
+  QVERIFY(!grid.HasCellNote(1, 1));
+  QCOMPARE(grid.Cell(1, 1), changedItem == 0 ? QString("32") : QString("16"));
 }
 
 }  // namespace qalt

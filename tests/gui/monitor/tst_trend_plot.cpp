@@ -1,3 +1,4 @@
+#include <QAreaSeries>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QSplitter>
@@ -25,6 +26,10 @@ class TestTrendPlot : public QObject {
   void zoomOnlyWhilePausedAndDoubleClickGoesLive();
   void gridTakesItsRowsAndThePlotTheRest();
   void stretchWithoutSamplesIsShaded();
+  void shadingGoesWithItsStretch();
+  void hiddenTraceComesBackWhole_data();
+  void hiddenTraceComesBackWhole();
+  void pageShownFromTheLogIsDrawnAsRebuilt();
 
  private:
   // A "Pulse" sample: feedback near a million pulses, an error of tens.
@@ -225,6 +230,93 @@ void TestTrendPlot::stretchWithoutSamplesIsShaded() {
 
   plot.AddSample(PulseSample(4200, 1e6, 5));
   QCOMPARE(plot.GapOutline().front().x(), -3.6);
+}
+
+// The shaded stretch slides out of a 10 s window: nothing is shaded any more, on screen either.
+void TestTrendPlot::shadingGoesWithItsStretch() {
+  TrendPlot plot;
+  plot.ShowPage(1);
+  plot.SetWindow(TrendPlot::Window::TenSeconds);
+  QAreaSeries* shading = nullptr;
+  for (QAbstractSeries* series : plot.View()->chart()->series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) shading = area;
+  }
+  QVERIFY(shading);
+  for (std::int64_t ms : {0, 200, 400, 600, 3600}) plot.AddSample(PulseSample(ms, 1e6, 5));
+  QCOMPARE(shading->upperSeries()->count(), 4);
+
+  for (std::int64_t ms = 3800; ms <= 12000; ms += 200) plot.AddSample(PulseSample(ms, 1e6, 5));
+  QCOMPARE(plot.GapOutline().size(), 4);  // 0.6 s to 3.6 s, still reaching into the window
+  for (std::int64_t ms = 12200; ms <= 15000; ms += 200) plot.AddSample(PulseSample(ms, 1e6, 5));
+
+  QVERIFY(plot.GapOutline().isEmpty());
+  QCOMPARE(shading->upperSeries()->count(), 0);
+}
+
+void TestTrendPlot::hiddenTraceComesBackWhole_data() {
+  QTest::addColumn<int>("window");  // chosen while the trace is hidden
+  QTest::addColumn<bool>("fitEach");
+  QTest::addColumn<int>("samplesWhileHidden");
+  QTest::newRow("samples came") << int(TrendPlot::Window::OneMinute) << false << 20;
+  QTest::newRow("a shorter window") << int(TrendPlot::Window::TenSeconds) << false << 0;
+  QTest::newRow("a scale of its own") << int(TrendPlot::Window::OneMinute) << true << 5;
+  QTest::newRow("the whole log") << int(TrendPlot::Window::WholeLog) << false << 5;
+}
+
+// Hidden, the position error misses samples and changes of the axes; shown again, it is drawn
+// as the other traces are, over what the window shows.
+void TestTrendPlot::hiddenTraceComesBackWhole() {
+  QFETCH(int, window);
+  QFETCH(bool, fitEach);
+  QFETCH(int, samplesWhileHidden);
+  TrendPlot plot;
+  plot.ShowPage(1);
+  std::int64_t ms = 0;
+  for (; ms < 30'000; ms += 200) plot.AddSample(PulseSample(ms, 1e6 + double(ms), double(ms % 7)));
+  plot.SetTraceVisible(4, false);
+  plot.SetWindow(TrendPlot::Window(window));
+  plot.SetScaling(fitEach ? AxisScaling::PerTrace : AxisScaling::PerUnit);
+  for (int i = 0; i < samplesWhileHidden; ++i, ms += 200) {
+    plot.AddSample(PulseSample(ms, 1e6 + double(ms), double(ms % 7)));
+  }
+
+  plot.SetTraceVisible(4, true);
+
+  QLineSeries* error = plot.TraceSeries(4);
+  QLineSeries* feedback = plot.TraceSeries(0);
+  QVERIFY(error->count() > 0);
+  QCOMPARE(error->count(), feedback->count());
+  for (int i = 0; i < error->count(); ++i) {
+    const std::int64_t sampleMs = std::llround((error->at(i).x() + double(ms - 200) / 1000) * 1000);
+    QCOMPARE(error->at(i).y(), double(sampleMs % 7));
+  }
+  QCOMPARE(error->at(error->count() - 1).x(), 0.0);
+}
+
+// Shown at once from the log, a page has the points, axes and time range it has when shown
+// empty and then rebuilt from the log; the other page's samples stay off it.
+void TestTrendPlot::pageShownFromTheLogIsDrawnAsRebuilt() {
+  SampleLog log;
+  for (std::int64_t ms = 0; ms < 20'000; ms += 200) {
+    log.Add(PulseSample(ms, 1e6 + double(ms), double(ms % 9)));
+    log.Add({ms + 100, 0, {5.0, 1.0, 0.0, 0.01}});
+  }
+  TrendPlot rebuilt;
+  rebuilt.ShowPage(0);
+  rebuilt.ShowPage(1);
+  rebuilt.Rebuild(log);
+  TrendPlot atOnce;
+  atOnce.ShowPage(0);
+
+  atOnce.ShowPage(1, log);
+
+  QCOMPARE(atOnce.Page(), 1);
+  QCOMPARE(atOnce.ValueAxisTitles(), rebuilt.ValueAxisTitles());
+  QCOMPARE(atOnce.TimeRange(), rebuilt.TimeRange());
+  for (int row = 0; row < 5; ++row) {
+    QVERIFY(atOnce.PointCount(row) > 0);
+    QCOMPARE(atOnce.TraceSeries(row)->points(), rebuilt.TraceSeries(row)->points());
+  }
 }
 
 }  // namespace qalt
