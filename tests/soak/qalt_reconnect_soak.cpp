@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -757,11 +758,18 @@ class ReconnectSoak {
   void CheckLog(const Drive& drive) {
     std::ifstream log(drive.logPath.toStdString());
     std::string line;
+    double previousMs = 0;
     while (std::getline(log, line)) {
       ++figures_.exchanges;
       const std::string where = drive.name.toStdString() + ": " + line;
-      if (line.find(" OVERLAP") != std::string::npos)
-        Violation("a request overlapped a reply, " + where);
+      // The gap tells a resend after a reply timeout (a late drive) from a request that did
+      // not wait; on a loaded machine the simulator may take in two requests at once.
+      const double atMs = std::atof(line.c_str());
+      if (line.find(" OVERLAP") != std::string::npos) {
+        Violation("a request overlapped a reply, " + std::to_string(int(atMs - previousMs)) +
+                  " ms after the one before, " + where);
+      }
+      previousMs = atMs;
       // "12.345 :P1060014\r -> ...": the frame is the second field.
       const std::size_t frameStart = line.find(' ');
       if (frameStart == std::string::npos) continue;
