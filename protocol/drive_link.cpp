@@ -1,6 +1,8 @@
 #include "protocol/drive_link.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "protocol/frame.h"
 #include "protocol/wire_timing.h"
@@ -21,6 +23,30 @@ class ReadInProgressScope {
   SharedState& state_;
 };
 
+// The value text of the answer to `request` among the characters `received`: the first frame that
+// starts with the request's colon, letter and number field and is whole. A late answer to an
+// earlier request, or the tail of one whose start was cleared away, is passed over: taken by
+// position, it would give this parameter another's value, or a value cut out across two frames.
+std::optional<std::string> AnswerValueText(std::string_view request, std::string_view received) {
+  const std::string_view header = request.substr(0, kHeaderLength);
+  for (std::size_t at = received.find(header); at != std::string_view::npos;
+       at = received.find(header, at + 1)) {
+    if (received.size() - at >= kReplyLength) return ReplyValueText(received.substr(at));
+  }
+  return std::nullopt;
+}
+
+// How many characters of the answer to `request` the end of `received` already holds: the start
+// of a frame whose characters so far agree with the answer's header.
+std::size_t AnswerBegun(std::string_view request, std::string_view received) {
+  const std::size_t start = received.rfind(':');
+  if (start == std::string_view::npos) return 0;
+  const std::string_view begun = received.substr(start);
+  if (begun.size() >= kReplyLength) return 0;
+  const std::size_t compared = std::min(begun.size(), kHeaderLength);
+  return begun.substr(0, compared) == request.substr(0, compared) ? begun.size() : 0;
+}
+
 std::string Subject(char letter, std::uint16_t number) {
   if (letter == kMonitorLetter) return "monitor item " + std::to_string(number);
   return ParameterName(number);
@@ -32,11 +58,11 @@ DriveLink::DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clo
                      LinkTimeouts timeouts)
     : comm_(comm), state_(state), delay_(delay), clock_(clock), timeouts_(timeouts) {}
 
-std::string DriveLink::AwaitReply(Clock::TimePoint deadline) {
+std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted) {
   bool sleptForTheRest = false;
   for (;;) {
     const auto buffered = static_cast<std::size_t>(comm_.InBufferCount());
-    if (buffered >= kReplyLength) break;
+    if (buffered >= wanted) break;
     const Clock::TimePoint now = clock_.Now();
     if (now >= deadline) break;
     if (buffered == 0 || sleptForTheRest) {
@@ -55,7 +81,7 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline) {
       // for all of it but its last character, instead of a wake-up for every character, which
       // many links at once would feel. What is still missing then is waited for as it comes.
       clock_.SleepUntil(
-          std::min(deadline, now + WireTime(kReplyLength - buffered - 1, comm_.Settings())));
+          std::min(deadline, now + WireTime(wanted - buffered - 1, comm_.Settings())));
       sleptForTheRest = true;
     }
   }
@@ -74,13 +100,17 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
   const std::string request = ReadFrame(letter, number);
   for (int attempt = 0; attempt <= timeouts_.readResends; ++attempt) {
     comm_.SetOutput(request);
-    const std::string reply = AwaitReply(clock_.Now() + timeouts_.reply);
-    // A reply cut short counts as no answer; the request goes out again.
-    if (reply.size() >= kReplyLength) {
-      std::string valueText = ReplyValueText(reply);
-      if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, valueText);
-      return valueText;
-    }
+    const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
+    // Characters that answer something else are let in and passed over until the answer to this
+    // request is whole; a reply cut short counts as no answer, and the request goes out again.
+    std::string received;
+    do {
+      received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
+      if (std::optional<std::string> valueText = AnswerValueText(request, received)) {
+        if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, *valueText);
+        return *valueText;
+      }
+    } while (clock_.Now() < deadline);
   }
   throw DriveNotRespondingError("Drive not responding: no reply to the read of " +
                                 Subject(letter, number));
@@ -99,7 +129,7 @@ std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& 
   const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
   comm_.SetOutput(request);
   delay_(10);
-  const std::string reply = AwaitReply(deadline);
+  const std::string reply = AwaitReply(deadline, kReplyLength);
   const bool accepted = WriteConfirmed(request, reply);
   if (observer_) observer_->ParameterWritten(number, valueText, accepted);
   return accepted ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -75,9 +76,9 @@ class DriveLink {
   const LinkTimeouts& Timeouts() const { return timeouts_; }
 
  private:
-  // Waits, blocking on the port, until a whole reply is buffered or the deadline passes, then
-  // takes everything received.
-  std::string AwaitReply(Clock::TimePoint deadline);
+  // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,
+  // then takes everything received.
+  std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
   void ThrowIfStopped() const;
 
   TMSComm& comm_;

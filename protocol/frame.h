@@ -14,6 +14,8 @@ namespace qalt {
 inline constexpr char kParameterLetter = 'P';
 inline constexpr char kMonitorLetter = 'U';
 inline constexpr std::size_t kReplyLength = 10;
+// The colon, the letter and the number field: what a reply shares with the request it answers.
+inline constexpr std::size_t kHeaderLength = 5;
 // The connect probe: a read request of Pn901.
 inline constexpr std::string_view kProbeFrame = ":P901????\r";
 
@@ -26,7 +28,8 @@ std::string ReadFrame(char letter, std::uint16_t number);
 // ":P10007D0\r": the value text goes in exactly as given.
 std::string WriteFrame(std::uint16_t number, std::string_view valueText);
 
-// Characters 6 to 9 of a read reply: the value text. Nothing else of the reply is looked at.
+// Characters 6 to 9 of a read reply: the value text. Nothing else of the reply is looked at;
+// the link finds the reply that answers its request first.
 std::string ReplyValueText(std::string_view reply);
 
 // A write counts as accepted when characters 2 to 9 of the reply echo the request, or when

@@ -14,6 +14,8 @@ class TestDriveLink : public QObject {
   void readSendsTheModesLetter();
   void readDiscardsWhatArrivedBefore();
   void readTakesAReplyThatArrivesInPieces();
+  void readPassesOverWhatAnswersAnotherRequest_data();
+  void readPassesOverWhatAnswersAnotherRequest();
   void readRetriesAnUnansweredRequest_data();
   void readRetriesAnUnansweredRequest();
   void silentDriveEndsTheReadWithinItsBound();
@@ -89,6 +91,48 @@ void TestDriveLink::readTakesAReplyThatArrivesInPieces() {
   rig.port->QueueReplyInPieces({{":P9", 3ms}, {"040B", 12ms}, {"B8\r", 21ms}});
   QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
   QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+}
+
+// A drive that answered late leaves its reply on the line when the next read starts: the reply
+// of the read before, whole or with its start already cleared away. Taken by position, it gave
+// Pn205 the value of Pn204, or a value cut across two frames ("064\r").
+void TestDriveLink::readPassesOverWhatAnswersAnotherRequest_data() {
+  QTest::addColumn<QStringList>("arriving");  // after the first request, 21 ms apart
+  QTest::addColumn<QString>("answerToTheResend");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<int>("requests");
+  QTest::newRow("late reply of the parameter before")
+      << QStringList{":P2040064\r", ":P2050000\r"} << ""
+      << "0000" << 1;
+  QTest::newRow("tail of a reply whose start was cleared")
+      << QStringList{"P2040064\r", ":P2050000\r"} << ""
+      << "0000" << 1;
+  QTest::newRow("answer begun right after the late reply")
+      << QStringList{":P2040064\r:P2", "050000\r"} << ""
+      << "0000" << 1;
+  QTest::newRow("monitor item's late reply") << QStringList{":U0030010\r", ":P2050000\r"} << ""
+                                             << "0000" << 1;
+  QTest::newRow("only another's reply: the request goes out again")
+      << QStringList{":P2040064\r"} << ":P2050000\r"
+      << "0000" << 2;
+}
+
+void TestDriveLink::readPassesOverWhatAnswersAnotherRequest() {
+  QFETCH(QStringList, arriving);
+  QFETCH(QString, answerToTheResend);
+  QFETCH(QString, value);
+  QFETCH(int, requests);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  test::ScriptedBackend::Reply pieces;
+  for (int i = 0; i < arriving.size(); ++i) {
+    pieces.push_back({arriving[i].toStdString(), (i + 1) * 21ms});
+  }
+  rig.port->QueueReplyInPieces(pieces);
+  rig.port->QueueReply(answerToTheResend.toStdString());
+
+  QCOMPARE(QString::fromStdString(rig.link.ReadParameter(205)), value);
+  QCOMPARE(rig.port->Writes().size(), std::size_t(requests));
 }
 
 void TestDriveLink::readRetriesAnUnansweredRequest_data() {
