@@ -47,6 +47,18 @@ std::size_t AnswerBegun(std::string_view request, std::string_view received) {
   return begun.substr(0, compared) == request.substr(0, compared) ? begun.size() : 0;
 }
 
+// How many whole answers to `request` `received` holds.
+int WholeAnswers(std::string_view request, std::string_view received) {
+  const std::string_view header = request.substr(0, kHeaderLength);
+  int answers = 0;
+  for (std::size_t at = received.find(header); at != std::string_view::npos;
+       at = received.find(header, at + kReplyLength)) {
+    if (received.size() - at < kReplyLength) break;
+    ++answers;
+  }
+  return answers;
+}
+
 std::string Subject(char letter, std::uint16_t number) {
   if (letter == kMonitorLetter) return "monitor item " + std::to_string(number);
   return ParameterName(number);
@@ -88,6 +100,13 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted)
   return comm_.Input();
 }
 
+void DriveLink::AwaitAnswers(const std::string& request, std::string received, int sends,
+                             Clock::TimePoint deadline) {
+  while (WholeAnswers(request, received) < sends && clock_.Now() < deadline) {
+    received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
+  }
+}
+
 void DriveLink::ThrowIfStopped() const {
   if (stop_ && stop_->load()) throw ExchangeCancelled();
 }
@@ -107,6 +126,10 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
     do {
       received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
       if (std::optional<std::string> valueText = AnswerValueText(request, received)) {
+        // What answered a resent request may be the late answer to an earlier send, with the
+        // resend's own answer still to come: the next request waits until it is in or its bound
+        // passed, so that it never goes out while a reply is on the line.
+        if (attempt > 0) AwaitAnswers(request, std::move(received), attempt + 1, deadline);
         if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, *valueText);
         return *valueText;
       }

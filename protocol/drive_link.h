@@ -79,6 +79,10 @@ class DriveLink {
   // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,
   // then takes everything received.
   std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
+  // Takes in what arrives, on top of `received`, until it holds an answer to each of the
+  // `sends` sends of `request` or the deadline passes.
+  void AwaitAnswers(const std::string& request, std::string received, int sends,
+                    Clock::TimePoint deadline);
   void ThrowIfStopped() const;
 
   TMSComm& comm_;

@@ -18,6 +18,8 @@ class TestDriveLink : public QObject {
   void readPassesOverWhatAnswersAnotherRequest();
   void readRetriesAnUnansweredRequest_data();
   void readRetriesAnUnansweredRequest();
+  void readAnsweredLateWaitsForTheResendsAnswer_data();
+  void readAnsweredLateWaitsForTheResendsAnswer();
   void silentDriveEndsTheReadWithinItsBound();
   void replyCutShortEndsTheReadAtItsBound_data();
   void replyCutShortEndsTheReadAtItsBound();
@@ -156,6 +158,33 @@ void TestDriveLink::readRetriesAnUnansweredRequest() {
   QCOMPARE(rig.port->Writes().size(), std::size_t(silentRequests + 1));
   for (const std::string& request : rig.port->Writes())
     QCOMPARE(request, std::string(":P904????\r"));
+}
+
+// The answer to the first send comes after the request went out again: it is taken, and the
+// read ends only once the resend's own answer is in (or its bound passed), so that the next
+// request never goes out while the drive is still sending.
+void TestDriveLink::readAnsweredLateWaitsForTheResendsAnswer_data() {
+  QTest::addColumn<QString>("answerToTheResend");
+  QTest::addColumn<int>("endsAtMs");  // from the first request
+  QTest::newRow("the resend's answer follows") << ":P9040BB8\r" << 150 + 40;
+  QTest::newRow("the resend's answer never comes") << "" << 150 + 150;
+  QTest::newRow("the resend's answer comes cut short") << ":P9040" << 150 + 150;
+}
+
+void TestDriveLink::readAnsweredLateWaitsForTheResendsAnswer() {
+  QFETCH(QString, answerToTheResend);
+  QFETCH(int, endsAtMs);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  const auto start = rig.clock.Now();
+  rig.port->QueueReply(":P9040BB8\r", 160ms);
+  rig.port->QueueReply(answerToTheResend.toStdString(), 40ms);
+
+  QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
+
+  QCOMPARE(rig.port->Writes().size(), std::size_t{2});
+  QCOMPARE(rig.clock.Now() - start, Clock::Duration(std::chrono::milliseconds(endsAtMs)));
+  QCOMPARE(rig.port->BytesAvailable(), std::size_t{0});
 }
 
 void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {

@@ -881,10 +881,16 @@ int main(int argc, char** argv) {
   application.setQuitOnLastWindowClosed(false);
   double minutes = 30;
   unsigned seed = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--minutes") minutes = std::stod(argv[i + 1]);
-    if (option == "--seed") seed = static_cast<unsigned>(std::stoul(argv[i + 1]));
+    if (i + 1 < argc && option == "--minutes") {
+      minutes = std::stod(argv[i + 1]);
+    } else if (i + 1 < argc && option == "--seed") {
+      seed = static_cast<unsigned>(std::stoul(argv[i + 1]));
+    } else {
+      std::cerr << "usage: qalt-reconnect-soak [--minutes N] [--seed S]\n";
+      return 2;
+    }
   }
   ReconnectSoak soak(seed, minutes);
   return soak.Run();
