@@ -379,6 +379,7 @@ void TestOnlineMonitor::fastSamplingDrawsAtMostOncePerPeriod() {
   TMainForm& form = rig.MainForm;
   form.Action("FastSampling")->setChecked(true);
   Start(rig);
+  form.Timer1()->stop();  // only the chain polls, however slowly the test runs
   TrendPlot& plot = *form.Plot();
   auto* drawTimer = form.findChild<QTimer*>("MonitorDrawTimer");
   QVERIFY(drawTimer);
@@ -393,10 +394,9 @@ void TestOnlineMonitor::fastSamplingDrawsAtMostOncePerPeriod() {
           [&] { note(gridDraws); });
   connect(plot.TraceSeries(0), &QXYSeries::pointsReplaced, recording.get(),
           [&] { note(plotDraws); });
-  // Only the chain polls, and only the draw timer draws late.
+  // Then nothing polls, and only the draw timer draws late.
   const auto endTheChain = [&] {
     form.Action("FastSampling")->setChecked(false);
-    form.Timer1()->stop();
     QCoreApplication::processEvents();
   };
 
