@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -22,6 +24,8 @@ namespace qalt {
 namespace {
 
 constexpr int kMonitorPeriodMs = 200;
+// The grid and the plot are drawn no more often than the monitor's period.
+constexpr std::chrono::milliseconds kShortestDrawInterval{kMonitorPeriodMs};
 
 }  // namespace
 
@@ -31,10 +35,18 @@ MonitorCommands::MonitorCommands(MonitorCommandsHost& form) : form_(form) {
   timer_.setTimerType(Qt::PreciseTimer);  // the monitor's period, not 5 % either side of it
   QObject::connect(&timer_, &QTimer::timeout, form_.DialogParent(),
                    Guarded(form_.Dialogs(), form_.DialogParent(), [this] { Timer1Timer(); }));
+  drawTimer_.setObjectName("MonitorDrawTimer");
+  drawTimer_.setParent(form_.DialogParent());  // found by name; destroyed with this object
+  drawTimer_.setSingleShot(true);
+  drawTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&drawTimer_, &QTimer::timeout, form_.DialogParent(),
+                   Guarded(form_.Dialogs(), form_.DialogParent(), [this] { DrawPending(); }));
+  // A plot paused between two drawings shows the samples that came before the pause.
   // A resumed plot catches up with the samples taken while it was paused.
   QObject::connect(form_.Plot(), &TrendPlot::PausedChanged, form_.DialogParent(),
                    [this](bool paused) {
-                     if (!paused) form_.Plot()->Rebuild(log_);
+                     if (!paused || !pendingSamples_.empty()) form_.Plot()->Rebuild(log_);
+                     pendingSamples_.clear();
                    });
 }
 
@@ -50,6 +62,7 @@ void MonitorCommands::Start() {
   form_.Context().State.EnterMonitorMode();
   SetMonitorTabs();
   form_.ParaTabControl()->SetTabIndex(0);
+  DropPending();
   log_.Clear();
   start_ = form_.Context().clock.Now();
   unreadableReported_ = false;
@@ -95,16 +108,18 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
                    timer_.stop();
                    std::rethrow_exception(error);
                  }
-                 const std::vector<std::string> unreadable = form_.ShowMonitorPage(*poll);
                  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                      form_.Context().clock.Now() - start_);
                  MonitorSample sample = TakeSample(*poll, elapsed.count());
                  log_.Add(sample);
-                 TrendPlot& plot = *form_.Plot();
-                 if (plot.Page() != page) {
-                   plot.ShowPage(page, log_);
-                 } else {
-                   plot.AddSample(sample);
+                 pendingSamples_.push_back(std::move(sample));
+                 pendingPoll_ = std::move(*poll);
+                 // At the tick every sample is drawn as it comes, and so is the first of a run.
+                 std::vector<std::string> unreadable;
+                 if (then || !fastSampling_ || DrawIsDue()) {
+                   unreadable = DrawNow();
+                 } else if (!drawTimer_.isActive()) {
+                   DrawPending();
                  }
                  if (then) then();
                  PollAgainIfFast();
@@ -112,13 +127,67 @@ void MonitorCommands::PollMonitorPage(int page, std::function<void()> then) {
                }));
 }
 
+void MonitorCommands::Stop() {
+  timer_.stop();
+  if (pendingPoll_) DrawNow();
+}
+
+bool MonitorCommands::DrawIsDue() {
+  return !lastDraw_ || form_.Context().clock.Now() - *lastDraw_ >= kShortestDrawInterval;
+}
+
+void MonitorCommands::DrawPending() {
+  if (!pendingPoll_) return;
+  if (!DrawIsDue()) {
+    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(
+        kShortestDrawInterval - (form_.Context().clock.Now() - *lastDraw_));
+    drawTimer_.start(std::max(1, int(rest.count())));
+    return;
+  }
+  const SharedState& state = form_.Context().State;
+  if (state.ParameterMode != 0 || state.MonitorMode != 1) {
+    // A command has taken the grid over since the sample came: only the plot still shows the run.
+    PlotPending();
+    DropPending();
+    return;
+  }
+  ReportUnreadableOnce(DrawNow());
+}
+
+std::vector<std::string> MonitorCommands::DrawNow() {
+  drawTimer_.stop();
+  std::vector<std::string> unreadable = form_.ShowMonitorPage(*pendingPoll_);
+  PlotPending();
+  DropPending();
+  lastDraw_ = form_.Context().clock.Now();
+  return unreadable;
+}
+
+void MonitorCommands::PlotPending() {
+  if (!pendingPoll_) return;
+  TrendPlot& plot = *form_.Plot();
+  if (plot.Page() != pendingPoll_->page) {
+    plot.ShowPage(pendingPoll_->page, log_);
+  } else {
+    plot.AddSamples(pendingSamples_);
+  }
+}
+
+void MonitorCommands::DropPending() {
+  drawTimer_.stop();
+  pendingPoll_.reset();
+  pendingSamples_.clear();
+}
+
 void MonitorCommands::PollAgainIfFast() {
   if (!fastSampling_) return;
   // Through the event loop: the window draws and takes the user's input between two polls, and
   // a command the user chose while this poll ran goes first.
   QTimer::singleShot(0, form_.DialogParent(), [this] {
-    form_.Session().WhenIdle(
-        "monitor poll", Guarded(form_.Dialogs(), form_.DialogParent(), [this] { Timer1Timer(); }));
+    // Turned off meanwhile, the chain ends here and the tick takes over.
+    form_.Session().WhenIdle("monitor poll", Guarded(form_.Dialogs(), form_.DialogParent(), [this] {
+                               if (fastSampling_) Timer1Timer();
+                             }));
   });
 }
 

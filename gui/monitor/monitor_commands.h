@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,15 +49,17 @@ inline constexpr const char* kMonitorPollJob = "Polling the monitor";
 
 // Monitor > Online Monitor, its periodic poll, and Monitor > Export CSV: the drive's live
 // quantities page by page in the grid, every sample of the run in a log and on the plot. It owns
-// the timer of the poll.
+// the timer of the poll. With fast sampling, samples come faster than the eye needs them: the grid
+// and the plot are then drawn at most once per period, with every sample since the last drawing.
 class MonitorCommands {
  public:
   explicit MonitorCommands(MonitorCommandsHost& form);
 
   // Shows the monitor pages, polls the first and starts the timer.
   void Start();
-  // The timer goes quiet: nothing is polled until the monitor is started again.
-  void Stop() { timer_.stop(); }
+  // The timer goes quiet: nothing is polled until the monitor is started again. A sample not yet
+  // drawn is drawn now.
+  void Stop();
   // The timer's tick: polls the shown page, unless the monitor has ended or a job runs.
   void Timer1Timer();
   // The timer of the poll, under its designer name.
@@ -72,6 +75,9 @@ class MonitorCommands {
 
   // Every sample of the run.
   const SampleLog& Log() const { return log_; }
+  // The draw timer's expiry: draws what came since the last drawing once a period has passed
+  // since it, or waits the rest of the period.
+  void DrawPending();
 
  private:
   void SetMonitorTabs();
@@ -81,10 +87,23 @@ class MonitorCommands {
   void ReportUnreadableOnce(const std::vector<std::string>& unreadable);
   // With fast sampling, polls again once the window has shown this poll's results.
   void PollAgainIfFast();
+  bool DrawIsDue();
+  // Shows the latest poll in the grid and every sample since the last drawing on the plot;
+  // returns the item texts the grid could not read.
+  std::vector<std::string> DrawNow();
+  // The plot takes the samples not drawn yet; the grid is left as it is.
+  void PlotPending();
+  void DropPending();
 
   MonitorCommandsHost& form_;
   QTimer timer_;
+  // Brings the grid and the plot up to date when fast sampling left samples undrawn.
+  QTimer drawTimer_;
   SampleLog log_;
+  // What came since the grid and the plot were last drawn.
+  std::optional<MonitorPoll> pendingPoll_;
+  std::vector<MonitorSample> pendingSamples_;
+  std::optional<Clock::TimePoint> lastDraw_;
   Clock::TimePoint start_{};
   // An item the monitor cannot read is reported once per run, not on every tick.
   bool unreadableReported_ = false;

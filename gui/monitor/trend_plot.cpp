@@ -151,9 +151,18 @@ void TrendPlot::Append(const MonitorSample& sample) {
 }
 
 void TrendPlot::AddSample(const MonitorSample& sample) {
-  if (paused_ || sample.page != page_) return;
-  Append(sample);
-  Redraw();
+  AddSamples({&sample, 1});
+}
+
+void TrendPlot::AddSamples(std::span<const MonitorSample> samples) {
+  if (paused_) return;
+  bool added = false;
+  for (const MonitorSample& sample : samples) {
+    if (sample.page != page_) continue;
+    Append(sample);
+    added = true;
+  }
+  if (added) Redraw();
 }
 
 void TrendPlot::Rebuild(const SampleLog& log) {

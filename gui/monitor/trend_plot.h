@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ class TrendPlot final : public QWidget {
   int Page() const { return page_; }
   // Adds a tick's sample when it belongs to the shown page and the plot is not paused.
   void AddSample(const MonitorSample& sample);
+  // The same for several samples, in the order they came, drawn once.
+  void AddSamples(std::span<const MonitorSample> samples);
   // Redraws the shown page from the log.
   void Rebuild(const SampleLog& log);
 

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineSeries>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <memory>
+#include <sstream>
+#include <vector>
 
 #include "gui/app/error_report.h"
 #include "gui/monitor/monitor_commands.h"
@@ -35,6 +39,8 @@ class TestOnlineMonitor : public QObject {
   void fastSamplingPollsAgainRightAfterTheReply_data();
   void fastSamplingPollsAgainRightAfterTheReply();
   void savedImageIsAPngOfThePlot();
+  void fastSamplingDrawsAtMostOncePerPeriod_data();
+  void fastSamplingDrawsAtMostOncePerPeriod();
 
  private:
   // Connects and starts the monitor.
@@ -348,6 +354,93 @@ void TestOnlineMonitor::savedImageIsAPngOfThePlot() {
   QImage image(dir.filePath("trend.png"), "PNG");
   QVERIFY(!image.isNull());
   QCOMPARE(image.size(), rig.MainForm.Plot()->View()->size());
+}
+
+void TestOnlineMonitor::fastSamplingDrawsAtMostOncePerPeriod_data() {
+  QTest::addColumn<QList<int>>("gapsMs");  // before each poll of the chain
+  QTest::addColumn<QString>("ending");     // what follows the last poll
+  const QList<int> burst = {5, 5, 5, 5, 5, 5, 5, 5};
+  const QList<int> uneven = {150, 60, 190, 20, 230, 10, 300, 40};
+  QTest::newRow("a burst, then the draw timer") << burst << "timer";
+  QTest::newRow("uneven, then the draw timer") << uneven << "timer";
+  QTest::newRow("slower than the period") << QList<int>{250, 400, 210} << "timer";
+  QTest::newRow("a burst, then Settings") << burst << "stop";
+  QTest::newRow("uneven, then Settings") << uneven << "stop";
+  QTest::newRow("a burst, then a pause") << burst << "pause";
+}
+
+// Fast sampling takes and logs every sample, but the grid and the plot are drawn at most once per
+// period: the grid ends with the latest sample, the plot with every sample of the page, however
+// the samples came and whether the draw timer, a stop or a pause came last.
+void TestOnlineMonitor::fastSamplingDrawsAtMostOncePerPeriod() {
+  QFETCH(QList<int>, gapsMs);
+  QFETCH(QString, ending);
+  test::GuiRig rig;
+  TMainForm& form = rig.MainForm;
+  form.Action("FastSampling")->setChecked(true);
+  Start(rig);
+  form.Timer1()->stop();  // only the chain polls, however slowly the test runs
+  TrendPlot& plot = *form.Plot();
+  auto* drawTimer = form.findChild<QTimer*>("MonitorDrawTimer");
+  QVERIFY(drawTimer);
+  // The times of the drawings on the program's clock; the first came with the first poll.
+  std::vector<Clock::TimePoint> gridDraws{rig.clock.Now()};
+  std::vector<Clock::TimePoint> plotDraws{rig.clock.Now()};
+  const auto note = [&rig](std::vector<Clock::TimePoint>& draws) {
+    if (draws.back() != rig.clock.Now()) draws.push_back(rig.clock.Now());
+  };
+  auto recording = std::make_unique<QObject>();
+  connect(form.grdPnxxxSheet()->model(), &QAbstractItemModel::dataChanged, recording.get(),
+          [&] { note(gridDraws); });
+  connect(plot.TraceSeries(0), &QXYSeries::pointsReplaced, recording.get(),
+          [&] { note(plotDraws); });
+  // Then nothing polls, and only the draw timer draws late.
+  const auto endTheChain = [&] {
+    form.Action("FastSampling")->setChecked(false);
+    QCoreApplication::processEvents();
+  };
+
+  for (const int gap : gapsMs) {
+    rig.clock.Advance(std::chrono::milliseconds(gap));
+    QCoreApplication::processEvents();
+  }
+  std::size_t samples = form.MonitorLog().Samples().size();
+  QCOMPARE(samples, std::size_t(1 + gapsMs.size()));
+  if (ending == "stop") {
+    recording.reset();  // the stop draws what it finds, at once
+    form.Action("Setup_Parameters")->trigger();
+    QVERIFY(!drawTimer->isActive());
+  } else {
+    if (ending == "pause") {
+      recording.reset();  // the user's pause draws what came before it, at once
+      QTest::keyClick(&plot, Qt::Key_P);
+      QCOMPARE(plot.PointCount(0), int(samples));
+      rig.clock.Advance(50ms);
+      QCoreApplication::processEvents();
+      QVERIFY(form.MonitorLog().Samples().size() > samples);
+    }
+    endTheChain();
+    rig.clock.Advance(200ms);
+    QTRY_VERIFY(!drawTimer->isActive());
+    std::ostringstream csv;
+    form.MonitorLog().WriteCsv(csv);
+    const QStringList lines = QString::fromStdString(csv.str()).split('\n', Qt::SkipEmptyParts);
+    const QStringList latest = lines.back().split(',');
+    for (int row = 1; row <= 4; ++row) {
+      QCOMPARE(rig.Cell(1, row).replace(QLocale().decimalPoint(), "."), latest[row]);
+    }
+  }
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QCOMPARE(plot.PointCount(0), int(samples));
+  for (const std::vector<Clock::TimePoint>* draws : {&gridDraws, &plotDraws}) {
+    for (std::size_t i = 1; i < draws->size(); ++i) {
+      const auto apart =
+          std::chrono::duration_cast<std::chrono::milliseconds>((*draws)[i] - (*draws)[i - 1]);
+      QVERIFY2(apart >= 200ms, qPrintable(QString("drawn %1 ms apart").arg(apart.count())));
+    }
+  }
+  // Fewer drawings than samples: what drawing once per period is for.
+  if (gapsMs.front() < 200) QVERIFY(plotDraws.size() < samples);
 }
 
 }  // namespace qalt
