@@ -49,6 +49,7 @@
 #include "serial/port_factory.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/settings_folder.h"
+#include "tests/support/wait_in_event_loop.h"
 
 namespace {
 
@@ -219,20 +220,7 @@ void Conclude(benchmark::State& state, const Figures& figures, std::vector<Figur
   if (!figures.failure.empty()) state.SkipWithError(figures.failure.c_str());
 }
 
-// Runs the window thread's events until `done` holds or `limit` passed; says whether it holds.
-bool WaitInEventLoop(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-  poll.start();
-  loop.exec();
-  return done();
-}
+using test::WaitInEventLoop;
 
 int MonitorSeconds() {
   bool valid = false;

@@ -57,6 +57,7 @@
 #include "sim/drive_simulator.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
+#include "support/wait_in_event_loop.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
@@ -93,20 +94,7 @@ QString SimulatorProgram() {
   return QCoreApplication::applicationDirPath() + "/../bin/qalt-drive-sim";
 }
 
-// Runs the window thread's events until `done` holds or `limit` passed; says whether it holds.
-bool WaitInEventLoop(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (done()) loop.quit();
-  });
-  QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-  poll.start();
-  loop.exec();
-  return done();
-}
+using test::WaitInEventLoop;
 
 // The grid row of a parameter on its sheet; -1 when the sheet does not show it.
 int RowOf(std::uint16_t number) {
