@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time and CPU cost of one read and one write exchange against the simulated drive, paced at
 // the 9600-baud wire rate on a real pseudo-terminal. Each figure is printed as a ratio to the
 // wire time of an exchange: 20 characters of 10 bits at 9600 baud, about 20.8 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time and CPU cost of File > Save's 311 reads and File > Open's 309 writes against the simulated
 // drive, paced at the 9600-baud wire rate on a real pseudo-terminal. Each run is printed as a
 // ratio to its wire time (20 characters of 10 bits at 9600 baud, about 20.8 ms, per exchange)

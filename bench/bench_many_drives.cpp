@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qaltctl load of one parameter file into 1, 4 and 8 drives at once: qalt-drive-sim instances
 // paced at the 9600-baud wire rate, each on its own pseudo-terminal. The wire of each drive is the
 // limit, so 8 drives should take no longer than one; printed as the ratio to one drive's time,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online monitor's costs: the refresh period each page achieves against the simulated drive
 // paced at 9600 baud on a real pseudo-terminal, and the time one tick spends drawing the grid
 // and the trend plot over each of its time windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How promptly the window thread answers while the program talks to the drive: the real main
 // window, headless, connected through the Connect dialog to qalt-drive-sim paced at 9600 baud on
 // a real pseudo-terminal. A 5 ms timer on the window thread records how late each of its ticks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's side of the link, connected over a real pseudo-terminal to qalt-drive-sim paced

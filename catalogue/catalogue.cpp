@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/catalogue.h"
 
 #include "catalogue/sheet_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where qaltctl handles a signal. std::signal serves on POSIX and on Windows alike,
 // where the C runtime turns Ctrl+C into SIGINT.
 #include "cli/interrupt_request.h"

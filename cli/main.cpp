@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qaltctl: the command-line companion of QALT/B Setup.
 #include <QCoreApplication>
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/per_drive_file.h"
 
 #include "cli/file_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform-dependent: what qaltctl asks of the terminal, the only calls of qaltctl that differ
 // between Windows and POSIX.
 #include "cli/terminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/sheet_refresh.h"
 
 #include "catalogue/drive_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive link fed an arbitrary reply stream: whatever comes back, a read ends with four
 // characters or "drive not responding", a write with 0 or 1, and nothing is left set. No request
 // waits past its reply timeout, so a read is over within the timeouts of its requests (the first

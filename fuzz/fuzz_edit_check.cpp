@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit check fed arbitrary editor texts for any editable parameter: it gives a verdict or
 // a conversion error, an accepted value is a well-formed value text, and entering it again
 // changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor's value forms fed arbitrary item texts: every page fills, unreadable texts show
 // as they came, and the samples and CSV lines are made without fault.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter-file reader fed arbitrary file contents: it takes the file or refuses it whole,
 // never stores a text Open could not send, and never writes outside the store.
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UBSan into build-fuzz/
 # (installing clang and its runtime libraries first when they are missing), then runs each for
 # the given number of seconds (default 60), QALT_FUZZ_PARALLEL at a time (default 2).

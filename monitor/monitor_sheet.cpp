@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/monitor_sheet.h"
 
 #include "monitor/fixed_decimal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/sample_log.h"
 
 #include "monitor/fixed_decimal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/selected_writes.h"
 
 #include "catalogue/sheet_fill.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack of what packaging/CMakeLists.txt installs:
 #   cmake --workflow --preset deb     (configure, build and package; see CMakePresets.json)
 set(CPACK_PACKAGE_NAME qalt)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the name of every parameter the sheets show, one a line ("Pn000" ...), for the bash
 // completion of qaltctl, which is generated from this list at build time.
 #include <cstdio>

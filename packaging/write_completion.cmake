@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the bash completion of qaltctl from its template, with the names of every parameter the
 # sheets show as PARAMETER_NAMES prints them.
 #   cmake -DPARAMETER_NAMES=tool -DTEMPLATE=in -DOUTPUT=out -P write_completion.cmake

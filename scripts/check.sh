@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that need no build: every tracked .h and .cpp file is formatted as .clang-format says
-# (clang-format --dry-run -Werror), and every #include follows the layers
-# (scripts/check_layers.py). Runs both, names every file that fails, and exits 1 if either fails.
+# (clang-format --dry-run -Werror), every source file (C++, shell, Python, CMake) names its
+# licence in an SPDX line at its top, and every #include follows the layers
+# (scripts/check_layers.py). Runs all three, names every file that fails, and exits 1 if any fails.
 #   QALT_SKIP_FORMAT_CHECK=1 scripts/check.sh   skips the format check (the layer check still runs)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -44,6 +46,30 @@ check_format() {
   [ ${#broken[@]} -eq 0 ] && [ ${#unformatted[@]} -eq 0 ] || return 1
   echo "format: all ${#files[@]} .h and .cpp files are formatted"
 }
+
+# The licence line within a file's first two lines (a script's first line is its #!).
+check_licence_lines() {
+  git rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
+    echo "licence: not a git work tree, skipped"
+    return 0
+  }
+  local files=() missing=() file
+  mapfile -d '' files < <(git ls-files -z -- '*.h' '*.cpp' '*.sh' '*.py' 'CMakeLists.txt' \
+    '*/CMakeLists.txt' '*.cmake' '.ci/run')
+  for file in "${files[@]}"; do
+    [ -f "$file" ] || continue
+    head -n 2 -- "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || missing+=("$file")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "licence: ${#missing[@]} file(s) without the line" \
+         "\"SPDX-License-Identifier: GPL-3.0-or-later\" at the top:"
+    printf '  %s\n' "${missing[@]}"
+    return 1
+  fi
+  echo "licence: all ${#files[@]} source files carry the SPDX line"
+}
+
+check_licence_lines || failed=1
 
 if [ "${QALT_SKIP_FORMAT_CHECK:-0}" = 1 ]; then
   echo "format: skipped (QALT_SKIP_FORMAT_CHECK=1)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that every #include goes down the layers, never up or sideways into a cycle.
 
 The plain C++ core is ordered from the bottom up; a core folder includes only itself and the

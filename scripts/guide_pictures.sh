@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures of the user guide, docs/guide.md: runs the real windows headless against the
 # simulated drive, steps through Connect, the sheets, an edit and two refusals, Save and Open and
 # the monitor, and saves each window as a PNG file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package command. Installs what is missing, then configures, builds and packages through the
 # workflow preset "deb" (a Release build into build-package/, installed under /usr): the Debian
 # package build-package/qalt_VERSION_ARCH.deb, which `sudo apt install ./qalt_*.deb` installs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared set-up for the start and test commands: installs the Debian packages that are missing,
 # then configures and builds through the presets in CMakePresets.json. Sourced, not run.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The start command. Installs what is missing, builds qalt, qaltctl and qalt-drive-sim into
 # build/ (presets "default" and "programs": warnings stay warnings), and starts QALT/B Setup.
 # Without a drive at hand, pick "Demo drive" in the Connect dialog. Arguments go to the program.

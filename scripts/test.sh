@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test command. Installs what is missing, runs the checks that need no build
 # (scripts/check.sh: formatting and layers; QALT_SKIP_FORMAT_CHECK=1 skips the format check),
 # builds with warnings as errors into build-ci/ (preset "ci") and runs every test headless; then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/link_failure.h"
 
 #include "protocol/drive_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qalt-drive-sim: a simulated QALT/B drive on a pseudo-terminal. Prints the device path as its
 // first line, then answers requests on it until SIGINT or SIGTERM.
 

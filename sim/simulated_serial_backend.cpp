@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulated_serial_backend.h"
 
 #include <algorithm>

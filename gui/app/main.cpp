@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QALT/B Setup: start-up. Builds the application's parts, then runs the message loop until the
 // main window closes.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/connection/port_choice.h"
 
 #include "protocol/tmscomm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editing/read_pm_form.h"
 
 #include "gui/app/window_flags.h"

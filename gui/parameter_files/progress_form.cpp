@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/parameter_files/progress_form.h"
 
 #include "gui/app/window_flags.h"

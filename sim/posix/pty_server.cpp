@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // POSIX only: pseudo-terminal, poll() and signal handling of qalt-drive-sim.
 
 #include "sim/posix/pty_server.h"

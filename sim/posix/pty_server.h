@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // POSIX only. The one part of the project that uses pseudo-terminals, poll() and signals; it

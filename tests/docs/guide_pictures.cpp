@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qalt-guide-pictures OUTPUT_FOLDER: takes the pictures of the user guide (docs/guide.md). Runs
 // the real windows against the simulated drive, steps through them as a user would, and saves
 // each window as it looks (QWidget::grab) as a PNG file. Run it headless through

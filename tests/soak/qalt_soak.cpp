@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fault soak: thousands of drive exchanges through the program's own commands (Settings, tab
 // changes, edits, monitor ticks, Save, Open) against the simulated drive, with random faults:
 // dropped, truncated and garbled replies, refused writes, a drive falling silent, latency, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact frames the drive receives for each command a user gives from the menus and tabs, in
 // order: a missing, extra or reordered request fails, whatever the windows do around it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One table of good and bad parameter files, each given to every user of the .qalt reader:
 // `qaltctl show FILE`, `qaltctl load FILE` against the demo drive, and File > Open in the window.
 // All three must take the same files and refuse the same files, for the same reason.
