@@ -58,7 +58,8 @@ check_licence_lines() {
     '*/CMakeLists.txt' '*.cmake' '.ci/run')
   for file in "${files[@]}"; do
     [ -f "$file" ] || continue
-    head -n 2 -- "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || missing+=("$file")
+    [[ "$(head -n 2 -- "$file")" == *"SPDX-License-Identifier: GPL-3.0-or-later"* ]] ||
+      missing+=("$file")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "licence: ${#missing[@]} file(s) without the line" \
