@@ -3,6 +3,7 @@
 
 #include "parameter_files/transfer_table.h"
 #include "protocol/drive_link.h"
+#include "protocol/serial_backend.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
@@ -40,6 +41,9 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store,
       } catch (const ExchangeCancelled&) {
         result.cancelled = true;
         return result;
+      } catch (const SerialPortError& lost) {
+        // The drive may already hold part of the file: whoever sees the loss must see that too.
+        throw SerialPortError(std::string(lost.what()) + ". " + StoppedUploadText(result));
       }
       if (refused != 0) {
         result.refused = number;
@@ -67,14 +71,18 @@ std::string RefusalMessage(const UploadResult& result) {
          " and the ones after it were not.";
 }
 
-std::string CancelledUploadMessage(const UploadResult& result) {
-  if (!result.cancelled) return {};
+std::string StoppedUploadText(const UploadResult& result) {
   std::string message = "The upload was stopped: ";
   if (!result.lastWritten) return message + "no parameter was written.";
   const bool one = result.written == 1;
   return message + std::to_string(result.written) + (one ? " parameter was" : " parameters were") +
          " written, the last of them " + ParameterName(*result.lastWritten) +
          ". The drive now holds a mix of the file's values and its own.";
+}
+
+std::string CancelledUploadMessage(const UploadResult& result) {
+  if (!result.cancelled) return {};
+  return StoppedUploadText(result);
 }
 
 std::string SkippedMessage(const UploadResult& result) {

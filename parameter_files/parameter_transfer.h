@@ -45,7 +45,8 @@ struct UploadResult {
 // which may be another) is not sent and the drive keeps its value. Each text the drive accepts is
 // marked as the drive's and no longer waiting to be written. The link makes the pause of each
 // write. An exchange the link refuses to start (ExchangeCancelled) ends the upload with
-// `cancelled` set.
+// `cancelled` set. A line lost midway throws SerialPortError, its text saying how far the upload
+// came.
 UploadResult UploadParameters(DriveLink& link, ValueStore& store,
                               const std::set<std::uint16_t>& fileNumbers, const ProgressStep& step);
 
@@ -57,6 +58,8 @@ inline constexpr std::string_view kRestartDriveMessage = "Please restart the dri
 std::string RefusalMessage(const UploadResult& result);
 // What the user is told about parameters left out for want of a value; empty when there were none.
 std::string SkippedMessage(const UploadResult& result);
+// How far an upload came before it stopped, and that the drive holds a mix when it wrote any.
+std::string StoppedUploadText(const UploadResult& result);
 // What the user is told about an upload stopped at their request: the drive holds a mix.
 std::string CancelledUploadMessage(const UploadResult& result);
 

@@ -12,6 +12,7 @@
 #include "operations/upload_with_backup.h"
 #include "parameter_files/atomic_file.h"
 #include "parameter_files/parameter_file_reader.h"
+#include "parameter_files/transfer_table.h"
 #include "support/file_size_limit.h"
 #include "support/sim_link_rig.h"
 
@@ -33,6 +34,23 @@ std::set<std::uint16_t> StoreFileValues(ValueStore& store) {
   return {100, 304};
 }
 
+// A simulated drive whose cable can be pulled while an upload runs.
+struct PullableRig {
+  ManualClock clock;
+  DriveSimulator drive{clock};
+  SimulatedSerialBackend* line = nullptr;
+  AppContext context{clock, [this](const std::string&) {
+                       auto made = std::make_unique<SimulatedSerialBackend>(drive, clock);
+                       line = made.get();
+                       return made;
+                     }};
+
+  PullableRig() {
+    context.MSComm1.SetPortName("sim");
+    context.MSComm1.SetPortOpen(true);
+  }
+};
+
 }  // namespace
 
 class TestUploadWithBackup : public QObject {
@@ -43,6 +61,8 @@ class TestUploadWithBackup : public QObject {
   void uploadWithoutBackupReadsNothingFirst();
   void backupThatCannotBeWrittenStopsEveryWrite_data();
   void backupThatCannotBeWrittenStopsEveryWrite();
+  void lineLostMidwaySaysHowFarTheUploadCame_data();
+  void lineLostMidwaySaysHowFarTheUploadCame();
 };
 
 void TestUploadWithBackup::backupHoldsTheDriveValuesBeforeTheUpload() {
@@ -145,6 +165,60 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
   QCOMPARE(rig.drive.ValueText(100), oldPn100);
   // No half backup is left behind.
   if (diskFull) QVERIFY(std::filesystem::is_empty(backups));
+}
+
+void TestUploadWithBackup::lineLostMidwaySaysHowFarTheUploadCame_data() {
+  QTest::addColumn<int>("pulledAfterStep");
+  QTest::newRow("before the first write") << 0;
+  QTest::newRow("after the first group") << 1;
+  QTest::newRow("after three groups") << 3;
+}
+
+void TestUploadWithBackup::lineLostMidwaySaysHowFarTheUploadCame() {
+  QFETCH(int, pulledAfterStep);
+  PullableRig rig;
+  int steps = 0;
+  DriveAccess drive{rig.context.Link,
+                    rig.context.clock,
+                    rig.context.Connector,
+                    rig.context.MSComm1,
+                    rig.context.ExchangeFlags,
+                    rig.context.delay,
+                    rig.context.History,
+                    [&](int) {
+                      if (++steps == pulledAfterStep) rig.line->Disconnect();
+                    }};
+  // A whole file of the drive's own values, so that every group writes.
+  ValueStore store;
+  std::set<std::uint16_t> numbers;
+  for (const TransferRow& row : TransferTable) {
+    for (const std::uint16_t number : NumbersOf(row.upload)) {
+      store.StoreFileText(number, rig.drive.ValueText(number));
+      numbers.insert(number);
+    }
+  }
+  if (pulledAfterStep == 0) rig.line->Disconnect();
+
+  std::string message;
+  try {
+    UploadWithBackup(drive, store, numbers, kCauseUpload);
+  } catch (const SerialPortError& lost) {
+    message = lost.what();
+  }
+
+  const std::size_t written = rig.drive.WriteRequests();
+  QVERIFY2(message.starts_with("Serial port lost. The upload was stopped: "), message.c_str());
+  if (pulledAfterStep == 0) {
+    QCOMPARE(written, std::size_t{0});
+    QVERIFY2(message.ends_with("no parameter was written."), message.c_str());
+  } else {
+    QVERIFY(written > 0);
+    QVERIFY2(
+        message.find(std::to_string(written) + " parameters were written") != std::string::npos,
+        message.c_str());
+    QVERIFY2(message.ends_with("The drive now holds a mix of the file's values and its own."),
+             message.c_str());
+  }
 }
 
 }  // namespace qalt
