@@ -43,7 +43,9 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store,
         return result;
       } catch (const SerialPortError& lost) {
         // The drive may already hold part of the file: whoever sees the loss must see that too.
-        throw SerialPortError(std::string(lost.what()) + ". " + StoppedUploadText(result));
+        throw SerialPortError(std::string(lost.what()) + ". " + StoppedUploadText(result) +
+                              " The write of " + ParameterName(number) +
+                              " was under way and may have reached the drive.");
       }
       if (refused != 0) {
         result.refused = number;

@@ -207,18 +207,18 @@ void TestUploadWithBackup::lineLostMidwaySaysHowFarTheUploadCame() {
   }
 
   const std::size_t written = rig.drive.WriteRequests();
+  auto says = [&](const std::string& part) { return message.find(part) != std::string::npos; };
   QVERIFY2(message.starts_with("Serial port lost. The upload was stopped: "), message.c_str());
   if (pulledAfterStep == 0) {
     QCOMPARE(written, std::size_t{0});
-    QVERIFY2(message.ends_with("no parameter was written."), message.c_str());
+    QVERIFY2(says("no parameter was written."), message.c_str());
   } else {
     QVERIFY(written > 0);
-    QVERIFY2(
-        message.find(std::to_string(written) + " parameters were written") != std::string::npos,
-        message.c_str());
-    QVERIFY2(message.ends_with("The drive now holds a mix of the file's values and its own."),
-             message.c_str());
+    QVERIFY2(says(std::to_string(written) + " parameters were written"), message.c_str());
+    QVERIFY2(says("The drive now holds a mix of the file's values and its own."), message.c_str());
   }
+  // The write in flight is named: the drive may have taken it before the line went.
+  QVERIFY2(message.ends_with(" was under way and may have reached the drive."), message.c_str());
 }
 
 }  // namespace qalt
