@@ -15,6 +15,7 @@
 #include "gui/app/main_form.h"
 #include "gui/app/user_dialogs.h"
 #include "serial/port_factory.h"
+#include "storage/app_data.h"
 
 int main(int argc, char** argv) {
   // Answered before the application object exists: they need no display.
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   // Connect dialog hides itself once a drive has answered.
   application.setQuitOnLastWindowClosed(false);
 
+  qalt::TakeOverEarlierSettings();
   qalt::QtUserDialogs dialogs;
   application.SetDialogs(&dialogs);
   try {
