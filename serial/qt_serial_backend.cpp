@@ -7,7 +7,7 @@
 
 namespace qalt {
 
-QtSerialBackend::QtSerialBackend(const QString& portName) {
+QtSerialBackend::QtSerialBackend(const QString& portName) : name_(portName.toStdString()) {
   port_.setPortName(portName);
   QObject::connect(&port_, &QSerialPort::errorOccurred,
                    [this](QSerialPort::SerialPortError error) { OnError(error); });
@@ -36,8 +36,8 @@ void QtSerialBackend::Open(const LineSettings& settings) {
       access = CheckDeviceAccess(QSerialPortInfo(port_).systemLocation().toStdString());
     }
     port_.clearError();
-    throw SerialPortError(PortOpenFailureMessage(
-        port_.portName().toStdString(), reason.toStdString(), access.denied, access.ownerGroup));
+    throw SerialPortError(
+        PortOpenFailureMessage(name_, reason.toStdString(), access.denied, access.ownerGroup));
   }
 }
 
@@ -63,11 +63,10 @@ void QtSerialBackend::OnError(QSerialPort::SerialPortError error) {
 
 void QtSerialBackend::ThrowIfUnusable() const {
   if (lost_) {
-    throw SerialPortError("Serial port " + port_.portName().toStdString() +
-                          " lost: " + lostReason_.toStdString());
+    throw SerialPortError("Serial port " + name_ + " lost: " + lostReason_.toStdString());
   }
   if (!port_.isOpen()) {
-    throw SerialPortError("Port " + port_.portName().toStdString() + " is not open");
+    throw SerialPortError("Port " + name_ + " is not open");
   }
 }
 

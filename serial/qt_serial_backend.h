@@ -3,6 +3,7 @@
 
 #include <QSerialPort>
 #include <QString>
+#include <string>
 
 #include "protocol/serial_backend.h"
 
@@ -32,6 +33,9 @@ class QtSerialBackend final : public SerialBackend {
   void Pull();
 
   QSerialPort port_;
+  // The port as the user gave it: QSerialPort's own name drops a leading /dev/, and a message
+  // must name the port the user typed.
+  std::string name_;
   bool lost_ = false;
   QString lostReason_;
 };

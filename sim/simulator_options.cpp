@@ -100,7 +100,9 @@ SimulatorOptions ParseSimulatorOptions(const std::vector<std::string>& arguments
 std::string SimulatorUsage() {
   SimulatorOptions unused;
   return "Usage: qalt-drive-sim [options]\n"
-         "Serves a simulated QALT/B drive on a pseudo-terminal and prints its device path.\n" +
+         "Serves a simulated QALT/B drive on a pseudo-terminal and prints its device path.\n"
+         "\n"
+         "Options:\n" +
          SimulatorOptionReader(unused).Help();
 }
 

@@ -2,6 +2,8 @@
 #include "storage/app_data.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -14,6 +16,20 @@ QString DataFolder() {
   if (!chosen.isEmpty()) return chosen;
   return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
       .filePath("qalt");
+}
+
+void TakeOverEarlierSettings() {
+  const QString current = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                    kSettingsOrganization, kSettingsApplication)
+                              .fileName();
+  const QString earlier =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, "QALT", kSettingsApplication)
+          .fileName();
+  // Where file names ignore case (Windows, macOS) the two are one file, found existing.
+  if (QFileInfo::exists(current) || !QFileInfo::exists(earlier)) return;
+  QDir().mkpath(QFileInfo(current).absolutePath());
+  // A copy that fails leaves the defaults, and the next start tries again.
+  QFile::copy(earlier, current);
 }
 
 QString JournalPath() {

@@ -13,8 +13,15 @@ QString DataFolder();
 // The journal of every write, shared by the program and qaltctl.
 QString JournalPath();
 
-// The user's settings file of the program and qaltctl.
-inline constexpr auto kSettingsOrganization = "QALT";
+// The user's settings file of the program and qaltctl: qalt/qalt.ini in the user's
+// configuration folder (~/.config on Linux, AppData\Roaming on Windows), the same folder name as
+// the data folder's.
+inline constexpr auto kSettingsOrganization = "qalt";
 inline constexpr auto kSettingsApplication = "qalt";
+
+// Earlier versions kept the settings file in a folder named "QALT". When the user has no settings
+// file of this version yet, the earlier one is copied over once and left in place (for an earlier
+// version still installed). Call it before the settings are first read.
+void TakeOverEarlierSettings();
 
 }  // namespace qalt

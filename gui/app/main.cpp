@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // QALT/B Setup: start-up. Builds the application's parts, then runs the message loop until the
 // main window closes.
+#include <QtGlobal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "gui/app/main_form.h"
 #include "gui/app/user_dialogs.h"
 #include "serial/port_factory.h"
+#include "storage/app_data.h"
 
 int main(int argc, char** argv) {
   // Answered before the application object exists: they need no display.
@@ -27,6 +29,19 @@ int main(int argc, char** argv) {
     case qalt::StartRequest::kRunProgram:
       break;
   }
+#ifdef Q_OS_LINUX
+  // Qt would abort when it finds no display; say why in one line instead.
+  const std::string missingDisplay =
+      qalt::MissingDisplayMessage(std::vector<std::string>(argv + 1, argv + argc),
+                                  {qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
+                                   qEnvironmentVariable("DISPLAY").toStdString(),
+                                   qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(),
+                                   qEnvironmentVariable("XDG_SESSION_TYPE").toStdString()});
+  if (!missingDisplay.empty()) {
+    std::cerr << missingDisplay;
+    return 2;
+  }
+#endif
   qalt::ReportingApplication application(argc, argv);
   application.setApplicationName("QALT/B Setup");
   application.setApplicationVersion(
@@ -37,6 +52,7 @@ int main(int argc, char** argv) {
   // Connect dialog hides itself once a drive has answered.
   application.setQuitOnLastWindowClosed(false);
 
+  qalt::TakeOverEarlierSettings();
   qalt::QtUserDialogs dialogs;
   application.SetDialogs(&dialogs);
   try {

@@ -14,7 +14,8 @@ constexpr auto kDisplayLanguageKey = "view/displayLanguage";
 }  // namespace
 
 Preferences::Preferences()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, "QALT", "qalt") {}
+    : settings_(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
+                kSettingsApplication) {}
 
 QString Preferences::LastPort() const {
   return settings_.value(kLastPortKey).toString();

@@ -251,7 +251,10 @@ void TestQaltctlFiles::exitCodeByKindOfFailure_data() {
 
   QTest::newRow("drive: no such port")
       << QStringList{} << QStringList{"--port", "/dev/qalt-no-such-port", "probe"} << 3
-      << "Cannot open port";
+      << "Cannot open port /dev/qalt-no-such-port: ";
+  QTest::newRow("drive: no such port by name")
+      << QStringList{} << QStringList{"--port", "qalt-no-such-port", "probe"} << 3
+      << "Cannot open port qalt-no-such-port: ";
   QTest::newRow("drive: not responding")
       << QStringList{"--no-pace", "--silent-after", "1"} << QStringList{"read", "Pn904"} << 3
       << "Drive not responding";

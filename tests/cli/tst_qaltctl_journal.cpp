@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@ class UserHome {
   UserHome() { QDir(dir_.path()).mkpath("data"); }
 
   QString DataFolder() const { return dir_.filePath("data/qalt"); }
+  QString Path(const QString& relative) const { return dir_.filePath(relative); }
   QString Journal() const { return DataFolder() + "/write-journal.jsonl"; }
   std::vector<WriteRecord> Records() const {
     return JournalFile(Journal().toStdString()).ReadAll();
@@ -101,6 +103,48 @@ class TestQaltctlJournal : public QObject {
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QString("Pn104 0190\n"));
     QCOMPARE(result.err.count("Cannot open the journal"), 1);
+  }
+
+  // The settings file moved from a folder "QALT" to "qalt", the data folder's name. qaltctl
+  // reads the setting dataFolder; the journal of a write shows which file it read.
+  void earlierSettingsAreTakenOverOnce_data() {
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QString>("journalFolder");
+    QTest::newRow("earlier only: taken over") << true << false << "from-earlier";
+    QTest::newRow("both: the current wins") << true << true << "from-current";
+    QTest::newRow("none: the default") << false << false << "data/qalt";
+  }
+  void earlierSettingsAreTakenOverOnce() {
+    QFETCH(bool, earlier);
+    QFETCH(bool, current);
+    QFETCH(QString, journalFolder);
+    UserHome home;
+    const QString earlierFile = home.Path("config/QALT/qalt.ini");
+    const QString currentFile = home.Path("config/qalt/qalt.ini");
+    const auto writeSettings = [&home](const QString& file, const QString& dataFolder) {
+      QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+      test::WriteBytes(file, "[General]\ndataFolder=" + home.Path(dataFolder).toUtf8() + "\n");
+    };
+    if (earlier) writeSettings(earlierFile, "from-earlier");
+    if (current) writeSettings(currentFile, "from-current");
+    const QByteArray earlierBytes = test::ReadBytes(earlierFile);
+
+    QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
+
+    for (const QString& folder : QStringList{"from-earlier", "from-current", "data/qalt"}) {
+      QCOMPARE(QFileInfo::exists(home.Path(folder + "/write-journal.jsonl")),
+               folder == journalFolder);
+    }
+    // The earlier file stays as it was, for an earlier version still installed.
+    QCOMPARE(test::ReadBytes(earlierFile), earlierBytes);
+    if (earlier && !current) {
+      QCOMPARE(test::ReadBytes(currentFile), earlierBytes);
+      // Taken over once: a change to the earlier file after that is not read.
+      writeSettings(earlierFile, "changed-later");
+      QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
+      QVERIFY(!QFileInfo::exists(home.Path("changed-later/write-journal.jsonl")));
+    }
   }
 
   void historyPrintsTheJournal() {

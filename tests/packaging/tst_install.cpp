@@ -26,6 +26,8 @@ class TestInstall : public QObject {
   void menuEntryStartsTheProgramWithItsIcon();
   void manualsNameInstalledFiles_data();
   void manualsNameInstalledFiles();
+  void manualsHaveTheirSectionsInOrder_data();
+  void manualsHaveTheirSectionsInOrder();
   void completionOffersWhatQaltctlTakes_data();
   void completionOffersWhatQaltctlTakes();
 
@@ -43,8 +45,13 @@ class TestInstall : public QObject {
     if (start < 0) return {};
     return page.mid(start, page.indexOf("\n.SH ", start + 1) - start);
   }
-  // Where a path the build wrote into a file (under its configured prefix) was installed.
-  QString InstalledFromConfigured(const QString& path) const;
+  // A manual page's source, unpacked.
+  QString ManualSource(const QString& program) const;
+  // Roff source as plain text, near enough to find an option or a command in it.
+  static QString WithoutFontChanges(QString roff) {
+    static const QRegularExpression font(R"(\\f[BIRP]|\\[,/])");
+    return roff.remove(font).replace("\\-", "-");
+  }
 
   QTemporaryDir prefix_;
 };
@@ -53,10 +60,9 @@ TestInstall::Run TestInstall::Start(const QString& program, const QStringList& a
   return test::RunProgram(program, arguments);
 }
 
-QString TestInstall::InstalledFromConfigured(const QString& path) const {
-  const QString configured = qEnvironmentVariable("QALT_CONFIGURED_PREFIX") + "/";
-  if (!path.startsWith(configured)) return {};
-  return Installed(path.mid(configured.size()));
+QString TestInstall::ManualSource(const QString& program) const {
+  const Run unpacked = Start("gzip", {"-dc", Installed("share/man/man1/" + program + ".1.gz")});
+  return unpacked.exitCode == 0 ? unpacked.out : QString();
 }
 
 void TestInstall::initTestCase() {
@@ -115,21 +121,30 @@ void TestInstall::manualsNameInstalledFiles_data() {
   }
 }
 
-// The FILES and SEE ALSO sections of each page, and its synopsis taken from --help.
+// The FILES and SEE ALSO sections of each page, and its synopsis taken from --help. FILES names
+// what the programs keep for the user, which does not move with the prefix they are installed
+// under.
 void TestInstall::manualsNameInstalledFiles() {
   QFETCH(QString, program);
-  const QString page = Installed("share/man/man1/" + program + ".1.gz");
-  const Run unpacked = Start("gzip", {"-dc", page});
-  QVERIFY2(unpacked.exitCode == 0, qPrintable(page));
-  const QString text = unpacked.out;
+  const QString text = ManualSource(program);
+  QVERIFY2(!text.isEmpty(), qPrintable(program));
   QVERIFY(QString(text).remove('\\').contains(".SH SYNOPSIS\n.B " + program));
   QVERIFY(text.contains(QString(QALT_VERSION)));
 
   const QString files = Section(text, "FILES");
-  static const QRegularExpression file(R"(^\.I (/\S+)$)", QRegularExpression::MultilineOption);
+  // Each file is the tag of an indented paragraph.
+  static const QRegularExpression file(R"(^\.TP\n\.IR? (\S+))",
+                                       QRegularExpression::MultilineOption);
+  int named = 0;
   for (const QRegularExpressionMatch& match : file.globalMatch(files)) {
-    const QString installed = InstalledFromConfigured(match.captured(1));
-    QVERIFY2(!installed.isEmpty() && QFileInfo::exists(installed), qPrintable(match.captured(1)));
+    const QString path = match.captured(1);
+    QVERIFY2(path.startsWith("~/") || path.startsWith("/dev/"), qPrintable(path));
+    ++named;
+  }
+  QVERIFY(named >= 1);
+  for (const QString& prefix :
+       {qEnvironmentVariable("QALT_CONFIGURED_PREFIX"), prefix_.path(), QString("/usr/local")}) {
+    QVERIFY2(!files.contains(prefix + "/"), qPrintable(prefix));
   }
   static const QRegularExpression seeAlso(R"(^\.BR ([a-z\\-]+) \(1\))",
                                           QRegularExpression::MultilineOption);
@@ -140,6 +155,83 @@ void TestInstall::manualsNameInstalledFiles() {
     ++references;
   }
   QVERIFY(references >= 2);
+}
+
+void TestInstall::manualsHaveTheirSectionsInOrder_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QStringList>("sections");
+  const QStringList before{"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS"};
+  const QStringList after{"EXIT STATUS", "FILES", "EXAMPLES"};
+  QTest::newRow("qalt") << "qalt" << before + after;
+  QTest::newRow("qaltctl") << "qaltctl" << before + QStringList{"COMMANDS"} + after;
+  QTest::newRow("qalt-drive-sim") << "qalt-drive-sim" << before + after;
+}
+
+// Each page has the sections a reader looks for, in the usual order; OPTIONS has every option of
+// the program's --help and, for qaltctl, COMMANDS every command; and man finds nothing to warn of.
+void TestInstall::manualsHaveTheirSectionsInOrder() {
+  QFETCH(QString, program);
+  QFETCH(QStringList, sections);
+  const QString text = ManualSource(program);
+  QVERIFY2(!text.isEmpty(), qPrintable(program));
+
+  qsizetype previous = -1;
+  for (const QString& name : sections) {
+    const QString heading = name.contains(' ') ? '"' + name + '"' : name;
+    const qsizetype at = text.indexOf(".SH " + heading + "\n");
+    QVERIFY2(at > previous, qPrintable(name));
+    previous = at;
+  }
+
+  const Run help = Start(Installed("bin/" + program), {"--help"});
+  QCOMPARE(help.exitCode, 0);
+  // --help's blocks: "Options:" or "Commands:", then indented entries up to a blank line.
+  const auto entries = [&help](const QString& block) {
+    const qsizetype start = help.out.indexOf("\n" + block + ":\n");
+    if (start < 0) return QStringList();
+    const qsizetype end = help.out.indexOf("\n\n", start + 1);
+    QStringList found;
+    static const QRegularExpression entry(R"(^  (\S.*?)(?:  |$))",
+                                          QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match :
+         entry.globalMatch(help.out.mid(start, end < 0 ? -1 : end - start))) {
+      found << match.captured(1);
+    }
+    return found;
+  };
+  const QString options = WithoutFontChanges(Section(text, "OPTIONS"));
+  const QStringList helpOptions = entries("Options");
+  QVERIFY(helpOptions.size() >= 2);
+  for (const QString& entry : helpOptions) {
+    // "--port PORT" or "--help, -h": every spelling of the option.
+    for (const QString& spelling : entry.split(QRegularExpression("[, ]+"))) {
+      if (!spelling.startsWith('-')) continue;
+      // The whole option, not the start of a longer one (--silent in --silent-for).
+      const QRegularExpression whole(
+          "(^|[\\s,\\[])" + QRegularExpression::escape(spelling) + "([\\s,=\\]]|$)",
+          QRegularExpression::MultilineOption);
+      QVERIFY2(options.contains(whole), qPrintable(spelling));
+    }
+  }
+  const QStringList commands = entries("Commands");
+  QCOMPARE(!commands.isEmpty(), sections.contains("COMMANDS"));
+  const QString commandSection = WithoutFontChanges(Section(text, "COMMANDS"));
+  for (const QString& command : commands) {
+    QVERIFY2(commandSection.contains(".TP\n" + command + "\n"), qPrintable(command));
+  }
+
+  const QString man = QStandardPaths::findExecutable("man");
+  if (!man.isEmpty()) {
+    const Run rendered = Start(
+        man, {"--warnings", "-l", "-Tutf8", Installed("share/man/man1/" + program + ".1.gz")});
+    QCOMPARE(rendered.exitCode, 0);
+    QVERIFY2(rendered.err.isEmpty(), qPrintable(rendered.err));
+  }
+  const QString lexgrog = QStandardPaths::findExecutable("lexgrog");
+  if (!lexgrog.isEmpty()) {
+    const Run names = Start(lexgrog, {Installed("share/man/man1/" + program + ".1.gz")});
+    QVERIFY2(names.exitCode == 0 && names.out.contains(program + " - "), qPrintable(names.out));
+  }
 }
 
 void TestInstall::completionOffersWhatQaltctlTakes_data() {

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "serial/port_open_failure.h"
+#include "serial/qt_serial_backend.h"
 
 namespace qalt {
 
@@ -13,6 +14,8 @@ class TestPortOpenFailure : public QObject {
  private slots:
   void message_data();
   void message();
+  void failureNamesThePortAsTyped_data();
+  void failureNamesThePortAsTyped();
 };
 
 void TestPortOpenFailure::message_data() {
@@ -56,7 +59,28 @@ void TestPortOpenFailure::message() {
            message);
 }
 
+// Qt's own port name drops a leading /dev/ and turns a relative name into a device path: the
+// message keeps the text the user gave, so that a typo can be seen in it.
+void TestPortOpenFailure::failureNamesThePortAsTyped_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("a device path") << "/dev/ttyNOPE";
+  QTest::newRow("a port name") << "ttyNOPE";
+  QTest::newRow("a link by id") << "/dev/serial/by-id/usb-NOPE_Serial-if00-port0";
+}
+
+void TestPortOpenFailure::failureNamesThePortAsTyped() {
+  QFETCH(QString, typed);
+  QtSerialBackend port(typed);
+  try {
+    port.Open(LineSettings{});
+    QFAIL("a port that does not exist opened");
+  } catch (const SerialPortError& error) {
+    const QString message = QString::fromStdString(error.what());
+    QVERIFY2(message.startsWith("Cannot open port " + typed + ": "), qPrintable(message));
+  }
+}
+
 }  // namespace qalt
 
-QTEST_APPLESS_MAIN(qalt::TestPortOpenFailure)
+QTEST_GUILESS_MAIN(qalt::TestPortOpenFailure)
 #include "tst_port_open_failure.moc"

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "storage/app_data.h"
+
 namespace qalt::test {
 
 // Points the program's user settings and data at a folder of the test's own, so that no test
@@ -16,7 +18,8 @@ class SettingsFolder {
       : path_(reuse.isEmpty() ? fresh_.path() : reuse) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path_);
     // The journal and the backups go there too, never into the user's own data folder.
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "QALT", "qalt")
+    QSettings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
+              kSettingsApplication)
         .setValue("dataFolder", path_ + "/data");
   }
 
