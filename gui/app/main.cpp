@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
     QObject::connect(&mainForm, &qalt::TMainForm::Closed, &application, &QApplication::quit);
     application.exec();
   } catch (const std::exception& error) {
+    // Whoever started the program (a script, a desktop launcher's log) learns it failed too.
+    std::cerr << "qalt: " << error.what() << '\n';
     dialogs.ShowError(nullptr, QString::fromUtf8(error.what()));
+    return 1;
   }
   return 0;
 }
