@@ -16,8 +16,10 @@ QALT_PACKAGES=(
 QALT_CHECK_PACKAGES=(clang-format python3)
 # What the installed files need on top: the manuals, the icon sizes, the check of the menu entry.
 QALT_INSTALL_PACKAGES=(help2man librsvg2-bin desktop-file-utils)
-# What the Debian package needs on top: dpkg-shlibdeps (dpkg-dev), which uses file.
-QALT_DEB_PACKAGES=(dpkg-dev file)
+# What the Debian packages need on top, to be made and checked (scripts/package.sh and the test
+# tst_debian_packages): dpkg-shlibdeps (dpkg-dev), which uses file; lintian; appstreamcli
+# (appstream) for the metainfo; desktop-file-validate is in QALT_INSTALL_PACKAGES.
+QALT_DEB_PACKAGES=(dpkg-dev file lintian appstream)
 
 # qalt_install_packages PACKAGE... : installs those of the packages that are not installed yet.
 qalt_install_packages() {
