@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QAreaSeries>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
@@ -37,8 +34,9 @@ class TestTrendPlot : public QObject {
   static MonitorSample PulseSample(std::int64_t timeMs, double feedback, double error) {
     return {timeMs, 1, {feedback, feedback + 3, feedback - 2, 250.0, error}};
   }
-  static QLegendMarker* MarkerOf(TrendPlot& plot, int row) {
-    return plot.View()->chart()->legend()->markers(plot.TraceSeries(row)).front();
+  // A click on the legend entry of a row.
+  static void ClickLegend(TrendPlot& plot, int row) {
+    QTest::mouseClick(plot.View(), Qt::LeftButton, {}, plot.View()->LegendEntry(row).center());
   }
 };
 
@@ -48,10 +46,10 @@ void TestTrendPlot::legendClickHidesATraceAndItsOwnAxis() {
   for (int i = 0; i < 5; ++i) plot.AddSample(PulseSample(i * 200, 1e6 + i * 100, 10 - i));
   QCOMPARE(plot.ValueAxisTitles(), (QStringList{"Pulse", "Hz"}));
 
-  emit MarkerOf(plot, 3)->clicked();  // the frequency, alone on its axis
+  ClickLegend(plot, 3);  // the frequency, alone on its axis
   QVERIFY(!plot.TraceVisible(3));
   QCOMPARE(plot.ValueAxisTitles(), QStringList{"Pulse"});
-  emit MarkerOf(plot, 4)->clicked();  // the error shares its axis with the positions
+  ClickLegend(plot, 4);  // the error shares its axis with the positions
   QCOMPARE(plot.ValueAxisTitles(), QStringList{"Pulse"});
 
   plot.FitEachTrace->click();
@@ -59,12 +57,12 @@ void TestTrendPlot::legendClickHidesATraceAndItsOwnAxis() {
            (QStringList{"Position feedback [Pulse]", "Position command without gear [Pulse]",
                         "Position command with gear [Pulse]"}));
 
-  emit MarkerOf(plot, 4)->clicked();
+  ClickLegend(plot, 4);
   QVERIFY(plot.TraceVisible(4));
   QCOMPARE(plot.ValueAxisTitles().last(), QString("Position error [Pulse]"));
   // A hidden trace's entry stays, greyed, to be clicked back.
-  QVERIFY(MarkerOf(plot, 3)->labelBrush().color().alphaF() < 0.5);
-  QCOMPARE(MarkerOf(plot, 4)->labelBrush().color().alphaF(), 1.0);
+  QVERIFY(plot.View()->LegendTextColour(3).alphaF() < 0.5);
+  QCOMPARE(plot.View()->LegendTextColour(4).alphaF(), 1.0);
 
   // The choice holds when the page comes back.
   plot.ShowPage(0);
@@ -127,10 +125,10 @@ void TestTrendPlot::timeWindowReachesBack() {
 
   QCOMPARE(plot.TimeRange().first, from);
   QCOMPARE(plot.TimeRange().second, 0.0);
-  auto* series = plot.TraceSeries(0);
-  QVERIFY(series->count() > 0);
-  QVERIFY(series->at(0).x() >= from);
-  QCOMPARE(series->at(series->count() - 1).x(), 0.0);
+  const QList<QPointF> series = plot.DrawnPoints(0);
+  QVERIFY(series.count() > 0);
+  QVERIFY(series.at(0).x() >= from);
+  QCOMPARE(series.at(series.count() - 1).x(), 0.0);
 }
 
 // An hour of samples fills the log; drawn whole, each trace has two points per pixel column at
@@ -147,9 +145,8 @@ void TestTrendPlot::wholeHourIsDrawnByColumn() {
   plot.Rebuild(log);
   plot.SetWindow(TrendPlot::Window::WholeLog);
 
-  auto* error = plot.TraceSeries(4);
-  QVERIFY(error->count() <= 2 * plot.width() + 2);
-  const QList<QPointF> points = error->points();
+  const QList<QPointF> points = plot.DrawnPoints(4);
+  QVERIFY(points.count() <= 2 * plot.width() + 2);
   QVERIFY(std::any_of(points.begin(), points.end(), [](QPointF p) { return p.y() == 77; }));
   QCOMPARE(plot.TimeRange().first, -(double(samples) - 1) * 0.2);
 }
@@ -171,8 +168,7 @@ void TestTrendPlot::zoomOnlyWhilePausedAndDoubleClickGoesLive() {
   plot.AddSample(PulseSample(100 * 200, 1e6, 0));  // paused: not drawn
   QCOMPARE(plot.TimeRange(), std::make_pair(-5.0, -2.0));
 
-  QTest::mouseDClick(plot.View()->viewport(), Qt::LeftButton, {},
-                     plot.View()->viewport()->rect().center());
+  QTest::mouseDClick(plot.View(), Qt::LeftButton, {}, plot.View()->rect().center());
   QVERIFY(!plot.Paused());
   QCOMPARE(plot.TimeRange(), std::make_pair(-60.0, 0.0));
 }
@@ -238,20 +234,16 @@ void TestTrendPlot::shadingGoesWithItsStretch() {
   TrendPlot plot;
   plot.ShowPage(1);
   plot.SetWindow(TrendPlot::Window::TenSeconds);
-  QAreaSeries* shading = nullptr;
-  for (QAbstractSeries* series : plot.View()->chart()->series()) {
-    if (auto* area = qobject_cast<QAreaSeries*>(series)) shading = area;
-  }
-  QVERIFY(shading);
+  TrendView* shading = plot.View();
   for (std::int64_t ms : {0, 200, 400, 600, 3600}) plot.AddSample(PulseSample(ms, 1e6, 5));
-  QCOMPARE(shading->upperSeries()->count(), 4);
+  QCOMPARE(shading->ShadingOutline().count(), 4);
 
   for (std::int64_t ms = 3800; ms <= 12000; ms += 200) plot.AddSample(PulseSample(ms, 1e6, 5));
   QCOMPARE(plot.GapOutline().size(), 4);  // 0.6 s to 3.6 s, still reaching into the window
   for (std::int64_t ms = 12200; ms <= 15000; ms += 200) plot.AddSample(PulseSample(ms, 1e6, 5));
 
   QVERIFY(plot.GapOutline().isEmpty());
-  QCOMPARE(shading->upperSeries()->count(), 0);
+  QCOMPARE(shading->ShadingOutline().count(), 0);
 }
 
 void TestTrendPlot::hiddenTraceComesBackWhole_data() {
@@ -283,15 +275,15 @@ void TestTrendPlot::hiddenTraceComesBackWhole() {
 
   plot.SetTraceVisible(4, true);
 
-  QLineSeries* error = plot.TraceSeries(4);
-  QLineSeries* feedback = plot.TraceSeries(0);
-  QVERIFY(error->count() > 0);
-  QCOMPARE(error->count(), feedback->count());
-  for (int i = 0; i < error->count(); ++i) {
-    const std::int64_t sampleMs = std::llround((error->at(i).x() + double(ms - 200) / 1000) * 1000);
-    QCOMPARE(error->at(i).y(), double(sampleMs % 7));
+  const QList<QPointF> error = plot.DrawnPoints(4);
+  const QList<QPointF> feedback = plot.DrawnPoints(0);
+  QVERIFY(error.count() > 0);
+  QCOMPARE(error.count(), feedback.count());
+  for (int i = 0; i < error.count(); ++i) {
+    const std::int64_t sampleMs = std::llround((error.at(i).x() + double(ms - 200) / 1000) * 1000);
+    QCOMPARE(error.at(i).y(), double(sampleMs % 7));
   }
-  QCOMPARE(error->at(error->count() - 1).x(), 0.0);
+  QCOMPARE(error.at(error.count() - 1).x(), 0.0);
 }
 
 // Shown at once from the log, a page has the points, axes and time range it has when shown
@@ -316,7 +308,7 @@ void TestTrendPlot::pageShownFromTheLogIsDrawnAsRebuilt() {
   QCOMPARE(atOnce.TimeRange(), rebuilt.TimeRange());
   for (int row = 0; row < 5; ++row) {
     QVERIFY(atOnce.PointCount(row) > 0);
-    QCOMPARE(atOnce.TraceSeries(row)->points(), rebuilt.TraceSeries(row)->points());
+    QCOMPARE(atOnce.DrawnPoints(row), rebuilt.DrawnPoints(row));
   }
 }
 
