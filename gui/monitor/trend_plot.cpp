@@ -20,7 +20,7 @@ constexpr double kTimeLabels = 6;
 constexpr int kFewestColumns = 100;
 // Five missed polls: no samples for longer than this is a gap the plot shades.
 constexpr double kGapSeconds = 1.0;
-// A colour a trace, in the order of the page's rows.
+// Each trace's colour, by its row on the page.
 constexpr std::array<QRgb, 5> kTraceColours = {0x99ca53, 0xf6a625, 0x6d5fd5, 0xbf593e, 0x209fdf};
 
 QString FromView(std::string_view text) {

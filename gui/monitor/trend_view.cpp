@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRubberBand>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -73,6 +74,8 @@ QColor Faint(QColor colour, double alpha) {
 TrendView::TrendView(QWidget* parent)
     : QWidget(parent), band_(new QRubberBand(QRubberBand::Rectangle, this)) {
   setMouseTracking(true);
+  // Clicked, the plot takes the keys, so that P pauses it.
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(200, 150);
   Lay();
@@ -304,22 +307,19 @@ void TrendView::PaintAxes(QPainter& painter) const {
 }
 
 // One polyline a trace, broken where no samples came: a line across a shaded stretch would
-// show values the drive never reported.
+// show values the drive never reported. A trace is two pixels thick, drawn as four one-pixel
+// lines a pixel apart: a wider pen is outlined and filled as a shape, which costs many times
+// more for a long line.
 void TrendView::PaintTraces(QPainter& painter) {
   const QList<QPointF>& outline = content_.gapOutline;
   painter.save();
-  painter.setClipRect(area_.adjusted(0, -1, 1, 1));
+  painter.setClipRect(area_.adjusted(-1, -1, 2, 2));
   for (const DrawnTrace& trace : content_.traces) {
     if (!trace.visible || trace.points.isEmpty() || trace.axis >= content_.axes.size()) continue;
     const DrawnAxis& axis = content_.axes[trace.axis];
-    painter.setPen(QPen(trace.colour, kTraceWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     line_.clear();
+    pieces_.assign(1, 0);
     qsizetype gap = 0;
-    const auto flush = [&] {
-      if (line_.size() == 1) painter.drawPoint(line_.front());
-      if (line_.size() > 1) painter.drawPolyline(line_);
-      line_.clear();
-    };
     for (qsizetype i = 0; i < trace.points.size(); ++i) {
       const QPointF& point = trace.points[i];
       if (i > 0) {
@@ -327,12 +327,24 @@ void TrendView::PaintTraces(QPainter& painter) {
         while (gap + 3 < outline.size() && outline[gap + 2].x() < before) gap += 4;
         if (gap + 3 < outline.size() && before <= outline[gap].x() &&
             point.x() >= outline[gap + 2].x()) {
-          flush();
+          pieces_.push_back(i);
         }
       }
       line_.append(QPointF(XOf(point.x()), YOf(point.y(), axis)));
     }
-    flush();
+    pieces_.push_back(line_.size());
+    QPen pen(trace.colour, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    for (const QPointF offset : {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)}) {
+      painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+      for (std::size_t p = 0; p + 1 < pieces_.size(); ++p) {
+        const qsizetype count = pieces_[p + 1] - pieces_[p];
+        if (count == 1) painter.drawPoint(line_[pieces_[p]]);
+        if (count > 1) painter.drawPolyline(line_.constData() + pieces_[p], int(count));
+      }
+    }
+    painter.resetTransform();
   }
   painter.restore();
 }

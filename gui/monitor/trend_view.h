@@ -126,7 +126,9 @@ class TrendView final : public QWidget {
   bool spanChoosing_ = false;
   std::optional<QPoint> cursor_;
   std::optional<QPoint> dragStart_;
-  QPolygonF line_;  // reused by every painting, so a painting allocates little
+  // Reused by every painting, so a painting allocates little.
+  QPolygonF line_;                 // a trace's points in pixels
+  std::vector<qsizetype> pieces_;  // where each unbroken stretch of line_ starts, then its end
 };
 
 }  // namespace qalt
