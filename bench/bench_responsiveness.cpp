@@ -517,7 +517,7 @@ int main(int argc, char** argv) {
   const int monitorSeconds = MonitorSeconds();
   std::vector<Figures> results;
   std::vector<ChangeFigures> changes;
-  application.WatchPaints(program.form.Plot()->View()->viewport());
+  application.WatchPaints(program.form.Plot()->View());
 
   std::cout << "window-thread lateness of a 5 ms timer; targets: p99 <= " << kTargetP99Ms
             << " ms, max <= " << kTargetMaxMs << " ms, CPU share < " << 100 * kTargetCpuShare

@@ -8,7 +8,7 @@ QALT_JOBS=$(nproc 2>/dev/null || echo 2)
 # What the build needs.
 QALT_PACKAGES=(
   g++ cmake make
-  qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev
+  qt6-base-dev qt6-serialport-dev
   qt6-translations-l10n qt6-qpa-plugins
   libbenchmark-dev fonts-noto-cjk
 )
@@ -39,7 +39,6 @@ qalt_install_packages() {
     sudo=(sudo)
   fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  # Without recommends Qt Charts fails to configure unless the OpenGL dev package is named.
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/monitor/trend_plot.h"
 
-#include <QAreaSeries>
-#include <QChart>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QLocale>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 
 #include "monitor/fixed_decimal.h"
@@ -25,6 +20,8 @@ constexpr double kTimeLabels = 6;
 constexpr int kFewestColumns = 100;
 // Five missed polls: no samples for longer than this is a gap the plot shades.
 constexpr double kGapSeconds = 1.0;
+// Each trace's colour, by its row on the page.
+constexpr std::array<QRgb, 5> kTraceColours = {0x99ca53, 0xf6a625, 0x6d5fd5, 0xbf593e, 0x209fdf};
 
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -37,34 +34,13 @@ char DecimalPoint() {
 
 }  // namespace
 
-TrendPlot::TrendPlot(QWidget* parent)
-    : QWidget(parent), chart_(new QChart), time_(new QValueAxis(this)) {
+TrendPlot::TrendPlot(QWidget* parent) : QWidget(parent), view_(new TrendView(this)) {
   setObjectName("TrendPlot");
-  chart_->legend()->setAlignment(Qt::AlignTop);
-  chart_->setMargins(QMargins(4, 4, 4, 4));
-  time_->setTitleText("s before the latest sample");
-  time_->setLabelFormat("%g");
-  time_->setTickType(QValueAxis::TicksDynamic);
-  time_->setTickAnchor(0);
-  chart_->addAxis(time_, Qt::AlignBottom);
-  gapEdge_ = new QLineSeries(this);
-  gapBand_ = new QAreaSeries(gapEdge_);
-  gapBand_->setName("No samples");
-  gapBand_->setPen(Qt::NoPen);
-  gapBand_->setBrush(QColor(128, 128, 128, 48));
-  chart_->addSeries(gapBand_);
-  gapHeight_ = new QValueAxis(this);
-  gapHeight_->setRange(0, 1);
-  gapHeight_->setVisible(false);
-  chart_->addAxis(gapHeight_, Qt::AlignRight);
-  gapBand_->attachAxis(time_);
-  gapBand_->attachAxis(gapHeight_);
-  for (QLegendMarker* marker : chart_->legend()->markers(gapBand_)) marker->setVisible(false);
-  view_ = new TrendView(chart_, time_, this);
-  view_->setRenderHint(QPainter::Antialiasing, false);
   view_->ReadoutAt = [this](double time) { return ReadoutAt(time); };
   connect(view_, &TrendView::SpanChosen, this, &TrendPlot::ZoomTo);
   connect(view_, &TrendView::BackToLiveAsked, this, &TrendPlot::BackToLive);
+  connect(view_, &TrendView::LegendEntryClicked, this,
+          [this](int row) { SetTraceVisible(row, !TraceVisible(row)); });
 
   WindowChoice = new QComboBox(this);
   WindowChoice->setObjectName("TimeWindow");
@@ -114,28 +90,13 @@ void TrendPlot::ShowPage(int page, const SampleLog& log) {
 }
 
 void TrendPlot::ReplaceTraces(int page) {
-  RemoveValueAxes();
-  for (Trace& trace : traces_) {
-    chart_->removeSeries(trace.series);
-    delete trace.series;
-  }
   traces_.clear();
+  plan_.clear();
   page_ = page;
   latest_ = 0;
   zoom_.reset();
   for (const MonitorRow& row : MonitorRows(page)) {
-    auto* series = new QLineSeries;
-    series->setName(FromView(row.name) + " [" + FromView(row.unit) + "]");
-    chart_->addSeries(series);
-    series->attachAxis(time_);
-    traces_.push_back({&row, series, {}});
-    const int index = int(traces_.size()) - 1;
-    for (QLegendMarker* marker : chart_->legend()->markers(series)) {
-      marker->setShape(QLegend::MarkerShapeFromSeries);
-      connect(marker, &QLegendMarker::clicked, this,
-              [this, index] { SetTraceVisible(index, !TraceVisible(index)); });
-    }
-    ShowVisibility(traces_.back());
+    traces_.push_back({&row, QColor(kTraceColours[traces_.size() % kTraceColours.size()]), {}});
   }
 }
 
@@ -194,162 +155,92 @@ std::pair<double, double> TrendPlot::ShownSpan() const {
 
 void TrendPlot::Redraw() {
   const auto [from, to] = ShownSpan();
-  const int columns = std::max(kFewestColumns, int(chart_->plotArea().width()));
+  const int columns = std::max(kFewestColumns, view_->PlotArea().width());
   std::vector<TraceForAxes> forAxes;
   decimated_.resize(traces_.size());
   for (std::size_t i = 0; i < traces_.size(); ++i) {
     const Trace& trace = traces_[i];
-    const bool visible = trace.series->isVisible();
+    const bool visible = !Hidden(*trace.row);
+    decimated_[i].clear();
     if (visible) {
       DecimateInto(trace.points, PointsBetween(trace.points, from, to), from, to, columns,
                    decimated_[i]);
-    } else if (trace.series->count() > 0) {
-      // A hidden trace keeps no points, which every change of an axis would place anew.
-      trace.series->clear();
     }
     // Every column's lowest and highest are drawn: what is drawn spans what is shown.
     forAxes.push_back({std::string(trace.row->name), std::string(trace.row->unit), visible,
                        visible ? SpanOf(decimated_[i]) : std::nullopt});
   }
-  std::vector<PlannedAxis> plan = PlanAxes(forAxes, scaling_, plan_);
-  const double timeLow = from - latest_;
-  const double timeHigh = to - latest_;
-  const bool timeMoves = time_->min() != timeLow || time_->max() != timeHigh;
-  if (timeMoves || ValueAxesMove(plan)) {
-    // An axis that moves places every point drawn against it anew: the traces about to get new
-    // points let go of the old ones first, so that theirs are placed once, not twice.
-    for (const Trace& trace : traces_) {
-      if (trace.series->isVisible()) trace.series->clear();
-    }
-  }
-  ApplyAxes(std::move(plan));
-  ShowGaps(from, to);
-  if (timeMoves) time_->setRange(timeLow, timeHigh);
-  const double timeStep = NiceStep((to - from) / kTimeLabels);
-  if (time_->tickInterval() != timeStep) time_->setTickInterval(timeStep);
+  plan_ = PlanAxes(forAxes, scaling_, plan_);
 
+  // Refilled in place: a tick reuses the storage of the one before.
+  PlotContent content = view_->TakeContent();
+  content.timeLow = from - latest_;
+  content.timeHigh = to - latest_;
+  content.timeStep = NiceStep((to - from) / kTimeLabels);
+  content.axes.resize(plan_.size());
+  for (std::size_t a = 0; a < plan_.size(); ++a) {
+    const PlannedAxis& planned = plan_[a];
+    DrawnAxis& axis = content.axes[a];
+    axis.title = QString::fromStdString(planned.title);
+    axis.low = planned.range.low;
+    axis.high = planned.range.high;
+    axis.ticks = planned.range.ticks;
+    axis.decimals = planned.range.decimals;
+    // An axis of one trace takes its colour, so the eye finds which scale is whose.
+    axis.colour = planned.traces.size() == 1 ? traces_[planned.traces.front()].colour : QColor();
+  }
+  content.traces.resize(traces_.size());
   for (std::size_t i = 0; i < traces_.size(); ++i) {
-    if (!traces_[i].series->isVisible()) continue;
-    shown_.clear();
-    shown_.reserve(qsizetype(decimated_[i].size()));
+    const Trace& trace = traces_[i];
+    DrawnTrace& drawn = content.traces[i];
+    drawn.label = FromView(trace.row->name) + " [" + FromView(trace.row->unit) + "]";
+    drawn.colour = trace.colour;
+    drawn.visible = !Hidden(*trace.row);
+    drawn.axis = 0;
+    for (std::size_t a = 0; a < plan_.size(); ++a) {
+      const std::vector<std::size_t>& on = plan_[a].traces;
+      if (std::find(on.begin(), on.end(), i) != on.end()) drawn.axis = a;
+    }
+    drawn.points.clear();
+    drawn.points.reserve(qsizetype(decimated_[i].size()));
     for (const TracePoint& point : decimated_[i]) {
-      shown_.append({point.time - latest_, point.value});
+      drawn.points.append({point.time - latest_, point.value});
     }
-    traces_[i].series->replace(shown_);
   }
+  content.gapOutline = GapsBetween(from, to);
+  view_->Show(std::move(content));
+  emit Drawn();
 }
 
-void TrendPlot::ShowGaps(double from, double to) {
+QList<QPointF> TrendPlot::GapsBetween(double from, double to) const {
   QList<QPointF> outline;
-  if (!traces_.empty()) {
-    // Every trace of a page is sampled at the same instants.
-    const TracePoints& points = traces_.front().points;
-    for (const TimeSpan& gap : GapsIn(points, PointsBetween(points, from, to), kGapSeconds)) {
-      const double start = gap.from - latest_;
-      const double end = gap.to - latest_;
-      outline.append({{start, 0}, {start, 1}, {end, 1}, {end, 0}});
-    }
+  if (traces_.empty()) return outline;
+  // Every trace of a page is sampled at the same instants.
+  const TracePoints& points = traces_.front().points;
+  for (const TimeSpan& gap : GapsIn(points, PointsBetween(points, from, to), kGapSeconds)) {
+    const double start = gap.from - latest_;
+    const double end = gap.to - latest_;
+    outline.append({{start, 0}, {start, 1}, {end, 1}, {end, 0}});
   }
-  // Most ticks have no gap to shade, as the tick before had none.
-  if (outline == gapPoints_ && gapEdge_->count() == outline.size()) return;
-  gapPoints_ = std::move(outline);
-  gapEdge_->replace(gapPoints_);
-}
-
-bool TrendPlot::SameAxes(const std::vector<PlannedAxis>& plan) const {
-  return std::equal(plan.begin(), plan.end(), plan_.begin(), plan_.end(),
-                    [](const PlannedAxis& a, const PlannedAxis& b) {
-                      return a.title == b.title && a.traces == b.traces;
-                    });
-}
-
-bool TrendPlot::ValueAxesMove(const std::vector<PlannedAxis>& plan) const {
-  if (!SameAxes(plan)) return true;
-  for (std::size_t a = 0; a < plan.size(); ++a) {
-    const QValueAxis& axis = *valueAxes_[a];
-    if (axis.min() != plan[a].range.low || axis.max() != plan[a].range.high) return true;
-  }
-  return false;
-}
-
-void TrendPlot::ApplyAxes(std::vector<PlannedAxis> plan) {
-  if (!SameAxes(plan)) {
-    RemoveValueAxes();
-    for (std::size_t a = 0; a < plan.size(); ++a) {
-      auto* axis = new QValueAxis;
-      axis->setTitleText(QString::fromStdString(plan[a].title));
-      // One set of grid lines: more would not line up.
-      axis->setGridLineVisible(a == 0);
-      chart_->addAxis(axis, a % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
-      for (const std::size_t trace : plan[a].traces) {
-        traces_[trace].series->attachAxis(axis);
-      }
-      // An axis of one trace takes its colour, so the eye finds which scale is whose.
-      if (plan[a].traces.size() == 1) {
-        const QColor colour = traces_[plan[a].traces.front()].series->color();
-        axis->setLabelsColor(colour);
-        axis->setTitleBrush(colour);
-      }
-      valueAxes_.push_back(axis);
-    }
-    // Moving axes shows the legend entries of hidden traces again, ungreyed.
-    for (Trace& trace : traces_) ShowVisibility(trace);
-  }
-  for (std::size_t a = 0; a < plan.size(); ++a) {
-    const AxisRange& range = plan[a].range;
-    QValueAxis& axis = *valueAxes_[a];
-    const QString format = QString("%.%1f").arg(range.decimals);
-    if (axis.labelFormat() != format) axis.setLabelFormat(format);
-    if (axis.min() != range.low || axis.max() != range.high) axis.setRange(range.low, range.high);
-    if (axis.tickCount() != range.ticks) axis.setTickCount(range.ticks);
-  }
-  plan_ = std::move(plan);
-}
-
-void TrendPlot::RemoveValueAxes() {
-  for (QValueAxis* axis : valueAxes_) {
-    chart_->removeAxis(axis);
-    delete axis;
-  }
-  valueAxes_.clear();
-  plan_.clear();
+  return outline;
 }
 
 bool& TrendPlot::Hidden(const MonitorRow& row) {
   return hiddenRows_[std::size_t(&row - kMonitorRows.data())];
 }
 
-void TrendPlot::ShowVisibility(Trace& trace) {
-  const bool visible = !Hidden(*trace.row);
-  trace.series->setVisible(visible);
-  // A hidden trace keeps its legend entry, greyed, to be clicked back.
-  for (QLegendMarker* marker : chart_->legend()->markers(trace.series)) {
-    marker->setVisible(true);
-    QColor label = palette().color(QPalette::WindowText);
-    QBrush brush = marker->brush();
-    QColor fill = brush.color();
-    label.setAlphaF(visible ? 1.0 : 0.4);
-    fill.setAlphaF(visible ? 1.0 : 0.25);
-    brush.setColor(fill);
-    marker->setLabelBrush(label);
-    marker->setBrush(brush);
-    QPen pen = marker->pen();
-    pen.setColor(fill);
-    marker->setPen(pen);
-  }
+bool TrendPlot::Hidden(const MonitorRow& row) const {
+  return hiddenRows_[std::size_t(&row - kMonitorRows.data())];
 }
 
 void TrendPlot::SetTraceVisible(int row, bool visible) {
   if (row < 0 || std::size_t(row) >= traces_.size()) return;
-  Trace& trace = traces_[std::size_t(row)];
-  Hidden(*trace.row) = !visible;
-  ShowVisibility(trace);
+  Hidden(*traces_[std::size_t(row)].row) = !visible;
   Redraw();
 }
 
 bool TrendPlot::TraceVisible(int row) const {
-  return row >= 0 && std::size_t(row) < traces_.size() &&
-         traces_[std::size_t(row)].series->isVisible();
+  return row >= 0 && std::size_t(row) < traces_.size() && !Hidden(*traces_[std::size_t(row)].row);
 }
 
 void TrendPlot::SetPaused(bool paused) {
@@ -388,18 +279,23 @@ void TrendPlot::BackToLive() {
 }
 
 int TrendPlot::PointCount(int row) const {
-  return row >= 0 && std::size_t(row) < traces_.size() ? traces_[std::size_t(row)].series->count()
-                                                       : 0;
+  return int(DrawnPoints(row).size());
+}
+
+QList<QPointF> TrendPlot::DrawnPoints(int row) const {
+  const std::vector<DrawnTrace>& drawn = view_->Content().traces;
+  return row >= 0 && std::size_t(row) < drawn.size() ? drawn[std::size_t(row)].points
+                                                     : QList<QPointF>();
 }
 
 QStringList TrendPlot::ValueAxisTitles() const {
   QStringList titles;
-  for (const QValueAxis* axis : valueAxes_) titles << axis->titleText();
+  for (const DrawnAxis& axis : view_->Content().axes) titles << axis.title;
   return titles;
 }
 
 std::pair<double, double> TrendPlot::TimeRange() const {
-  return {time_->min(), time_->max()};
+  return {view_->Content().timeLow, view_->Content().timeHigh};
 }
 
 QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
@@ -407,7 +303,7 @@ QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
   const char point = DecimalPoint();
   lines.append({QString::fromStdString(FixedDecimal(time, 1, point)) + " s", QColor()});
   for (const Trace& trace : traces_) {
-    if (!trace.series->isVisible()) continue;
+    if (Hidden(*trace.row)) continue;
     // Nothing before a trace's first sample: the cursor is ahead of what was recorded.
     const Bracket bracket = BracketAt(trace.points, latest_ + time);
     const std::optional<TracePoint> nearest =
@@ -415,8 +311,8 @@ QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
     const QString value =
         nearest ? QString::fromStdString(FixedDecimal(nearest->value, trace.row->decimals, point))
                 : QString("-");
-    lines.append({FromView(trace.row->name) + ": " + value + " " + FromView(trace.row->unit),
-                  trace.series->color()});
+    lines.append(
+        {FromView(trace.row->name) + ": " + value + " " + FromView(trace.row->unit), trace.colour});
   }
   return lines;
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -21,13 +23,6 @@
 #include "monitor/plot_axes.h"
 #include "monitor/sample_log.h"
 #include "monitor/trace_points.h"
-
-QT_BEGIN_NAMESPACE
-class QAreaSeries;
-class QChart;
-class QLineSeries;
-class QValueAxis;
-QT_END_NAMESPACE
 
 namespace qalt {
 
@@ -74,10 +69,10 @@ class TrendPlot final : public QWidget {
 
   // Points drawn in one trace, for the ones who check the window slides.
   int PointCount(int row) const;
-  // The line drawn for a row of the page.
-  QLineSeries* TraceSeries(int row) const { return traces_.at(std::size_t(row)).series; }
+  // The points drawn for a row of the page, in seconds before the latest sample.
+  QList<QPointF> DrawnPoints(int row) const;
   // The shaded stretches where no samples came, in seconds before the latest sample.
-  QList<QPointF> GapOutline() const { return gapPoints_; }
+  QList<QPointF> GapOutline() const { return View()->Content().gapOutline; }
   // The value axes' titles, and the time axis's range, as drawn.
   QStringList ValueAxisTitles() const;
   std::pair<double, double> TimeRange() const;
@@ -93,6 +88,8 @@ class TrendPlot final : public QWidget {
 
  signals:
   void PausedChanged(bool paused);
+  // The traces were given new points to draw.
+  void Drawn();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -100,7 +97,7 @@ class TrendPlot final : public QWidget {
  private:
   struct Trace {
     const MonitorRow* row;
-    QLineSeries* series;
+    QColor colour;
     TracePoints points;
   };
 
@@ -113,28 +110,14 @@ class TrendPlot final : public QWidget {
   void Redraw();
   // The span of the time axis in seconds since the monitor started.
   std::pair<double, double> ShownSpan() const;
-  // Gives every shown trace the axis the plan gives it, moving only what changed.
-  void ApplyAxes(std::vector<PlannedAxis> plan);
-  // Whether a plan has the axes of the one drawn, with the same traces on each.
-  bool SameAxes(const std::vector<PlannedAxis>& plan) const;
-  // Whether drawing a plan changes a value axis or its range.
-  bool ValueAxesMove(const std::vector<PlannedAxis>& plan) const;
-  void RemoveValueAxes();
-  void ShowVisibility(Trace& trace);
-  void ShowGaps(double from, double to);
+  // The shaded stretches of the shown span, in seconds before the latest sample.
+  QList<QPointF> GapsBetween(double from, double to) const;
   bool& Hidden(const MonitorRow& row);
+  bool Hidden(const MonitorRow& row) const;
 
-  QChart* chart_;
   TrendView* view_;
-  QValueAxis* time_;
-  // Where no samples came (the drive away, the page not shown): shaded, behind the traces.
-  QLineSeries* gapEdge_;
-  QAreaSeries* gapBand_;
-  QValueAxis* gapHeight_;
-  QList<QPointF> gapPoints_;
   std::vector<Trace> traces_;
   std::vector<PlannedAxis> plan_;
-  std::vector<QValueAxis*> valueAxes_;  // one per axis of plan_
   std::array<bool, kMonitorRows.size()> hiddenRows_{};
   int page_ = -1;
   double latest_ = 0;  // the time of the latest sample plotted
@@ -144,7 +127,6 @@ class TrendPlot final : public QWidget {
   std::optional<std::pair<double, double>> zoom_;
   // Reused by every redraw, so a tick allocates nothing.
   std::vector<std::vector<TracePoint>> decimated_;  // one per trace
-  QList<QPointF> shown_;
 };
 
 }  // namespace qalt

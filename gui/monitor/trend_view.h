@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QChartView>
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRect>
 #include <QString>
+#include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QRubberBand;
-class QValueAxis;
 QT_END_NAMESPACE
 
 namespace qalt {
@@ -22,14 +26,46 @@ struct ReadoutLine {
   QColor colour;
 };
 
-// The chart of the trend plot with what the mouse does on it: hovering draws a cursor line and
-// the readout of that instant; a drag across the plot chooses a span of time, and a double
-// click asks to go back to live. Times are values of the time axis.
-class TrendView final : public QChartView {
+// A value axis as drawn: round ends, `ticks` labels evenly between them.
+struct DrawnAxis {
+  QString title;
+  double low = 0;
+  double high = 1;
+  int ticks = 2;
+  int decimals = 0;
+  QColor colour;  // an axis of one trace takes its colour; invalid for the text colour
+};
+
+// A trace as drawn: points in seconds before the latest sample, against one of the axes.
+struct DrawnTrace {
+  QString label;
+  QColor colour;
+  bool visible = true;
+  std::size_t axis = 0;  // of the drawn axes; meaningful only while visible
+  QList<QPointF> points;
+};
+
+// Everything the plot shows, in the time axis's seconds before the latest sample.
+struct PlotContent {
+  double timeLow = -60;
+  double timeHigh = 0;
+  double timeStep = 10;  // a label on every multiple of it
+  std::vector<DrawnAxis> axes;
+  std::vector<DrawnTrace> traces;
+  // Where no samples came, shaded: four corners a stretch, (from, 0) (from, 1) (to, 1) (to, 0).
+  QList<QPointF> gapOutline;
+};
+
+// The trend plot's drawing and what the mouse does on it. It paints the content it is given
+// into a plot area of its own, laid out once per change: a legend on top whose entries are
+// clicked to hide or show a trace, value axes left and right (alternately, the first innermost),
+// the time axis below. Hovering draws a cursor line and the readout of that instant; a drag
+// across the plot chooses a span of time, and a double click asks to go back to live.
+class TrendView final : public QWidget {
   Q_OBJECT
 
  public:
-  TrendView(QChart* chart, QValueAxis* time, QWidget* parent = nullptr);
+  explicit TrendView(QWidget* parent = nullptr);
 
   // What the readout shows at a time.
   std::function<QList<ReadoutLine>(double time)> ReadoutAt;
@@ -38,28 +74,61 @@ class TrendView final : public QChartView {
   // The time under the cursor; none while the mouse is off the plot area.
   std::optional<double> CursorTime() const;
 
+  const PlotContent& Content() const { return content_; }
+  // Takes new content: lays the plot out again and asks for one painting.
+  void Show(PlotContent&& content);
+  // The content's storage, to be refilled in place and then passed back to Show.
+  PlotContent TakeContent() { return std::move(content_); }
+
+  // Where the traces are drawn, in the view's pixels.
+  QRect PlotArea() const { return area_; }
+  // The pixel column of a time of the time axis, and back; none outside the plot area.
+  double XOf(double time) const;
+  std::optional<double> TimeAt(QPoint position) const;
+  // The pixel row of a value on an axis.
+  double YOf(double value, const DrawnAxis& axis) const;
+  // A trace's legend entry, and the colour of its label (faint while the trace is hidden).
+  QRect LegendEntry(int trace) const;
+  QColor LegendTextColour(int trace) const;
+  // The shaded stretches as drawn (see PlotContent::gapOutline).
+  QList<QPointF> ShadingOutline() const { return content_.gapOutline; }
+
  signals:
   void SpanChosen(double from, double to);
   void BackToLiveAsked();
+  void LegendEntryClicked(int trace);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  void drawForeground(QPainter* painter, const QRectF& rect) override;
 
  private:
-  // The time axis's value at a position of the view, or none outside the plot area.
-  std::optional<double> TimeAt(QPoint position) const;
+  // Places the legend entries, the axes and the plot area for the content and the size.
+  void Lay();
+  void PaintAxes(QPainter& painter) const;
+  void PaintShading(QPainter& painter) const;
+  void PaintTraces(QPainter& painter);
+  void PaintLegend(QPainter& painter) const;
   void DrawReadout(QPainter& painter, QPointF at, const QList<ReadoutLine>& lines) const;
 
-  QValueAxis* time_;
+  PlotContent content_;
+  QRect card_;
+  QRect area_;
+  std::vector<QRect> legend_;  // one per trace
+  std::vector<int> axisX_;     // the line of each value axis
   QRubberBand* band_;
   bool spanChoosing_ = false;
   std::optional<QPoint> cursor_;
   std::optional<QPoint> dragStart_;
+  // Reused by every painting, so a painting allocates little.
+  QPolygonF line_;                 // a trace's points in pixels
+  std::vector<qsizetype> pieces_;  // where each unbroken stretch of line_ starts, then its end
 };
 
 }  // namespace qalt

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QLineSeries>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -393,8 +392,7 @@ void TestOnlineMonitor::fastSamplingDrawsAtMostOncePerPeriod() {
   auto recording = std::make_unique<QObject>();
   connect(form.grdPnxxxSheet()->model(), &QAbstractItemModel::dataChanged, recording.get(),
           [&] { note(gridDraws); });
-  connect(plot.TraceSeries(0), &QXYSeries::pointsReplaced, recording.get(),
-          [&] { note(plotDraws); });
+  connect(&plot, &TrendPlot::Drawn, recording.get(), [&] { note(plotDraws); });
   // Then nothing polls, and only the draw timer draws late.
   const auto endTheChain = [&] {
     form.Action("FastSampling")->setChecked(false);

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QAreaSeries>
-#include <QLegendMarker>
-#include <QLineSeries>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
@@ -31,14 +29,38 @@ class TestTrendPlot : public QObject {
   void hiddenTraceComesBackWhole_data();
   void hiddenTraceComesBackWhole();
   void pageShownFromTheLogIsDrawnAsRebuilt();
+  void dragChoosesTheSpanUnderTheMouse_data();
+  void dragChoosesTheSpanUnderTheMouse();
+  void readoutUnderTheMouseIsTheNearestSample_data();
+  void readoutUnderTheMouseIsTheNearestSample();
+  void legendEntryTogglesItsOwnTrace_data();
+  void legendEntryTogglesItsOwnTrace();
+  void pageChangeWhilePausedAndZoomedShowsTheNewPageLive();
+  void noLineIsDrawnAcrossAStretchWithoutSamples_data();
+  void noLineIsDrawnAcrossAStretchWithoutSamples();
 
  private:
   // A "Pulse" sample: feedback near a million pulses, an error of tens.
   static MonitorSample PulseSample(std::int64_t timeMs, double feedback, double error) {
     return {timeMs, 1, {feedback, feedback + 3, feedback - 2, 250.0, error}};
   }
-  static QLegendMarker* MarkerOf(TrendPlot& plot, int row) {
-    return plot.View()->chart()->legend()->markers(plot.TraceSeries(row)).front();
+  // A click on the legend entry of a row.
+  static void ClickLegend(TrendPlot& plot, int row) {
+    QTest::mouseClick(plot.View(), Qt::LeftButton, {}, plot.View()->LegendEntry(row).center());
+  }
+  // The pixel of a time of the time axis, halfway down the plot area.
+  static QPoint PixelAt(const TrendView& view, double time) {
+    return {int(std::lround(view.XOf(time))), view.PlotArea().center().y()};
+  }
+  static void Hover(TrendView& view, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+  }
+  static void Shown(TrendPlot& plot, int width) {
+    plot.resize(width, 300);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
   }
 };
 
@@ -48,10 +70,10 @@ void TestTrendPlot::legendClickHidesATraceAndItsOwnAxis() {
   for (int i = 0; i < 5; ++i) plot.AddSample(PulseSample(i * 200, 1e6 + i * 100, 10 - i));
   QCOMPARE(plot.ValueAxisTitles(), (QStringList{"Pulse", "Hz"}));
 
-  emit MarkerOf(plot, 3)->clicked();  // the frequency, alone on its axis
+  ClickLegend(plot, 3);  // the frequency, alone on its axis
   QVERIFY(!plot.TraceVisible(3));
   QCOMPARE(plot.ValueAxisTitles(), QStringList{"Pulse"});
-  emit MarkerOf(plot, 4)->clicked();  // the error shares its axis with the positions
+  ClickLegend(plot, 4);  // the error shares its axis with the positions
   QCOMPARE(plot.ValueAxisTitles(), QStringList{"Pulse"});
 
   plot.FitEachTrace->click();
@@ -59,12 +81,12 @@ void TestTrendPlot::legendClickHidesATraceAndItsOwnAxis() {
            (QStringList{"Position feedback [Pulse]", "Position command without gear [Pulse]",
                         "Position command with gear [Pulse]"}));
 
-  emit MarkerOf(plot, 4)->clicked();
+  ClickLegend(plot, 4);
   QVERIFY(plot.TraceVisible(4));
   QCOMPARE(plot.ValueAxisTitles().last(), QString("Position error [Pulse]"));
   // A hidden trace's entry stays, greyed, to be clicked back.
-  QVERIFY(MarkerOf(plot, 3)->labelBrush().color().alphaF() < 0.5);
-  QCOMPARE(MarkerOf(plot, 4)->labelBrush().color().alphaF(), 1.0);
+  QVERIFY(plot.View()->LegendTextColour(3).alphaF() < 0.5);
+  QCOMPARE(plot.View()->LegendTextColour(4).alphaF(), 1.0);
 
   // The choice holds when the page comes back.
   plot.ShowPage(0);
@@ -127,10 +149,10 @@ void TestTrendPlot::timeWindowReachesBack() {
 
   QCOMPARE(plot.TimeRange().first, from);
   QCOMPARE(plot.TimeRange().second, 0.0);
-  auto* series = plot.TraceSeries(0);
-  QVERIFY(series->count() > 0);
-  QVERIFY(series->at(0).x() >= from);
-  QCOMPARE(series->at(series->count() - 1).x(), 0.0);
+  const QList<QPointF> series = plot.DrawnPoints(0);
+  QVERIFY(series.count() > 0);
+  QVERIFY(series.at(0).x() >= from);
+  QCOMPARE(series.at(series.count() - 1).x(), 0.0);
 }
 
 // An hour of samples fills the log; drawn whole, each trace has two points per pixel column at
@@ -147,9 +169,8 @@ void TestTrendPlot::wholeHourIsDrawnByColumn() {
   plot.Rebuild(log);
   plot.SetWindow(TrendPlot::Window::WholeLog);
 
-  auto* error = plot.TraceSeries(4);
-  QVERIFY(error->count() <= 2 * plot.width() + 2);
-  const QList<QPointF> points = error->points();
+  const QList<QPointF> points = plot.DrawnPoints(4);
+  QVERIFY(points.count() <= 2 * plot.width() + 2);
   QVERIFY(std::any_of(points.begin(), points.end(), [](QPointF p) { return p.y() == 77; }));
   QCOMPARE(plot.TimeRange().first, -(double(samples) - 1) * 0.2);
 }
@@ -171,8 +192,7 @@ void TestTrendPlot::zoomOnlyWhilePausedAndDoubleClickGoesLive() {
   plot.AddSample(PulseSample(100 * 200, 1e6, 0));  // paused: not drawn
   QCOMPARE(plot.TimeRange(), std::make_pair(-5.0, -2.0));
 
-  QTest::mouseDClick(plot.View()->viewport(), Qt::LeftButton, {},
-                     plot.View()->viewport()->rect().center());
+  QTest::mouseDClick(plot.View(), Qt::LeftButton, {}, plot.View()->rect().center());
   QVERIFY(!plot.Paused());
   QCOMPARE(plot.TimeRange(), std::make_pair(-60.0, 0.0));
 }
@@ -238,20 +258,16 @@ void TestTrendPlot::shadingGoesWithItsStretch() {
   TrendPlot plot;
   plot.ShowPage(1);
   plot.SetWindow(TrendPlot::Window::TenSeconds);
-  QAreaSeries* shading = nullptr;
-  for (QAbstractSeries* series : plot.View()->chart()->series()) {
-    if (auto* area = qobject_cast<QAreaSeries*>(series)) shading = area;
-  }
-  QVERIFY(shading);
+  TrendView* shading = plot.View();
   for (std::int64_t ms : {0, 200, 400, 600, 3600}) plot.AddSample(PulseSample(ms, 1e6, 5));
-  QCOMPARE(shading->upperSeries()->count(), 4);
+  QCOMPARE(shading->ShadingOutline().count(), 4);
 
   for (std::int64_t ms = 3800; ms <= 12000; ms += 200) plot.AddSample(PulseSample(ms, 1e6, 5));
   QCOMPARE(plot.GapOutline().size(), 4);  // 0.6 s to 3.6 s, still reaching into the window
   for (std::int64_t ms = 12200; ms <= 15000; ms += 200) plot.AddSample(PulseSample(ms, 1e6, 5));
 
   QVERIFY(plot.GapOutline().isEmpty());
-  QCOMPARE(shading->upperSeries()->count(), 0);
+  QCOMPARE(shading->ShadingOutline().count(), 0);
 }
 
 void TestTrendPlot::hiddenTraceComesBackWhole_data() {
@@ -283,15 +299,15 @@ void TestTrendPlot::hiddenTraceComesBackWhole() {
 
   plot.SetTraceVisible(4, true);
 
-  QLineSeries* error = plot.TraceSeries(4);
-  QLineSeries* feedback = plot.TraceSeries(0);
-  QVERIFY(error->count() > 0);
-  QCOMPARE(error->count(), feedback->count());
-  for (int i = 0; i < error->count(); ++i) {
-    const std::int64_t sampleMs = std::llround((error->at(i).x() + double(ms - 200) / 1000) * 1000);
-    QCOMPARE(error->at(i).y(), double(sampleMs % 7));
+  const QList<QPointF> error = plot.DrawnPoints(4);
+  const QList<QPointF> feedback = plot.DrawnPoints(0);
+  QVERIFY(error.count() > 0);
+  QCOMPARE(error.count(), feedback.count());
+  for (int i = 0; i < error.count(); ++i) {
+    const std::int64_t sampleMs = std::llround((error.at(i).x() + double(ms - 200) / 1000) * 1000);
+    QCOMPARE(error.at(i).y(), double(sampleMs % 7));
   }
-  QCOMPARE(error->at(error->count() - 1).x(), 0.0);
+  QCOMPARE(error.at(error.count() - 1).x(), 0.0);
 }
 
 // Shown at once from the log, a page has the points, axes and time range it has when shown
@@ -316,7 +332,205 @@ void TestTrendPlot::pageShownFromTheLogIsDrawnAsRebuilt() {
   QCOMPARE(atOnce.TimeRange(), rebuilt.TimeRange());
   for (int row = 0; row < 5; ++row) {
     QVERIFY(atOnce.PointCount(row) > 0);
-    QCOMPARE(atOnce.TraceSeries(row)->points(), rebuilt.TraceSeries(row)->points());
+    QCOMPARE(atOnce.DrawnPoints(row), rebuilt.DrawnPoints(row));
+  }
+}
+
+void TestTrendPlot::dragChoosesTheSpanUnderTheMouse_data() {
+  QTest::addColumn<bool>("paused");
+  QTest::addColumn<double>("pressAt");  // seconds before the latest sample
+  QTest::addColumn<double>("releaseAt");
+  QTest::addColumn<bool>("zooms");
+  QTest::newRow("left to right") << true << -50.0 << -20.0 << true;
+  QTest::newRow("right to left") << true << -3.0 << -41.5 << true;
+  QTest::newRow("to the edge") << true << -59.0 << -0.5 << true;
+  QTest::newRow("too short: a click") << true << -30.0 << -29.9 << false;
+  QTest::newRow("live") << false << -50.0 << -20.0 << false;
+}
+
+// A drag across the plot zooms into the time under the mouse between press and release, to
+// within a pixel; a few pixels are a click, and live a drag does nothing.
+void TestTrendPlot::dragChoosesTheSpanUnderTheMouse() {
+  QFETCH(bool, paused);
+  QFETCH(double, pressAt);
+  QFETCH(double, releaseAt);
+  QFETCH(bool, zooms);
+  TrendPlot plot;
+  Shown(plot, 900);
+  plot.ShowPage(1);
+  for (int i = 0; i <= 400; ++i) plot.AddSample(PulseSample(i * 200, 1e6 + i, i % 5));
+  plot.SetPaused(paused);
+  TrendView& view = *plot.View();
+  const double secondsPerPixel = 60.0 / view.PlotArea().width();
+
+  QTest::mousePress(&view, Qt::LeftButton, {}, PixelAt(view, pressAt));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelAt(view, releaseAt));
+
+  const auto [from, to] = plot.TimeRange();
+  if (!zooms) {
+    QCOMPARE(plot.TimeRange(), std::make_pair(-60.0, 0.0));
+    return;
+  }
+  QVERIFY2(std::abs(from - std::min(pressAt, releaseAt)) <= secondsPerPixel,
+           qPrintable(QString::number(from)));
+  QVERIFY2(std::abs(to - std::max(pressAt, releaseAt)) <= secondsPerPixel,
+           qPrintable(QString::number(to)));
+  // The zoomed span fills the plot area, and the drawn line keeps to it.
+  QVERIFY(std::abs(view.XOf(from) - view.PlotArea().left()) < 1e-9);
+  const QList<QPointF> points = plot.DrawnPoints(0);
+  QVERIFY(!points.isEmpty());
+  QVERIFY(points.front().x() >= from && points.back().x() <= to);
+}
+
+void TestTrendPlot::readoutUnderTheMouseIsTheNearestSample_data() {
+  QTest::addColumn<double>("time");  // under the mouse, seconds before the latest sample
+  QTest::addColumn<QString>("speed");
+  QTest::addColumn<QString>("at");
+  // Samples every 0.2 s up to 10 s, the speed ten times the sample's number.
+  QTest::newRow("on a sample") << -1.0 << "Speed: 450 RPM"
+                               << "-1.0 s";
+  QTest::newRow("just after a sample") << -0.95 << "Speed: 450 RPM"
+                                       << "-0.9 s";
+  QTest::newRow("just before a sample") << -0.85 << "Speed: 460 RPM"
+                                        << "-0.8 s";
+  QTest::newRow("near the start") << -9.95 << "Speed: 0 RPM"
+                                  << "-9.9 s";
+  QTest::newRow("on the latest") << -0.02 << "Speed: 500 RPM"
+                                 << "-0.0 s";
+}
+
+// The mouse over a pixel column reads each shown trace's sample nearest the time of that column.
+void TestTrendPlot::readoutUnderTheMouseIsTheNearestSample() {
+  QFETCH(double, time);
+  TrendPlot plot;
+  Shown(plot, 900);
+  plot.ShowPage(0);
+  plot.SetWindow(TrendPlot::Window::TenSeconds);
+  for (int i = 0; i <= 50; ++i) plot.AddSample({i * 200, 0, {10.0 * i, 0.1 * i, 0.0, 0.0}});
+  TrendView& view = *plot.View();
+
+  Hover(view, PixelAt(view, time));
+
+  const std::optional<double> cursor = view.CursorTime();
+  QVERIFY(cursor);
+  QVERIFY(std::abs(*cursor - time) <= 10.0 / view.PlotArea().width());
+  const QList<ReadoutLine> lines = plot.ReadoutAt(*cursor);
+  QCOMPARE(lines.size(), 5);
+  QTEST(lines[0].text, "at");
+  QTEST(lines[1].text, "speed");
+  QCOMPARE(lines[1].colour, view.Content().traces[0].colour);
+
+  // Off the plot area there is no cursor, and so no readout.
+  Hover(view, view.PlotArea().topLeft() - QPoint(3, 3));
+  QVERIFY(!view.CursorTime());
+}
+
+void TestTrendPlot::legendEntryTogglesItsOwnTrace_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("row");
+  for (int row = 0; row < 5; ++row) {
+    QTest::addRow("one line, row %d", row) << 1400 << row;
+    QTest::addRow("wrapped, row %d", row) << 420 << row;
+  }
+}
+
+// A click on an entry of the legend, in one line or wrapped over several, hides its trace and
+// no other; a second click shows it again.
+void TestTrendPlot::legendEntryTogglesItsOwnTrace() {
+  QFETCH(int, width);
+  QFETCH(int, row);
+  TrendPlot plot;
+  Shown(plot, width);
+  plot.ShowPage(1);
+  for (int i = 0; i < 5; ++i) plot.AddSample(PulseSample(i * 200, 1e6 + i * 100, 10 - i));
+  const QRect entry = plot.View()->LegendEntry(row);
+  QVERIFY(plot.View()->rect().contains(entry));
+  QVERIFY(!entry.intersects(plot.View()->PlotArea()));
+
+  ClickLegend(plot, row);
+  for (int other = 0; other < 5; ++other) QCOMPARE(plot.TraceVisible(other), other != row);
+  QVERIFY(plot.DrawnPoints(row).isEmpty());
+
+  ClickLegend(plot, row);
+  for (int other = 0; other < 5; ++other) QVERIFY(plot.TraceVisible(other));
+  QCOMPARE(plot.PointCount(row), 5);
+}
+
+// Paused and zoomed on one page, the user turns to another: it is drawn from the log over the
+// whole window, the plot stays paused, and a drag zooms into the new page's own time.
+void TestTrendPlot::pageChangeWhilePausedAndZoomedShowsTheNewPageLive() {
+  SampleLog log;
+  for (std::int64_t ms = 0; ms < 30'000; ms += 200) log.Add(PulseSample(ms, 1e6, 3));
+  for (std::int64_t ms = 30'000; ms < 40'000; ms += 200) log.Add({ms, 0, {5.0, 1.0, 0.0, 0.01}});
+  TrendPlot plot;
+  Shown(plot, 900);
+  plot.ShowPage(1, log);
+  plot.SetPaused(true);
+  plot.ZoomTo(-20, -10);
+  QCOMPARE(plot.TimeRange(), std::make_pair(-20.0, -10.0));
+
+  plot.ShowPage(0, log);
+
+  QVERIFY(plot.Paused());
+  QCOMPARE(plot.TimeRange(), std::make_pair(-60.0, 0.0));
+  QCOMPARE(plot.ValueAxisTitles(), (QStringList{"RPM", "A", "V"}));
+  QCOMPARE(plot.PointCount(0), 50);
+  QCOMPARE(plot.DrawnPoints(0).back(), QPointF(0, 5));
+  TrendView& view = *plot.View();
+  QTest::mousePress(&view, Qt::LeftButton, {}, PixelAt(view, -8));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelAt(view, -2));
+  const auto [from, to] = plot.TimeRange();
+  QVERIFY(std::abs(from + 8) < 0.2 && std::abs(to + 2) < 0.2);
+  const QList<QPointF> points = plot.DrawnPoints(0);
+  QVERIFY(!points.isEmpty());
+  QVERIFY(points.front().x() >= from && points.back().x() <= to);
+}
+
+void TestTrendPlot::noLineIsDrawnAcrossAStretchWithoutSamples_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<double>("gapFrom");  // seconds since the first sample
+  QTest::addColumn<double>("gapTo");
+  QTest::addColumn<double>("end");
+  QTest::newRow("every sample drawn") << int(TrendPlot::Window::OneMinute) << 20.0 << 30.0 << 50.0;
+  QTest::newRow("drawn by column, the whole hour")
+      << int(TrendPlot::Window::WholeLog) << 1800.0 << 2000.0 << 3590.0;
+}
+
+// The drive was away: the position error, the only trace shown, is drawn on both sides of the
+// stretch at its value's height and not across it.
+void TestTrendPlot::noLineIsDrawnAcrossAStretchWithoutSamples() {
+  QFETCH(int, window);
+  QFETCH(double, gapFrom);
+  QFETCH(double, gapTo);
+  QFETCH(double, end);
+  SampleLog log;
+  for (std::int64_t ms = 0; ms <= std::llround(end * 1000); ms += 200) {
+    if (ms > std::llround(gapFrom * 1000) && ms < std::llround(gapTo * 1000)) continue;
+    log.Add(PulseSample(ms, 1e6, 5));
+  }
+  TrendPlot plot;
+  Shown(plot, 900);
+  plot.ShowPage(1);
+  for (int row = 0; row < 4; ++row) plot.SetTraceVisible(row, false);
+  plot.SetWindow(TrendPlot::Window(window));
+  plot.Rebuild(log);
+  const TrendView& view = *plot.View();
+  QCOMPARE(plot.GapOutline().size(), 4);
+  const QColor colour = view.Content().traces[4].colour;
+  const int y = int(std::lround(view.YOf(5, view.Content().axes.front())));
+  const QImage image = plot.Image();
+  const auto drawnIn = [&](double time) {
+    const int x = int(std::lround(view.XOf(time - end)));
+    for (int row = view.PlotArea().top(); row <= view.PlotArea().bottom(); ++row) {
+      if (QColor(image.pixel(x, row)) == colour) return std::abs(row - y) <= 1;
+    }
+    return false;
+  };
+
+  QVERIFY(drawnIn(gapFrom - (gapTo - gapFrom) / 2));
+  QVERIFY(drawnIn(gapTo + (gapTo - gapFrom) / 2));
+  for (const double share : {0.1, 0.5, 0.9}) {
+    QVERIFY2(!drawnIn(gapFrom + share * (gapTo - gapFrom)), qPrintable(QString::number(share)));
   }
 }
 
