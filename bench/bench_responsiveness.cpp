@@ -39,6 +39,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__unix__)
+#include <time.h>
+#endif
+
 #include "app/app_context.h"
 #include "bench/paced_drive.h"
 #include "core/clock.h"
@@ -124,6 +128,10 @@ struct Figures {
 struct ChangeFigures {
   std::string change;
   std::size_t repetitions = 0;
+  // The window thread's own CPU time: what the target is about.
+  double medianWindowMs = 0;
+  double maxWindowMs = 0;
+  // The whole program's, which adds the drive session's exchanges (a page change polls).
   double medianMs = 0;
   double maxMs = 0;
   double medianBusyMs = 0;
@@ -132,7 +140,7 @@ struct ChangeFigures {
   int paints = 0;
   std::string failure;
 
-  bool MeetsTargets() const { return maxMs <= kTargetChangeMs; }
+  bool MeetsTargets() const { return maxWindowMs <= kTargetChangeMs; }
 };
 
 // The value at `share` of the sorted values, by nearest rank.
@@ -373,9 +381,22 @@ bool HoldMonitor(Program& program) {
 }
 
 struct ChangeTime {
+  double windowCpuMs = 0;
   double cpuMs = 0;
   double busyMs = 0;
 };
+
+// The calling thread's CPU time in milliseconds. POSIX-only where the system has a thread clock;
+// elsewhere the program's, which also counts the drive session's thread.
+double ThreadCpuMs() {
+#if defined(__unix__)
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return 1000.0 * double(now.tv_sec) + double(now.tv_nsec) / 1e6;
+#else
+  return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
 
 // The window thread's time for `change`: the call itself and every event it handles until
 // `shown` holds and kChangeSettle has passed after it.
@@ -383,6 +404,7 @@ ChangeTime TimeChange(TimedApplication& application, const std::function<void()>
                       const std::function<bool()>& shown) {
   const WallClock::duration busyBefore = application.Busy();
   const std::clock_t cpuStart = std::clock();
+  const double windowCpuStart = ThreadCpuMs();
   const WallClock::time_point start = WallClock::now();
   change();
   const WallClock::duration call = WallClock::now() - start;
@@ -391,6 +413,7 @@ ChangeTime TimeChange(TimedApplication& application, const std::function<void()>
   QTimer::singleShot(kChangeSettle, Qt::PreciseTimer, &settle, &QEventLoop::quit);
   settle.exec();
   ChangeTime time;
+  time.windowCpuMs = ThreadCpuMs() - windowCpuStart;
   time.cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   time.busyMs =
       std::chrono::duration<double, std::milli>(call + application.Busy() - busyBefore).count();
@@ -400,18 +423,25 @@ ChangeTime TimeChange(TimedApplication& application, const std::function<void()>
 void ConcludeChange(benchmark::State& state, ChangeFigures& figures,
                     const std::vector<ChangeTime>& times, int paints,
                     std::vector<ChangeFigures>& results) {
+  std::vector<double> windowCpuMs;
   std::vector<double> cpuMs;
   std::vector<double> busyMs;
   for (const ChangeTime& time : times) {
+    windowCpuMs.push_back(time.windowCpuMs);
     cpuMs.push_back(time.cpuMs);
     busyMs.push_back(time.busyMs);
   }
   figures.repetitions = times.size();
+  figures.medianWindowMs = Median(windowCpuMs);
+  figures.maxWindowMs =
+      windowCpuMs.empty() ? 0 : *std::max_element(windowCpuMs.begin(), windowCpuMs.end());
   figures.medianMs = Median(cpuMs);
   figures.maxMs = cpuMs.empty() ? 0 : *std::max_element(cpuMs.begin(), cpuMs.end());
   figures.medianBusyMs = Median(busyMs);
   figures.maxBusyMs = busyMs.empty() ? 0 : *std::max_element(busyMs.begin(), busyMs.end());
   figures.paints = paints;
+  state.counters["median_window_cpu_ms"] = figures.medianWindowMs;
+  state.counters["max_window_cpu_ms"] = figures.maxWindowMs;
   state.counters["median_cpu_ms"] = figures.medianMs;
   state.counters["max_cpu_ms"] = figures.maxMs;
   state.counters["median_busy_ms"] = figures.medianBusyMs;
@@ -492,15 +522,16 @@ void PrintSummary(const std::vector<Figures>& results, const std::vector<ChangeF
                 figures.ticks, figures.p50Ms, figures.p99Ms, figures.maxMs, figures.wallS,
                 100.0 * figures.cpuShare, quiet.c_str(), verdict.c_str());
   }
-  std::printf("\n%-22s %7s %9s %9s %9s %9s %7s  %s\n", "change", "times", "CPU med", "CPU max",
-              "busy med", "busy max", "paints", "targets");
+  std::printf("\n%-22s %7s %9s %9s %9s %9s %9s %9s %7s  %s\n", "change", "times", "win med",
+              "win max", "CPU med", "CPU max", "busy med", "busy max", "paints", "targets");
   for (const ChangeFigures& figures : changes) {
     const std::string verdict = !figures.failure.empty() ? "FAILED: " + figures.failure
                                 : figures.MeetsTargets() ? "met"
                                                          : "MISSED";
-    std::printf("%-22s %7zu %9.2f %9.2f %9.2f %9.2f %7d  %s\n", figures.change.c_str(),
-                figures.repetitions, figures.medianMs, figures.maxMs, figures.medianBusyMs,
-                figures.maxBusyMs, figures.paints, verdict.c_str());
+    std::printf("%-22s %7zu %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %7d  %s\n", figures.change.c_str(),
+                figures.repetitions, figures.medianWindowMs, figures.maxWindowMs, figures.medianMs,
+                figures.maxMs, figures.medianBusyMs, figures.maxBusyMs, figures.paints,
+                verdict.c_str());
   }
 }
 

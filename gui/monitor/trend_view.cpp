@@ -34,6 +34,17 @@ const QColor kGridColour(224, 224, 224);
 const QColor kAxisColour(140, 140, 140);
 const QColor kShadingColour(128, 128, 128, 48);
 
+// The shading as it looks over `under`, made opaque: Qt fills a large translucent area on
+// several threads, and waking them cost more than the whole rest of a painting.
+QColor ShadingOver(const QColor& under) {
+  const double alpha = kShadingColour.alphaF();
+  const auto mix = [alpha](int shade, int below) {
+    return int(std::lround(alpha * shade + (1 - alpha) * below));
+  };
+  return QColor(mix(kShadingColour.red(), under.red()), mix(kShadingColour.green(), under.green()),
+                mix(kShadingColour.blue(), under.blue()));
+}
+
 QFont TitleFont(QFont font) {
   font.setBold(true);
   return font;
@@ -214,11 +225,11 @@ void TrendView::paintEvent(QPaintEvent*) {
 void TrendView::PaintShading(QPainter& painter) const {
   const QList<QPointF>& outline = content_.gapOutline;
   const QRectF area(area_);
+  const QColor shading = ShadingOver(palette().color(QPalette::Base));
   for (qsizetype i = 0; i + 3 < outline.size(); i += 4) {
     const double from = std::max(area.left(), XOf(outline[i].x()));
     const double to = std::min(area.right(), XOf(outline[i + 2].x()));
-    if (to > from)
-      painter.fillRect(QRectF(from, area.top(), to - from, area.height()), kShadingColour);
+    if (to > from) painter.fillRect(QRectF(from, area.top(), to - from, area.height()), shading);
   }
 }
 
