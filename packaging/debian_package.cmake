@@ -27,10 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its display plugins at run time, so no library dependency names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-if(QALT_DISPLAY_LANGUAGE EQUAL 1)
-  # The sheet texts are Traditional Chinese.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
-endif()
+# On a Chinese locale the window speaks Traditional Chinese: its font, and the texts of Qt's own
+# dialogs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 
 set(CPACK_GENERATOR DEB)
