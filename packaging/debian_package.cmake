@@ -50,13 +50,13 @@ string(JOIN "\n" CPACK_COMPONENT_GUI_DESCRIPTION
        "."
        "To open a serial port, a user must be in the group 'dialout': see"
        "/usr/share/doc/qalt/README.Debian.")
-# Qt loads its display plugins at run time, so no library dependency names them. The sheet texts
-# are Traditional Chinese unless the build says otherwise, and need a font that has them.
-set(qalt_gui_depends "${QALT_CLI_PACKAGE} (= ${qalt_package_version})" qt6-qpa-plugins)
-if(QALT_DISPLAY_LANGUAGE EQUAL 1)
-  list(APPEND qalt_gui_depends "fonts-noto-cjk | fonts-wqy-microhei")
-endif()
+# Qt loads its display plugins at run time, so no library dependency names them. On a Chinese
+# locale the window speaks Traditional Chinese, which needs a font that has it.
+set(qalt_gui_depends "${QALT_CLI_PACKAGE} (= ${qalt_package_version})" qt6-qpa-plugins
+    "fonts-noto-cjk | fonts-wqy-microhei")
 list(JOIN qalt_gui_depends ", " CPACK_DEBIAN_GUI_PACKAGE_DEPENDS)
+# Qt's own dialogs (file choosers, message box buttons) in the window's language.
+set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 # Stripped in the staging folder, as dh_strip does, of the debugging symbols and the sections
 # nothing at run time reads.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/translatable.h"
+
 namespace qalt {
 
 class DriveLink;
@@ -52,7 +54,8 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store,
 
 // What the user is told after an upload that ran to its end: the drive takes some parameters only
 // when it starts again.
-inline constexpr std::string_view kRestartDriveMessage = "Please restart the driver";
+inline constexpr std::string_view kRestartDriveMessage =
+    QALT_TRANSLATABLE("CoreText", "Please restart the driver");
 
 // What the user is told when an upload stopped at a refused write.
 std::string RefusalMessage(const UploadResult& result);

@@ -9,7 +9,7 @@ QALT_JOBS=$(nproc 2>/dev/null || echo 2)
 QALT_PACKAGES=(
   g++ cmake make
   qt6-base-dev qt6-serialport-dev
-  qt6-translations-l10n qt6-qpa-plugins
+  qt6-translations-l10n qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   libbenchmark-dev fonts-noto-cjk
 )
 # What the test command's checks need on top (scripts/check.sh).

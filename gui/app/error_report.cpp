@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "gui/app/core_text.h"
+
 namespace qalt {
 
 void RunReportingErrors(UserDialogs& dialogs, QWidget* parent,
@@ -10,9 +12,9 @@ void RunReportingErrors(UserDialogs& dialogs, QWidget* parent,
   try {
     handler();
   } catch (const std::exception& error) {
-    dialogs.ShowError(parent, QString::fromUtf8(error.what()));
+    dialogs.ShowError(parent, CoreText(error.what()));
   } catch (...) {
-    dialogs.ShowError(parent, QStringLiteral("Unknown error"));
+    dialogs.ShowError(parent, QCoreApplication::translate("CoreText", "Unknown error"));
   }
 }
 

@@ -4,7 +4,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QMenuBar>
 #include <map>
 #include <stdexcept>
@@ -14,7 +16,9 @@
 #include "catalogue/drive_model.h"
 #include "catalogue/sheet_fill.h"
 #include "core/version.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
+#include "gui/app/ui_language.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/parameter_commands.h"
@@ -63,6 +67,9 @@ TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Ex
       history_(std::make_unique<WriteHistory>(context.History, JournalPath().toStdString())) {
   setObjectName("MainForm");
   setWindowTitle(kCaption);
+  // The language the user last chose, else the system's; every window is made in it.
+  context_.State.DisplayLanguage = preferences_.DisplayLanguage(LanguageOfLocale(QLocale()));
+  translators_.Install(context_.State.DisplayLanguage);
   setFont(MainWindowFont());
   resize(1024, 720);  // the size it returns to when the user un-maximises it
   QPalette colours = palette();
@@ -85,7 +92,8 @@ struct TMainForm::MenuEntry {
   const char* menu = nullptr;
   // Its object name, the designer's ("Save2").
   const char* name = nullptr;
-  QString caption;
+  // Its caption's English source, with its mnemonic; shown translated (RetranslateMenu).
+  const char* caption = nullptr;
   QKeySequence shortcut;
   // What choosing it does, and what that needs.
   void (TMainForm::*triggered)() = nullptr;
@@ -103,7 +111,7 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
   // Save keeps what was read when no drive is connected.
   constexpr CommandNeeds kIdle{.drive = false, .idle = true};
   constexpr CommandNeeds kDriveIdle{.drive = true, .idle = true};
-  const auto entry = [](Kind kind, const char* parent, const char* name, const QString& caption) {
+  const auto entry = [](Kind kind, const char* parent, const char* name, const char* caption) {
     MenuEntry made;
     made.kind = kind;
     made.menu = parent;
@@ -115,9 +123,9 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
     return entry(Kind::Menu, parent, name, caption);
   };
   const auto separator = [&](const char* parent, const char* name) {
-    return entry(Kind::Separator, parent, name, QString());
+    return entry(Kind::Separator, parent, name, nullptr);
   };
-  const auto item = [&](const char* parent, const char* name, const QString& caption,
+  const auto item = [&](const char* parent, const char* name, const char* caption,
                         void (TMainForm::*triggered)(), CommandNeeds needs,
                         const QKeySequence& shortcut = {}) {
     MenuEntry made = entry(Kind::Item, parent, name, caption);
@@ -126,14 +134,14 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
     made.shortcut = shortcut;
     return made;
   };
-  const auto check = [&](const char* parent, const char* name, const QString& caption,
+  const auto check = [&](const char* parent, const char* name, const char* caption,
                          void (TMainForm::*toggled)(bool)) {
     MenuEntry made = entry(Kind::Item, parent, name, caption);
     made.checkable = true;
     made.toggled = toggled;
     return made;
   };
-  const auto choice = [&](const char* parent, const char* name, const QString& caption,
+  const auto choice = [&](const char* parent, const char* name, const char* caption,
                           void (TMainForm::*triggered)(), const char* group) {
     MenuEntry made = item(parent, name, caption, triggered, kAnyTime);
     made.checkable = true;
@@ -141,52 +149,64 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
     return made;
   };
   return {
-      menu(nullptr, "File", "File"),
-      item("File", "Open2", "Open", &TMainForm::Open2Click, kDriveIdle),
-      item("File", "Save2", "Save", &TMainForm::Save2Click, kIdle),
-      item("File", "CompareWithFile", "Compare with File...", &TMainForm::CompareWithFileClick,
-           kDriveIdle),
-      check("File", "BackupBeforeOpen1", "Back up the drive before Open",
+      menu(nullptr, "File", QT_TRANSLATE_NOOP("qalt::TMainForm", "&File")),
+      item("File", "Open2", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Open"), &TMainForm::Open2Click,
+           kDriveIdle, QKeySequence::Open),
+      item("File", "Save2", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Save"), &TMainForm::Save2Click,
+           kIdle, QKeySequence::Save),
+      item("File", "CompareWithFile", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Compare with File..."),
+           &TMainForm::CompareWithFileClick, kDriveIdle),
+      check("File", "BackupBeforeOpen1",
+            QT_TRANSLATE_NOOP("qalt::TMainForm", "&Back up the drive before Open"),
             &TMainForm::BackupBeforeOpen1Toggled),
       separator("File", "N2"),
-      item("File", "Connect1", "Connect...", &TMainForm::Connect1Click, kAnyTime),
-      item("File", "Disconnect1", "Disconnect", &TMainForm::Disconnect1Click, kAnyTime),
+      item("File", "Connect1", QT_TRANSLATE_NOOP("qalt::TMainForm", "Co&nnect..."),
+           &TMainForm::Connect1Click, kAnyTime),
+      item("File", "Disconnect1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Disconnect"),
+           &TMainForm::Disconnect1Click, kAnyTime),
       separator("File", "N1"),
-      item("File", "Exit1", "Exit", &TMainForm::Exit1Click, kAnyTime),
+      item("File", "Exit1", QT_TRANSLATE_NOOP("qalt::TMainForm", "E&xit"), &TMainForm::Exit1Click,
+           kAnyTime, QKeySequence(Qt::CTRL | Qt::Key_Q)),
 
-      menu(nullptr, "Edit", "Edit"),
-      item("Edit", "Undo1", "Undo", &TMainForm::Undo1Click, kDriveIdle, QKeySequence::Undo),
-      item("Edit", "Redo1", "Redo", &TMainForm::Redo1Click, kDriveIdle,
-           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+      menu(nullptr, "Edit", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Edit")),
+      item("Edit", "Undo1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Undo"), &TMainForm::Undo1Click,
+           kDriveIdle, QKeySequence::Undo),
+      item("Edit", "Redo1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Redo"), &TMainForm::Redo1Click,
+           kDriveIdle, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
 
-      menu(nullptr, "Parameters", "Parameter"),
-      item("Parameters", "Setup_Parameters", "Settings", &TMainForm::Setup_ParametersClick,
-           kDriveIdle),
-      item("Parameters", "FindParameter", "Find...", &TMainForm::FindParameterClick, kAnyTime,
-           QKeySequence::Find),
+      menu(nullptr, "Parameters", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Parameter")),
+      item("Parameters", "Setup_Parameters", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Settings"),
+           &TMainForm::Setup_ParametersClick, kDriveIdle),
+      item("Parameters", "FindParameter", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Find..."),
+           &TMainForm::FindParameterClick, kAnyTime, QKeySequence::Find),
       separator("Parameters", "N3"),
-      item("Parameters", "DriveRestarted1", "Drive restarted", &TMainForm::DriveRestarted1Click,
-           kAnyTime),
+      item("Parameters", "DriveRestarted1",
+           QT_TRANSLATE_NOOP("qalt::TMainForm", "Drive &restarted"),
+           &TMainForm::DriveRestarted1Click, kAnyTime),
 
-      menu(nullptr, "Monitor", "Monitor"),
-      item("Monitor", "Online_Monitor", "Online Monitor", &TMainForm::Online_MonitorClick,
-           kDriveIdle),
-      item("Monitor", "ExportCsv", "Export CSV...", &TMainForm::ExportCsvClick, kAnyTime),
-      check("Monitor", "FastSampling", "Sample as fast as the line allows",
+      menu(nullptr, "Monitor", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Monitor")),
+      item("Monitor", "Online_Monitor", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Online Monitor"),
+           &TMainForm::Online_MonitorClick, kDriveIdle),
+      item("Monitor", "ExportCsv", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Export CSV..."),
+           &TMainForm::ExportCsvClick, kAnyTime),
+      check("Monitor", "FastSampling",
+            QT_TRANSLATE_NOOP("qalt::TMainForm", "Sample as &fast as the line allows"),
             &TMainForm::FastSamplingToggled),
 
-      menu(nullptr, "PlotMenu", "Plot"),
-      item("PlotMenu", "SaveImage", "Save image...", &TMainForm::SaveImageClick, kAnyTime),
+      menu(nullptr, "PlotMenu", QT_TRANSLATE_NOOP("qalt::TMainForm", "P&lot")),
+      item("PlotMenu", "SaveImage", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Save image..."),
+           &TMainForm::SaveImageClick, kAnyTime),
 
-      menu(nullptr, "View", "View"),
+      menu(nullptr, "View", QT_TRANSLATE_NOOP("qalt::TMainForm", "&View")),
       // Shows and hides the history dock, which is made with the history (CreateHistory).
-      check("View", "History1", "History", nullptr),
-      menu("View", "Language", "Language"),
-      choice("Language", "English", "English", &TMainForm::EnglishClick, "languages"),
-      choice("Language", "Chinese", "繁體中文", &TMainForm::ChineseClick, "languages"),
+      check("View", "History1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&History"), nullptr),
+      menu("View", "Language", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Language")),
+      choice("Language", "English", "&English", &TMainForm::EnglishClick, "languages"),
+      choice("Language", "Chinese", "繁體中文(&C)", &TMainForm::ChineseClick, "languages"),
 
-      menu(nullptr, "Help", "Help"),
-      item("Help", "About1", "About", &TMainForm::About1Click, kAnyTime),
+      menu(nullptr, "Help", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Help")),
+      item("Help", "About1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&About"),
+           &TMainForm::About1Click, kAnyTime),
   };
 }
 
@@ -197,13 +217,13 @@ void TMainForm::CreateMenu() {
   for (const MenuEntry& entry : table) {
     QMenu* parent = entry.menu ? menus.at(entry.menu) : nullptr;
     if (entry.kind == MenuEntry::Kind::Menu) {
-      QMenu* created = parent ? parent->addMenu(entry.caption) : menuBar()->addMenu(entry.caption);
+      QMenu* created = parent ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
       created->setObjectName(entry.name);
       menus[entry.name] = created;
       continue;
     }
     QAction* action = entry.kind == MenuEntry::Kind::Separator ? parent->addSeparator()
-                                                               : parent->addAction(entry.caption);
+                                                               : parent->addAction(QString());
     action->setObjectName(entry.name);
     if (!entry.shortcut.isEmpty()) action->setShortcut(entry.shortcut);
     action->setCheckable(entry.checkable);
@@ -213,6 +233,7 @@ void TMainForm::CreateMenu() {
       group->addAction(action);
     }
   }
+  RetranslateMenu();
   // The check marks the program starts with are set before a change of one is acted on.
   Action("BackupBeforeOpen1")->setChecked(preferences_.BackupBeforeOpen());
   for (const MenuEntry& entry : table) {
@@ -226,10 +247,32 @@ void TMainForm::CreateMenu() {
     connect(
         action, &QAction::triggered, this,
         Guarded(dialogs_, this, [this, action, triggered = entry.triggered, needs = entry.needs] {
-          RunCommand(action->objectName(), action->text(), needs,
+          RunCommand(action->objectName(), WithoutMnemonic(action->text()), needs,
                      [this, triggered] { (this->*triggered)(); });
         }));
   }
+}
+
+void TMainForm::RetranslateMenu() {
+  for (const MenuEntry& entry : MenuTable()) {
+    if (!entry.caption) continue;
+    // The names of the languages are each in its own language.
+    const QString caption =
+        entry.exclusiveGroup ? QString::fromUtf8(entry.caption) : tr(entry.caption);
+    if (entry.kind == MenuEntry::Kind::Menu) {
+      menuBar()->findChild<QMenu*>(QString::fromLatin1(entry.name))->setTitle(caption);
+    } else {
+      Action(entry.name)->setText(caption);
+    }
+  }
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateMenu();
+    if (findCommands_) findCommands_->Retranslate();
+  }
+  QMainWindow::changeEvent(event);
 }
 
 QAction* TMainForm::Action(const char* name) const {
@@ -273,16 +316,19 @@ void TMainForm::RunCommand(const QString& key, const QString& caption, CommandNe
 
 void TMainForm::RefuseWhileBusy(const QString& command) {
   QApplication::beep();
-  StatusBar1()->showMessage("Busy: " + session_->CurrentJob() + ". " + command +
-                                " was not started; try again when it ends.",
-                            5000);
+  const QString job =
+      QCoreApplication::translate("qalt::DriveJob", session_->CurrentJob().toUtf8().constData());
+  StatusBar1()->showMessage(
+      tr("Busy: %1. %2 was not started; try again when it ends.").arg(job, command), 5000);
 }
 
 void TMainForm::RefuseWhileDisconnected(const QString& command) {
   QApplication::beep();
-  const QString why = connection_->Away() ? "the drive is not answering; reconnecting"
-                                          : "no drive is connected; File > Connect... chooses one";
-  StatusBar1()->showMessage(command + " was not started: " + why + ".", 5000);
+  const QString why = connection_->Away()
+                          ? tr("%1 was not started: the drive is not answering; reconnecting.")
+                          : tr("%1 was not started: no drive is connected; File > Connect... "
+                               "chooses one.");
+  StatusBar1()->showMessage(why.arg(command), 5000);
 }
 
 void TMainForm::CreateComponents() {
@@ -304,7 +350,8 @@ void TMainForm::CreateComponents() {
   c.StatusBar1 = statusBar();
   c.StatusBar1->setObjectName("StatusBar1");
   c.StatusBar1->setSizeGripEnabled(false);
-  statusPanel_ = new QLabel("PortOpen");
+  // The port panel's word, as the drive's manual names the state: the same in every language.
+  statusPanel_ = new QLabel(QStringLiteral("PortOpen"));
   statusPanel_->setObjectName("StatusPanel0");
   // 125 pixels, wider only when a port's name needs it (PortOpen=/dev/ttyUSB0).
   statusPanel_->setMinimumWidth(kStatusPanelWidth);
@@ -347,10 +394,7 @@ void TMainForm::CreateComponents() {
 
 void TMainForm::FormCreate() {
   Components& c = parts_;
-  // The language the user last chose, else the one the program was built with.
-  std::int32_t& language = context_.State.DisplayLanguage;
-  language = preferences_.DisplayLanguage(language);
-  Action(language == 0 ? "English" : "Chinese")->setChecked(true);
+  Action(context_.State.DisplayLanguage == kEnglish ? "English" : "Chinese")->setChecked(true);
   c.CommForm = std::make_unique<TCommForm>(*this);
   c.CommForm->setVisible(true);
   c.PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
@@ -446,7 +490,7 @@ void TMainForm::ShowSheet(std::uint16_t sheet) {
   grdPnxxxSheet()->DropEntry();
   std::vector<UnreadableValue> unreadable = PmDataForm()->FillSheet(sheet);
   shownSheet_ = sheet;
-  const QString message = QString::fromStdString(UnreadableValuesMessage(unreadable));
+  const QString message = CoreText(UnreadableValuesMessage(unreadable));
   Editing()->SheetShown(sheet, std::move(unreadable));
   // The current cell may be the same one on a different parameter: decide its editing afresh.
   grdPnxxxSheet()->SelectCurrentCellAgain();
@@ -475,8 +519,8 @@ void TMainForm::Exit1Click() {
 }
 
 void TMainForm::About1Click() {
-  dialogs_.ShowMessage(this, "Ver " + QString::fromLatin1(kProgramVersion.data(),
-                                                          qsizetype(kProgramVersion.size())));
+  dialogs_.ShowMessage(this, tr("Ver %1").arg(QString::fromLatin1(
+                                 kProgramVersion.data(), qsizetype(kProgramVersion.size()))));
 }
 
 void TMainForm::Connect1Click() {
@@ -528,12 +572,12 @@ void TMainForm::ShowNote(const QString& text) {
 }
 
 void TMainForm::OnReconnected(const DriveIdentity& identity) {
-  ShowNote("Reconnected");
+  ShowNote(tr("Reconnected"));
   if (identity != identity_) {
-    StatusBar1()->showMessage("Another drive answered on " + connection_->Port().JournalName() +
-                              ": Pn000 " + QString::fromStdString(ShownValue(0, identity.model)) +
-                              ", Pn901 " +
-                              QString::fromStdString(ShownValue(901, identity.version)) + ".");
+    StatusBar1()->showMessage(tr("Another drive answered on %1: Pn000 %2, Pn901 %3.")
+                                  .arg(connection_->Port().JournalName(),
+                                       QString::fromStdString(ShownValue(0, identity.model)),
+                                       QString::fromStdString(ShownValue(901, identity.version))));
   }
   const bool otherModel = ModelChanged(identity);
   identity_ = identity;
@@ -589,6 +633,9 @@ void TMainForm::SetDisplayLanguage(std::int32_t language) {
   Action(language == 0 ? "English" : "Chinese")->setChecked(true);
   context_.State.DisplayLanguage = language;
   preferences_.SetDisplayLanguage(language);
+  // Every window speaks the new language at once: Qt posts them a LanguageChange, delivered here.
+  translators_.Install(language);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   compareCommands_->LanguageChanged();
   historyDock_->ShowAll();
   // The sheet on screen is drawn again from the store, without a read; an entry not confirmed

@@ -19,6 +19,7 @@
 #include "gui/app/preferences.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
+#include "gui/app/ui_language.h"
 #include "gui/app/user_dialogs.h"
 #include "gui/connection/comm_form.h"
 #include "gui/connection/connection_watch.h"
@@ -137,6 +138,7 @@ class TMainForm final : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Components {
@@ -211,6 +213,8 @@ class TMainForm final : public QMainWindow,
   // The menus and their items in the order they show, with what each does and needs.
   static std::vector<MenuEntry> MenuTable();
   void CreateMenu();
+  // The menus' captions in the language of the window.
+  void RetranslateMenu();
   void CreateComponents();
   void FormCreate();
   // Runs a command as `needs` says: an entry not confirmed with Enter is dropped first; without
@@ -262,6 +266,7 @@ class TMainForm final : public QMainWindow,
   std::unique_ptr<FindCommands> findCommands_;
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
+  UiTranslators translators_;
   std::unique_ptr<ConnectionWatch> connection_;
   std::unique_ptr<WriteHistory> history_;
   HistoryDock* historyDock_ = nullptr;

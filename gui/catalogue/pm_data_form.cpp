@@ -11,7 +11,8 @@ namespace qalt {
 TPmDataForm::TPmDataForm(const ValueStore& store, const std::int32_t& language, CellSink& grid)
     : QWidget(nullptr), store_(store), language_(language), grid_(grid) {
   setObjectName("PmDataForm");
-  setWindowTitle("PmDataForm");
+  // Never shown: it only fills the grid.
+  setWindowTitle(QStringLiteral("PmDataForm"));
 }
 
 std::vector<UnreadableValue> TPmDataForm::FillSheet(std::uint16_t sheet) {

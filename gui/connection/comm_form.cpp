@@ -29,14 +29,13 @@ constexpr int kPortBoxMinWidth = 53;
 TCommForm::TCommForm(CommFormHost& host)
     : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint), host_(host) {
   setObjectName("CommForm");
-  setWindowTitle("Connect");
   setFixedSize(kDialogWidth, 228);
   move(685, 374);
 
-  GroupBox1 = new QGroupBox("Select ComPort", this);
+  GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(20, 33, 143, 78);
-  Label1 = new QLabel("COM", GroupBox1);
+  Label1 = new QLabel(tr("COM"), GroupBox1);
   Label1->setObjectName("Label1");
   Label1->move(20, 33);
   ComboBox1 = new QComboBox(GroupBox1);
@@ -51,14 +50,15 @@ TCommForm::TCommForm(CommFormHost& host)
   btnDemo->setAutoDefault(false);
   RefreshPorts();
 
-  btnConnect = new QPushButton("OK", this);
+  btnConnect = new QPushButton(this);
   btnConnect->setObjectName("btnConnect");
   btnConnect->setGeometry(59, 130, 60, 20);
   btnConnect->setDefault(true);
-  btnExit = new QPushButton("Exit", this);
+  btnExit = new QPushButton(this);
   btnExit->setObjectName("btnExit");
   btnExit->setGeometry(59, 169, 60, 20);
   setFocusProxy(btnConnect);
+  Retranslate();
   FitPortBox();
 
   UserDialogs& dialogs = host_.Dialogs();
@@ -114,9 +114,21 @@ void TCommForm::showEvent(QShowEvent* event) {
     // Adapters come and go while the program runs: the list is the system's of now.
     RefreshPorts();
     // Opened again from File > Connect..., the dialog is no longer the whole program.
-    btnExit->setText(host_.MainWindowVisible() ? "Cancel" : "Exit");
+    btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
   }
   QWidget::showEvent(event);
+}
+
+void TCommForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void TCommForm::Retranslate() {
+  setWindowTitle(tr("Connect"));
+  GroupBox1->setTitle(tr("Select ComPort"));
+  btnConnect->setText(tr("OK"));
+  btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
 }
 
 void TCommForm::btnDemoClick() {
@@ -145,7 +157,7 @@ void TCommForm::btnConnectClick() {
   // Off while the probes run, so that it shows; a second press could not start anything.
   btnConnect->setEnabled(false);
   const bool started = host_.Session().Start(
-      "Connecting",
+      tr("Connecting"),
       [address, journalPort = port.JournalName().toStdString(), opened,
        openFailure](DriveAccess& drive) {
         // A port that cannot be opened is this dialog's news, not a loss of the working
@@ -174,13 +186,13 @@ void TCommForm::btnConnectClick() {
                  if (*openFailure) std::rethrow_exception(*openFailure);
                  if (opened->answeredProbeOnly) {
                    host_.Dialogs().ShowMessage(
-                       this, "The drive on " + port.statusName +
-                                 " answers the probe but not a read of who it is (Pn000, Pn901): "
-                                 "no connection was made.");
+                       this, tr("The drive on %1 answers the probe but not a read of who it "
+                                "is (Pn000, Pn901): no connection was made.")
+                                 .arg(port.statusName));
                    return;
                  }
                  if (!opened->answered) {
-                   host_.Dialogs().ShowMessage(this, "Connection time out");
+                   host_.Dialogs().ShowMessage(this, tr("Connection time out"));
                    return;
                  }
                  host_.EnableOnlineMonitor();

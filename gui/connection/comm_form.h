@@ -78,8 +78,11 @@ class TCommForm final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The captions in the language of the window.
+  void Retranslate();
   // Widens the port box, and the dialog with it, to the longest name listed.
   void FitPortBox();
 

@@ -24,13 +24,13 @@ QString ConnectionWatch::StatusText() const {
     case Link::Open:
       return openText_;
     case Link::Lost:
-      return openText_ + QStringLiteral(" — lost, reconnecting...");
+      return openText_ + tr(" — lost, reconnecting...");
     case Link::NotAnswering:
-      return openText_ + QStringLiteral(" — not answering");
+      return openText_ + tr(" — not answering");
     case Link::Closed:
       break;
   }
-  return "Not connected";
+  return tr("Not connected");
 }
 
 void ConnectionWatch::SetState(Link state) {
@@ -77,7 +77,7 @@ void ConnectionWatch::Disconnect() {
   session_.WhenIdle("disconnect", [this] {
     if (state_ != Link::Closed) return;
     session_.Start(
-        "Disconnecting",
+        tr("Disconnecting"),
         [](DriveAccess& drive) {
           if (drive.comm.PortOpen()) drive.comm.SetPortOpen(false);
           drive.flags.LinkState = 0;
@@ -101,7 +101,7 @@ void ConnectionWatch::RetryNow() {
   const bool monitorReads = windowState_.MonitorMode == 1;
   auto opened = std::make_shared<OpenedConnection>();
   session_.Start(
-      "Reconnecting to " + port_.statusName,
+      tr("Reconnecting to %1").arg(port_.statusName),
       [address, journalPort, monitorReads, opened](DriveAccess& drive) {
         // A port that vanished is reopened by its name: a link such as /dev/serial/by-id/...
         // leads to wherever the adapter is now.

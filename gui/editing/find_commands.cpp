@@ -16,18 +16,22 @@
 namespace qalt {
 
 FindCommands::FindCommands(FindCommandsHost& form)
-    : form_(form), bar_(new QToolBar("Find")), field_(new QLineEdit), note_(new QLabel) {
+    : form_(form),
+      bar_(new QToolBar),
+      label_(new QLabel),
+      field_(new QLineEdit),
+      note_(new QLabel) {
   bar_->setObjectName("FindBar");
   bar_->setMovable(false);
-  bar_->addWidget(new QLabel("Find: "));
+  bar_->addWidget(label_);
   field_->setObjectName("FindField");
-  field_->setPlaceholderText("Pn312, or part of a description");
   field_->setMaximumWidth(320);
   bar_->addWidget(field_);
   note_->setObjectName("FindNote");
   note_->setContentsMargins(8, 0, 0, 0);
   bar_->addWidget(note_);
   bar_->setVisible(false);
+  Retranslate();
   form_.AddFindBar(bar_);
   QObject::connect(field_, &QLineEdit::returnPressed, form_.DialogParent(),
                    Guarded(form_.Dialogs(), form_.DialogParent(), [this] { FindNext(); }));
@@ -39,6 +43,12 @@ FindCommands::FindCommands(FindCommandsHost& form)
   });
 }
 
+void FindCommands::Retranslate() {
+  bar_->setWindowTitle(tr("Find"));
+  label_->setText(tr("Find: "));
+  field_->setPlaceholderText(tr("Pn312, or part of a description"));
+}
+
 void FindCommands::Open() {
   bar_->show();
   field_->setFocus();
@@ -48,7 +58,7 @@ void FindCommands::Open() {
 void FindCommands::FindNext() {
   if (!form_.Context().State.InParameterMode() || !form_.ParaTabControl()->isVisible() ||
       form_.ParaTabControl()->Tabs()->count() == 0) {
-    Say("Parameter > Settings shows the sheets to search.");
+    Say(tr("Parameter > Settings shows the sheets to search."));
     return;
   }
   const std::uint16_t model = form_.Context().State.DriveModel;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -39,6 +40,8 @@ class FindCommandsHost {
 // a description in either language. Enter selects the matching row, switching tab, with its read,
 // when the row is on another sheet; Enter again goes to the next match.
 class FindCommands {
+  Q_DECLARE_TR_FUNCTIONS(FindCommands)
+
  public:
   explicit FindCommands(FindCommandsHost& form);
 
@@ -53,6 +56,8 @@ class FindCommands {
   QString Note() const { return note_->text(); }
   // Selects the Value cell of a parameter when the grid shows its sheet.
   void SelectIfShown(std::uint16_t number);
+  // The captions in the language of the window.
+  void Retranslate();
 
  private:
   void GoTo(const SheetPlace& place);
@@ -61,6 +66,7 @@ class FindCommands {
 
   FindCommandsHost& form_;
   QToolBar* bar_;
+  QLabel* label_;
   QLineEdit* field_;
   QLabel* note_;
   // The search the next Enter continues, and the model it was made for.

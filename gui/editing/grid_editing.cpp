@@ -24,10 +24,6 @@ namespace {
 constexpr int kNumberColumn = 0;
 constexpr int kValueColumn = 3;
 
-constexpr char kNotAcceptedNote[] = "Not yet accepted by the drive";
-constexpr char kRestartNote[] = "Takes effect after the drive restarts";
-constexpr char kNotAValueNote[] = "The drive's reply is not a value";
-
 }  // namespace
 
 GridEditing::GridEditing(GridEditingHost& host) : host_(host) {}
@@ -170,19 +166,20 @@ void GridEditing::RunWriteBack(std::uint16_t sheet) {
 void GridEditing::StartWriteBack(std::uint16_t sheet) {
   auto refused = std::make_shared<std::optional<std::uint16_t>>();
   host_.Session().StartOnStore(
-      "Writing to the drive",
+      tr("Writing to the drive"),
       [sheet, refused](DriveAccess& drive, ValueStore& store) {
         drive.history.SetCause(kCauseEdit);
         *refused = WriteBack(drive.link, store, sheet);
       },
-      Reported(host_.Dialogs(), host_.DialogParent(),
-               [this, sheet, refused](std::exception_ptr error) {
-                 if (host_.ShownSheet() == sheet) ShowValueMarks(sheet);
-                 if (error) std::rethrow_exception(error);
-                 host_.SetWriteStatus(*refused ? QString::fromStdString(ParameterName(**refused)) +
-                                                     " was not accepted by the drive"
-                                               : QString());
-               }));
+      Reported(
+          host_.Dialogs(), host_.DialogParent(), [this, sheet, refused](std::exception_ptr error) {
+            if (host_.ShownSheet() == sheet) ShowValueMarks(sheet);
+            if (error) std::rethrow_exception(error);
+            host_.SetWriteStatus(*refused
+                                     ? tr("%1 was not accepted by the drive")
+                                           .arg(QString::fromStdString(ParameterName(**refused)))
+                                     : QString());
+          }));
 }
 
 void GridEditing::ShowValueMarks(std::uint16_t sheet) {
@@ -191,11 +188,12 @@ void GridEditing::ShowValueMarks(std::uint16_t sheet) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
     if (ShowsUnreadableValue(sheet, row)) {
-      host_.Grid().SetCellNote(kValueColumn, row, kNotAValueNote);
+      host_.Grid().SetCellNote(kValueColumn, row, tr("The drive's reply is not a value"));
     } else if (store.PendingWriteMark(rows[i].number) == 1) {
-      host_.Grid().SetCellNote(kValueColumn, row, kNotAcceptedNote);
+      host_.Grid().SetCellNote(kValueColumn, row, tr("Not yet accepted by the drive"));
     } else if (host_.AwaitsRestart(rows[i].number)) {
-      host_.Grid().SetCellNote(kValueColumn, row, kRestartNote, StringGrid::NoteKind::Reminder);
+      host_.Grid().SetCellNote(kValueColumn, row, tr("Takes effect after the drive restarts"),
+                               StringGrid::NoteKind::Reminder);
     } else {
       host_.Grid().SetCellNote(kValueColumn, row, QString());
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ class GridEditingHost {
 // of an entered value with its check and the write-back to the drive. An entry belongs to the
 // parameter its row showed when the editor opened: it is written to that parameter or to none.
 class GridEditing {
+  Q_DECLARE_TR_FUNCTIONS(GridEditing)
+
  public:
   explicit GridEditing(GridEditingHost& host);
 

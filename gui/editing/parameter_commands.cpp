@@ -34,7 +34,7 @@ void ParameterCommands::ReadSettings() {
   };
   auto identified = std::make_shared<Identified>();
   form_.Editing()->StartJobThatRedraws(
-      "Reading the drive's settings",
+      tr("Reading the drive's settings"),
       [identified](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         identified->model = IdentifyDriveModel(drive.link, store);
@@ -63,7 +63,7 @@ void ParameterCommands::TabChosen() {
   if (!form_.Connection().IsOpen() && form_.Context().State.InParameterMode()) {
     // No drive to read the sheet from: the tabs stay on the sheet the grid shows.
     form_.SelectTabOfShownSheet();
-    form_.RefuseWhileDisconnected("Reading the sheet");
+    form_.RefuseWhileDisconnected(tr("Reading the sheet"));
     return;
   }
   form_.grdPnxxxSheet()->SetEditing(false);
@@ -87,7 +87,7 @@ void ParameterCommands::ReadSheetOfTab() {
   reading.raise();
   TabControl& tabs = *form_.ParaTabControl();
   form_.Editing()->StartJobThatRedraws(
-      "Reading " + tabs.Tabs()->tabText(tabs.TabIndex()),
+      tr("Reading %1").arg(tabs.Tabs()->tabText(tabs.TabIndex())),
       [sheet](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         drive.delay(5);
@@ -109,7 +109,7 @@ void ParameterCommands::ReadShownSheetAgain() {
   const std::uint16_t sheet = form_.ShownSheet();
   if (rereadFailed_ || !IsParameterSheet(sheet) || !form_.Context().State.InParameterMode()) return;
   form_.Editing()->StartJobThatRedraws(
-      "Reading " + QString::fromStdString(SheetCaption(sheet)) + " again",
+      tr("Reading %1 again").arg(QString::fromStdString(SheetCaption(sheet))),
       [sheet](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         RefreshParameterSheet(drive.link, store, sheet);

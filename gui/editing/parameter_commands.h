@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 
@@ -50,6 +51,8 @@ class ParameterCommandsHost {
 // Parameter > Settings and the choice of a tab: which drive model answers, which sheet tabs it
 // has, and the read of the sheet behind the chosen tab.
 class ParameterCommands {
+  Q_DECLARE_TR_FUNCTIONS(ParameterCommands)
+
  public:
   explicit ParameterCommands(ParameterCommandsHost& form);
 

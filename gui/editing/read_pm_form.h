@@ -14,6 +14,9 @@ class TReadpmForm final : public QWidget {
   explicit TReadpmForm(const QString& caption);
 
   QLabel* Label1;
+
+ protected:
+  void changeEvent(QEvent* event) override;
 };
 
 }  // namespace qalt

@@ -35,35 +35,35 @@ HistoryCommands::HistoryCommands(HistoryCommandsHost& form) : form_(form) {}
 void HistoryCommands::Undo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextUndo();
   if (!change) {
-    form_.StatusBar1()->showMessage("Nothing to undo.", 5000);
+    form_.StatusBar1()->showMessage(tr("Nothing to undo."), 5000);
     return;
   }
   if (change->before.empty()) {
     form_.Dialogs().ShowMessage(
         form_.DialogParent(),
-        Name(change->parameter) + " cannot be undone: its earlier value is not known.");
+        tr("%1 cannot be undone: its earlier value is not known.").arg(Name(change->parameter)));
     return;
   }
   Write(change->parameter, change->after, change->before, change->connection, kCauseUndo,
-        "set back");
+        tr("%1 set back to %2."));
 }
 
 void HistoryCommands::Redo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextRedo();
   if (!change) {
-    form_.StatusBar1()->showMessage("Nothing to redo.", 5000);
+    form_.StatusBar1()->showMessage(tr("Nothing to redo."), 5000);
     return;
   }
   Write(change->parameter, change->before, change->after, change->connection, kCauseRedo,
-        "set again");
+        tr("%1 set again to %2."));
 }
 
 void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                             const std::string& valueText, ConnectionEpoch madeIn, const char* cause,
-                            const QString& verb) {
+                            const QString& done) {
   auto result = std::make_shared<ConditionalWriteResult>();
   form_.Editing()->StartJobThatRedraws(
-      (cause == kCauseUndo ? "Undoing " : "Redoing ") + Name(number),
+      (cause == kCauseUndo ? tr("Undoing %1") : tr("Redoing %1")).arg(Name(number)),
       [number, expected, valueText, cause, result](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         drive.history.SetCause(cause);
@@ -74,7 +74,7 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
         }
       },
       Reported(form_.Dialogs(), form_.DialogParent(),
-               [this, number, expected, valueText, verb, result](std::exception_ptr error) {
+               [this, number, expected, valueText, done, result](std::exception_ptr error) {
                  if (form_.ShownSheet() == number / 100) form_.ShowSheet(number / 100);
                  if (error) std::rethrow_exception(error);
                  switch (result->outcome) {
@@ -82,11 +82,11 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                      form_.SetWriteStatus(QString());
                      form_.Finding()->SelectIfShown(number);
                      form_.StatusBar1()->showMessage(
-                         Name(number) + " " + verb + " to " + Shown(number, valueText) + ".", 5000);
+                         done.arg(Name(number), Shown(number, valueText)), 5000);
                      return;
                    case ConditionalWriteOutcome::Refused:
                      form_.Finding()->SelectIfShown(number);
-                     form_.SetWriteStatus(Name(number) + " was not accepted by the drive");
+                     form_.SetWriteStatus(tr("%1 was not accepted by the drive").arg(Name(number)));
                      return;
                    case ConditionalWriteOutcome::DriveHoldsOther:
                      form_.Dialogs().ShowMessage(
@@ -107,14 +107,14 @@ void HistoryCommands::DriveRestarted() {
 QString HistoryCommands::RestartCountText() const {
   const std::size_t count = form_.History().AwaitingRestart().size();
   if (count == 0) return {};
-  return count == 1 ? "1 change takes effect after a restart"
-                    : QString::number(count) + " changes take effect after a restart";
+  return count == 1 ? tr("1 change takes effect after a restart")
+                    : tr("%1 changes take effect after a restart").arg(count);
 }
 
 void HistoryCommands::ShowRestartList() {
   const WriteHistory& history = form_.History();
   if (history.AwaitingRestart().empty()) return;
-  QString list = "These changes take effect after the drive restarts:\n";
+  QString list = tr("These changes take effect after the drive restarts:") + "\n";
   for (const std::uint16_t number : history.AwaitingRestart()) {
     const CatalogueRow* row = FindRow(number);
     const std::int32_t language = form_.Context().State.DisplayLanguage;
@@ -123,7 +123,7 @@ void HistoryCommands::ShowRestartList() {
                                                   : row->chinese;
     list += "\n" + Name(number) + "  " + QString::fromUtf8(name.data(), qsizetype(name.size()));
   }
-  list += "\n\nRestart the drive, then choose Parameter > Drive restarted.";
+  list += "\n\n" + tr("Restart the drive, then choose Parameter > Drive restarted.");
   form_.Dialogs().ShowMessage(form_.DialogParent(), list);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,8 @@ class HistoryCommandsHost {
 // Edit > Undo and Redo, Parameter > Drive restarted, and the list of changes that wait for a
 // restart.
 class HistoryCommands {
+  Q_DECLARE_TR_FUNCTIONS(HistoryCommands)
+
  public:
   explicit HistoryCommands(HistoryCommandsHost& form);
 
@@ -59,9 +62,10 @@ class HistoryCommands {
   QString RestartCountText() const;
 
  private:
-  // Writes `valueText` over `expected`; `verb` says what was done ("set back", "set again").
+  // Writes `valueText` over `expected`; `done` says what was done, with the name and the value
+  // for %1 and %2.
   void Write(std::uint16_t number, const std::string& expected, const std::string& valueText,
-             ConnectionEpoch madeIn, const char* cause, const QString& verb);
+             ConnectionEpoch madeIn, const char* cause, const QString& done);
 
   HistoryCommandsHost& form_;
 };

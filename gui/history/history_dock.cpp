@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/history/history_dock.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
+#include "gui/app/core_text.h"
 #include "gui/app/user_dialogs.h"
 #include "gui/history/write_history.h"
 #include "journal/journal_line.h"
@@ -18,35 +20,46 @@ namespace qalt {
 
 HistoryDock::HistoryDock(WriteHistory& history, const std::int32_t& language, UserDialogs& dialogs,
                          QWidget* parent)
-    : QDockWidget("History", parent), history_(history), language_(language), dialogs_(dialogs) {
+    : QDockWidget(parent), history_(history), language_(language), dialogs_(dialogs) {
   setObjectName("HistoryDock");
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(2, 2, 2, 2);
   table_ = new QTableWidget(0, kColumnCount);
   table_->setObjectName("HistoryTable");
-  table_->setHorizontalHeaderLabels(
-      {"Time", "Parameter", "Name", "Before", "After", "Unit", "Result", "Cause"});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
-  export_ = new QPushButton("Export CSV...");
+  export_ = new QPushButton;
   export_->setObjectName("HistoryExport");
   layout->addWidget(table_);
   layout->addWidget(export_, 0, Qt::AlignRight);
   setWidget(body);
+  Retranslate();
 
   connect(export_, &QPushButton::clicked, this, [this] {
     try {
       ExportCsv();
     } catch (const std::exception& error) {
-      dialogs_.ShowError(this, QString::fromUtf8(error.what()));
+      dialogs_.ShowError(this, CoreText(error.what()));
     }
   });
   connect(&history_, &WriteHistory::Added, this, &HistoryDock::Prepend);
   connect(&history_, &WriteHistory::Cleared, this, [this] { table_->setRowCount(0); });
   ShowAll();
+}
+
+void HistoryDock::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QDockWidget::changeEvent(event);
+}
+
+void HistoryDock::Retranslate() {
+  setWindowTitle(tr("History"));
+  table_->setHorizontalHeaderLabels({tr("Time"), tr("Parameter"), tr("Name"), tr("Before"),
+                                     tr("After"), tr("Unit"), tr("Result"), tr("Cause")});
+  export_->setText(tr("Export CSV..."));
 }
 
 void HistoryDock::ShowAll() {
@@ -68,7 +81,7 @@ void HistoryDock::Prepend(const WriteRecord& record) {
                                                    : ShownValue(record.parameter, record.before)),
       QString::fromStdString(record.shown),
       row ? QString::fromUtf8(row->unit.data(), qsizetype(row->unit.size())) : QString(),
-      record.accepted ? "accepted" : "refused",
+      record.accepted ? tr("accepted") : tr("refused"),
       QString::fromStdString(record.cause)};
   table_->insertRow(0);
   for (int col = 0; col < kColumnCount; ++col) {
@@ -81,10 +94,10 @@ void HistoryDock::Prepend(const WriteRecord& record) {
 
 void HistoryDock::ExportCsv() {
   if (history_.Records().empty()) {
-    dialogs_.ShowMessage(this, "No writes to export yet.");
+    dialogs_.ShowMessage(this, tr("No writes to export yet."));
     return;
   }
-  QString path = dialogs_.ChooseFileToSave(this, {"CSV files (*.csv)", "*.csv"});
+  QString path = dialogs_.ChooseFileToSave(this, {tr("CSV files (*.csv)"), "*.csv"});
   if (path.isEmpty()) return;
   if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
   std::string text = std::string(kCsvHeader) + "\n";

@@ -33,7 +33,12 @@ class HistoryDock final : public QDockWidget {
   QTableWidget* Table() const { return table_; }
   QPushButton* ExportButton() const { return export_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The title, headers and button in the language of the window.
+  void Retranslate();
   void Prepend(const WriteRecord& record);
 
   WriteHistory& history_;

@@ -194,11 +194,11 @@ void MonitorCommands::PollAgainIfFast() {
 
 void MonitorCommands::SaveImage() {
   if (log_.Samples().empty()) {
-    form_.Dialogs().ShowMessage(form_.DialogParent(), "No monitor samples to plot yet.");
+    form_.Dialogs().ShowMessage(form_.DialogParent(), tr("No monitor samples to plot yet."));
     return;
   }
   QString path =
-      form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {"PNG images (*.png)", "*.png"});
+      form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {tr("PNG images (*.png)"), "*.png"});
   if (path.isEmpty()) return;
   if (!path.endsWith(".png", Qt::CaseInsensitive)) path += ".png";
   QSaveFile file(path);
@@ -217,11 +217,11 @@ void MonitorCommands::ReportUnreadableOnce(const std::vector<std::string>& unrea
 
 void MonitorCommands::ExportCsv() {
   if (log_.Samples().empty()) {
-    form_.Dialogs().ShowMessage(form_.DialogParent(), "No monitor samples to export yet.");
+    form_.Dialogs().ShowMessage(form_.DialogParent(), tr("No monitor samples to export yet."));
     return;
   }
   QString path =
-      form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {"CSV files (*.csv)", "*.csv"});
+      form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {tr("CSV files (*.csv)"), "*.csv"});
   if (path.isEmpty()) return;
   if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
   std::ostringstream csv;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -46,13 +47,16 @@ class MonitorCommandsHost {
 };
 
 // What the session calls a poll of the monitor page while it runs.
-inline constexpr const char* kMonitorPollJob = "Polling the monitor";
+inline constexpr const char* kMonitorPollJob =
+    QT_TRANSLATE_NOOP("qalt::DriveJob", "Polling the monitor");
 
 // Monitor > Online Monitor, its periodic poll, and Monitor > Export CSV: the drive's live
 // quantities page by page in the grid, every sample of the run in a log and on the plot. It owns
 // the timer of the poll. With fast sampling, samples come faster than the eye needs them: the grid
 // and the plot are then drawn at most once per period, with every sample since the last drawing.
 class MonitorCommands {
+  Q_DECLARE_TR_FUNCTIONS(MonitorCommands)
+
  public:
   explicit MonitorCommands(MonitorCommandsHost& form);
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/app_context.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
@@ -26,7 +27,8 @@ namespace {
 QString WrittenNote(const std::vector<std::uint16_t>& written) {
   QStringList names;
   for (const std::uint16_t number : written) names << QString::fromStdString(ParameterName(number));
-  return names.isEmpty() ? QString() : "Written to the drive: " + names.join(", ") + ".";
+  return names.isEmpty() ? QString()
+                         : CompareCommands::tr("Written to the drive: %1.").arg(names.join(", "));
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   auto read = std::make_shared<ValueStore>();
   const ConnectionEpoch connection = form_.Session().Connection();
   form_.Editing()->StartJobThatRedraws(
-      "Comparing",
+      tr("Comparing"),
       [read](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         ReadAllParameters(drive.link, store, drive.progress);
@@ -79,7 +81,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
             try {
               if (error) std::rethrow_exception(error);
             } catch (const ExchangeCancelled&) {
-              form_.Dialogs().ShowMessage(form_.DialogParent(), "Compare was cancelled.");
+              form_.Dialogs().ShowMessage(form_.DialogParent(), tr("Compare was cancelled."));
               return;
             }
             fileName_ = fileName;
@@ -109,7 +111,7 @@ void CompareCommands::ShowDifferences() {
 void CompareCommands::WriteSelected(const ChosenWrites& chosen) {
   if (chosen.empty()) return;
   form_.RunDriveCommand(
-      "write selected", "Write selected to drive",
+      "write selected", tr("Write selected to drive"),
       [this, chosen, comparison = comparison_] { StartWrites(chosen, comparison); });
 }
 
@@ -125,16 +127,17 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
   // The click may have waited for a monitor poll, and a connection made behind it.
   if (Stale() || comparison != comparison_) {
     form_.StatusBar1()->showMessage(
-        "Write selected to drive was not started: " +
-            QString(Stale() ? "the drive was connected again; compare again before writing."
-                            : "the comparison was made again; check the rows again."),
+        Stale() ? tr("Write selected to drive was not started: the drive was connected again; "
+                     "compare again before writing.")
+                : tr("Write selected to drive was not started: the comparison was made again; "
+                     "check the rows again."),
         5000);
     return;
   }
   window_->btnWriteSelected->setEnabled(false);
   auto result = std::make_shared<SelectedWritesResult>();
   form_.Editing()->StartJobThatRedraws(
-      "Writing the selected parameters",
+      tr("Writing the selected parameters"),
       [chosen, result](DriveAccess& drive, ValueStore& store) {
         // Each write reads its parameter first.
         drive.flags.EnterParameterMode();
@@ -156,10 +159,10 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
                  window_->SetNote(WrittenNote(result->written));
                  ShowSheetAgain();
                  if (error) std::rethrow_exception(error);
-                 const QString stop = QString::fromStdString(SelectedStopMessage(*result));
-                 if (!stop.isEmpty()) {
-                   window_->SetNote(stop);
-                   throw std::runtime_error(stop.toStdString());
+                 const std::string stop = SelectedStopMessage(*result);
+                 if (!stop.empty()) {
+                   window_->SetNote(CoreText(stop));
+                   throw std::runtime_error(stop);
                  }
                }),
       comparedIn_);

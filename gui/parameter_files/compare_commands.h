@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,8 @@ class CompareCommandsHost {
 // File > Compare with File...: the drive's parameters read as Save reads them, set beside a
 // checked parameter file, and the differences the user picks written to the drive.
 class CompareCommands {
+  Q_DECLARE_TR_FUNCTIONS(CompareCommands)
+
  public:
   explicit CompareCommands(CompareCommandsHost& form);
   ~CompareCommands();

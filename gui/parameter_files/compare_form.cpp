@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/parameter_files/compare_form.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -33,16 +34,14 @@ TCompareForm::TCompareForm(QWidget* parent)
       summary(new QLabel),
       filter(new QLineEdit),
       table(new QTableWidget(0, kColumnCount)),
-      btnWriteSelected(new QPushButton("Write selected to drive")),
-      btnClose(new QPushButton("Close")),
+      btnWriteSelected(new QPushButton),
+      btnClose(new QPushButton),
       note_(new QLabel) {
   setObjectName("CompareForm");
-  setWindowTitle("Compare with File");
   setModal(false);
   resize(820, 480);
   summary->setObjectName("Summary");
   filter->setObjectName("Filter");
-  filter->setPlaceholderText("Filter by number or text");
   filter->setClearButtonEnabled(true);
   table->setObjectName("Differences");
   table->verticalHeader()->setVisible(false);
@@ -72,6 +71,29 @@ TCompareForm::TCompareForm(QWidget* parent)
     if (OnWriteSelected) OnWriteSelected(Chosen());
   });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+  Retranslate();
+}
+
+void TCompareForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QDialog::changeEvent(event);
+}
+
+void TCompareForm::Retranslate() {
+  setWindowTitle(tr("Compare with File"));
+  filter->setPlaceholderText(tr("Filter by number or text"));
+  btnClose->setText(tr("Close"));
+  if (stale_) note_->setText(StaleNote());
+  // The headers, the summary and the count on the button once a comparison is shown.
+  if (fileName_.isEmpty()) {
+    btnWriteSelected->setText(tr("Write selected to drive"));
+    return;
+  }
+  SetLanguage(language_);
+}
+
+QString TCompareForm::StaleNote() {
+  return tr("The drive was connected again; compare again before writing.");
 }
 
 void TCompareForm::ShowComparison(const ParameterComparison& comparison, const QString& fileName,
@@ -101,10 +123,12 @@ void TCompareForm::ShowComparison(const ParameterComparison& comparison, const Q
 }
 
 void TCompareForm::SetLanguage(std::int32_t language) {
+  language_ = language;
   // The sheet's own headers where the sheet has them.
   table->setHorizontalHeaderLabels({"", Text(SheetHeader(kSheetNumber, language)),
                                     Text(SheetHeader(kSheetDescription, language)),
-                                    Text(SheetHeader(kSheetUnit, language)), "Drive", "File"});
+                                    Text(SheetHeader(kSheetUnit, language)), tr("Drive"),
+                                    tr("File")});
   const QSignalBlocker quiet(table);
   for (int row = 0; row < table->rowCount(); ++row) {
     const std::uint16_t number = comparison_.differences[std::size_t(row)].number;
@@ -115,7 +139,7 @@ void TCompareForm::SetLanguage(std::int32_t language) {
 
 void TCompareForm::SetStale(bool stale) {
   stale_ = stale;
-  if (stale) note_->setText("The drive was connected again; compare again before writing.");
+  if (stale) note_->setText(StaleNote());
   ShowSelectionCount();
 }
 
@@ -170,30 +194,31 @@ void TCompareForm::ShowSelectionCount() {
   for (int row = 0; row < table->rowCount(); ++row) {
     if (table->item(row, kChosen)->checkState() == Qt::Checked) ++checked;
   }
-  btnWriteSelected->setText(chosen == 0 ? QString("Write selected to drive")
-                                        : QString("Write %1 selected to drive").arg(chosen));
+  btnWriteSelected->setText(chosen == 0 ? tr("Write selected to drive")
+                                        : tr("Write %1 selected to drive").arg(chosen));
   btnWriteSelected->setEnabled(chosen != 0 && !stale_);
   if (differing == 0) {
     summary->setText(SameValuesText(fileName_, comparison_.compared));
     return;
   }
   summary->setText(
-      QString("%1 of %2 compared parameters differ between the drive and %3; %4 "
-              "checked.")
+      tr("%1 of %2 compared parameters differ between the drive and %3; %4 checked.")
           .arg(differing)
           .arg(comparison_.compared)
           .arg(fileName_)
           .arg(checked) +
       (checked == chosen
            ? QString()
-           : QString(" %1 of them hidden by the filter, and not written.").arg(checked - chosen)));
+           : tr(" %1 of them hidden by the filter, and not written.").arg(checked - chosen)));
 }
 
 QString TCompareForm::SameValuesText(const QString& fileName, std::size_t compared) {
-  return QString("The drive holds the values of %1: %2 %3 compared, none differs.")
+  return (compared == 1 ? tr("The drive holds the values of %1: %2 parameter compared, none "
+                             "differs.")
+                        : tr("The drive holds the values of %1: %2 parameters compared, none "
+                             "differs."))
       .arg(fileName)
-      .arg(compared)
-      .arg(compared == 1 ? "parameter" : "parameters");
+      .arg(compared);
 }
 
 }  // namespace qalt

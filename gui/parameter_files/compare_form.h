@@ -57,7 +57,12 @@ class TCompareForm final : public QDialog {
   // Called with Chosen() when the write button is pressed.
   std::function<void(const ChosenWrites& chosen)> OnWriteSelected;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void Retranslate();
+  static QString StaleNote();
   int RowOf(std::uint16_t number) const;
   void ApplyFilter();
   void ShowSelectionCount();
@@ -66,6 +71,7 @@ class TCompareForm final : public QDialog {
   QString fileName_;
   QLabel* note_;
   bool stale_ = false;
+  std::int32_t language_ = 0;
 };
 
 }  // namespace qalt

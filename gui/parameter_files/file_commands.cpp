@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/app_context.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
@@ -61,7 +62,7 @@ void FileCommands::Save() {
   ShowProgress(*form_.SavePmForm());
   auto portLost = std::make_shared<std::string>();
   form_.Session().StartOnStore(
-      "Saving",
+      tr("Saving"),
       [portLost](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         try {
@@ -78,14 +79,14 @@ void FileCommands::Save() {
           if (error) std::rethrow_exception(error);
         } catch (const ExchangeCancelled&) {
           form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                      "Save was cancelled. No file was written.");
+                                      tr("Save was cancelled. No file was written."));
           return;
         }
         if (!portLost->empty()) {
           form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                      QString::fromStdString(*portLost) +
-                                          "\n\nThe file will hold the values read from the drive "
-                                          "before.");
+                                      CoreText(*portLost) + "\n\n" +
+                                          tr("The file will hold the values read from the drive "
+                                             "before."));
         }
         const QString chosen =
             form_.Dialogs().ChooseFileToSave(form_.DialogParent(), form_.SaveDialog1());
@@ -113,7 +114,7 @@ void FileCommands::Open() {
     const QString backup =
         form_.BackupBeforeOpen() ? NewBackupPath(form_.Connection().Port().statusName) : QString();
     form_.Session().StartOnStore(
-        "Uploading",
+        tr("Uploading"),
         [result,
          backup = backup.isEmpty() ? UploadBackup{}
                                    : UploadBackup{FileSystemPath(backup), backup.toStdString()},
@@ -126,14 +127,13 @@ void FileCommands::Open() {
           if (error) std::rethrow_exception(error);
           if (result->cancelled) {
             form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                        QString::fromStdString(CancelledUploadMessage(*result)));
+                                        CoreText(CancelledUploadMessage(*result)));
             return;
           }
           if (result->refused) throw std::runtime_error(RefusalMessage(*result));
-          QString message = QString::fromUtf8(kRestartDriveMessage.data(),
-                                              qsizetype(kRestartDriveMessage.size()));
+          QString message = CoreText(std::string(kRestartDriveMessage));
           if (result->skipped != 0) {
-            message += "\n\n" + QString::fromStdString(SkippedMessage(*result));
+            message += "\n\n" + CoreText(SkippedMessage(*result));
           }
           form_.Dialogs().ShowMessage(form_.DialogParent(), message);
         }));

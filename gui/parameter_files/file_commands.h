@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 class QWidget;
 
 namespace qalt {
@@ -39,6 +40,8 @@ class FileCommandsHost {
 // File > Save and File > Open: all parameters read from the drive into a .qalt file, and a
 // .qalt file written into the drive, each with its progress window.
 class FileCommands {
+  Q_DECLARE_TR_FUNCTIONS(FileCommands)
+
  public:
   explicit FileCommands(FileCommandsHost& form);
 

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/parameter_files/progress_form.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "gui/app/window_flags.h"
 
 namespace qalt {
 
-ProgressForm::ProgressForm(const QString& caption, QSize clientSize, QSize barSize)
+ProgressForm::ProgressForm(const char* caption, QSize clientSize, QSize barSize)
     : QWidget(nullptr, kWindowWithoutButtons),
       ProgressBar1(new QProgressBar(this)),
-      btnCancel(new QPushButton("Cancel", this)) {
-  setWindowTitle(caption);
+      btnCancel(new QPushButton(this)),
+      caption_(caption) {
+  Retranslate();
   setFixedSize(clientSize);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setGeometry(7, 13, barSize.width(), barSize.height());
@@ -18,6 +22,16 @@ ProgressForm::ProgressForm(const QString& caption, QSize clientSize, QSize barSi
   btnCancel->setObjectName("btnCancel");
   btnCancel->setGeometry(clientSize.width() - 87, 48, 80, 26);
   connect(btnCancel, &QPushButton::clicked, this, &ProgressForm::CancelRequested);
+}
+
+void ProgressForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void ProgressForm::Retranslate() {
+  setWindowTitle(QCoreApplication::translate("qalt::ProgressForm", caption_));
+  btnCancel->setText(tr("Cancel"));
 }
 
 void ProgressForm::ShowOver(const QWidget& owner) {
@@ -29,12 +43,14 @@ void ProgressForm::ShowOver(const QWidget& owner) {
 }
 
 TSavePmForm::TSavePmForm()
-    : ProgressForm("Downloading Parameters...", QSize(292, 84), QSize(266, 27)) {
+    : ProgressForm(QT_TRANSLATE_NOOP("qalt::ProgressForm", "Downloading Parameters..."),
+                   QSize(292, 84), QSize(266, 27)) {
   setObjectName("SavePmForm");
 }
 
 TOpenPmForm::TOpenPmForm()
-    : ProgressForm("Uploading Parameters...", QSize(277, 87), QSize(250, 27)) {
+    : ProgressForm(QT_TRANSLATE_NOOP("qalt::ProgressForm", "Uploading Parameters..."),
+                   QSize(277, 87), QSize(250, 27)) {
   setObjectName("OpenPmForm");
 }
 

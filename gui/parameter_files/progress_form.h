@@ -14,7 +14,8 @@ class ProgressForm : public QWidget {
   Q_OBJECT
 
  public:
-  ProgressForm(const QString& caption, QSize clientSize, QSize barSize);
+  // `caption` is the English source of the title, shown in the language of the window.
+  ProgressForm(const char* caption, QSize clientSize, QSize barSize);
 
   QProgressBar* ProgressBar1;
   QPushButton* btnCancel;
@@ -25,6 +26,14 @@ class ProgressForm : public QWidget {
 
  signals:
   void CancelRequested();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Retranslate();
+
+  const char* caption_;
 };
 
 // "Downloading Parameters...": Save reading from the drive.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <functional>
 #include <set>
 #include <string>
@@ -26,7 +27,14 @@ struct GuiRig {
   GuiRig() = default;
   // A rig whose program finds the settings an earlier rig's left in `settingsPath`.
   explicit GuiRig(const QString& settingsPath) : settings(settingsPath) {}
+  // A rig on a system whose locale is `locale`.
+  explicit GuiRig(const QLocale& locale) : systemLocale(locale) {}
 
+  // The system's locale the program sees: English unless a test says otherwise, whatever the
+  // locale the tests run in.
+  struct SystemLocale {
+    explicit SystemLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  } systemLocale{QLocale(QLocale::English, QLocale::UnitedStates)};
   SettingsFolder settings;
   ManualClock clock;
   DriveSimulator drive{clock};

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QMenu>
 #include <QTest>
 
 #include "gui/history/history_dock.h"
@@ -21,6 +22,9 @@ class TestDisplayLanguage : public QObject {
   void choiceSurvivesARestart();
   void compareWindowFollowsTheSwitch();
   void historyFollowsTheSwitch();
+  void firstStartFollowsTheLocale_data();
+  void firstStartFollowsTheLocale();
+  void windowSwitchesWithTheSheet();
 };
 
 void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead_data() {
@@ -72,8 +76,8 @@ void TestDisplayLanguage::choiceSurvivesARestart_data() {
 void TestDisplayLanguage::choiceSurvivesARestart() {
   QFETCH(int, language);
   test::GuiRig first;
-  // The build's language until a choice is made.
-  QCOMPARE(first.context.State.DisplayLanguage, std::int32_t{QALT_DISPLAY_LANGUAGE});
+  // The system's language (English in the rig) until a choice is made.
+  QCOMPARE(first.context.State.DisplayLanguage, std::int32_t{0});
   (language == 0 ? first.MainForm.Action("English") : first.MainForm.Action("Chinese"))->trigger();
 
   test::GuiRig second(first.settings.Path());
@@ -117,6 +121,63 @@ void TestDisplayLanguage::historyFollowsTheSwitch() {
   rig.MainForm.Action("Chinese")->trigger();
   QCOMPARE(table.rowCount(), 1);
   QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("內部速度 1"));
+}
+
+void TestDisplayLanguage::firstStartFollowsTheLocale_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<int>("language");
+  QTest::addColumn<QString>("fileMenu");
+  QTest::addColumn<QString>("connectTitle");
+  QTest::newRow("zh_TW") << "zh_TW" << 1 << "檔案(&F)"
+                         << "連線";
+  QTest::newRow("zh_CN") << "zh_CN" << 1 << "檔案(&F)"
+                         << "連線";
+  QTest::newRow("zh_HK") << "zh_HK" << 1 << "檔案(&F)"
+                         << "連線";
+  QTest::newRow("en_US") << "en_US" << 0 << "&File"
+                         << "Connect";
+  QTest::newRow("de_DE") << "de_DE" << 0 << "&File"
+                         << "Connect";
+  QTest::newRow("C") << "C" << 0 << "&File"
+                     << "Connect";
+}
+
+void TestDisplayLanguage::firstStartFollowsTheLocale() {
+  QFETCH(QString, locale);
+  QFETCH(int, language);
+  QFETCH(QString, fileMenu);
+  QFETCH(QString, connectTitle);
+  test::GuiRig rig{QLocale(locale)};
+  QCOMPARE(rig.context.State.DisplayLanguage, language);
+  QVERIFY((language == 0 ? rig.MainForm.Action("English") : rig.MainForm.Action("Chinese"))
+              ->isChecked());
+  QCOMPARE(rig.MainForm.findChild<QMenu*>("File")->title(), fileMenu);
+  QCOMPARE(rig.MainForm.CommForm()->windowTitle(), connectTitle);
+  rig.ConnectAndShowSettings();
+  QCOMPARE(rig.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
+}
+
+void TestDisplayLanguage::windowSwitchesWithTheSheet() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.MainForm.Action("Chinese")->trigger();
+  // At once, with no event loop turn in between.
+  QCOMPARE(rig.MainForm.findChild<QMenu*>("File")->title(), QString("檔案(&F)"));
+  QCOMPARE(rig.MainForm.Action("Open2")->text(), QString("開啟(&O)"));
+  QCOMPARE(rig.MainForm.CommForm()->btnConnect->text(), QString("確定"));
+  QCOMPARE(rig.MainForm.CommForm()->windowTitle(), QString("連線"));
+  QCOMPARE(rig.MainForm.Comparing()->Form()->windowTitle(), QString("與檔案比較"));
+  QCOMPARE(rig.Cell(1, 0), QString("說明"));
+  rig.MainForm.Action("Undo1")->trigger();
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("沒有可復原的動作。"));
+
+  rig.MainForm.Action("English")->trigger();
+  QCOMPARE(rig.MainForm.findChild<QMenu*>("File")->title(), QString("&File"));
+  QCOMPARE(rig.MainForm.CommForm()->btnConnect->text(), QString("OK"));
+  QCOMPARE(rig.MainForm.Comparing()->Form()->windowTitle(), QString("Compare with File"));
+  QCOMPARE(rig.Cell(1, 0), QString("Description"));
+  rig.MainForm.Action("Redo1")->trigger();
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("Nothing to redo."));
 }
 
 }  // namespace qalt

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "gui/app/error_report.h"
+#include "gui/app/ui_language.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/connection/comm_form.h"
 #include "gui/editing/read_pm_form.h"
@@ -190,7 +191,7 @@ void TestMainForm::menu() {
   for (qsizetype i = 0; i < items.size(); ++i) {
     const QStringList nameAndCaption = items[i].split('=');
     QCOMPARE(actions[i]->objectName(), nameAndCaption[0]);
-    QCOMPARE(actions[i]->text(), nameAndCaption[1]);
+    QCOMPARE(WithoutMnemonic(actions[i]->text()), nameAndCaption[1]);
     QCOMPARE(actions[i]->isSeparator(), nameAndCaption[1].isEmpty());
     QVERIFY(actions[i]->isEnabled());
   }
@@ -231,7 +232,7 @@ void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne() {
 void TestMainForm::unknownMenuItemFailsLoudly() {
   test::GuiRig rig;
   QVERIFY_THROWS_EXCEPTION(std::logic_error, rig.MainForm.Action("Save"));
-  QCOMPARE(rig.MainForm.Action("Save2")->text(), QString("Save"));
+  QCOMPARE(WithoutMnemonic(rig.MainForm.Action("Save2")->text()), QString("Save"));
 }
 
 void TestMainForm::fileFilter_data() {

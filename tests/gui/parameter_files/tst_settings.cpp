@@ -56,7 +56,7 @@ void TestSettings::showsTheModelsTabsAndSheet0() {
   QCOMPARE(rig.MainForm.grdPnxxxSheet()->rowCount(), 5);
   QCOMPARE(rig.Cell(0, 1), QString("Pn000"));
   QCOMPARE(rig.Cell(3, 1), pn000.mid(1, 1) + "-" + pn000.mid(2, 1) + "-" + pn000.mid(3, 1));
-  QCOMPARE(rig.Cell(1, 0), QString(QALT_DISPLAY_LANGUAGE == 0 ? "Description" : "說明"));
+  QCOMPARE(rig.Cell(1, 0), QString("Description"));
   QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
