@@ -16,6 +16,9 @@ QALT_PACKAGES=(
 QALT_CHECK_PACKAGES=(clang-format python3)
 # What the installed files need on top: the manuals, the icon sizes, the check of the menu entry.
 QALT_INSTALL_PACKAGES=(help2man librsvg2-bin desktop-file-utils)
+# What writing catalogue/simplified_chinese.h again needs (scripts/generate_simplified_chinese.py);
+# the program itself carries the table and needs no conversion library where it runs.
+QALT_GENERATE_PACKAGES=(opencc python3)
 # What the Debian package needs on top: dpkg-shlibdeps (dpkg-dev), which uses file.
 QALT_DEB_PACKAGES=(dpkg-dev file)
 
