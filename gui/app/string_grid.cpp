@@ -30,6 +30,8 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   setShowGrid(true);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The arrow keys move between cells; Tab goes on to the window's next control, as in a form.
+  setTabKeyNavigation(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   auto* delegate = new CellEditorDelegate(*this);
