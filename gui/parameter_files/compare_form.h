@@ -57,6 +57,9 @@ class TCompareForm final : public QDialog {
   // Called with Chosen() when the write button is pressed.
   std::function<void(const ChosenWrites& chosen)> OnWriteSelected;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   int RowOf(std::uint16_t number) const;
   void ApplyFilter();
