@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/parameter_files/progress_form.h"
 
+#include <QKeyEvent>
+
 #include "gui/app/window_flags.h"
 
 namespace qalt {
@@ -26,6 +28,17 @@ void ProgressForm::ShowOver(const QWidget& owner) {
   move(owner.geometry().center() - rect().center());
   show();
   raise();
+  // The keyboard comes here with the window, on Cancel, so that Escape or Space stops the job.
+  activateWindow();
+  btnCancel->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ProgressForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (btnCancel->isEnabled()) btnCancel->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 TSavePmForm::TSavePmForm()

@@ -25,6 +25,10 @@ class ProgressForm : public QWidget {
 
  signals:
   void CancelRequested();
+
+ protected:
+  // Escape is Cancel.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // "Downloading Parameters...": Save reading from the drive.
