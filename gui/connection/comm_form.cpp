@@ -58,7 +58,10 @@ TCommForm::TCommForm(CommFormHost& host)
   btnExit = new QPushButton("Exit", this);
   btnExit->setObjectName("btnExit");
   btnExit->setGeometry(59, 169, 60, 20);
-  setFocusProxy(btnConnect);
+  // The keyboard starts in the port box: a typed name replaces the one shown, the arrows choose
+  // among those listed, and Enter connects from anywhere. The box is first in the tab order too,
+  // so Tab goes round the dialog once, never to OK twice.
+  setFocusProxy(ComboBox1);
   FitPortBox();
 
   UserDialogs& dialogs = host_.Dialogs();
@@ -115,6 +118,7 @@ void TCommForm::showEvent(QShowEvent* event) {
     RefreshPorts();
     // Opened again from File > Connect..., the dialog is no longer the whole program.
     btnExit->setText(host_.MainWindowVisible() ? "Cancel" : "Exit");
+    ComboBox1->lineEdit()->selectAll();
   }
   QWidget::showEvent(event);
 }
