@@ -29,6 +29,8 @@ HistoryDock::HistoryDock(WriteHistory& history, const std::int32_t& language, Us
       {"Time", "Parameter", "Name", "Before", "After", "Unit", "Result", "Cause"});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Up and Down go through the writes; Tab goes on to Export.
+  table_->setTabKeyNavigation(false);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
   export_ = new QPushButton("Export CSV...");
