@@ -15,6 +15,7 @@
 #include "catalogue/sheet_fill.h"
 #include "core/version.h"
 #include "gui/app/error_report.h"
+#include "gui/app/palette_colours.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/parameter_commands.h"
@@ -327,7 +328,8 @@ void TMainForm::CreateComponents() {
     const bool lost = connection_->Away();
     QPalette colours = statusPanel_->palette();
     colours.setColor(QPalette::WindowText,
-                     lost ? QColor(0xc0, 0, 0) : palette().color(QPalette::WindowText));
+                     lost ? WarningTextColour(palette().color(QPalette::Window))
+                          : palette().color(QPalette::WindowText));
     statusPanel_->setPalette(colours);
     QFont font = statusPanel_->font();
     font.setBold(lost);

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "gui/app/palette_colours.h"
+
 namespace qalt {
 namespace {
 
@@ -124,6 +126,7 @@ void StringGrid::SetCellNote(int col, int row, const QString& note, NoteKind kin
   cell->setToolTip(note);
   const QColor& colour = kind == NoteKind::Warning ? kNotedCell : kRemindedCell;
   cell->setBackground(note.isEmpty() ? QBrush() : QBrush(colour));
+  cell->setForeground(note.isEmpty() ? QBrush() : QBrush(TextOnMarkColour()));
 }
 
 bool StringGrid::HasCellNote(int col, int row) const {
@@ -144,6 +147,8 @@ void StringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
                                     : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
   if (cell->flags() != flags) cell->setFlags(flags);
   cell->setBackground(fixed ? palette().button() : QBrush());
+  // A header's text on the button colour, a value's on the base colour, as the palette pairs them.
+  cell->setForeground(fixed ? palette().buttonText() : QBrush());
 }
 
 bool StringGrid::FilterKey(const QKeyEvent* event) {
