@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <algorithm>
 
 #include "gui/app/palette_colours.h"
 
@@ -76,6 +78,22 @@ void StringGrid::SetCell(int col, int row, const std::string& text) {
   }
   cell->setText(QString::fromStdString(text));
   StyleCell(cell, IsFixed(col, row));
+}
+
+void StringGrid::WidenColumnsToTexts() {
+  // The item view's text margins on either side, and the grid line.
+  const int margins =
+      (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) * 2 + 1;
+  const QFontMetrics metrics = fontMetrics();
+  for (int col = 0; col < columnCount(); ++col) {
+    int needed = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+      if (const QTableWidgetItem* cell = item(row, col)) {
+        needed = std::max(needed, metrics.horizontalAdvance(cell->text()) + margins);
+      }
+    }
+    if (needed > columnWidth(col)) setColumnWidth(col, needed);
+  }
 }
 
 QString StringGrid::Cell(int col, int row) const {

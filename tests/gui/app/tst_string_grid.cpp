@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "gui/app/string_grid.h"
+#include "gui/catalogue/pm_data_form.h"
 #include "monitor/monitor_sheet.h"
 #include "sim/default_values.h"
 #include "values/value_text.h"
@@ -26,6 +28,8 @@ class TestStringGrid : public QObject {
   void fixedCellsAreHeaders();
   void refillRepaintsOnlyWhatChanged_data();
   void refillRepaintsOnlyWhatChanged();
+  void columnsShowTheirTextsWhole_data();
+  void columnsShowTheirTextsWhole();
   void marksAndHeadersReadUnderThePalette_data();
   void marksAndHeadersReadUnderThePalette();
 
@@ -129,6 +133,46 @@ void TestStringGrid::refillRepaintsOnlyWhatChanged() {
   QCOMPARE(changed, changedCells);
   QVERIFY(!grid.HasCellNote(1, 1));
   QCOMPARE(grid.Cell(1, 1), changedItem == 0 ? QString("32") : QString("16"));
+}
+
+void TestStringGrid::columnsShowTheirTextsWhole_data() {
+  QTest::addColumn<int>("pointSize");  // of the grid's font
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<std::int32_t>("language");
+  QTest::newRow("Pn1xx in English") << 9 << 1 << std::int32_t{0};
+  QTest::newRow("Pn0xx in English") << 9 << 0 << std::int32_t{0};
+  QTest::newRow("Pn1xx in Chinese") << 9 << 1 << std::int32_t{1};
+  QTest::newRow("Pn1xx, large font") << 16 << 1 << std::int32_t{1};
+  QTest::newRow("Pn5xx, large font") << 16 << 5 << std::int32_t{0};
+}
+
+// The sheets' column widths were chosen for a small font; the window's fill widens a column
+// rather than cutting its texts off ("S,P,T(Immediat...") in a larger one.
+void TestStringGrid::columnsShowTheirTextsWhole() {
+  QFETCH(int, pointSize);
+  QFETCH(int, sheet);
+  QFETCH(std::int32_t, language);
+  StringGrid grid;
+  QFont font = grid.font();
+  font.setPointSize(pointSize);
+  grid.setFont(font);
+  ValueStore store;
+  for (const CatalogueRow& row : SheetRows(sheet)) {
+    store.StoreDriveText(row.number, DefaultValueText(row.number));
+  }
+  TPmDataForm(store, language, grid).FillSheet(static_cast<std::uint16_t>(sheet));
+
+  // An item view draws its text inside a margin on either side, and elides what does not fit.
+  const int margins =
+      (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) * 2;
+  const QFontMetrics metrics(grid.font());
+  for (int col = 0; col < grid.columnCount(); ++col) {
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      const QString text = grid.Cell(col, row);
+      QVERIFY2(metrics.horizontalAdvance(text) + margins <= grid.columnWidth(col),
+               qPrintable(QString("%1 is wider than column %2").arg(text).arg(col)));
+    }
+  }
 }
 
 namespace {
