@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyle>
 #include <algorithm>
 
 #include "gui/app/palette_colours.h"
@@ -81,18 +80,18 @@ void StringGrid::SetCell(int col, int row, const std::string& text) {
 }
 
 void StringGrid::WidenColumnsToTexts() {
-  // The item view's text margins on either side, and the grid line.
-  const int margins =
-      (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) * 2 + 1;
-  const QFontMetrics metrics = fontMetrics();
+  // Each cell as the delegate would draw it, with the style's margins, in the grid's font; one
+  // pixel more for the grid line drawn inside the column.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int gridLine = showGrid() ? 1 : 0;
   for (int col = 0; col < columnCount(); ++col) {
     int needed = 0;
     for (int row = 0; row < rowCount(); ++row) {
-      if (const QTableWidgetItem* cell = item(row, col)) {
-        needed = std::max(needed, metrics.horizontalAdvance(cell->text()) + margins);
-      }
+      const QModelIndex cell = model()->index(row, col);
+      needed = std::max(needed, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
     }
-    if (needed > columnWidth(col)) setColumnWidth(col, needed);
+    if (needed + gridLine > columnWidth(col)) setColumnWidth(col, needed + gridLine);
   }
 }
 

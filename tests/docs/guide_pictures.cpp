@@ -18,6 +18,8 @@
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/monitor/trend_plot.h"
+#include "gui/parameter_files/compare_commands.h"
+#include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
@@ -41,6 +43,7 @@ class GuidePictures {
     Sheets();
     EditAndRefusals();
     SaveAndOpen();
+    Compare();
     Monitor();
   }
 
@@ -111,6 +114,19 @@ class GuidePictures {
     rig_.dialogs.filesToOpen << file;
     PictureHalfWay(*rig_.MainForm.OpenPmForm(), "open-progress",
                    [this] { rig_.MainForm.Action("Open2")->trigger(); });
+  }
+
+  // Two values changed since the file Save wrote, compared with it, one of them checked.
+  void Compare() {
+    test::EnterValue(rig_, 101, "300");
+    test::EnterValue(rig_, 104, "250");
+    rig_.dialogs.filesToOpen << QDir(files_.path()).filePath("drive.qalt");
+    rig_.MainForm.Action("CompareWithFile")->trigger();
+    TCompareForm& compare = *rig_.MainForm.Comparing()->Form();
+    if (!compare.isVisible()) throw std::runtime_error("Compare with File showed no window");
+    compare.SetChecked(101, true);
+    Save(compare, "compare");
+    compare.close();
   }
 
   // Runs a command and saves its progress window once the bar has passed the middle.
