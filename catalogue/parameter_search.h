@@ -23,9 +23,10 @@ struct ParameterSearch {
   std::string notFound;
 };
 
-// Finds the rows of `sheets` that a query names. A parameter number ("312", "Pn312", "pn312")
-// names its own row; any other text matches every row whose number ("Pn31") or description in
-// either language holds it, ignoring the case of Latin letters.
+// Finds the rows of `sheets` that a query names. A parameter number ("312", "Pn312", "pn 312",
+// "P312") names its own row; any other text matches every row whose number ("Pn31", "p 31") or
+// description in either language holds it. Case, full-width letters and digits, blanks around
+// the query, and Simplified against Traditional Chinese characters make no difference.
 ParameterSearch SearchParameters(std::string_view query, std::span<const int> sheets);
 
 }  // namespace qalt

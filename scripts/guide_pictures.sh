@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures of the user guide, docs/guide.md: runs the real windows headless against the
-# simulated drive, steps through Connect, the sheets, an edit and two refusals, Save and Open and
-# the monitor, and saves each window as a PNG file.
+# simulated drive, steps through Connect, the sheets, an edit and two refusals, Save and Open,
+# Compare and the monitor, and saves each window as a PNG file, then again at twice the scale
+# (scale-2/) and under a dark palette (dark/).
 #   scripts/guide_pictures.sh [OUTPUT_FOLDER]     (default docs/pictures)
 # Builds the picture tool into build/ first (preset "default"), or runs the one named by
 # QALT_GUIDE_PICTURES_TOOL as it is.
@@ -19,3 +20,7 @@ if [ -z "$tool" ]; then
 fi
 mkdir -p "$output"
 QT_QPA_PLATFORM=offscreen "$tool" "$output"
+# The same windows on a screen scaled twice (2000x1320 pictures of the 1000x660 window) and under
+# a dark palette, to look at for text cut off or unreadable; the guide shows the first set only.
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$tool" "$output/scale-2"
+QT_QPA_PLATFORM=offscreen "$tool" --dark "$output/dark"

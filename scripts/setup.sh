@@ -16,6 +16,9 @@ QALT_PACKAGES=(
 QALT_CHECK_PACKAGES=(clang-format python3)
 # What the installed files need on top: the manuals, the icon sizes, the check of the menu entry.
 QALT_INSTALL_PACKAGES=(help2man librsvg2-bin desktop-file-utils)
+# What writing catalogue/simplified_chinese.h again needs (scripts/generate_simplified_chinese.py);
+# the program itself carries the table and needs no conversion library where it runs.
+QALT_GENERATE_PACKAGES=(opencc python3)
 # What the Debian packages need on top, to be made and checked (scripts/package.sh and the test
 # tst_debian_packages): dpkg-shlibdeps (dpkg-dev), which uses file; lintian; appstreamcli
 # (appstream) for the metainfo; desktop-file-validate is in QALT_INSTALL_PACKAGES.

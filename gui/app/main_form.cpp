@@ -19,6 +19,7 @@
 #include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/ui_language.h"
+#include "gui/app/palette_colours.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/parameter_commands.h"
@@ -374,7 +375,8 @@ void TMainForm::CreateComponents() {
     const bool lost = connection_->Away();
     QPalette colours = statusPanel_->palette();
     colours.setColor(QPalette::WindowText,
-                     lost ? QColor(0xc0, 0, 0) : palette().color(QPalette::WindowText));
+                     lost ? WarningTextColour(palette().color(QPalette::Window))
+                          : palette().color(QPalette::WindowText));
     statusPanel_->setPalette(colours);
     QFont font = statusPanel_->font();
     font.setBold(lost);

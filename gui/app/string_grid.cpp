@@ -4,6 +4,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
+
+#include "gui/app/palette_colours.h"
 
 namespace qalt {
 namespace {
@@ -30,6 +33,8 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   setShowGrid(true);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The arrow keys move between cells; Tab goes on to the window's next control, as in a form.
+  setTabKeyNavigation(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   auto* delegate = new CellEditorDelegate(*this);
@@ -72,6 +77,22 @@ void StringGrid::SetCell(int col, int row, const std::string& text) {
   }
   cell->setText(QString::fromStdString(text));
   StyleCell(cell, IsFixed(col, row));
+}
+
+void StringGrid::WidenColumnsToTexts() {
+  // Each cell as the delegate would draw it, with the style's margins, in the grid's font; one
+  // pixel more for the grid line drawn inside the column.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int gridLine = showGrid() ? 1 : 0;
+  for (int col = 0; col < columnCount(); ++col) {
+    int needed = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+      const QModelIndex cell = model()->index(row, col);
+      needed = std::max(needed, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+    }
+    if (needed + gridLine > columnWidth(col)) setColumnWidth(col, needed + gridLine);
+  }
 }
 
 QString StringGrid::Cell(int col, int row) const {
@@ -122,6 +143,7 @@ void StringGrid::SetCellNote(int col, int row, const QString& note, NoteKind kin
   cell->setToolTip(note);
   const QColor& colour = kind == NoteKind::Warning ? kNotedCell : kRemindedCell;
   cell->setBackground(note.isEmpty() ? QBrush() : QBrush(colour));
+  cell->setForeground(note.isEmpty() ? QBrush() : QBrush(TextOnMarkColour()));
 }
 
 bool StringGrid::HasCellNote(int col, int row) const {
@@ -142,6 +164,8 @@ void StringGrid::StyleCell(QTableWidgetItem* cell, bool fixed) const {
                                     : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
   if (cell->flags() != flags) cell->setFlags(flags);
   cell->setBackground(fixed ? palette().button() : QBrush());
+  // A header's text on the button colour, a value's on the base colour, as the palette pairs them.
+  cell->setForeground(fixed ? palette().buttonText() : QBrush());
 }
 
 bool StringGrid::FilterKey(const QKeyEvent* event) {

@@ -45,6 +45,11 @@ class StringGrid : public QTableWidget, public CellSink {
   void SetColWidth(int col, int width) override { setColumnWidth(col, width); }
   void SetCell(int col, int row, const std::string& text) override;
 
+  // Widens every column whose widest text needs more than its width in the grid's font: the
+  // widths a fill sets suit a small font, not a larger one, a scaled screen's or a fallback font
+  // for Chinese characters. Never narrows one.
+  void WidenColumnsToTexts();
+
   QString Cell(int col, int row) const;
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }

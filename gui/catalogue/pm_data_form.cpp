@@ -4,11 +4,12 @@
 #include <QLocale>
 
 #include "catalogue/sheet_fill.h"
+#include "gui/app/string_grid.h"
 #include "monitor/monitor_sheet.h"
 
 namespace qalt {
 
-TPmDataForm::TPmDataForm(const ValueStore& store, const std::int32_t& language, CellSink& grid)
+TPmDataForm::TPmDataForm(const ValueStore& store, const std::int32_t& language, StringGrid& grid)
     : QWidget(nullptr), store_(store), language_(language), grid_(grid) {
   setObjectName("PmDataForm");
   // Never shown: it only fills the grid.
@@ -16,12 +17,17 @@ TPmDataForm::TPmDataForm(const ValueStore& store, const std::int32_t& language, 
 }
 
 std::vector<UnreadableValue> TPmDataForm::FillSheet(std::uint16_t sheet) {
-  return qalt::FillSheet(sheet, store_, language_, grid_);
+  std::vector<UnreadableValue> unreadable = qalt::FillSheet(sheet, store_, language_, grid_);
+  grid_.WidenColumnsToTexts();
+  return unreadable;
 }
 
 std::vector<std::string> TPmDataForm::FillMonitorSheet(const MonitorPoll& poll) {
   const QString point = QLocale().decimalPoint();
-  return qalt::FillMonitorSheet(poll, point.isEmpty() ? '.' : point.front().toLatin1(), grid_);
+  std::vector<std::string> unreadable =
+      qalt::FillMonitorSheet(poll, point.isEmpty() ? '.' : point.front().toLatin1(), grid_);
+  grid_.WidenColumnsToTexts();
+  return unreadable;
 }
 
 }  // namespace qalt

@@ -11,7 +11,7 @@
 
 namespace qalt {
 
-class CellSink;
+class StringGrid;
 class ValueStore;
 
 // Never shown: it carries the operations that fill the main window's grid from the store.
@@ -20,18 +20,20 @@ class TPmDataForm final : public QWidget {
 
  public:
   // `language` is read at every fill: a switch shows at the next one.
-  TPmDataForm(const ValueStore& store, const std::int32_t& language, CellSink& grid);
+  TPmDataForm(const ValueStore& store, const std::int32_t& language, StringGrid& grid);
 
-  // Writes the whole sheet; returns the Value cells that show a text that is no value.
+  // Writes the whole sheet, its columns widened where a text needs it; returns the Value cells that
+  // show a text that is no value.
   std::vector<UnreadableValue> FillSheet(std::uint16_t sheet);
-  // Writes what a poll of a monitor page read, in the user's decimal notation; returns the item
+  // Writes what a poll of a monitor page read, in the user's decimal notation, its columns widened
+  // as the sheet's are; returns the item
   // texts it could not read.
   std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll);
 
  private:
   const ValueStore& store_;
   const std::int32_t& language_;
-  CellSink& grid_;
+  StringGrid& grid_;
 };
 
 }  // namespace qalt

@@ -57,7 +57,10 @@ TCommForm::TCommForm(CommFormHost& host)
   btnExit = new QPushButton(this);
   btnExit->setObjectName("btnExit");
   btnExit->setGeometry(59, 169, 60, 20);
-  setFocusProxy(btnConnect);
+  // The keyboard starts in the port box: a typed name replaces the one shown, the arrows choose
+  // among those listed, and Enter connects from anywhere. The box is first in the tab order too,
+  // so Tab goes round the dialog once, never to OK twice.
+  setFocusProxy(ComboBox1);
   Retranslate();
   FitPortBox();
 
@@ -115,6 +118,7 @@ void TCommForm::showEvent(QShowEvent* event) {
     RefreshPorts();
     // Opened again from File > Connect..., the dialog is no longer the whole program.
     btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
+    ComboBox1->lineEdit()->selectAll();
   }
   QWidget::showEvent(event);
 }

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "gui/app/core_text.h"
+#include "gui/app/palette_colours.h"
 #include "gui/app/user_dialogs.h"
 #include "gui/history/write_history.h"
 #include "journal/journal_line.h"
@@ -29,6 +30,8 @@ HistoryDock::HistoryDock(WriteHistory& history, const std::int32_t& language, Us
   table_->setObjectName("HistoryTable");
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Up and Down go through the writes; Tab goes on to Export.
+  table_->setTabKeyNavigation(false);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
   export_ = new QPushButton;
@@ -87,7 +90,9 @@ void HistoryDock::Prepend(const WriteRecord& record) {
   for (int col = 0; col < kColumnCount; ++col) {
     auto* cell = new QTableWidgetItem(cells[col]);
     if (col == kTime) cell->setToolTip(QString::fromStdString(record.time));
-    if (!record.accepted) cell->setForeground(QColor(0xc0, 0, 0));
+    if (!record.accepted) {
+      cell->setForeground(WarningTextColour(table_->palette().color(QPalette::Base)));
+    }
     table_->setItem(0, col, cell);
   }
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "catalogue/sheet_fill.h"
@@ -47,11 +48,16 @@ TCompareForm::TCompareForm(QWidget* parent)
   table->verticalHeader()->setVisible(false);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Up and Down move between the rows, Space checks one; Tab goes on to the buttons.
+  table->setTabKeyNavigation(false);
   table->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
   btnWriteSelected->setObjectName("btnWriteSelected");
   btnClose->setObjectName("btnClose");
   note_->setObjectName("Note");
   note_->setWordWrap(true);
+  // Enter away from the buttons closes, as Escape does: only the write button itself writes.
+  btnClose->setDefault(true);
+  filter->installEventFilter(this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(note_, 1);
@@ -94,6 +100,21 @@ void TCompareForm::Retranslate() {
 
 QString TCompareForm::StaleNote() {
   return tr("The drive was connected again; compare again before writing.");
+}
+
+bool TCompareForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != filter || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  // Enter in the filter goes on to the rows it left, on the first one's box, for Space.
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (table->isRowHidden(row)) continue;
+    table->setCurrentCell(row, kChosen);
+    break;
+  }
+  table->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void TCompareForm::ShowComparison(const ParameterComparison& comparison, const QString& fileName,

@@ -59,6 +59,7 @@ class TCompareForm final : public QDialog {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Retranslate();

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 
 #include "gui/app/window_flags.h"
 
@@ -40,6 +41,17 @@ void ProgressForm::ShowOver(const QWidget& owner) {
   move(owner.geometry().center() - rect().center());
   show();
   raise();
+  // The keyboard comes here with the window, on Cancel, so that Escape or Space stops the job.
+  activateWindow();
+  btnCancel->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ProgressForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (btnCancel->isEnabled()) btnCancel->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 TSavePmForm::TSavePmForm()

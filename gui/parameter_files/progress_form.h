@@ -29,6 +29,8 @@ class ProgressForm : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Escape is Cancel.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Retranslate();

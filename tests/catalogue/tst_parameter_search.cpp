@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/parameter_search.h"
+#include "catalogue/simplified_chinese.h"
 
 namespace qalt {
 namespace {
@@ -28,6 +31,9 @@ class TestParameterSearch : public QObject {
  private slots:
   void findsRowsByNumberOrText_data();
   void findsRowsByNumberOrText();
+  void findsWhatPeopleType_data();
+  void findsWhatPeopleType();
+  void everyChineseCharacterHasASimplifiedForm();
   void placesAMatchOnItsSheetRow();
   void saysWhyNothingWasFound_data();
   void saysWhyNothingWasFound();
@@ -56,6 +62,66 @@ void TestParameterSearch::findsRowsByNumberOrText() {
   QFETCH(Numbers, sheets);
   QFETCH(Numbers, expected);
   QCOMPARE(NumbersOf(SearchParameters(query.toStdString(), sheets)), expected);
+}
+
+void TestParameterSearch::findsWhatPeopleType_data() {
+  QTest::addColumn<QString>("query");
+  QTest::addColumn<int>("first");  // the parameter the first Enter selects
+  QTest::newRow("lower-case pn") << "pn312" << 312;
+  QTest::newRow("blank after Pn") << "Pn 312" << 312;
+  QTest::newRow("P alone") << "P312" << 312;
+  QTest::newRow("lower-case p and a blank") << "p 312" << 312;
+  QTest::newRow("tab and blanks around") << "\t Pn 312  " << 312;
+  QTest::newRow("full-width Pn") << "Ｐｎ３１２" << 312;
+  QTest::newRow("full-width digits") << "３１２" << 312;
+  QTest::newRow("full-width, ideographic blanks") << "\u3000ｐ ３１２\u3000" << 312;
+  QTest::newRow("leading zeros") << "P 003" << 3;
+  QTest::newRow("part of a number after P") << "P 30" << 300;
+  QTest::newRow("full-width part of a number") << "ｐｎ９０" << 901;  // Pn900 has no row
+  QTest::newRow("English, lower case") << "servo function selection" << 0;
+  QTest::newRow("English, mixed case") << "Voltage Of Regeneration" << 3;
+  QTest::newRow("English, full-width") << "ＫＶＦＦ" << 119;
+  QTest::newRow("Traditional") << "伺服功能選擇" << 0;
+  QTest::newRow("Simplified") << "伺服功能选择" << 0;
+  QTest::newRow("Simplified part") << "显示选择" << 1;
+  QTest::newRow("Simplified, other characters") << "回升放电周期" << 2;
+  QTest::newRow("Simplified, sheet 9") << "马达种类" << 902;
+  QTest::newRow("Simplified and Traditional mixed") << "馬达種类" << 902;
+  QTest::newRow("Simplified, blanks around") << " 内部速度 " << 304;
+}
+
+void TestParameterSearch::findsWhatPeopleType() {
+  QFETCH(QString, query);
+  QFETCH(int, first);
+  const ParameterSearch search = SearchParameters(query.toStdString(), kAllSheets);
+  QVERIFY2(!search.matches.empty(), search.notFound.c_str());
+  QCOMPARE(search.matches.front().number, first);
+}
+
+void TestParameterSearch::everyChineseCharacterHasASimplifiedForm() {
+  // A description changed without scripts/generate_simplified_chinese.py run again would not be
+  // found in Simplified characters.
+  for (const int sheet : ParameterSheets()) {
+    for (const CatalogueRow& row : SheetRows(sheet)) {
+      for (const std::string_view text : {row.english, row.chinese}) {
+        for (const char32_t c :
+             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
+          if (c < 0x3400) continue;
+          const auto* form =
+              std::find_if(kSimplifiedForms.begin(), kSimplifiedForms.end(),
+                           [c](const SimplifiedForm& f) { return f.traditional == c; });
+          QVERIFY2(form != kSimplifiedForms.end(),
+                   qPrintable(QStringLiteral("Pn%1: %2 has no entry")
+                                  .arg(row.number, 3, 10, QChar('0'))
+                                  .arg(QString::fromUcs4(&c, 1))));
+        }
+      }
+    }
+  }
+  QVERIFY(std::is_sorted(kSimplifiedForms.begin(), kSimplifiedForms.end(),
+                         [](const SimplifiedForm& a, const SimplifiedForm& b) {
+                           return a.traditional < b.traditional;
+                         }));
 }
 
 void TestParameterSearch::placesAMatchOnItsSheetRow() {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qalt-guide-pictures OUTPUT_FOLDER: takes the pictures of the user guide (docs/guide.md). Runs
 // the real windows against the simulated drive, steps through them as a user would, and saves
-// each window as it looks (QWidget::grab) as a PNG file. Run it headless through
-// scripts/guide_pictures.sh.
+// each window as it looks (QWidget::grab) as a PNG file; with --dark, under a dark palette. Run it
+// headless through scripts/guide_pictures.sh.
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <chrono>
@@ -16,6 +18,8 @@
 #include "gui/app/error_report.h"
 #include "gui/catalogue/pm_data_form.h"
 #include "gui/monitor/trend_plot.h"
+#include "gui/parameter_files/compare_commands.h"
+#include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
@@ -39,6 +43,7 @@ class GuidePictures {
     Sheets();
     EditAndRefusals();
     SaveAndOpen();
+    Compare();
     Monitor();
   }
 
@@ -111,6 +116,19 @@ class GuidePictures {
                    [this] { rig_.MainForm.Action("Open2")->trigger(); });
   }
 
+  // Two values changed since the file Save wrote, compared with it, one of them checked.
+  void Compare() {
+    test::EnterValue(rig_, 101, "300");
+    test::EnterValue(rig_, 104, "250");
+    rig_.dialogs.filesToOpen << QDir(files_.path()).filePath("drive.qalt");
+    rig_.MainForm.Action("CompareWithFile")->trigger();
+    TCompareForm& compare = *rig_.MainForm.Comparing()->Form();
+    if (!compare.isVisible()) throw std::runtime_error("Compare with File showed no window");
+    compare.SetChecked(101, true);
+    Save(compare, "compare");
+    compare.close();
+  }
+
   // Runs a command and saves its progress window once the bar has passed the middle.
   void PictureHalfWay(ProgressForm& progress, const QString& name,
                       const std::function<void()>& command) {
@@ -150,15 +168,45 @@ class GuidePictures {
 }  // namespace
 }  // namespace qalt
 
+namespace {
+
+// A dark system palette as a desktop's dark theme gives one, for pictures of the windows under it.
+void UseDarkPalette(QApplication& application) {
+  application.setStyle(QStyleFactory::create("Fusion"));
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  dark.setColor(QPalette::ToolTipBase, QColor(35, 35, 35));
+  dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+  dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+  dark.setColor(QPalette::Mid, QColor(90, 90, 90));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+  QApplication::setPalette(dark);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "Usage: qalt-guide-pictures OUTPUT_FOLDER\n");
+  const bool dark = argc == 3 && QString::fromLocal8Bit(argv[1]) == "--dark";
+  if (argc != 2 && !dark) {
+    std::fprintf(stderr, "Usage: qalt-guide-pictures [--dark] OUTPUT_FOLDER\n");
     return 2;
   }
+  const QString folder = QString::fromLocal8Bit(argv[argc - 1]);
+  if (dark) UseDarkPalette(application);
   try {
-    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    qalt::GuidePictures(QString::fromLocal8Bit(argv[1])).TakeAll();
+    QDir().mkpath(folder);
+    qalt::GuidePictures(folder).TakeAll();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "qalt-guide-pictures: %s\n", error.what());
     return 1;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
 #include "gui/app/string_grid.h"
+#include "gui/catalogue/pm_data_form.h"
 #include "monitor/monitor_sheet.h"
 #include "sim/default_values.h"
 #include "values/value_text.h"
@@ -24,6 +28,10 @@ class TestStringGrid : public QObject {
   void fixedCellsAreHeaders();
   void refillRepaintsOnlyWhatChanged_data();
   void refillRepaintsOnlyWhatChanged();
+  void columnsShowTheirTextsWhole_data();
+  void columnsShowTheirTextsWhole();
+  void marksAndHeadersReadUnderThePalette_data();
+  void marksAndHeadersReadUnderThePalette();
 
  private:
   // A poll of the "Motor" page reading `word` for each of its items.
@@ -125,6 +133,118 @@ void TestStringGrid::refillRepaintsOnlyWhatChanged() {
   QCOMPARE(changed, changedCells);
   QVERIFY(!grid.HasCellNote(1, 1));
   QCOMPARE(grid.Cell(1, 1), changedItem == 0 ? QString("32") : QString("16"));
+}
+
+void TestStringGrid::columnsShowTheirTextsWhole_data() {
+  QTest::addColumn<int>("pointSize");  // of the grid's font
+  QTest::addColumn<int>("sheet");
+  QTest::addColumn<std::int32_t>("language");
+  QTest::newRow("Pn1xx in English") << 9 << 1 << std::int32_t{0};
+  QTest::newRow("Pn0xx in English") << 9 << 0 << std::int32_t{0};
+  QTest::newRow("Pn1xx in Chinese") << 9 << 1 << std::int32_t{1};
+  QTest::newRow("Pn1xx, large font") << 16 << 1 << std::int32_t{1};
+  QTest::newRow("Pn5xx, large font") << 16 << 5 << std::int32_t{0};
+}
+
+// The sheets' column widths were chosen for a small font; the window's fill widens a column
+// rather than cutting its texts off ("S,P,T(Immediat...") in a larger one.
+void TestStringGrid::columnsShowTheirTextsWhole() {
+  QFETCH(int, pointSize);
+  QFETCH(int, sheet);
+  QFETCH(std::int32_t, language);
+  StringGrid grid;
+  QFont font = grid.font();
+  font.setPointSize(pointSize);
+  grid.setFont(font);
+  ValueStore store;
+  for (const CatalogueRow& row : SheetRows(sheet)) {
+    store.StoreDriveText(row.number, DefaultValueText(row.number));
+  }
+  TPmDataForm(store, language, grid).FillSheet(static_cast<std::uint16_t>(sheet));
+
+  // An item view draws its text inside a margin on either side, and elides what does not fit.
+  const int margins =
+      (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) * 2;
+  const QFontMetrics metrics(grid.font());
+  for (int col = 0; col < grid.columnCount(); ++col) {
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      const QString text = grid.Cell(col, row);
+      QVERIFY2(metrics.horizontalAdvance(text) + margins <= grid.columnWidth(col),
+               qPrintable(QString("%1 is wider than column %2").arg(text).arg(col)));
+    }
+  }
+}
+
+namespace {
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 for the
+// same colour, 21 for black on white; 4.5 is the least they ask of text.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 45));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(60, 60, 60));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  return dark;
+}
+
+// The colour a cell's text is painted in, and the one behind it.
+std::pair<QColor, QColor> Painted(const StringGrid& grid, int col, int row) {
+  const QTableWidgetItem* cell = grid.item(row, col);
+  const QBrush text = cell->foreground();
+  const QBrush back = cell->background();
+  return {text.style() == Qt::NoBrush ? grid.palette().color(QPalette::Text) : text.color(),
+          back.style() == Qt::NoBrush ? grid.palette().color(QPalette::Base) : back.color()};
+}
+
+}  // namespace
+
+void TestStringGrid::marksAndHeadersReadUnderThePalette_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light palette") << false;
+  QTest::newRow("dark palette") << true;
+}
+
+// The amber and pale blue marks are light under any palette: their text must not be the dark
+// palette's light text. A header is the palette's button with its button text.
+void TestStringGrid::marksAndHeadersReadUnderThePalette() {
+  QFETCH(bool, dark);
+  StringGrid grid;
+  if (dark) grid.setPalette(DarkPalette());
+  grid.SetRowCount(4);
+  grid.SetColCount(2);
+  grid.SetFixedRows(1);
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 2; ++col) grid.SetCell(col, row, "Pn100");
+  }
+  grid.SetCellNote(1, 1, "The drive did not accept this value", StringGrid::NoteKind::Warning);
+  grid.SetCellNote(1, 2, "Takes effect after a restart", StringGrid::NoteKind::Reminder);
+
+  for (const auto& [col, row] : {std::pair{0, 0}, {1, 1}, {1, 2}, {1, 3}}) {
+    const auto [text, back] = Painted(grid, col, row);
+    QVERIFY2(Contrast(text, back) >= 4.5, qPrintable(QString("cell %1,%2: %3 on %4, contrast %5")
+                                                         .arg(col)
+                                                         .arg(row)
+                                                         .arg(text.name(), back.name())
+                                                         .arg(Contrast(text, back))));
+  }
+  // A mark taken away leaves the palette's own colours.
+  grid.SetCellNote(1, 1, QString());
+  QCOMPARE(grid.item(1, 1)->foreground().style(), Qt::NoBrush);
 }
 
 }  // namespace qalt

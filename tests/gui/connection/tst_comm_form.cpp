@@ -56,6 +56,8 @@ class TestCommForm : public QObject {
   void exitEndsTheProgram();
   void enterConnects_data();
   void enterConnects();
+  void tabGoesThroughTheDialogInOrder();
+  void escapeOnTheReopenedDialogConnectsNothing();
   void closingTheDialogEndsTheProgram();
   void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram_data();
   void closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram();
@@ -273,6 +275,45 @@ void TestCommForm::enterConnects() {
   QTRY_VERIFY(rig.MainForm.isVisible());
   QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+}
+
+// Port, demo drive, OK, Exit, and round again: the order they stand in, top to bottom.
+void TestCommForm::tabGoesThroughTheDialogInOrder() {
+  test::GuiRig rig;
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  dialog.show();
+  dialog.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  // The keyboard starts in the port box, its name selected so that typing replaces it.
+  QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1);
+  QCOMPARE(dialog.ComboBox1->lineEdit()->selectedText(), dialog.ComboBox1->currentText());
+  const QList<QWidget*> order = {dialog.btnDemo, dialog.btnConnect, dialog.btnExit,
+                                 dialog.ComboBox1};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), dialog.btnExit);
+  QCOMPARE(rig.openedPorts.size(), std::size_t{0});
+}
+
+// File > Connect... again, and Escape: the dialog goes, the connection there is stays, and no port
+// is opened.
+void TestCommForm::escapeOnTheReopenedDialogConnectsNothing() {
+  test::GuiRig rig;
+  rig.Connect();
+  QVERIFY(rig.MainForm.isVisible());
+  rig.MainForm.Action("Connect1")->trigger();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  QVERIFY(dialog.isVisible());
+  const std::size_t opened = rig.openedPorts.size();
+
+  QTest::keyClick(dialog.ComboBox1->lineEdit(), Qt::Key_Escape);
+
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(rig.openedPorts.size(), opened);
+  QCOMPARE(rig.context.State.LinkState, std::int16_t{1});
 }
 
 // Alt+F4 or the title bar's close: the Connect dialog is the whole program until it connects.

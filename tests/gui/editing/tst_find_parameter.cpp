@@ -52,6 +52,12 @@ void TestFindParameter::selectsTheRowSwitchingTabWithItsRead_data() {
                                           << "Pn305" << 3;
   QTest::newRow("Chinese text") << "內部速度 2"
                                 << "Pn305" << 3;
+  QTest::newRow("p, blank, number") << "p 312"
+                                    << "Pn312" << 3;
+  QTest::newRow("full-width, as a Chinese input method types it") << "Ｐｎ３１２"
+                                                                  << "Pn312" << 3;
+  QTest::newRow("Simplified Chinese text") << "内部速度 2"
+                                           << "Pn305" << 3;
   QTest::newRow("on the sheet shown, no read") << "Pn002"
                                                << "Pn002" << 0;
   QTest::newRow("Pn7xx behind tab 6") << "Pn700"

@@ -31,6 +31,9 @@ class TestGridEditing : public QObject {
   void keyFilter_data();
   void keyFilter();
   void digitCellsGetTheirMasks();
+  void valueEnteredWithTheKeyboardOnly_data();
+  void valueEnteredWithTheKeyboardOnly();
+  void tabLeavesTheGrid();
 
  private:
   static void Type(test::GuiRig& rig, std::uint16_t number, const QString& keys);
@@ -308,6 +311,86 @@ void TestGridEditing::digitCellsGetTheirMasks() {
     QCOMPARE(rig.MainForm.Editing()->grdPnxxxSheetGetEditMask(2, RowOf(c.number)), QString());
   }
   QCOMPARE(StringGrid::ToQtInputMask("00-0"), QString("99-9"));
+}
+
+void TestGridEditing::valueEnteredWithTheKeyboardOnly_data() {
+  QTest::addColumn<int>("open");  // the key that opens the editor; 0: typing the value does
+  QTest::addColumn<int>("close");
+  QTest::newRow("Enter, then Enter confirms") << int(Qt::Key_Return) << int(Qt::Key_Return);
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::Key_Enter);
+  QTest::newRow("F2, then Enter confirms") << int(Qt::Key_F2) << int(Qt::Key_Return);
+  QTest::newRow("typing, then Enter confirms") << 0 << int(Qt::Key_Return);
+  QTest::newRow("Enter, then Escape drops it") << int(Qt::Key_Return) << int(Qt::Key_Escape);
+  QTest::newRow("F2, then Escape drops it") << int(Qt::Key_F2) << int(Qt::Key_Escape);
+  QTest::newRow("typing, then Escape drops it") << 0 << int(Qt::Key_Escape);
+}
+
+// From the grid's first Value cell to Pn103's with the arrow keys, its editor opened, the value
+// typed and confirmed or dropped, with no mouse and no call around the keys.
+void TestGridEditing::valueEnteredWithTheKeyboardOnly() {
+  QFETCH(int, open);
+  QFETCH(int, close);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  ShowSheetOf(rig, 100);
+  rig.MainForm.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&rig.MainForm));
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
+  grid->setFocus();
+  grid->setCurrentCell(RowOf(100), 3);
+  const std::string before = rig.drive.ValueText(103);
+  const std::size_t writes = rig.drive.WriteRequests();
+
+  for (int i = 0; i < 4; ++i) QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(grid->currentRow(), RowOf(103));
+  QCOMPARE(grid->currentColumn(), 3);
+  QVERIFY(!grid->EntryOpen());
+  if (open != 0) {
+    QTest::keyClick(grid, Qt::Key(open));
+    QVERIFY(grid->EntryOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  }
+  // Key by key to where the keyboard is: the first digit typed on the grid opens the editor.
+  for (const char key : {'6', '0', '0'})
+    QTest::keyClicks(QApplication::focusWidget(), QString(key));
+  QVERIFY(grid->EntryOpen());
+  QCOMPARE(test::OpenEditor(rig)->text(), QString("600"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(close));
+
+  QVERIFY(!grid->EntryOpen());
+  QCOMPARE(grid->currentRow(), RowOf(103));
+  QCOMPARE(QApplication::focusWidget(), grid);
+  if (close == Qt::Key_Escape) {
+    QCOMPARE(rig.drive.WriteRequests(), writes);
+    QCOMPARE(rig.drive.ValueText(103), before);
+    QVERIFY(rig.Cell(3, RowOf(103)) != "600");
+  } else {
+    QCOMPARE(rig.drive.ValueText(103), std::string("0258"));
+    QCOMPARE(rig.Cell(3, RowOf(103)), QString("600"));
+  }
+}
+
+// Tab goes on to the window's next control rather than from cell to cell, so the grid is no trap
+// for the keyboard; Shift+Tab comes back to the same cell.
+void TestGridEditing::tabLeavesTheGrid() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.MainForm.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&rig.MainForm));
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
+  grid->setFocus();
+  grid->setCurrentCell(RowOf(3), 3);
+
+  QTest::keyClick(grid, Qt::Key_Tab);
+
+  QVERIFY(QApplication::focusWidget() != grid);
+  QCOMPARE(grid->currentRow(), RowOf(3));
+  QCOMPARE(grid->currentColumn(), 3);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), grid);
+  QCOMPARE(grid->currentRow(), RowOf(3));
+  QVERIFY(!grid->EntryOpen());
 }
 
 }  // namespace qalt

@@ -66,6 +66,7 @@ class TestWriteHistory : public QObject {
   void undoAndRedoWalkThroughTheEdits();
   void undoOfAnUnknownEarlierValueRefuses();
   void historyShowsNewestFirstAndExports();
+  void historyIsWorkedFromTheKeyboard();
   void timeCarriesItsOffset_data();
   void timeCarriesItsOffset();
   void backupBeforeOpenIsTakenBeforeAnyWrite();
@@ -292,6 +293,27 @@ void TestWriteHistory::historyShowsNewestFirstAndExports() {
       QByteArray("time,port,model,version,parameter,before,after,shown,accepted,cause,backup"));
   QVERIFY(lines[1].endsWith(",Pn104,00C8,0190,400,yes,edit,"));
   QVERIFY(lines[2].endsWith(",Pn105,0FA0,1388,5000,yes,edit,"));
+}
+
+// From the rows Tab reaches Export, and Space there exports, as a click does.
+void TestWriteHistory::historyIsWorkedFromTheKeyboard() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 104);
+  QVERIFY(test::EnterValue(rig, 104, "400"));
+  rig.MainForm.Action("History1")->trigger();
+  rig.MainForm.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&rig.MainForm));
+  HistoryDock& dock = *rig.MainForm.HistoryPanel();
+  dock.Table()->setFocus(Qt::TabFocusReason);
+
+  QTest::keyClick(dock.Table(), Qt::Key_Tab);
+
+  QCOMPARE(QApplication::focusWidget(), dock.ExportButton());
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("history");
+  QTest::keyClick(dock.ExportButton(), Qt::Key_Space);
+  QCOMPARE(test::ReadBytes(dir.filePath("history.csv")).trimmed().split('\n').size(), 2);
 }
 
 void TestWriteHistory::timeCarriesItsOffset_data() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ class TestCompareWithFile : public QObject {
   void newConnectionMakesTheComparisonStale();
   void connectionMadeWhileTheWriteWaitedStopsIt();
   void valueTheDriveChangedSinceTheComparisonIsNotWritten();
+  void keyboardAlone_data();
+  void keyboardAlone();
 };
 
 void TestCompareWithFile::showsTheDifferencesInTheirSheetForms() {
@@ -355,6 +358,53 @@ void TestCompareWithFile::valueTheDriveChangedSinceTheComparisonIsNotWritten() {
   QCOMPARE(RowsOf(compare.form), QStringList{"Pn304 | Internal speed 1 | RPM | -2000 | -3000"});
   // Only the writes are journalled: the reads before them are not changes.
   QCOMPARE(rig.MainForm.History().Records().size(), std::size_t{2});
+}
+
+void TestCompareWithFile::keyboardAlone_data() {
+  QTest::addColumn<QString>("keys");  // after Space has checked Pn000's row
+  QTest::addColumn<bool>("open");     // whether the window is still open
+  QTest::addColumn<bool>("written");  // whether Pn000 went to the drive
+  QTest::newRow("Enter in the filter goes to the rows") << "filter Enter" << true << false;
+  QTest::newRow("Enter on the rows is Close") << "Enter" << false << false;
+  QTest::newRow("Escape is Close") << "Escape" << false << false;
+  QTest::newRow("Tab to the write button, Enter") << "Tab Enter" << true << true;
+  QTest::newRow("Tab to the write button, Space") << "Tab Space" << true << true;
+  QTest::newRow("Tab past the write button, Enter") << "Tab Tab Enter" << false << false;
+}
+
+// The window worked from the keyboard: the filter first, Enter to the rows, Space checks one, Tab
+// to the buttons. Enter writes only on the write button itself, and Escape never writes.
+void TestCompareWithFile::keyboardAlone() {
+  QFETCH(QString, keys);
+  QFETCH(bool, open);
+  QFETCH(bool, written);
+  CompareRig compare(kThreeDiffer);
+  compare.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&compare.form));
+  QCOMPARE(QApplication::focusWidget(), compare.form.filter);
+  QTest::keyClicks(compare.form.filter, "Pn0");
+  QTest::keyClick(compare.form.filter, Qt::Key_Return);
+  QVERIFY(compare.form.isVisible());
+  QCOMPARE(QApplication::focusWidget(), compare.form.table);
+  QTest::keyClick(compare.form.table, Qt::Key_Space);
+  QCOMPARE(compare.form.Chosen().size(), std::size_t{1});
+  QCOMPARE(compare.form.Chosen().count(0), std::size_t{1});
+  compare.rig.drive.ClearReceivedFrames();
+
+  const std::map<QString, Qt::Key> named = {{"Enter", Qt::Key_Return},
+                                            {"Escape", Qt::Key_Escape},
+                                            {"Tab", Qt::Key_Tab},
+                                            {"Space", Qt::Key_Space}};
+  for (const QString& key : keys.split(' ')) {
+    if (key == "filter") {
+      compare.form.filter->setFocus();
+      continue;
+    }
+    QTest::keyClick(QApplication::focusWidget(), named.at(key));
+  }
+
+  QCOMPARE(compare.form.isVisible(), open);
+  QCOMPARE(WriteFramesOf(compare.rig.drive), written ? QStringList{":P0000171"} : QStringList{});
 }
 
 }  // namespace qalt

@@ -579,14 +579,18 @@ void TestFileCommands::cancelledOpenChangesNothing() {
 
 void TestFileCommands::cancelStopsAfterTheExchangeInFlight_data() {
   QTest::addColumn<QString>("command");
-  QTest::newRow("Save") << "Save2";
-  QTest::newRow("Open") << "Open2";
+  QTest::addColumn<bool>("escape");  // Escape where the keyboard is rather than a click
+  QTest::newRow("Save") << "Save2" << false;
+  QTest::newRow("Open") << "Open2" << false;
+  QTest::newRow("Save, Escape") << "Save2" << true;
+  QTest::newRow("Open, Escape") << "Open2" << true;
 }
 
 // Cancel once the bar has reached 20: Save writes no file, not even a temporary one; Open says
 // how many parameters the drive took and which was the last, so the user knows it holds a mix.
 void TestFileCommands::cancelStopsAfterTheExchangeInFlight() {
   QFETCH(QString, command);
+  QFETCH(bool, escape);
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   QTemporaryDir dir;
@@ -596,9 +600,17 @@ void TestFileCommands::cancelStopsAfterTheExchangeInFlight() {
   ProgressForm* progress = command == "Save2"
                                ? static_cast<ProgressForm*>(rig.MainForm.SavePmForm())
                                : rig.MainForm.OpenPmForm();
-  connect(progress->ProgressBar1, &QProgressBar::valueChanged, progress, [progress](int position) {
-    if (position == 20) progress->btnCancel->click();
-  });
+  connect(progress->ProgressBar1, &QProgressBar::valueChanged, progress,
+          [progress, escape](int position) {
+            if (position != 20) return;
+            if (!escape) {
+              progress->btnCancel->click();
+              return;
+            }
+            // The keyboard is on Cancel once the window is active, as it asks to be on showing.
+            QCOMPARE(progress->focusWidget(), progress->btnCancel);
+            QTest::keyClick(progress->focusWidget(), Qt::Key_Escape);
+          });
   rig.drive.ClearReceivedFrames();
 
   rig.MainForm.findChild<QAction*>(command)->trigger();
