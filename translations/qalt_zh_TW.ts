@@ -525,4 +525,63 @@
         <translation>讀取中...</translation>
     </message>
 </context>
+<context>
+    <name>qalt::TrendPlot</name>
+    <message>
+        <source>%1 s</source>
+        <comment>the readout&apos;s time, in seconds before the latest sample</comment>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>10 s</source>
+        <translation>10 秒</translation>
+    </message>
+    <message>
+        <source>60 s</source>
+        <translation>60 秒</translation>
+    </message>
+    <message>
+        <source>5 min</source>
+        <translation>5 分鐘</translation>
+    </message>
+    <message>
+        <source>All samples</source>
+        <translation>全部樣本</translation>
+    </message>
+    <message>
+        <source>How far back the plot reaches</source>
+        <translation>曲線圖往回顯示的時間長度</translation>
+    </message>
+    <message>
+        <source>Window:</source>
+        <translation>時間範圍：</translation>
+    </message>
+    <message>
+        <source>Fit each trace</source>
+        <translation>各曲線獨立刻度</translation>
+    </message>
+    <message>
+        <source>Give every trace a scale of its own, so small and large quantities can be read side by side</source>
+        <translation>每條曲線使用各自的刻度，讓數值大小差異很大的量可以並列判讀</translation>
+    </message>
+    <message>
+        <source>Freeze the plot; polling goes on (key P). Paused, drag across the plot to zoom in time; a double click returns to live.</source>
+        <translation>凍結曲線圖，監視仍繼續讀取（按鍵 P）。暫停時，在圖上拖曳可放大一段時間；按兩下回到即時顯示。</translation>
+    </message>
+    <message>
+        <source>Resume plot</source>
+        <translation>繼續曲線圖</translation>
+    </message>
+    <message>
+        <source>Pause plot</source>
+        <translation>暫停曲線圖</translation>
+    </message>
+</context>
+<context>
+    <name>qalt::TrendView</name>
+    <message>
+        <source>s before the latest sample</source>
+        <translation>距最新樣本的秒數</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/monitor/trend_plot.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,28 +45,22 @@ TrendPlot::TrendPlot(QWidget* parent) : QWidget(parent), view_(new TrendView(thi
 
   WindowChoice = new QComboBox(this);
   WindowChoice->setObjectName("TimeWindow");
-  WindowChoice->addItems({"10 s", "60 s", "5 min", "All samples"});
+  for (int i = 0; i <= int(Window::WholeLog); ++i) WindowChoice->addItem(QString());
   WindowChoice->setCurrentIndex(int(window_));
-  WindowChoice->setToolTip("How far back the plot reaches");
   connect(WindowChoice, &QComboBox::currentIndexChanged, this,
           [this](int index) { SetWindow(Window(index)); });
-  FitEachTrace = new QCheckBox("Fit each trace", this);
+  FitEachTrace = new QCheckBox(this);
   FitEachTrace->setObjectName("FitEachTrace");
-  FitEachTrace->setToolTip(
-      "Give every trace a scale of its own, so small and large quantities "
-      "can be read side by side");
   connect(FitEachTrace, &QCheckBox::toggled, this,
           [this](bool on) { SetScaling(on ? AxisScaling::PerTrace : AxisScaling::PerUnit); });
-  PauseButton = new QPushButton("Pause plot", this);
+  PauseButton = new QPushButton(this);
   PauseButton->setObjectName("PausePlot");
   PauseButton->setCheckable(true);
-  PauseButton->setToolTip(
-      "Freeze the plot; polling goes on (key P). Paused, drag across the plot to zoom in time; "
-      "a double click returns to live.");
   connect(PauseButton, &QPushButton::toggled, this, &TrendPlot::SetPaused);
+  windowLabel_ = new QLabel(this);
 
   auto* tools = new QHBoxLayout;
-  tools->addWidget(new QLabel("Window:", this));
+  tools->addWidget(windowLabel_);
   tools->addWidget(WindowChoice);
   tools->addSpacing(12);
   tools->addWidget(FitEachTrace);
@@ -75,6 +70,7 @@ TrendPlot::TrendPlot(QWidget* parent) : QWidget(parent), view_(new TrendView(thi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_, 1);
   layout->addLayout(tools);
+  Retranslate();
   SetWindow(window_);
 }
 
@@ -248,7 +244,7 @@ void TrendPlot::SetPaused(bool paused) {
   paused_ = paused;
   if (!paused) zoom_.reset();
   PauseButton->setChecked(paused);
-  PauseButton->setText(paused ? "Resume plot" : "Pause plot");
+  PauseButton->setText(PauseCaption());
   view_->SetSpanChoosing(paused);
   emit PausedChanged(paused);
 }
@@ -301,7 +297,9 @@ std::pair<double, double> TrendPlot::TimeRange() const {
 QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
   QList<ReadoutLine> lines;
   const char point = DecimalPoint();
-  lines.append({QString::fromStdString(FixedDecimal(time, 1, point)) + " s", QColor()});
+  lines.append({tr("%1 s", "the readout's time, in seconds before the latest sample")
+                    .arg(QString::fromStdString(FixedDecimal(time, 1, point))),
+                QColor()});
   for (const Trace& trace : traces_) {
     if (Hidden(*trace.row)) continue;
     // Nothing before a trace's first sample: the cursor is ahead of what was recorded.
@@ -319,6 +317,32 @@ QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
 
 QImage TrendPlot::Image() const {
   return view_->grab().toImage();
+}
+
+void TrendPlot::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void TrendPlot::Retranslate() {
+  const QStringList windows = {tr("10 s"), tr("60 s"), tr("5 min"), tr("All samples")};
+  for (int i = 0; i < windows.size() && i < WindowChoice->count(); ++i) {
+    WindowChoice->setItemText(i, windows[i]);
+  }
+  WindowChoice->setToolTip(tr("How far back the plot reaches"));
+  windowLabel_->setText(tr("Window:"));
+  FitEachTrace->setText(tr("Fit each trace"));
+  FitEachTrace->setToolTip(
+      tr("Give every trace a scale of its own, so small and large quantities "
+         "can be read side by side"));
+  PauseButton->setText(PauseCaption());
+  PauseButton->setToolTip(
+      tr("Freeze the plot; polling goes on (key P). Paused, drag across the plot to zoom in time; "
+         "a double click returns to live."));
+}
+
+QString TrendPlot::PauseCaption() const {
+  return paused_ ? tr("Resume plot") : tr("Pause plot");
 }
 
 void TrendPlot::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QPointF>
 #include <QPushButton>
@@ -93,6 +94,7 @@ class TrendPlot final : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Trace {
@@ -101,6 +103,9 @@ class TrendPlot final : public QWidget {
     TracePoints points;
   };
 
+  // Every text of the toolbar in the window's language.
+  void Retranslate();
+  QString PauseCaption() const;
   // The traces of a page in place of those shown, without points.
   void ReplaceTraces(int page);
   // The shown page's points from the log, not yet drawn.
@@ -116,6 +121,7 @@ class TrendPlot final : public QWidget {
   bool Hidden(const MonitorRow& row) const;
 
   TrendView* view_;
+  QLabel* windowLabel_;
   std::vector<Trace> traces_;
   std::vector<PlannedAxis> plan_;
   std::array<bool, kMonitorRows.size()> hiddenRows_{};

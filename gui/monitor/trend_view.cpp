@@ -18,7 +18,7 @@ namespace {
 // A drag shorter than this is a click, not a chosen span.
 constexpr int kShortestDragPixels = 5;
 constexpr int kReadoutPadding = 4;
-// The light card the plot is drawn on, inside the widget's edge.
+// The card the plot is drawn on, inside the widget's edge.
 constexpr int kCardInset = 8;
 constexpr qreal kCardRadius = 6;
 constexpr int kCardPadding = 10;
@@ -30,19 +30,19 @@ constexpr int kSwatchGap = 4;
 constexpr int kLegendSpacing = 14;
 constexpr qreal kTraceWidth = 2;
 
-const QColor kGridColour(224, 224, 224);
-const QColor kAxisColour(140, 140, 140);
-const QColor kShadingColour(128, 128, 128, 48);
+// How far the lines and the shading lean from the card's colour towards its text: on the light
+// card, light grey grid lines, mid grey axes and a pale shading; on a dark one, the same steps up.
+constexpr double kGridShare = 0.12;
+constexpr double kAxisShare = 0.45;
+constexpr double kShadingShare = 0.094;
 
-// The shading as it looks over `under`, made opaque: Qt fills a large translucent area on
-// several threads, and waking them cost more than the whole rest of a painting.
-QColor ShadingOver(const QColor& under) {
-  const double alpha = kShadingColour.alphaF();
-  const auto mix = [alpha](int shade, int below) {
-    return int(std::lround(alpha * shade + (1 - alpha) * below));
-  };
-  return QColor(mix(kShadingColour.red(), under.red()), mix(kShadingColour.green(), under.green()),
-                mix(kShadingColour.blue(), under.blue()));
+// `share` of the way from `from` to `to`, opaque: Qt fills a large translucent area on several
+// threads, and waking them cost more than the whole rest of a painting.
+QColor Blend(const QColor& from, const QColor& to, double share) {
+  const auto mix = [share](float a, float b) { return double(a) + share * (double(b) - a); };
+  return QColor::fromRgbF(float(mix(from.redF(), to.redF())),
+                          float(mix(from.greenF(), to.greenF())),
+                          float(mix(from.blueF(), to.blueF())));
 }
 
 QFont TitleFont(QFont font) {
@@ -194,8 +194,15 @@ QRect TrendView::LegendEntry(int trace) const {
   return trace >= 0 && std::size_t(trace) < legend_.size() ? legend_[std::size_t(trace)] : QRect();
 }
 
-QColor TrendView::LegendTextColour(int trace) const {
+PlotColours TrendView::Colours() const {
+  const QColor card = palette().color(QPalette::Base);
   const QColor text = palette().color(QPalette::Text);
+  return {card, text, Blend(card, text, kGridShare), Blend(card, text, kAxisShare),
+          Blend(card, text, kShadingShare)};
+}
+
+QColor TrendView::LegendTextColour(int trace) const {
+  const QColor text = Colours().text;
   if (trace < 0 || std::size_t(trace) >= content_.traces.size()) return text;
   return Faint(text, content_.traces[std::size_t(trace)].visible ? 1.0 : 0.4);
 }
@@ -205,7 +212,7 @@ void TrendView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(palette().color(QPalette::Base));
+  painter.setBrush(Colours().card);
   painter.drawRoundedRect(QRectF(card_), kCardRadius, kCardRadius);
   painter.setRenderHint(QPainter::Antialiasing, false);
 
@@ -217,7 +224,8 @@ void TrendView::paintEvent(QPaintEvent*) {
   const std::optional<double> time = CursorTime();
   if (!time || !ReadoutAt) return;
   const double x = cursor_->x();
-  painter.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DashLine));
+  // On the card, so in the card's text colour.
+  painter.setPen(QPen(Colours().text, 0, Qt::DashLine));
   painter.drawLine(QPointF(x, area_.top()), QPointF(x, area_.top() + area_.height()));
   DrawReadout(painter, QPointF(x, area_.top()), ReadoutAt(*time));
 }
@@ -225,7 +233,7 @@ void TrendView::paintEvent(QPaintEvent*) {
 void TrendView::PaintShading(QPainter& painter) const {
   const QList<QPointF>& outline = content_.gapOutline;
   const QRectF area(area_);
-  const QColor shading = ShadingOver(palette().color(QPalette::Base));
+  const QColor shading = Colours().shading;
   for (qsizetype i = 0; i + 3 < outline.size(); i += 4) {
     const double from = std::max(area.left(), XOf(outline[i].x()));
     const double to = std::min(area.right(), XOf(outline[i + 2].x()));
@@ -237,7 +245,8 @@ void TrendView::PaintAxes(QPainter& painter) const {
   const QFontMetrics metrics(font());
   const QFont titleFont = TitleFont(font());
   const QFontMetrics titleMetrics(titleFont);
-  const QColor text = palette().color(QPalette::Text);
+  const PlotColours colours = Colours();
+  const QColor text = colours.text;
   const double top = area_.top();
   const double bottom = area_.top() + area_.height();
   const double left = area_.left();
@@ -245,7 +254,7 @@ void TrendView::PaintAxes(QPainter& painter) const {
 
   // One set of grid lines, of the time axis and the first value axis: more would not line up.
   const std::vector<std::pair<double, QString>> times = TimeLabels(content_);
-  painter.setPen(QPen(kGridColour, 1));
+  painter.setPen(QPen(colours.grid, 1));
   for (const auto& [time, label] : times) {
     const double x = XOf(time);
     painter.drawLine(QPointF(x, top), QPointF(x, bottom));
@@ -258,11 +267,11 @@ void TrendView::PaintAxes(QPainter& painter) const {
   }
 
   // The time axis: its line, ticks and labels under the plot area, its title below them.
-  painter.setPen(QPen(kAxisColour, 1));
+  painter.setPen(QPen(colours.axis, 1));
   painter.drawLine(QPointF(left, bottom), QPointF(right, bottom));
   for (const auto& [time, label] : times) {
     const double x = XOf(time);
-    painter.setPen(QPen(kAxisColour, 1));
+    painter.setPen(QPen(colours.axis, 1));
     painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + kTickLength));
     painter.setPen(text);
     const double width = metrics.horizontalAdvance(label);
@@ -270,7 +279,7 @@ void TrendView::PaintAxes(QPainter& painter) const {
                      label);
   }
   painter.setFont(titleFont);
-  const QString timeTitle = "s before the latest sample";
+  const QString timeTitle = tr("s before the latest sample");
   painter.drawText(QPointF((left + right - titleMetrics.horizontalAdvance(timeTitle)) / 2,
                            bottom + kTickLength + kLabelGap + metrics.height() + kTitleGap +
                                titleMetrics.ascent()),
@@ -284,7 +293,7 @@ void TrendView::PaintAxes(QPainter& painter) const {
     const double x = axisX_[a];
     const double outward = onLeft ? -1 : 1;
     const QColor colour = axis.colour.isValid() ? axis.colour : text;
-    painter.setPen(QPen(kAxisColour, 1));
+    painter.setPen(QPen(colours.axis, 1));
     painter.drawLine(QPointF(x, top), QPointF(x, bottom));
     int widest = 0;
     const std::vector<std::pair<double, QString>> labels = ValueLabels(axis);
@@ -293,7 +302,7 @@ void TrendView::PaintAxes(QPainter& painter) const {
     }
     for (const auto& [value, label] : labels) {
       const double y = YOf(value, axis);
-      painter.setPen(QPen(kAxisColour, 1));
+      painter.setPen(QPen(colours.axis, 1));
       painter.drawLine(QPointF(x, y), QPointF(x + outward * kTickLength, y));
       painter.setPen(colour);
       const double width = metrics.horizontalAdvance(label);
@@ -383,7 +392,8 @@ void TrendView::resizeEvent(QResizeEvent* event) {
 }
 
 void TrendView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+      event->type() == QEvent::LanguageChange) {
     Lay();
     update();
   }
@@ -467,7 +477,7 @@ void TrendView::DrawReadout(QPainter& painter, QPointF at, const QList<ReadoutLi
   if (corner.x() + size.width() > area_.left() + area_.width())
     corner.rx() = at.x() - kReadoutPadding - size.width();
   const QRectF box(corner, size);
-  QColor background = palette().color(QPalette::Base);
+  QColor background = Colours().card;
   background.setAlpha(225);
   painter.setPen(palette().color(QPalette::Mid));
   painter.setBrush(background);
@@ -475,7 +485,7 @@ void TrendView::DrawReadout(QPainter& painter, QPointF at, const QList<ReadoutLi
   painter.setFont(font());
   double y = box.top() + kReadoutPadding + metrics.ascent();
   for (const ReadoutLine& line : lines) {
-    painter.setPen(line.colour.isValid() ? line.colour : palette().color(QPalette::Text));
+    painter.setPen(line.colour.isValid() ? line.colour : Colours().text);
     painter.drawText(QPointF(box.left() + kReadoutPadding, y), line.text);
     y += metrics.height();
   }

@@ -45,6 +45,16 @@ struct DrawnTrace {
   QList<QPointF> points;
 };
 
+// The colours the plot is painted in, from the widget's palette: its card is the palette's base,
+// its labels the palette's text, and its lines and shading steps between the two.
+struct PlotColours {
+  QColor card;
+  QColor text;
+  QColor grid;
+  QColor axis;
+  QColor shading;  // opaque, see Blend in trend_view.cpp
+};
+
 // Everything the plot shows, in the time axis's seconds before the latest sample.
 struct PlotContent {
   double timeLow = -60;
@@ -90,6 +100,7 @@ class TrendView final : public QWidget {
   // A trace's legend entry, and the colour of its label (faint while the trace is hidden).
   QRect LegendEntry(int trace) const;
   QColor LegendTextColour(int trace) const;
+  PlotColours Colours() const;
   // The shaded stretches as drawn (see PlotContent::gapOutline).
   QList<QPointF> ShadingOutline() const { return content_.gapOutline; }
 

@@ -106,8 +106,6 @@ void TestTranslations::noBareTextReachesTheWindow() {
                      QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString path = files.next();
-    // The plot is wrapped once its rewrite has landed.
-    if (path.contains("/trend_plot.") || path.contains("/trend_view.")) continue;
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     int line = 0;

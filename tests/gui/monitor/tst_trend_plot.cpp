@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMouseEvent>
+#include <QPalette>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
+#include <cmath>
 
+#include "gui/app/ui_language.h"
 #include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
 #include "support/gui_rig.h"
@@ -38,6 +41,9 @@ class TestTrendPlot : public QObject {
   void pageChangeWhilePausedAndZoomedShowsTheNewPageLive();
   void noLineIsDrawnAcrossAStretchWithoutSamples_data();
   void noLineIsDrawnAcrossAStretchWithoutSamples();
+  void textsReadUnderThePalette_data();
+  void textsReadUnderThePalette();
+  void textsFollowTheWindowsLanguage();
 
  private:
   // A "Pulse" sample: feedback near a million pulses, an error of tens.
@@ -532,6 +538,135 @@ void TestTrendPlot::noLineIsDrawnAcrossAStretchWithoutSamples() {
   for (const double share : {0.1, 0.5, 0.9}) {
     QVERIFY2(!drawnIn(gapFrom + share * (gapTo - gapFrom)), qPrintable(QString::number(share)));
   }
+}
+
+namespace {
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 for the
+// same colour, 21 for black on white; 4.5 is the least they ask of text, 3 of lines and marks.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark palette as a desktop's dark theme gives one: light text on dark bases.
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Mid, QColor(90, 90, 90));
+  return dark;
+}
+
+QString Pair(const QColor& front, const QColor& back) {
+  return QString("%1 on %2, contrast %3").arg(front.name(), back.name()).arg(Contrast(front, back));
+}
+
+}  // namespace
+
+void TestTrendPlot::textsReadUnderThePalette_data() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light palette") << false;
+  QTest::newRow("dark palette") << true;
+}
+
+// The card, its labels and its lines follow the palette: under a dark one the card is dark and
+// its text light, never the palette's light text on a card left white. The card is read from the
+// painted picture, so a painting that ignores the palette is caught.
+void TestTrendPlot::textsReadUnderThePalette() {
+  QFETCH(bool, dark);
+  TrendPlot plot;
+  if (dark) plot.setPalette(DarkPalette());
+  Shown(plot, 600);
+  plot.ShowPage(1);
+  for (int i = 0; i < 5; ++i) plot.AddSample(PulseSample(i * 200, 1e6 + i * 100, 10 - i));
+  const TrendView& view = *plot.View();
+  const PlotColours colours = view.Colours();
+
+  // Just inside the plot area's top left corner, above every trace and off every grid line.
+  const QImage image = plot.Image();
+  const QPoint inside = view.PlotArea().topLeft() + QPoint(3, 3);
+  const QColor card = image.pixelColor(inside * image.devicePixelRatio());
+  QCOMPARE(card.name(), colours.card.name());
+  QCOMPARE(card.lightness() < 128, dark);
+
+  QVERIFY2(Contrast(colours.text, card) >= 4.5, qPrintable(Pair(colours.text, card)));
+  for (int row = 0; row < 5; ++row) {
+    const QColor legend = view.LegendTextColour(row);
+    QVERIFY2(Contrast(legend, card) >= 4.5, qPrintable(Pair(legend, card)));
+  }
+  // A hidden trace's entry is faint, yet still there to be clicked back.
+  ClickLegend(plot, 0);
+  QColor faint = view.LegendTextColour(0);
+  const QColor faintOnCard =
+      QColor::fromRgbF(faint.alphaF() * faint.redF() + (1 - faint.alphaF()) * card.redF(),
+                       faint.alphaF() * faint.greenF() + (1 - faint.alphaF()) * card.greenF(),
+                       faint.alphaF() * faint.blueF() + (1 - faint.alphaF()) * card.blueF());
+  QVERIFY2(Contrast(faintOnCard, card) >= 1.5, qPrintable(Pair(faintOnCard, card)));
+  QVERIFY2(Contrast(faintOnCard, card) < Contrast(colours.text, card),
+           qPrintable(Pair(faintOnCard, card)));
+
+  // Lines stand off the card, the axes more than the grid; the shading is seen yet lighter than
+  // the grid, so a trace over it still reads.
+  QVERIFY2(Contrast(colours.axis, card) >= 3, qPrintable(Pair(colours.axis, card)));
+  QVERIFY2(Contrast(colours.grid, card) >= 1.2, qPrintable(Pair(colours.grid, card)));
+  QVERIFY(Contrast(colours.axis, card) > Contrast(colours.grid, card));
+  QVERIFY2(Contrast(colours.shading, card) >= 1.1, qPrintable(Pair(colours.shading, card)));
+  QVERIFY(Contrast(colours.shading, card) < Contrast(colours.grid, card));
+  QCOMPARE(colours.shading.alpha(), 255);  // a translucent fill costs a painting dearly
+  // Every trace is seen on the card and apart from the shading.
+  for (const DrawnTrace& trace : view.Content().traces) {
+    QVERIFY2(Contrast(trace.colour, card) >= 1.8, qPrintable(Pair(trace.colour, card)));
+    QVERIFY2(Contrast(trace.colour, colours.shading) >= 1.5,
+             qPrintable(Pair(trace.colour, colours.shading)));
+  }
+}
+
+// The toolbar, the time axis's title and the readout follow the window's language as it changes;
+// the rows' names are the catalogue's, as the grid shows them.
+void TestTrendPlot::textsFollowTheWindowsLanguage() {
+  TrendPlot plot;
+  plot.ShowPage(0);
+  plot.AddSample({0, 0, {30.0, 1.5, 1.0, 0.03}});
+  const QString pause = plot.PauseButton->text();
+  const QString fit = plot.FitEachTrace->text();
+  const QString all = plot.WindowChoice->itemText(int(TrendPlot::Window::WholeLog));
+  const QString time = plot.ReadoutAt(0).front().text;
+  const QString legend = plot.View()->Content().traces[0].label;
+  QCOMPARE(pause, QString("Pause plot"));
+  QCOMPARE(time, QString("0.0 s"));
+  {
+    UiTranslators translators;
+    translators.Install(kTraditionalChinese);
+    QCoreApplication::processEvents();
+    QVERIFY(plot.PauseButton->text() != pause);
+    QVERIFY(plot.FitEachTrace->text() != fit);
+    QVERIFY(plot.WindowChoice->itemText(int(TrendPlot::Window::WholeLog)) != all);
+    QVERIFY(plot.ReadoutAt(0).front().text != time);
+    QCOMPARE(plot.View()->Content().traces[0].label, legend);
+    // The choices keep their meaning: the current window is still the minute.
+    QCOMPARE(plot.WindowChoice->currentIndex(), int(TrendPlot::Window::OneMinute));
+    // Paused, the button offers to resume, in Chinese as well.
+    plot.SetPaused(true);
+    QVERIFY(plot.PauseButton->text() != QString("Resume plot"));
+    plot.SetPaused(false);
+    translators.Install(kEnglish);
+    QCoreApplication::processEvents();
+  }
+  QCOMPARE(plot.PauseButton->text(), pause);
+  QCOMPARE(plot.FitEachTrace->text(), fit);
+  QCOMPARE(plot.WindowChoice->itemText(int(TrendPlot::Window::WholeLog)), all);
 }
 
 }  // namespace qalt
