@@ -3,7 +3,8 @@
 # Takes the pictures of the user guide, docs/guide.md: runs the real windows headless against the
 # simulated drive, steps through Connect, the sheets, an edit and two refusals, Save and Open,
 # Compare and the monitor, and saves each window as a PNG file, then again at twice the scale
-# (scale-2/) and under a dark palette (dark/).
+# (scale-2/) and under a dark palette (dark/); then the window as a first start on a Traditional
+# Chinese system (zh_TW/) and on an English one (en_US/) shows it.
 #   scripts/guide_pictures.sh [OUTPUT_FOLDER]     (default docs/pictures)
 # Builds the picture tool into build/ first (preset "default"), or runs the one named by
 # QALT_GUIDE_PICTURES_TOOL as it is.
@@ -24,3 +25,7 @@ QT_QPA_PLATFORM=offscreen "$tool" "$output"
 # a dark palette, to look at for text cut off or unreadable; the guide shows the first set only.
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$tool" "$output/scale-2"
 QT_QPA_PLATFORM=offscreen "$tool" --dark "$output/dark"
+# A first start takes the system's language: the tool gives the program the locale LANG would.
+for locale in zh_TW en_US; do
+  LANG=$locale.UTF-8 QT_QPA_PLATFORM=offscreen "$tool" --locale "$locale" "$output/$locale"
+done

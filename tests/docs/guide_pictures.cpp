@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qalt-guide-pictures OUTPUT_FOLDER: takes the pictures of the user guide (docs/guide.md). Runs
 // the real windows against the simulated drive, steps through them as a user would, and saves
-// each window as it looks (QWidget::grab) as a PNG file; with --dark, under a dark palette. Run it
+// each window as it looks (QWidget::grab) as a PNG file; with --dark, under a dark palette. With
+// --locale NAME (zh_TW, en_US) it takes the window as a first start on a system of that locale
+// shows it instead: the Connect dialog, a menu over a sheet, a message box and the monitor. Run it
 // headless through scripts/guide_pictures.sh.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -16,7 +21,6 @@
 #include <stdexcept>
 
 #include "gui/app/error_report.h"
-#include "gui/catalogue/pm_data_form.h"
 #include "gui/monitor/trend_plot.h"
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
@@ -33,10 +37,15 @@ namespace {
 constexpr QSize kMainWindowSize(1000, 660);
 // Monitor ticks before its picture: the plot's whole minute of the 200 ms poll.
 constexpr int kMonitorTicks = 300;
+// The parameter edited, and refused, in the pictures.
+constexpr std::uint16_t kEdited = 100;
 
 class GuidePictures {
  public:
   explicit GuidePictures(const QString& folder) : folder_(folder) {}
+  // The program's first start on a system of `locale`: no language chosen yet, so it takes the
+  // locale's.
+  GuidePictures(const QString& folder, const QLocale& locale) : folder_(folder), rig_(locale) {}
 
   void TakeAll() {
     Connect();
@@ -47,12 +56,60 @@ class GuidePictures {
     Monitor();
   }
 
+  // The window in the language it starts in: the Connect dialog, the Parameter menu open over
+  // a sheet, the box of an entry out of range and the monitor.
+  void TakeInStartLanguage() {
+    Connect();
+    rig_.MainForm.Action("Setup_Parameters")->trigger();
+    ChooseTab("Pn1xx");
+    SaveWithMenuOpen("Parameters", "menu");
+    OutOfRangeBox("message");
+    Monitor();
+  }
+
  private:
   void Save(QWidget& window, const QString& name) {
     QCoreApplication::processEvents();
+    Save(window.grab(), name);
+  }
+
+  void Save(const QPixmap& picture, const QString& name) {
     const QString path = folder_.filePath(name + ".png");
-    if (!window.grab().save(path)) throw std::runtime_error("cannot write " + path.toStdString());
+    if (!picture.save(path)) throw std::runtime_error("cannot write " + path.toStdString());
     std::printf("%s\n", qPrintable(path));
+  }
+
+  // The main window with a menu of its bar open: the menu is a window of its own, so it is
+  // grabbed apart and laid over the main window where it opened.
+  void SaveWithMenuOpen(const char* menuName, const QString& name) {
+    TMainForm& window = rig_.MainForm;
+    QMenuBar* bar = window.menuBar();
+    QMenu* menu = bar->findChild<QMenu*>(QString::fromLatin1(menuName));
+    if (!menu) throw std::runtime_error(std::string("no menu ") + menuName);
+    const QPoint under = bar->mapTo(&window, bar->actionGeometry(menu->menuAction()).bottomLeft());
+    bar->setActiveAction(menu->menuAction());
+    menu->popup(window.mapToGlobal(under));
+    QCoreApplication::processEvents();
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(under, menu->grab());
+    painter.end();
+    menu->hide();
+    bar->setActiveAction(nullptr);
+    Save(picture, name);
+  }
+
+  // An entry outside the edited parameter's limits: the box the program shows.
+  void OutOfRangeBox(const QString& name) {
+    const qsizetype before = rig_.dialogs.errors.size() + rig_.dialogs.messages.size();
+    test::EnterValue(rig_, kEdited, "99999");
+    const QStringList said = rig_.dialogs.errors + rig_.dialogs.messages;
+    if (said.size() == before) throw std::runtime_error("the entry out of range was taken");
+    QMessageBox box(QMessageBox::Information, TMainForm::kCaption, said.last(), QMessageBox::Ok,
+                    &rig_.MainForm);
+    box.show();
+    Save(box, name);
+    box.close();
   }
 
   void Connect() {
@@ -65,19 +122,17 @@ class GuidePictures {
     window.resize(kMainWindowSize);
   }
 
+  // The same sheet with the window in Chinese, as View > Language shows it, then in English.
   void Sheets() {
     rig_.MainForm.Action("Setup_Parameters")->trigger();
     ChooseTab("Pn1xx");
+    rig_.MainForm.Action("Chinese")->trigger();
     Save(rig_.MainForm, "sheet-chinese");
-    // The same sheet as a build with English sheet texts shows it, filled by the same code.
-    TPmDataForm english(rig_.context.Values, 0, *rig_.MainForm.grdPnxxxSheet());
-    english.FillSheet(1);
+    rig_.MainForm.Action("English")->trigger();
     Save(rig_.MainForm, "sheet-english");
-    rig_.MainForm.ShowSheet(1);
   }
 
   void EditAndRefusals() {
-    constexpr std::uint16_t kEdited = 100;
     QLineEdit* editor = test::StartEntry(rig_, kEdited);
     if (!editor) throw std::runtime_error("no editor opened on Pn100");
     editor->selectAll();
@@ -85,16 +140,7 @@ class GuidePictures {
     Save(rig_.MainForm, "edit");
     QTest::keyClick(editor, Qt::Key_Return);
 
-    // An entry outside the parameter's limits: the box the program shows.
-    const qsizetype before = rig_.dialogs.errors.size() + rig_.dialogs.messages.size();
-    test::EnterValue(rig_, kEdited, "99999");
-    const QStringList said = rig_.dialogs.errors + rig_.dialogs.messages;
-    if (said.size() == before) throw std::runtime_error("the entry out of range was taken");
-    QMessageBox box(QMessageBox::Information, TMainForm::kCaption, said.last(), QMessageBox::Ok,
-                    &rig_.MainForm);
-    box.show();
-    Save(box, "out-of-range");
-    box.close();
+    OutOfRangeBox("out-of-range");
 
     // A value the drive refuses stays amber, and the status bar names the parameter.
     rig_.drive.Faults().refuseWrites.insert(kEdited);
@@ -197,16 +243,27 @@ void UseDarkPalette(QApplication& application) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const bool dark = argc == 3 && QString::fromLocal8Bit(argv[1]) == "--dark";
-  if (argc != 2 && !dark) {
-    std::fprintf(stderr, "Usage: qalt-guide-pictures [--dark] OUTPUT_FOLDER\n");
+  QStringList arguments = application.arguments().mid(1);
+  const bool dark = arguments.removeAll("--dark") > 0;
+  QString locale;
+  const qsizetype localeAt = arguments.indexOf("--locale");
+  if (localeAt >= 0 && localeAt + 1 < arguments.size()) {
+    locale = arguments.takeAt(localeAt + 1);
+    arguments.removeAt(localeAt);
+  }
+  if (arguments.size() != 1 || arguments.front().startsWith("--")) {
+    std::fprintf(stderr, "Usage: qalt-guide-pictures [--dark] [--locale NAME] OUTPUT_FOLDER\n");
     return 2;
   }
-  const QString folder = QString::fromLocal8Bit(argv[argc - 1]);
+  const QString folder = arguments.front();
   if (dark) UseDarkPalette(application);
   try {
     QDir().mkpath(folder);
-    qalt::GuidePictures(folder).TakeAll();
+    if (locale.isEmpty()) {
+      qalt::GuidePictures(folder).TakeAll();
+    } else {
+      qalt::GuidePictures(folder, QLocale(locale)).TakeInStartLanguage();
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "qalt-guide-pictures: %s\n", error.what());
     return 1;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -72,9 +73,17 @@ void TestGuidePictures::everyPictureOfTheGuideIsTaken() {
   QVERIFY2(colours.size() > 16, qPrintable(QString("%1 colours").arg(colours.size())));
 }
 
-// A picture no longer shown is one the guide lost, or one the script takes for nothing.
+// A picture no longer shown is one the guide lost, or one the script takes for nothing. The sets
+// at twice the scale and under a dark palette are there to be looked at, not shown.
 void TestGuidePictures::everyPictureTakenIsInTheGuide() {
-  const QStringList taken = QDir(taken_.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
+  const QDir folder(taken_.path());
+  QStringList taken;
+  QDirIterator files(taken_.path(), {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString name = folder.relativeFilePath(files.next());
+    if (!name.startsWith("scale-2/") && !name.startsWith("dark/")) taken << name;
+  }
+  taken.sort();
   QStringList shown = PicturesOfTheGuide();
   shown.sort();
   QCOMPARE(taken, shown);
