@@ -274,9 +274,9 @@ void TrendView::PaintAxes(QPainter& painter) const {
     painter.setPen(QPen(colours.axis, 1));
     painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + kTickLength));
     painter.setPen(text);
-    const double width = metrics.horizontalAdvance(label);
-    painter.drawText(QPointF(x - width / 2, bottom + kTickLength + kLabelGap + metrics.ascent()),
-                     label);
+    const QStaticText& laid = Label(label);
+    painter.drawStaticText(QPointF(x - laid.size().width() / 2, bottom + kTickLength + kLabelGap),
+                           laid);
   }
   painter.setFont(titleFont);
   const QString timeTitle = tr("s before the latest sample");
@@ -295,21 +295,21 @@ void TrendView::PaintAxes(QPainter& painter) const {
     const QColor colour = axis.colour.isValid() ? axis.colour : text;
     painter.setPen(QPen(colours.axis, 1));
     painter.drawLine(QPointF(x, top), QPointF(x, bottom));
-    int widest = 0;
+    double widest = 0;
     const std::vector<std::pair<double, QString>> labels = ValueLabels(axis);
     for (const auto& [value, label] : labels) {
-      widest = std::max(widest, metrics.horizontalAdvance(label));
+      widest = std::max(widest, Label(label).size().width());
     }
     for (const auto& [value, label] : labels) {
       const double y = YOf(value, axis);
       painter.setPen(QPen(colours.axis, 1));
       painter.drawLine(QPointF(x, y), QPointF(x + outward * kTickLength, y));
       painter.setPen(colour);
-      const double width = metrics.horizontalAdvance(label);
+      const QStaticText& laid = Label(label);
       // Right-aligned on the left, left-aligned on the right: the digits stay by the axis.
       const double labelX =
-          onLeft ? x - kTickLength - kLabelGap - width : x + kTickLength + kLabelGap;
-      painter.drawText(QPointF(labelX, y - metrics.height() / 2.0 + metrics.ascent()), label);
+          onLeft ? x - kTickLength - kLabelGap - laid.size().width() : x + kTickLength + kLabelGap;
+      painter.drawStaticText(QPointF(labelX, y - metrics.height() / 2.0), laid);
     }
     const QString title = axis.title;
     const double titleCentre =
@@ -370,7 +370,6 @@ void TrendView::PaintTraces(QPainter& painter) {
 }
 
 void TrendView::PaintLegend(QPainter& painter) const {
-  const QFontMetrics metrics(font());
   for (std::size_t i = 0; i < content_.traces.size() && i < legend_.size(); ++i) {
     const DrawnTrace& trace = content_.traces[i];
     const QRect entry = legend_[i];
@@ -380,9 +379,8 @@ void TrendView::PaintLegend(QPainter& painter) const {
     painter.setPen(QPen(swatch, kTraceWidth));
     painter.drawLine(QPointF(entry.left() + 1, y), QPointF(entry.left() + kSwatchLength - 1, y));
     painter.setPen(LegendTextColour(int(i)));
-    painter.drawText(
-        QPointF(entry.left() + kSwatchLength + kSwatchGap, entry.top() + metrics.ascent()),
-        trace.label);
+    painter.drawStaticText(QPointF(entry.left() + kSwatchLength + kSwatchGap, entry.top()),
+                           Label(trace.label));
   }
 }
 
@@ -391,7 +389,20 @@ void TrendView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+const QStaticText& TrendView::Label(const QString& text) const {
+  const auto found = labels_.constFind(text);
+  if (found != labels_.constEnd()) return *found;
+  // Labels come and go with the values shown; a bound keeps the cache from growing for ever.
+  constexpr qsizetype kMostLabels = 512;
+  if (labels_.size() >= kMostLabels) labels_.clear();
+  QStaticText laid(text);
+  laid.setTextFormat(Qt::PlainText);
+  laid.prepare(QTransform(), font());
+  return *labels_.insert(text, laid);
+}
+
 void TrendView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) labels_.clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
       event->type() == QEvent::LanguageChange) {
     Lay();

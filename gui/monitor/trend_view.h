@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
@@ -127,6 +129,9 @@ class TrendView final : public QWidget {
   void PaintTraces(QPainter& painter);
   void PaintLegend(QPainter& painter) const;
   void DrawReadout(QPainter& painter, QPointF at, const QList<ReadoutLine>& lines) const;
+  // A label in the widget's font, laid out once: shaping the same labels at every painting was
+  // a good part of a painting's cost.
+  const QStaticText& Label(const QString& text) const;
 
   PlotContent content_;
   QRect card_;
@@ -140,6 +145,7 @@ class TrendView final : public QWidget {
   // Reused by every painting, so a painting allocates little.
   QPolygonF line_;                 // a trace's points in pixels
   std::vector<qsizetype> pieces_;  // where each unbroken stretch of line_ starts, then its end
+  mutable QHash<QString, QStaticText> labels_;  // emptied when the font changes
 };
 
 }  // namespace qalt
