@@ -166,6 +166,78 @@
         <source>Serial port %1 lost: %2</source>
         <translation>序列埠 %1 已中斷：%2</translation>
     </message>
+    <message>
+        <source>monitor item %1</source>
+        <translation>監控項目 %1</translation>
+    </message>
+    <message>
+        <source>Drive not responding: no reply to the read of %1</source>
+        <translation>驅動器沒有回應：讀取 %1 時沒有收到回覆</translation>
+    </message>
+    <message>
+        <source>Nothing was written to %1: the value was chosen while another connection to a drive was open, and the drive answering now may be another one.</source>
+        <translation>沒有寫入 %1：此數值是在先前另一個驅動器連線時選定的，現在回應的可能是另一台驅動器。</translation>
+    </message>
+    <message>
+        <source>Stopped at the user&apos;s request</source>
+        <translation>已依使用者要求停止</translation>
+    </message>
+    <message>
+        <source>Unknown drive model: Pn000 = %1</source>
+        <translation>未知的驅動器機型：Pn000 = %1</translation>
+    </message>
+    <message>
+        <source>record %1, %2, %3</source>
+        <translation>第 %1 筆記錄 %2 %3</translation>
+    </message>
+    <message>
+        <source>it holds no record</source>
+        <translation>檔案中沒有任何記錄</translation>
+    </message>
+    <message>
+        <source>is longer than %1 characters</source>
+        <translation>長度超過 %1 個字元</translation>
+    </message>
+    <message>
+        <source>has a sheet digit (position 2) that is not a number</source>
+        <translation>的參數頁位數（第 2 位）不是數字</translation>
+    </message>
+    <message>
+        <source>has an index (positions 3 to 4) that is not a number</source>
+        <translation>的序號（第 3 至 4 位）不是數字</translation>
+    </message>
+    <message>
+        <source>has the value text &quot;%1&quot;, which is neither four hexadecimal digits nor &quot;None&quot;</source>
+        <translation>的數值文字「%1」既不是四位十六進位數字，也不是「None」</translation>
+    </message>
+    <message>
+        <source>names %1, which the drive lacks</source>
+        <translation>指定的 %1 是驅動器沒有的參數</translation>
+    </message>
+    <message>
+        <source>Parameter file &quot;%1&quot; not loaded: %2. Nothing was stored or written.</source>
+        <translation>未載入參數檔「%1」：%2。沒有保存或寫入任何數值。</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>這是資料夾</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>無法開啟檔案：%1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>無法開啟檔案</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>無法讀取檔案</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>

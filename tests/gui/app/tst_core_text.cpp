@@ -12,6 +12,7 @@
 #include "gui/app/core_text.h"
 #include "gui/app/ui_language.h"
 #include "parameter_files/atomic_file.h"
+#include "parameter_files/parameter_file_reader.h"
 #include "parameter_files/parameter_transfer.h"
 #include "parameter_files/path_text.h"
 #include "protocol/serial_backend.h"
@@ -38,6 +39,15 @@ CoreMessage WriteFailureInto(const QString& folder) {
   try {
     WriteFileAtomically(MissingFolderFile(folder), "content");
   } catch (const FileWriteError& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+CoreMessage OpenFailureOf(const std::filesystem::path& file) {
+  try {
+    ReadParameterFile(file);
+  } catch (const ParameterFileError& error) {
     return error.Message();
   }
   return {};
@@ -73,6 +83,12 @@ void TestCoreText::messageInEitherLanguage_data() {
   QTest::newRow("file write failure")
       << WriteFailureInto(dir_.path()) << "Cannot write \"" + path + "\": " + NoSuchFile()
       << "無法寫入「" + path + "」：" + NoSuchFile();
+  const std::filesystem::path absent = MissingFolderFile(dir_.path());
+  QTest::newRow("file that does not open")
+      << OpenFailureOf(absent)
+      << "Parameter file \"" + path +
+             "\" not loaded: it does not exist. Nothing was stored or written."
+      << "未載入參數檔「" + path + "」：檔案不存在。沒有保存或寫入任何數值。";
   const SerialPortError lost(FormatMessage(QALT_TRANSLATABLE("CoreText", "Serial port %1 lost: %2"),
                                            {"/dev/ttyUSB0", "Input/output error"}));
   QTest::newRow("lost port") << lost.Message()
