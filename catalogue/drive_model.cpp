@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/translatable.h"
 #include "protocol/drive_link.h"
 #include "values/conversion_error.h"
 
@@ -48,7 +49,8 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
       return model.code;
     }
   }
-  throw UnknownDriveModelError("Unknown drive model: Pn000 = " + std::string(pn000Text));
+  throw UnknownDriveModelError(FormatMessage(
+      QALT_TRANSLATABLE("CoreText", "Unknown drive model: Pn000 = %1"), {std::string(pn000Text)}));
 }
 
 std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {

@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/core_message.h"
 #include "values/sheet_layout.h"
 #include "values/value_store.h"
 
@@ -24,9 +24,9 @@ namespace qalt {
 inline constexpr bool kShowAllSheets = QALT_SHOW_ALL_SHEETS != 0;
 
 // Pn000 names a model the family does not have.
-class UnknownDriveModelError : public std::runtime_error {
+class UnknownDriveModelError : public CoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using CoreError::CoreError;
 };
 
 // The sheets a model's tabs show, in tab order: the first `count` of `sheets`.

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/simplified_chinese.h"
+#include "core/translatable.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
@@ -106,13 +107,19 @@ bool Shown(std::span<const int> sheets, int sheet) {
 }
 
 // Why a parameter asked for by number has no row among the sheets shown.
-std::string WhyNotShown(std::uint16_t number, std::span<const int> sheets) {
+CoreMessage WhyNotShown(std::uint16_t number, std::span<const int> sheets) {
   const std::string name = ParameterName(number);
-  if (!HasSlot(number)) return "There is no parameter " + name + ".";
-  if (!FindRow(number)) return name + " is kept by the drive but shown on no sheet.";
+  if (!HasSlot(number)) {
+    return FormatMessage(QALT_TRANSLATABLE("CoreText", "There is no parameter %1."), {name});
+  }
+  if (!FindRow(number)) {
+    return FormatMessage(
+        QALT_TRANSLATABLE("CoreText", "%1 is kept by the drive but shown on no sheet."), {name});
+  }
   if (!Shown(sheets, SheetOf(number))) {
-    return name + " is on sheet " + SheetCaption(SheetOf(number)) +
-           ", which this drive model does not show.";
+    return FormatMessage(
+        QALT_TRANSLATABLE("CoreText", "%1 is on sheet %2, which this drive model does not show."),
+        {name, SheetCaption(SheetOf(number))});
   }
   return {};
 }
@@ -157,8 +164,12 @@ ParameterSearch SearchParameters(std::string_view query, std::span<const int> sh
     }
   }
   if (search.matches.empty()) {
-    search.notFound = "No parameter matches \"" + std::string(TrimmedText(query)) + "\"" +
-                      (elsewhere ? " on the sheets this drive model shows." : ".");
+    search.notFound = FormatMessage(
+        elsewhere ? QALT_TRANSLATABLE("CoreText",
+                                      "No parameter matches \"%1\" on the sheets this drive model "
+                                      "shows.")
+                  : QALT_TRANSLATABLE("CoreText", "No parameter matches \"%1\"."),
+        {std::string(TrimmedText(query))});
   }
   return search;
 }

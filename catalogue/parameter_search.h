@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/core_message.h"
+
 namespace qalt {
 
 // A parameter's row on a sheet: `row` counts from 1, as the grid's rows under its header do.
@@ -20,7 +22,7 @@ struct ParameterSearch {
   // The rows that match, in the order of `sheets` and, within a sheet, of its rows.
   std::vector<SheetPlace> matches;
   // Why there is no match: the parameter has no row on the sheets shown, or nothing matches.
-  std::string notFound;
+  CoreMessage notFound;
 };
 
 // Finds the rows of `sheets` that a query names. A parameter number ("312", "Pn312", "pn 312",

@@ -113,11 +113,12 @@ std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& st
   return unreadable;
 }
 
-std::string UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable) {
-  std::string message;
+CoreMessage UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable) {
+  CoreMessage message;
   for (const UnreadableValue& value : unreadable) {
-    if (!message.empty()) message += '\n';
-    message += ParameterName(value.number) + ": " + ConversionError(value.text).what();
+    const CoreMessage line = FormatMessage(
+        "%1: %2", {ParameterName(value.number), ConversionError(value.text).Message()});
+    message = message.empty() ? line : FormatMessage("%1\n%2", {message, line});
   }
   return message;
 }

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue_row.h"
 #include "catalogue/cell_sink.h"
+#include "core/core_message.h"
 #include "values/value_store.h"
 
 namespace qalt {
@@ -35,7 +36,7 @@ std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& st
 
 // The message that names the values a fill could not read, one line each
 // ("Pn201: '0G12' is not a valid integer value").
-std::string UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable);
+CoreMessage UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable);
 
 // The Value cell of a row; `ordinal` is the row's place in its sheet from 0.
 std::string RenderValue(const CatalogueRow& row, int ordinal, const ValueStore& store);

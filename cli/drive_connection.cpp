@@ -15,8 +15,8 @@ DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal
   if (!journal) return;
   context_.History.SetNow(JournalTimeNow);
   context_.History.SetSink([journal](const WriteRecord& record) {
-    if (const std::optional<std::string> failure = journal->Append(record)) {
-      std::cerr << "qaltctl: " << *failure << '\n';
+    if (const std::optional<CoreMessage> failure = journal->Append(record)) {
+      std::cerr << "qaltctl: " << failure->English() << '\n';
     }
   });
 }

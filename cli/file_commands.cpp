@@ -65,7 +65,7 @@ ExitCode Report(const std::vector<std::string>& differences, std::size_t compare
 
 // What an upload stopped by the user had done, on `err` and for a summary.
 ExitCode Stopped(const UploadResult& result, CommandIo& io) {
-  io.err << "qaltctl: " << CancelledUploadMessage(result) << '\n';
+  io.err << "qaltctl: " << CancelledUploadMessage(result).English() << '\n';
   io.outcome = "stopped: " + std::to_string(result.written) + " written";
   if (result.lastWritten) io.outcome += ", the last " + ParameterName(*result.lastWritten);
   return kExitStopped;
@@ -143,7 +143,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     }
     if (result.cancelled) return Stopped(result, io);
     if (result.refused) {
-      io.err << "qaltctl: " << RefusalMessage(result) << '\n';
+      io.err << "qaltctl: " << RefusalMessage(result).English() << '\n';
       io.outcome = "refused at " + ParameterName(*result.refused);
       return kExitRefused;
     }

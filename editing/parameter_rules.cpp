@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "core/translatable.h"
 
 namespace qalt {
 namespace {
@@ -81,7 +82,7 @@ const ParameterRule* FindRule(std::uint16_t number) {
 }
 
 std::string_view RejectionMessage(std::uint16_t number) {
-  return number <= 312 ? "Out of range" : "不在允許範圍內";
+  return number <= 312 ? QALT_TRANSLATABLE("CoreText", "Out of range") : "不在允許範圍內";
 }
 
 std::string_view EditMask(const DigitFormat* layout) {

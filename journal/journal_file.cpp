@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/translatable.h"
 #include "journal/append_file.h"
 #include "journal/journal_line.h"
 
@@ -23,7 +24,7 @@ std::optional<WriteRecord> RecordAfterCutOne(std::string_view line) {
 
 }  // namespace
 
-std::optional<std::string> JournalFile::Append(const WriteRecord& record) const {
+std::optional<CoreMessage> JournalFile::Append(const WriteRecord& record) const {
   const std::filesystem::path path(path_);
   std::error_code error;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
@@ -34,9 +35,10 @@ std::optional<std::string> JournalFile::Append(const WriteRecord& record) const 
       AppendInOneWrite(path, endsMidLine_.exchange(false) ? '\n' + line : line);
   if (!failure) return std::nullopt;
   endsMidLine_ = failure->cutShort;
-  const char* what = failure->step == AppendFailure::Step::Open ? "Cannot open the journal "
-                                                                : "Cannot write to the journal ";
-  return what + path_ + ": " + failure->reason;
+  const char* pattern = failure->step == AppendFailure::Step::Open
+                            ? QALT_TRANSLATABLE("CoreText", "Cannot open the journal %1: %2")
+                            : QALT_TRANSLATABLE("CoreText", "Cannot write to the journal %1: %2");
+  return FormatMessage(pattern, {path_, failure->reason});
 }
 
 std::vector<WriteRecord> JournalFile::ReadAll() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_message.h"
 #include "journal/write_record.h"
 
 namespace qalt {
@@ -22,7 +23,7 @@ class JournalFile {
 
   // Appends one line, creating the file and its folder when missing. On failure returns why;
   // the journal stays usable for the next record.
-  std::optional<std::string> Append(const WriteRecord& record) const;
+  std::optional<CoreMessage> Append(const WriteRecord& record) const;
 
   // Every record in the file, oldest first; lines that are not records are skipped, and a record
   // that follows a cut one on the same line is read. An absent file has none.

@@ -2,6 +2,7 @@
 #include "operations/selected_writes.h"
 
 #include "catalogue/sheet_fill.h"
+#include "core/translatable.h"
 #include "operations/conditional_write.h"
 #include "values/parameter_number.h"
 
@@ -29,30 +30,45 @@ void WriteSelectedValues(DriveLink& link, ValueStore& store, const ChosenWrites&
   }
 }
 
-std::string SelectedStopMessage(const SelectedWritesResult& result) {
-  std::string message;
+CoreMessage SelectedStopMessage(const SelectedWritesResult& result) {
+  CoreMessage cause;
   std::uint16_t stopped = 0;
   if (result.refused) {
     stopped = *result.refused;
-    message = "The drive did not confirm the write of " + ParameterName(stopped) + " (value " +
-              result.refusedText + ").";
+    cause = FormatMessage(
+        QALT_TRANSLATABLE("CoreText", "The drive did not confirm the write of %1 (value %2)."),
+        {ParameterName(stopped), result.refusedText});
   } else if (result.changed) {
     stopped = *result.changed;
-    message = ParameterName(stopped) + " was not written: the drive now holds " +
-              ShownValue(stopped, result.changedText) + ", not " +
-              ShownValue(stopped, result.expectedText) + " as the comparison showed.";
+    cause = FormatMessage(QALT_TRANSLATABLE("CoreText",
+                                            "%1 was not written: the drive now holds %2, not %3 as "
+                                            "the comparison showed."),
+                          {ParameterName(stopped), ShownValue(stopped, result.changedText),
+                           ShownValue(stopped, result.expectedText)});
   } else {
     return {};
   }
-  const std::string name = ParameterName(stopped);
-  message += " The writes stopped there: ";
-  if (result.written.empty()) return message + "no parameter was written.";
-  std::string written;
-  for (const std::uint16_t number : result.written) {
-    written += (written.empty() ? "" : ", ") + ParameterName(number);
+  CoreMessage stop;
+  if (result.written.empty()) {
+    stop = FormatMessage(
+        QALT_TRANSLATABLE("CoreText", "The writes stopped there: no parameter was written."));
+  } else {
+    std::string written;
+    for (const std::uint16_t number : result.written) {
+      written += (written.empty() ? "" : ", ") + ParameterName(number);
+    }
+    const char* pattern =
+        result.written.size() == 1
+            ? QALT_TRANSLATABLE("CoreText",
+                                "The writes stopped there: %1 was written, %2 and the ones after "
+                                "it were not.")
+            : QALT_TRANSLATABLE("CoreText",
+                                "The writes stopped there: %1 were written, %2 and the ones after "
+                                "it were not.");
+    stop = FormatMessage(pattern, {written, ParameterName(stopped)});
   }
-  return message + written + (result.written.size() == 1 ? " was" : " were") + " written, " + name +
-         " and the ones after it were not.";
+  // Two sentences, each translated on its own.
+  return FormatMessage("%1 %2", {cause, stop});
 }
 
 }  // namespace qalt

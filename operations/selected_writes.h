@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/core_message.h"
 #include "parameter_files/parameter_comparison.h"
 
 namespace qalt {
@@ -49,6 +50,6 @@ void WriteSelectedValues(DriveLink& link, ValueStore& store, const ChosenWrites&
 // What the user is told when the writes stopped early: which parameter and why (for a changed
 // value, both values as the parameter's sheet shows them), and which of the chosen ones were and
 // were not written. Empty when the writes ran to their end.
-std::string SelectedStopMessage(const SelectedWritesResult& result);
+CoreMessage SelectedStopMessage(const SelectedWritesResult& result);
 
 }  // namespace qalt

@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "core/translatable.h"
 #include "parameter_files/atomic_file.h"
 #include "parameter_files/parameter_file.h"
 #include "parameter_files/path_text.h"
@@ -10,19 +11,22 @@
 namespace qalt {
 namespace {
 
-constexpr const char* kNothingWritten = " Nothing was written to the drive.";
-
 void KeepBackup(const std::filesystem::path& file, const ValueStore& values) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) {
-    throw FileWriteError("Cannot make the folder \"" + PathText(file.parent_path()) +
-                         "\" for the backup: " + error.message() + "." + kNothingWritten);
+    throw FileWriteError(FormatMessage(
+        QALT_TRANSLATABLE("CoreText",
+                          "Cannot make the folder \"%1\" for the backup: %2. Nothing was written "
+                          "to the drive."),
+        {PathText(file.parent_path()), error.message()}));
   }
   try {
     WriteFileAtomically(file, FormatParameterFile(values));
   } catch (const FileWriteError& failure) {
-    throw FileWriteError(std::string(failure.what()) + "." + kNothingWritten);
+    throw FileWriteError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "%1. Nothing was written to the drive."),
+                      {failure.Message()}));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/translatable.h"
 #include "parameter_files/path_text.h"
 
 namespace qalt {
@@ -14,13 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const fs::path& target, const std::string& reason) {
-  throw FileWriteError("Cannot write \"" + PathText(target) + "\": " + reason);
+[[noreturn]] void Fail(const fs::path& target, const CoreMessage& reason) {
+  throw FileWriteError(FormatMessage(QALT_TRANSLATABLE("CoreText", "Cannot write \"%1\": %2"),
+                                     {PathText(target), reason}));
 }
 
-std::string LastSystemError() {
+CoreMessage LastSystemError() {
   const int code = errno;
-  return code != 0 ? std::generic_category().message(code) : "the file cannot be created";
+  if (code != 0) return std::generic_category().message(code);
+  return FormatMessage(QALT_TRANSLATABLE("CoreText", "the file cannot be created"));
 }
 
 // Writing through a link replaces the file it points to, not the link.
@@ -55,7 +58,7 @@ void WriteFileAtomically(const fs::path& target, std::string_view content) {
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   out.close();  // a full disk may only show here
   if (!out) {
-    const std::string reason = LastSystemError();
+    const CoreMessage reason = LastSystemError();
     std::error_code ignored;
     fs::remove(temporary, ignored);
     Fail(target, reason);

@@ -2,15 +2,16 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
+
+#include "core/core_message.h"
 
 namespace qalt {
 
 // A file that could not be written; the message names it and says why.
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public CoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using CoreError::CoreError;
 };
 
 // Writes `content` to a new file beside `target` and then renames it over `target`, so that a

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/translatable.h"
 #include "parameter_files/parameter_file.h"
 #include "parameter_files/path_text.h"
 #include "values/parameter_number.h"
@@ -25,9 +26,9 @@ std::string Quoted(const std::string& token) {
   return "\"" + shown + "\"";
 }
 
-[[noreturn]] void Refuse(std::size_t position, const std::string& token, const std::string& fault) {
-  throw ParameterFileError("record " + std::to_string(position) + ", " + Quoted(token) + ", " +
-                           fault);
+[[noreturn]] void Refuse(std::size_t position, const std::string& token, const CoreMessage& fault) {
+  throw ParameterFileError(FormatMessage(QALT_TRANSLATABLE("CoreText", "record %1, %2, %3"),
+                                         {std::to_string(position), Quoted(token), fault}));
 }
 
 bool IsDecimal(char c) {
@@ -37,29 +38,40 @@ bool IsDecimal(char c) {
 }  // namespace
 
 std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens, SlotRule slots) {
-  if (tokens.empty()) throw ParameterFileError("it holds no record");
+  if (tokens.empty())
+    throw ParameterFileError(FormatMessage(QALT_TRANSLATABLE("CoreText", "it holds no record")));
   std::vector<CheckedRecord> records;
   for (std::size_t at = 0; at < tokens.size(); ++at) {
     const std::string& token = tokens[at];
     const std::size_t position = at + 1;
     if (token.size() > kMaxRecordLength) {
-      Refuse(position, token, "is longer than " + std::to_string(kMaxRecordLength) + " characters");
+      Refuse(position, token,
+             FormatMessage(QALT_TRANSLATABLE("CoreText", "is longer than %1 characters"),
+                           {std::to_string(kMaxRecordLength)}));
     }
     if (token.size() < 2 || !IsDecimal(token[1])) {
-      Refuse(position, token, "has a sheet digit (position 2) that is not a number");
+      Refuse(position, token,
+             FormatMessage(QALT_TRANSLATABLE(
+                 "CoreText", "has a sheet digit (position 2) that is not a number")));
     }
     if (token.size() < 4 || !IsDecimal(token[2]) || !IsDecimal(token[3])) {
-      Refuse(position, token, "has an index (positions 3 to 4) that is not a number");
+      Refuse(position, token,
+             FormatMessage(QALT_TRANSLATABLE(
+                 "CoreText", "has an index (positions 3 to 4) that is not a number")));
     }
     const ParameterRecord record = ParseRecord(token);
     if (!IsValueText(record.valueText) && record.valueText != kMissingValue) {
       Refuse(position, token,
-             "has the value text \"" + record.valueText +
-                 "\", which is neither four hexadecimal digits nor \"None\"");
+             FormatMessage(QALT_TRANSLATABLE("CoreText",
+                                             "has the value text \"%1\", which is neither four "
+                                             "hexadecimal digits nor \"None\""),
+                           {record.valueText}));
     }
     const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
     if (slots == SlotRule::RefuseSlotless && !HasSlot(number)) {
-      Refuse(position, token, "names " + ParameterName(number) + ", which the drive lacks");
+      Refuse(position, token,
+             FormatMessage(QALT_TRANSLATABLE("CoreText", "names %1, which the drive lacks"),
+                           {ParameterName(number)}));
     }
     if (!HasSlot(number) || (slots == SlotRule::DropSheet8AndSlotless && record.sheet == 8)) {
       continue;
@@ -70,27 +82,33 @@ std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens, 
 }
 
 std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path, SlotRule slots) {
-  const auto refuse = [&](const std::string& reason) {
-    return ParameterFileError("Parameter file \"" + PathText(path) + "\" not loaded: " + reason +
-                              ". Nothing was stored or written.");
+  const auto refuse = [&](const CoreMessage& reason) {
+    return ParameterFileError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText",
+                                        "Parameter file \"%1\" not loaded: %2. Nothing was stored "
+                                        "or written."),
+                      {PathText(path), reason}));
   };
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw refuse("it is a folder");
+  if (std::filesystem::is_directory(path, error))
+    throw refuse(FormatMessage(QALT_TRANSLATABLE("CoreText", "it is a folder")));
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     const int reason = errno;
     const bool exists = std::filesystem::exists(path, error) || error;
-    if (!exists) throw refuse("it does not exist");
-    throw refuse(reason != 0 ? "it cannot be opened: " + std::generic_category().message(reason)
-                             : "it cannot be opened");
+    if (!exists) throw refuse(FormatMessage(QALT_TRANSLATABLE("CoreText", "it does not exist")));
+    throw refuse(reason != 0
+                     ? FormatMessage(QALT_TRANSLATABLE("CoreText", "it cannot be opened: %1"),
+                                     {std::generic_category().message(reason)})
+                     : FormatMessage(QALT_TRANSLATABLE("CoreText", "it cannot be opened")));
   }
   const std::vector<std::string> tokens = ReadRecordTokens(in);
-  if (in.bad()) throw refuse("it cannot be read");
+  if (in.bad()) throw refuse(FormatMessage(QALT_TRANSLATABLE("CoreText", "it cannot be read")));
   try {
     return CheckRecords(tokens, slots);
   } catch (const ParameterFileError& fault) {
-    throw refuse(fault.what());
+    throw refuse(fault.Message());
   }
 }
 

@@ -4,18 +4,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/core_message.h"
 
 namespace qalt {
 
 class ValueStore;
 
 // A parameter file that Open refuses as a whole: nothing of it is stored or written.
-class ParameterFileError : public std::runtime_error {
+class ParameterFileError : public CoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using CoreError::CoreError;
 };
 
 // A record that has a slot in the value store.

@@ -43,9 +43,10 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store,
         return result;
       } catch (const SerialPortError& lost) {
         // The drive may already hold part of the file: whoever sees the loss must see that too.
-        throw SerialPortError(std::string(lost.what()) + ". " + StoppedUploadText(result) +
-                              " The write of " + ParameterName(number) +
-                              " was under way and may have reached the drive.");
+        throw SerialPortError(FormatMessage(
+            QALT_TRANSLATABLE(
+                "CoreText", "%1. %2 The write of %3 was under way and may have reached the drive."),
+            {lost.Message(), StoppedUploadText(result), ParameterName(number)}));
       }
       if (refused != 0) {
         result.refused = number;
@@ -65,34 +66,52 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store,
   return result;
 }
 
-std::string RefusalMessage(const UploadResult& result) {
+CoreMessage RefusalMessage(const UploadResult& result) {
   if (!result.refused) return {};
-  const std::string name = ParameterName(*result.refused);
-  return "The drive did not confirm the write of " + name + " (value " + result.refusedText +
-         "). The upload stopped there: the parameters before " + name + " were written, " + name +
-         " and the ones after it were not.";
+  return FormatMessage(
+      QALT_TRANSLATABLE("CoreText",
+                        "The drive did not confirm the write of %1 (value %2). The upload stopped "
+                        "there: the parameters before %1 were written, %1 and the ones after it "
+                        "were not."),
+      {ParameterName(*result.refused), result.refusedText});
 }
 
-std::string StoppedUploadText(const UploadResult& result) {
-  std::string message = "The upload was stopped: ";
-  if (!result.lastWritten) return message + "no parameter was written.";
-  const bool one = result.written == 1;
-  return message + std::to_string(result.written) + (one ? " parameter was" : " parameters were") +
-         " written, the last of them " + ParameterName(*result.lastWritten) +
-         ". The drive now holds a mix of the file's values and its own.";
+CoreMessage StoppedUploadText(const UploadResult& result) {
+  if (!result.lastWritten) {
+    return FormatMessage(
+        QALT_TRANSLATABLE("CoreText", "The upload was stopped: no parameter was written."));
+  }
+  const char* pattern =
+      result.written == 1
+          ? QALT_TRANSLATABLE("CoreText",
+                              "The upload was stopped: %1 parameter was written, the last of them "
+                              "%2. The drive now holds a mix of the file's values and its own.")
+          : QALT_TRANSLATABLE("CoreText",
+                              "The upload was stopped: %1 parameters were written, the last of "
+                              "them %2. The drive now holds a mix of the file's values and its "
+                              "own.");
+  return FormatMessage(pattern,
+                       {std::to_string(result.written), ParameterName(*result.lastWritten)});
 }
 
-std::string CancelledUploadMessage(const UploadResult& result) {
+CoreMessage CancelledUploadMessage(const UploadResult& result) {
   if (!result.cancelled) return {};
   return StoppedUploadText(result);
 }
 
-std::string SkippedMessage(const UploadResult& result) {
+CoreMessage SkippedMessage(const UploadResult& result) {
   if (result.skipped == 0) return {};
-  const bool one = result.skipped == 1;
-  return std::to_string(result.skipped) + (one ? " parameter was" : " parameters were") +
-         " not written: neither the file nor a read of this drive since it was connected gave " +
-         (one ? "it" : "them") + " a value, so the drive keeps its own.";
+  const char* pattern =
+      result.skipped == 1
+          ? QALT_TRANSLATABLE("CoreText",
+                              "%1 parameter was not written: neither the file nor a read of this "
+                              "drive since it was connected gave it a value, so the drive keeps "
+                              "its own.")
+          : QALT_TRANSLATABLE("CoreText",
+                              "%1 parameters were not written: neither the file nor a read of "
+                              "this drive since it was connected gave them a value, so the drive "
+                              "keeps its own.");
+  return FormatMessage(pattern, {std::to_string(result.skipped)});
 }
 
 }  // namespace qalt

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/core_message.h"
 #include "core/translatable.h"
 
 namespace qalt {
@@ -58,12 +59,12 @@ inline constexpr std::string_view kRestartDriveMessage =
     QALT_TRANSLATABLE("CoreText", "Please restart the driver");
 
 // What the user is told when an upload stopped at a refused write.
-std::string RefusalMessage(const UploadResult& result);
+CoreMessage RefusalMessage(const UploadResult& result);
 // What the user is told about parameters left out for want of a value; empty when there were none.
-std::string SkippedMessage(const UploadResult& result);
+CoreMessage SkippedMessage(const UploadResult& result);
 // How far an upload came before it stopped, and that the drive holds a mix when it wrote any.
-std::string StoppedUploadText(const UploadResult& result);
+CoreMessage StoppedUploadText(const UploadResult& result);
 // What the user is told about an upload stopped at their request: the drive holds a mix.
-std::string CancelledUploadMessage(const UploadResult& result);
+CoreMessage CancelledUploadMessage(const UploadResult& result);
 
 }  // namespace qalt

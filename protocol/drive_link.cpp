@@ -60,8 +60,11 @@ int WholeAnswers(std::string_view request, std::string_view received) {
   return answers;
 }
 
-std::string Subject(char letter, std::uint16_t number) {
-  if (letter == kMonitorLetter) return "monitor item " + std::to_string(number);
+CoreMessage Subject(char letter, std::uint16_t number) {
+  if (letter == kMonitorLetter) {
+    return FormatMessage(QALT_TRANSLATABLE("CoreText", "monitor item %1"),
+                         {std::to_string(number)});
+  }
   return ParameterName(number);
 }
 
@@ -136,16 +139,20 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
       }
     } while (clock_.Now() < deadline);
   }
-  throw DriveNotRespondingError("Drive not responding: no reply to the read of " +
-                                Subject(letter, number));
+  throw DriveNotRespondingError(FormatMessage(
+      QALT_TRANSLATABLE("CoreText", "Drive not responding: no reply to the read of %1"),
+      {Subject(letter, number)}));
 }
 
 std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& valueText) {
   ThrowIfStopped();
   if (writesDecidedIn_ != connection_) {
-    throw StaleConnectionError("Nothing was written to " + ParameterName(number) +
-                               ": the value was chosen while another connection to a drive was "
-                               "open, and the drive answering now may be another one.");
+    throw StaleConnectionError(FormatMessage(
+        QALT_TRANSLATABLE("CoreText",
+                          "Nothing was written to %1: the value was chosen while another "
+                          "connection to a drive was open, and the drive answering now may be "
+                          "another one."),
+        {ParameterName(number)}));
   }
   comm_.SetInBufferCount(0);
   if (valueText == kMissingValue) return 0;

@@ -5,13 +5,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "core/clock.h"
 #include "core/connection_epoch.h"
+#include "core/core_message.h"
 #include "core/delay.h"
 #include "core/shared_state.h"
+#include "core/translatable.h"
 #include "protocol/link_observer.h"
 #include "protocol/tmscomm.h"
 
@@ -26,23 +27,24 @@ struct LinkTimeouts {
 };
 
 // A read that got no complete reply to any of its requests.
-class DriveNotRespondingError : public std::runtime_error {
+class DriveNotRespondingError : public CoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using CoreError::CoreError;
 };
 
 // An exchange that was not started because its command was asked to stop: the exchange before
 // it had ended, so the line is quiet.
-class ExchangeCancelled : public std::runtime_error {
+class ExchangeCancelled : public CoreError {
  public:
-  ExchangeCancelled() : std::runtime_error("Stopped at the user's request") {}
+  ExchangeCancelled()
+      : CoreError(FormatMessage(QALT_TRANSLATABLE("CoreText", "Stopped at the user's request"))) {}
 };
 
 // A write whose value was decided on what an earlier connection's drive said: the drive that
 // answers now may be another one, so nothing was sent.
-class StaleConnectionError : public std::runtime_error {
+class StaleConnectionError : public CoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using CoreError::CoreError;
 };
 
 // Reads and writes one value at a time over the serial control: one request, one reply.

@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "core/core_message.h"
 
 namespace qalt {
 
@@ -21,9 +22,9 @@ struct LineSettings {
 };
 
 // A port that cannot be opened, or one that went away (a USB adapter pulled out).
-class SerialPortError : public std::runtime_error {
+class SerialPortError : public CoreError {
  public:
-  using std::runtime_error::runtime_error;
+  using CoreError::CoreError;
 };
 
 // One byte stream to a drive: a real serial port, or a simulated drive in the same process.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/translatable.h"
+
 namespace qalt {
 
 std::string PortNameForComNumber(int n) {
@@ -70,7 +72,9 @@ void TMSComm::SetPortOpen(bool open) {
   if (PortOpen()) return;
   backend_.reset();
   SerialBackendPtr backend = factory_(portName_);
-  if (!backend) throw SerialPortError("Cannot open port " + portName_);
+  if (!backend)
+    throw SerialPortError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "Cannot open port %1"), {portName_}));
   backend->Open(settings_);
   backend_ = std::move(backend);
 }
@@ -85,7 +89,9 @@ void TMSComm::AdoptPort(TMSComm& other) {
 
 SerialBackend& TMSComm::OpenBackend() {
   // A backend whose port went away stays in place: it reports that in its own words.
-  if (!backend_) throw SerialPortError("Port " + portName_ + " is not open");
+  if (!backend_)
+    throw SerialPortError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "Port %1 is not open"), {portName_}));
   return *backend_;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include "core/translatable.h"
+
 #ifdef Q_OS_UNIX
 #include <errno.h>
 #include <grp.h>
@@ -19,22 +21,27 @@ namespace {
 // hand out far more than a serial port.
 constexpr std::string_view kUsualSerialGroup = "dialout";
 
-std::string GroupMembershipHint(std::string_view ownerGroup) {
+CoreMessage GroupMembershipHint(std::string_view ownerGroup) {
   const std::string group(ownerGroup.empty() || ownerGroup == "root" ? kUsualSerialGroup
                                                                      : ownerGroup);
-  return "Add your user to the group '" + group + "' (sudo usermod -aG " + group +
-         " $USER), then log in again.";
+  return FormatMessage(
+      QALT_TRANSLATABLE("CoreText",
+                        "Add your user to the group '%1' (sudo usermod -aG %1 $USER), then log "
+                        "in again."),
+      {group});
 }
 
 }  // namespace
 
-std::string PortOpenFailureMessage(std::string_view portName, std::string_view reason,
+CoreMessage PortOpenFailureMessage(std::string_view portName, std::string_view reason,
                                    bool accessDenied, std::string_view ownerGroup) {
-  std::string message = "Cannot open port " + std::string(portName) + ": " + std::string(reason);
+  CoreMessage message = FormatMessage(QALT_TRANSLATABLE("CoreText", "Cannot open port %1: %2"),
+                                      {std::string(portName), std::string(reason)});
 #ifdef Q_OS_LINUX
   if (accessDenied) {
-    if (!message.ends_with('.')) message += '.';
-    message += ' ' + GroupMembershipHint(ownerGroup);
+    // The reason is the system's own sentence; the advice follows it as a sentence of its own.
+    message = FormatMessage(message.English().ends_with('.') ? "%1 %2" : "%1. %2",
+                            {message, GroupMembershipHint(ownerGroup)});
   }
 #else
   (void)accessDenied;

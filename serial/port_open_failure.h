@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/core_message.h"
+
 namespace qalt {
 
 // Why a serial port did not open, as the user is told: "Cannot open port NAME: REASON". On Linux,
 // when the system denied access, how to get it follows: membership of the group that owns the
 // device, `ownerGroup`, or of 'dialout' where that is unknown or root.
-std::string PortOpenFailureMessage(std::string_view portName, std::string_view reason,
+CoreMessage PortOpenFailureMessage(std::string_view portName, std::string_view reason,
                                    bool accessDenied, std::string_view ownerGroup);
 
 // What the file system says about this user's access to a device file.

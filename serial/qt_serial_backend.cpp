@@ -3,6 +3,7 @@
 
 #include <QSerialPortInfo>
 
+#include "core/translatable.h"
 #include "serial/port_open_failure.h"
 
 namespace qalt {
@@ -63,10 +64,12 @@ void QtSerialBackend::OnError(QSerialPort::SerialPortError error) {
 
 void QtSerialBackend::ThrowIfUnusable() const {
   if (lost_) {
-    throw SerialPortError("Serial port " + name_ + " lost: " + lostReason_.toStdString());
+    throw SerialPortError(FormatMessage(QALT_TRANSLATABLE("CoreText", "Serial port %1 lost: %2"),
+                                        {name_, lostReason_.toStdString()}));
   }
   if (!port_.isOpen()) {
-    throw SerialPortError("Port " + name_ + " is not open");
+    throw SerialPortError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "Port %1 is not open"), {name_}));
   }
 }
 

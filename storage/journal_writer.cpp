@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "core/translatable.h"
+
 namespace qalt {
 
 QString IsoTimeWithOffset(const QDateTime& time) {
@@ -16,12 +18,15 @@ std::string JournalTimeNow() {
   return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString();
 }
 
-std::optional<std::string> JournalWriter::Append(const WriteRecord& record) {
+std::optional<CoreMessage> JournalWriter::Append(const WriteRecord& record) {
   const std::lock_guard<std::mutex> one(mutex_);
-  const std::optional<std::string> failure = file_.Append(record);
+  const std::optional<CoreMessage> failure = file_.Append(record);
   if (!failure || told_) return std::nullopt;
   told_ = true;
-  return *failure + ". The writes still go to the drive; they are not journalled.";
+  return FormatMessage(
+      QALT_TRANSLATABLE("CoreText",
+                        "%1. The writes still go to the drive; they are not journalled."),
+      {*failure});
 }
 
 }  // namespace qalt

@@ -28,7 +28,7 @@ class JournalWriter {
 
   // Appends the record. The first time one cannot be written, returns what to tell the user;
   // nothing otherwise.
-  std::optional<std::string> Append(const WriteRecord& record);
+  std::optional<CoreMessage> Append(const WriteRecord& record);
 
  private:
   JournalFile file_;

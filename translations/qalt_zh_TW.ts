@@ -42,6 +42,202 @@
         <source>Please restart the driver</source>
         <translation>請重新啟動驅動器</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>「%1」不是有效的整數值</translation>
+    </message>
+    <message>
+        <source>Cannot open port %1</source>
+        <translation>無法開啟連接埠 %1</translation>
+    </message>
+    <message>
+        <source>Port %1 is not open</source>
+        <translation>連接埠 %1 尚未開啟</translation>
+    </message>
+    <message>
+        <source>There is no parameter %1.</source>
+        <translation>沒有參數 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is kept by the drive but shown on no sheet.</source>
+        <translation>%1 由驅動器保存，但不顯示在任何參數頁上。</translation>
+    </message>
+    <message>
+        <source>%1 is on sheet %2, which this drive model does not show.</source>
+        <translation>%1 位於參數頁 %2，此驅動器機型不顯示該參數頁。</translation>
+    </message>
+    <message>
+        <source>No parameter matches &quot;%1&quot; on the sheets this drive model shows.</source>
+        <translation>此驅動器機型顯示的參數頁中，沒有符合「%1」的參數。</translation>
+    </message>
+    <message>
+        <source>No parameter matches &quot;%1&quot;.</source>
+        <translation>沒有符合「%1」的參數。</translation>
+    </message>
+    <message>
+        <source>Out of range</source>
+        <translation>不在允許範圍內</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>無法寫入「%1」：%2</translation>
+    </message>
+    <message>
+        <source>the file cannot be created</source>
+        <translation>無法建立檔案</translation>
+    </message>
+    <message>
+        <source>%1. %2 The write of %3 was under way and may have reached the drive.</source>
+        <translation>%1。%2當時正在寫入 %3，該數值可能已寫入驅動器。</translation>
+    </message>
+    <message>
+        <source>The drive did not confirm the write of %1 (value %2). The upload stopped there: the parameters before %1 were written, %1 and the ones after it were not.</source>
+        <translation>驅動器未確認 %1 的寫入（數值 %2）。上傳已在此停止：%1 之前的參數已寫入，%1 及其後的參數未寫入。</translation>
+    </message>
+    <message>
+        <source>The upload was stopped: no parameter was written.</source>
+        <translation>上傳已停止：沒有寫入任何參數。</translation>
+    </message>
+    <message>
+        <source>The upload was stopped: %1 parameter was written, the last of them %2. The drive now holds a mix of the file&apos;s values and its own.</source>
+        <translation>上傳已停止：已寫入 %1 個參數，最後一個是 %2。驅動器現在同時保有檔案的數值與其原有的數值。</translation>
+    </message>
+    <message>
+        <source>The upload was stopped: %1 parameters were written, the last of them %2. The drive now holds a mix of the file&apos;s values and its own.</source>
+        <translation>上傳已停止：已寫入 %1 個參數，最後一個是 %2。驅動器現在同時保有檔案的數值與其原有的數值。</translation>
+    </message>
+    <message>
+        <source>%1 parameter was not written: neither the file nor a read of this drive since it was connected gave it a value, so the drive keeps its own.</source>
+        <translation>有 %1 個參數未寫入：檔案與連線後對此驅動器的讀取都沒有提供其數值，因此驅動器保留原有的數值。</translation>
+    </message>
+    <message>
+        <source>%1 parameters were not written: neither the file nor a read of this drive since it was connected gave them a value, so the drive keeps its own.</source>
+        <translation>有 %1 個參數未寫入：檔案與連線後對此驅動器的讀取都沒有提供其數值，因此驅動器保留原有的數值。</translation>
+    </message>
+    <message>
+        <source>Cannot open the journal %1: %2</source>
+        <translation>無法開啟日誌檔 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write to the journal %1: %2</source>
+        <translation>無法寫入日誌檔 %1：%2</translation>
+    </message>
+    <message>
+        <source>The drive did not confirm the write of %1 (value %2).</source>
+        <translation>驅動器未確認 %1 的寫入（數值 %2）。</translation>
+    </message>
+    <message>
+        <source>%1 was not written: the drive now holds %2, not %3 as the comparison showed.</source>
+        <translation>%1 未寫入：驅動器目前的數值是 %2，而不是比較時顯示的 %3。</translation>
+    </message>
+    <message>
+        <source>The writes stopped there: no parameter was written.</source>
+        <translation>寫入已在此停止：沒有寫入任何參數。</translation>
+    </message>
+    <message>
+        <source>The writes stopped there: %1 was written, %2 and the ones after it were not.</source>
+        <translation>寫入已在此停止：%1 已寫入，%2 及其後的參數未寫入。</translation>
+    </message>
+    <message>
+        <source>The writes stopped there: %1 were written, %2 and the ones after it were not.</source>
+        <translation>寫入已在此停止：%1 已寫入，%2 及其後的參數未寫入。</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot; for the backup: %2. Nothing was written to the drive.</source>
+        <translation>無法建立備份用的資料夾「%1」：%2。沒有任何數值寫入驅動器。</translation>
+    </message>
+    <message>
+        <source>%1. Nothing was written to the drive.</source>
+        <translation>%1。沒有任何數值寫入驅動器。</translation>
+    </message>
+    <message>
+        <source>%1. The writes still go to the drive; they are not journalled.</source>
+        <translation>%1。數值仍會寫入驅動器，但不會記入日誌檔。</translation>
+    </message>
+    <message>
+        <source>Add your user to the group &apos;%1&apos; (sudo usermod -aG %1 $USER), then log in again.</source>
+        <translation>請將您的使用者加入群組「%1」（sudo usermod -aG %1 $USER），然後重新登入。</translation>
+    </message>
+    <message>
+        <source>Cannot open port %1: %2</source>
+        <translation>無法開啟連接埠 %1：%2</translation>
+    </message>
+    <message>
+        <source>Serial port %1 lost: %2</source>
+        <translation>序列埠 %1 已中斷：%2</translation>
+    </message>
+    <message>
+        <source>monitor item %1</source>
+        <translation>監控項目 %1</translation>
+    </message>
+    <message>
+        <source>Drive not responding: no reply to the read of %1</source>
+        <translation>驅動器沒有回應：讀取 %1 時沒有收到回覆</translation>
+    </message>
+    <message>
+        <source>Nothing was written to %1: the value was chosen while another connection to a drive was open, and the drive answering now may be another one.</source>
+        <translation>沒有寫入 %1：此數值是在先前另一個驅動器連線時選定的，現在回應的可能是另一台驅動器。</translation>
+    </message>
+    <message>
+        <source>Stopped at the user&apos;s request</source>
+        <translation>已依使用者要求停止</translation>
+    </message>
+    <message>
+        <source>Unknown drive model: Pn000 = %1</source>
+        <translation>未知的驅動器機型：Pn000 = %1</translation>
+    </message>
+    <message>
+        <source>record %1, %2, %3</source>
+        <translation>第 %1 筆記錄 %2 %3</translation>
+    </message>
+    <message>
+        <source>it holds no record</source>
+        <translation>檔案中沒有任何記錄</translation>
+    </message>
+    <message>
+        <source>is longer than %1 characters</source>
+        <translation>長度超過 %1 個字元</translation>
+    </message>
+    <message>
+        <source>has a sheet digit (position 2) that is not a number</source>
+        <translation>的參數頁位數（第 2 位）不是數字</translation>
+    </message>
+    <message>
+        <source>has an index (positions 3 to 4) that is not a number</source>
+        <translation>的序號（第 3 至 4 位）不是數字</translation>
+    </message>
+    <message>
+        <source>has the value text &quot;%1&quot;, which is neither four hexadecimal digits nor &quot;None&quot;</source>
+        <translation>的數值文字「%1」既不是四位十六進位數字，也不是「None」</translation>
+    </message>
+    <message>
+        <source>names %1, which the drive lacks</source>
+        <translation>指定的 %1 是驅動器沒有的參數</translation>
+    </message>
+    <message>
+        <source>Parameter file &quot;%1&quot; not loaded: %2. Nothing was stored or written.</source>
+        <translation>未載入參數檔「%1」：%2。沒有保存或寫入任何數值。</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>這是資料夾</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>無法開啟檔案：%1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>無法開啟檔案</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>無法讀取檔案</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -516,6 +712,10 @@
     <message>
         <source>Another drive answered on %1: Pn000 %2, Pn901 %3.</source>
         <translation>%1 上回應的是另一台驅動器：Pn000 %2，Pn901 %3。</translation>
+    </message>
+    <message>
+        <source>&amp;Read Sheet Again</source>
+        <translation>再次讀取參數頁(&amp;R)</translation>
     </message>
 </context>
 <context>

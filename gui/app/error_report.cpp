@@ -12,7 +12,7 @@ void RunReportingErrors(UserDialogs& dialogs, QWidget* parent,
   try {
     handler();
   } catch (const std::exception& error) {
-    dialogs.ShowError(parent, CoreText(error.what()));
+    dialogs.ShowError(parent, CoreText(error));
   } catch (...) {
     dialogs.ShowError(parent, QCoreApplication::translate("CoreText", "Unknown error"));
   }

@@ -180,6 +180,9 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
            &TMainForm::Setup_ParametersClick, kDriveIdle),
       item("Parameters", "FindParameter", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Find..."),
            &TMainForm::FindParameterClick, kAnyTime, QKeySequence::Find),
+      item("Parameters", "ReadSheetAgain",
+           QT_TRANSLATE_NOOP("qalt::TMainForm", "&Read Sheet Again"),
+           &TMainForm::ReadSheetAgainClick, kDriveIdle, QKeySequence(Qt::Key_F5)),
       separator("Parameters", "N3"),
       item("Parameters", "DriveRestarted1",
            QT_TRANSLATE_NOOP("qalt::TMainForm", "Drive &restarted"),
@@ -613,6 +616,10 @@ bool TMainForm::ModelChanged(const DriveIdentity& identity) {
 
 void TMainForm::Setup_ParametersClick() {
   parameterCommands_->ReadSettings();
+}
+
+void TMainForm::ReadSheetAgainClick() {
+  parameterCommands_->ReadSheetAgain();
 }
 
 void TMainForm::Save2Click() {

@@ -235,6 +235,7 @@ class TMainForm final : public QMainWindow,
   void Disconnect1Click();
   // Parameter > Settings (ParameterCommands).
   void Setup_ParametersClick();
+  void ReadSheetAgainClick();
   // File > Save and File > Open (FileCommands).
   void Save2Click();
   void Open2Click();

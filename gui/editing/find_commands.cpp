@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "catalogue/drive_model.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
@@ -69,7 +70,7 @@ void FindCommands::FindNext() {
     next_ = 0;
   }
   if (search_.matches.empty()) {
-    Say(QString::fromStdString(search_.notFound));
+    Say(CoreText(search_.notFound));
     return;
   }
   const SheetPlace place = search_.matches[next_];

@@ -10,6 +10,7 @@
 #include "editing/edit_check.h"
 #include "editing/parameter_rules.h"
 #include "editing/write_back.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "journal/write_record.h"
@@ -149,7 +150,7 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
   const EditVerdict verdict = CheckEdit(*rule, value.toStdString(), store);
   if (verdict.kind == EditVerdict::Rejected) {
     host_.Grid().SetCell(kValueColumn, entry.row, verdict.previousValue);
-    host_.Dialogs().ShowMessage(host_.DialogParent(), QString::fromStdString(verdict.message));
+    host_.Dialogs().ShowMessage(host_.DialogParent(), CoreText(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted) {
     store.StoreEnteredText(rule->number, verdict.valueText);
   }

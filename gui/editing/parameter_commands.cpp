@@ -105,6 +105,11 @@ void ParameterCommands::ReadSheetOfTab() {
       }));
 }
 
+void ParameterCommands::ReadSheetAgain() {
+  if (!form_.Context().State.InParameterMode() || !form_.ParaTabControl()->isVisible()) return;
+  ReadSheetOfTab();
+}
+
 void ParameterCommands::ReadShownSheetAgain() {
   const std::uint16_t sheet = form_.ShownSheet();
   if (rereadFailed_ || !IsParameterSheet(sheet) || !form_.Context().State.InParameterMode()) return;

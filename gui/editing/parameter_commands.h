@@ -63,6 +63,9 @@ class ParameterCommands {
   void TabChosen();
   // Reads the sheet behind the selected tab and shows it.
   void ReadSheetOfTab();
+  // Parameter > Read Sheet Again: reads the sheet on screen from the drive once more. Nothing in
+  // monitor mode, nor before Settings has shown the sheets.
+  void ReadSheetAgain();
   // After a reconnection: reads the sheet on screen again, quietly. If that fails, it is not
   // tried again after the next reconnection until a read of a sheet has succeeded, so that a
   // drive that stops answering at one parameter does not loop between reconnecting and

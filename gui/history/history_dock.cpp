@@ -45,7 +45,7 @@ HistoryDock::HistoryDock(WriteHistory& history, const std::int32_t& language, Us
     try {
       ExportCsv();
     } catch (const std::exception& error) {
-      dialogs_.ShowError(this, CoreText(error.what()));
+      dialogs_.ShowError(this, CoreText(error));
     }
   });
   connect(&history_, &WriteHistory::Added, this, &HistoryDock::Prepend);

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "catalogue/catalogue.h"
+#include "gui/app/core_text.h"
 #include "journal/drive_history.h"
 #include "storage/journal_writer.h"
 
@@ -56,8 +57,8 @@ std::optional<WriteHistory::Change> WriteHistory::NextRedo() const {
 }
 
 void WriteHistory::Add(const WriteRecord& record) {
-  if (const std::optional<std::string> failure = journal_.Append(record)) {
-    emit JournalFailed(QString::fromStdString(*failure));
+  if (const std::optional<CoreMessage> failure = journal_.Append(record)) {
+    emit JournalFailed(CoreText(*failure));
   }
   records_.push_back(record);
   emit Added(record);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/app_context.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
@@ -212,7 +213,7 @@ void MonitorCommands::SaveImage() {
 void MonitorCommands::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {
   if (unreadable.empty() || unreadableReported_) return;
   unreadableReported_ = true;
-  form_.Dialogs().ShowError(form_.DialogParent(), ConversionError(unreadable.front()).what());
+  form_.Dialogs().ShowError(form_.DialogParent(), CoreText(ConversionError(unreadable.front())));
 }
 
 void MonitorCommands::ExportCsv() {

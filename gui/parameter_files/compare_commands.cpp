@@ -159,10 +159,10 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
                  window_->SetNote(WrittenNote(result->written));
                  ShowSheetAgain();
                  if (error) std::rethrow_exception(error);
-                 const std::string stop = SelectedStopMessage(*result);
+                 const CoreMessage stop = SelectedStopMessage(*result);
                  if (!stop.empty()) {
                    window_->SetNote(CoreText(stop));
-                   throw std::runtime_error(stop);
+                   throw CoreError(stop);
                  }
                }),
       comparedIn_);

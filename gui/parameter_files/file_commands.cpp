@@ -60,7 +60,7 @@ void FileCommands::Save() {
   form_.ParaTabControl()->setVisible(false);
   form_.Context().State.EnterParameterMode();  // a running monitor stops at its next tick
   ShowProgress(*form_.SavePmForm());
-  auto portLost = std::make_shared<std::string>();
+  auto portLost = std::make_shared<CoreMessage>();
   form_.Session().StartOnStore(
       tr("Saving"),
       [portLost](DriveAccess& drive, ValueStore& store) {
@@ -70,7 +70,7 @@ void FileCommands::Save() {
         } catch (const SerialPortError& error) {
           // The port itself is gone (a USB adapter pulled out): what was read before can still
           // be kept in a file.
-          *portLost = error.what();
+          *portLost = error.Message();
         }
       },
       Reported(form_.Dialogs(), form_.DialogParent(), [this, portLost](std::exception_ptr error) {
@@ -130,7 +130,7 @@ void FileCommands::Open() {
                                         CoreText(CancelledUploadMessage(*result)));
             return;
           }
-          if (result->refused) throw std::runtime_error(RefusalMessage(*result));
+          if (result->refused) throw CoreError(RefusalMessage(*result));
           QString message = CoreText(std::string(kRestartDriveMessage));
           if (result->skipped != 0) {
             message += "\n\n" + CoreText(SkippedMessage(*result));

@@ -94,7 +94,7 @@ void TestParameterSearch::findsWhatPeopleType() {
   QFETCH(QString, query);
   QFETCH(int, first);
   const ParameterSearch search = SearchParameters(query.toStdString(), kAllSheets);
-  QVERIFY2(!search.matches.empty(), search.notFound.c_str());
+  QVERIFY2(!search.matches.empty(), search.notFound.English().c_str());
   QCOMPARE(search.matches.front().number, first);
 }
 
@@ -155,7 +155,7 @@ void TestParameterSearch::saysWhyNothingWasFound() {
   QFETCH(QString, notFound);
   const ParameterSearch search = SearchParameters(query.toStdString(), kModel3);
   QVERIFY(search.matches.empty());
-  QCOMPARE(QString::fromStdString(search.notFound), notFound);
+  QCOMPARE(QString::fromStdString(search.notFound.English()), notFound);
 }
 
 }  // namespace qalt

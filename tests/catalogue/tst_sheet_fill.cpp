@@ -247,8 +247,8 @@ void TestSheetFill::badTextShowsAsItCameAndTheFillGoesOn() {
 }
 
 void TestSheetFill::unreadableValuesAreNamedOneALine() {
-  QCOMPARE(UnreadableValuesMessage({}), std::string());
-  QCOMPARE(UnreadableValuesMessage({{3, 201, "0G12"}, {5, 204, ""}}),
+  QCOMPARE(UnreadableValuesMessage({}).English(), std::string());
+  QCOMPARE(UnreadableValuesMessage({{3, 201, "0G12"}, {5, 204, ""}}).English(),
            std::string("Pn201: '0G12' is not a valid integer value\n"
                        "Pn204: '' is not a valid integer value"));
 }

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   for (int number = 0; number < count; ++number) {
     if (const auto failure =
             journal.Append(qalt::test::NumberedRecord(writer, number, lineLength))) {
-      std::cerr << *failure << '\n';
+      std::cerr << failure->English() << '\n';
       return 1;
     }
   }

@@ -53,7 +53,7 @@ void AppendFromProcesses(const QString& path, int count, int lineLength) {
 
 // The same within one program: one thread and one journal for each writer.
 void AppendFromThreads(const QString& path, int count, int lineLength) {
-  std::vector<std::optional<std::string>> failures(kWriters);
+  std::vector<std::optional<CoreMessage>> failures(kWriters);
   {
     std::vector<std::jthread> threads;
     for (int writer = 0; writer < kWriters; ++writer) {
@@ -66,7 +66,8 @@ void AppendFromThreads(const QString& path, int count, int lineLength) {
       });
     }
   }
-  for (const auto& failure : failures) QVERIFY2(!failure, failure ? failure->c_str() : "");
+  for (const auto& failure : failures)
+    QVERIFY2(!failure, failure ? failure->English().c_str() : "");
 }
 
 }  // namespace
@@ -140,11 +141,12 @@ class TestJournalFile : public QObject {
       file.write(second.substr(0, kLine / 2).c_str());
     } else {
       const test::FileSizeLimit full(kLine + (cut == "half" ? kLine / 2 : 0));
-      const std::optional<std::string> failure =
+      const std::optional<CoreMessage> failure =
           journal.Append(test::NumberedRecord("w", 2, kLine));
       QVERIFY(failure);
-      QVERIFY2(failure->starts_with("Cannot write to the journal " + path.toStdString() + ": "),
-               failure->c_str());
+      QVERIFY2(failure->English().starts_with("Cannot write to the journal " + path.toStdString() +
+                                              ": "),
+               failure->English().c_str());
     }
     QVERIFY(!journal.Append(test::NumberedRecord("w", 3, kLine)));
     QVERIFY(!journal.Append(test::NumberedRecord("w", 4, kLine)));

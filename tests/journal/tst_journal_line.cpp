@@ -113,9 +113,9 @@ class TestJournalLine : public QObject {
     QTemporaryDir dir;
     std::ofstream(dir.filePath("plain file").toStdString()) << "x";
     const JournalFile journal(dir.filePath("plain file/journal.jsonl").toStdString());
-    const std::optional<std::string> failure = journal.Append(Sample());
+    const std::optional<CoreMessage> failure = journal.Append(Sample());
     QVERIFY(failure);
-    QVERIFY2(failure->find("journal") != std::string::npos, failure->c_str());
+    QVERIFY2(failure->English().find("journal") != std::string::npos, failure->English().c_str());
     QVERIFY(journal.ReadAll().empty());
   }
 };

@@ -176,7 +176,7 @@ void TestParameterComparison::refusalStopsTheWritesAndIsNamed() {
                       {{100, {"0190", "05DC"}}, {304, {"0064", "F448"}}, {511, {before, "0001"}}},
                       result);
   QCOMPARE(result.refused, std::optional<std::uint16_t>(refused));
-  QCOMPARE(QString::fromStdString(SelectedStopMessage(result)), message);
+  QCOMPARE(QString::fromStdString(SelectedStopMessage(result).English()), message);
   // Nothing after the refusal reached the drive.
   QCOMPARE(rig.drive.ValueText(511), before);
   QVERIFY(rig.store.Text(511).empty());
@@ -222,7 +222,7 @@ void TestParameterComparison::valueTheDriveChangedStopsTheWrites() {
   QCOMPARE(result.changed, std::optional<std::uint16_t>(number));
   QCOMPARE(QString::fromStdString(result.changedText), holds);
   QVERIFY(!result.refused);
-  QCOMPARE(QString::fromStdString(SelectedStopMessage(result)), message);
+  QCOMPARE(QString::fromStdString(SelectedStopMessage(result).English()), message);
   QCOMPARE(FramesOf(rig.drive), frames);
   // The drive keeps its own value, and the store shows it as the drive's.
   QCOMPARE(QString::fromStdString(rig.store.Text(number)), holds);

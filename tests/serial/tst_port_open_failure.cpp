@@ -55,7 +55,8 @@ void TestPortOpenFailure::message() {
   QFETCH(QString, ownerGroup);
   QFETCH(QString, message);
   QCOMPARE(QString::fromStdString(PortOpenFailureMessage("/dev/ttyUSB0", reason.toStdString(),
-                                                         accessDenied, ownerGroup.toStdString())),
+                                                         accessDenied, ownerGroup.toStdString())
+                                      .English()),
            message);
 }
 

@@ -10,6 +10,7 @@
 #include "gui/connection/comm_form.h"
 #include "gui/editing/read_pm_form.h"
 #include "gui/parameter_files/progress_form.h"
+#include "support/grid_steps.h"
 #include "support/gui_rig.h"
 
 namespace qalt {
@@ -28,6 +29,8 @@ class TestMainForm : public QObject {
   void itemThatNeedsTheDriveIsRefusedWithoutOne_data();
   void itemThatNeedsTheDriveIsRefusedWithoutOne();
   void unknownMenuItemFailsLoudly();
+  void readSheetAgainShowsWhatTheDriveHoldsNow();
+  void readSheetAgainDoesNothingInMonitorMode();
   void fileFilter_data();
   void fileFilter();
   void aboutShowsTheVersion();
@@ -169,6 +172,7 @@ void TestMainForm::menu_data() {
   QTest::newRow("Edit") << "Edit" << QStringList{"Undo1=Undo", "Redo1=Redo"};
   QTest::newRow("Parameter") << "Parameters"
                              << QStringList{"Setup_Parameters=Settings", "FindParameter=Find...",
+                                            "ReadSheetAgain=Read Sheet Again",
                                             "N3=", "DriveRestarted1=Drive restarted"};
   QTest::newRow("Monitor") << "Monitor"
                            << QStringList{"Online_Monitor=Online Monitor",
@@ -212,6 +216,8 @@ void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne_data() {
                             << "Settings";
   QTest::newRow("Online Monitor") << "Online_Monitor"
                                   << "Online Monitor";
+  QTest::newRow("Read Sheet Again") << "ReadSheetAgain"
+                                    << "Read Sheet Again";
 }
 
 void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne() {
@@ -227,6 +233,38 @@ void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne() {
   QCOMPARE(rig.dialogs.filesToOpen.size(), 1);  // nothing asked for a file
   QVERIFY(rig.dialogs.errors.isEmpty());
   QVERIFY(rig.openedPorts.empty());
+}
+
+void TestMainForm::readSheetAgainShowsWhatTheDriveHoldsNow() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 106);
+  const int row = test::RowOf(106);
+  const QString before = rig.Cell(3, row);
+  rig.drive.SetValueText(106, "0028");  // changed at the drive's own keypad
+  const std::size_t readsBefore = rig.drive.ReadRequests();
+
+  QCOMPARE(rig.MainForm.Action("ReadSheetAgain")->shortcut(), QKeySequence(Qt::Key_F5));
+  rig.MainForm.Action("ReadSheetAgain")->trigger();
+
+  QVERIFY(rig.drive.ReadRequests() > readsBefore);
+  QCOMPARE(rig.Cell(3, row), QString("40"));
+  QVERIFY(rig.Cell(3, row) != before);
+  QVERIFY(rig.dialogs.errors.isEmpty());
+}
+
+void TestMainForm::readSheetAgainDoesNothingInMonitorMode() {
+  test::GuiRig rig;
+  rig.Connect();
+  rig.MainForm.Action("Online_Monitor")->trigger();
+  QCOMPARE(rig.context.State.MonitorMode, std::uint8_t{1});
+
+  rig.MainForm.Action("ReadSheetAgain")->trigger();
+
+  QCOMPARE(rig.context.State.MonitorMode, std::uint8_t{1});
+  QVERIFY(!rig.context.State.InParameterMode());
+  QVERIFY(!rig.MainForm.ReadpmForm()->isVisible());
+  QVERIFY(rig.dialogs.errors.isEmpty());
 }
 
 void TestMainForm::unknownMenuItemFailsLoudly() {
