@@ -25,6 +25,7 @@
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
+#include "support/dark_palette.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
 
@@ -219,24 +220,7 @@ namespace {
 // A dark system palette as a desktop's dark theme gives one, for pictures of the windows under it.
 void UseDarkPalette(QApplication& application) {
   application.setStyle(QStyleFactory::create("Fusion"));
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(53, 53, 53));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(35, 35, 35));
-  dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(53, 53, 53));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  dark.setColor(QPalette::ToolTipBase, QColor(35, 35, 35));
-  dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-  dark.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
-  dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-  dark.setColor(QPalette::Mid, QColor(90, 90, 90));
-  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-  dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
-  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-  QApplication::setPalette(dark);
+  QApplication::setPalette(qalt::test::DarkPalette());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "gui/catalogue/pm_data_form.h"
 #include "monitor/monitor_sheet.h"
 #include "sim/default_values.h"
+#include "support/dark_palette.h"
 #include "values/value_text.h"
 
 namespace qalt {
@@ -177,30 +178,8 @@ void TestStringGrid::columnsShowTheirTextsWhole() {
 
 namespace {
 
-// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 for the
-// same colour, 21 for black on white; 4.5 is the least they ask of text.
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QPalette DarkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(45, 45, 45));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(30, 30, 30));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(60, 60, 60));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  return dark;
-}
+using test::Contrast;
+using test::DarkPalette;
 
 // The colour a cell's text is painted in, and the one behind it.
 std::pair<QColor, QColor> Painted(const StringGrid& grid, int col, int row) {

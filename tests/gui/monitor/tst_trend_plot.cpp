@@ -9,6 +9,7 @@
 #include "gui/app/ui_language.h"
 #include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
+#include "support/dark_palette.h"
 #include "support/gui_rig.h"
 
 using namespace std::chrono_literals;
@@ -542,32 +543,8 @@ void TestTrendPlot::noLineIsDrawnAcrossAStretchWithoutSamples() {
 
 namespace {
 
-// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 for the
-// same colour, 21 for black on white; 4.5 is the least they ask of text, 3 of lines and marks.
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A dark palette as a desktop's dark theme gives one: light text on dark bases.
-QPalette DarkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(53, 53, 53));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(35, 35, 35));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(53, 53, 53));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Mid, QColor(90, 90, 90));
-  return dark;
-}
+using test::Contrast;
+using test::DarkPalette;
 
 QString Pair(const QColor& front, const QColor& back) {
   return QString("%1 on %2, contrast %3").arg(front.name(), back.name()).arg(Contrast(front, back));
