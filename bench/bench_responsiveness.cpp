@@ -90,7 +90,21 @@ class TimedApplication final : public QApplication {
     const bool handled = QApplication::notify(receiver, event);
     busy_ += WallClock::now() - start;
     --depth_;
+    if (waiting_ && waiting_->until()) waiting_->loop.quit();
     return handled;
+  }
+
+  // Runs the window thread's events until `until` holds or `limit` passed. `until` is checked
+  // after each event the thread handles, so the wait adds no wake-ups of its own to what it
+  // measures (a polling timer would, every few milliseconds).
+  bool WaitFor(const std::function<bool()>& until, std::chrono::milliseconds limit) {
+    if (until()) return true;
+    Waiting waiting(until);
+    waiting_ = &waiting;
+    QTimer::singleShot(limit, &waiting.loop, &QEventLoop::quit);
+    waiting.loop.exec();
+    waiting_ = nullptr;
+    return until();
   }
 
   // The window thread's time in events so far.
@@ -99,7 +113,14 @@ class TimedApplication final : public QApplication {
   int Paints() const { return paints_; }
 
  private:
+  struct Waiting {
+    explicit Waiting(const std::function<bool()>& condition) : until(condition) {}
+    const std::function<bool()>& until;
+    QEventLoop loop;
+  };
+
   int depth_ = 0;
+  Waiting* waiting_ = nullptr;
   WallClock::duration busy_{};
   const QObject* watched_ = nullptr;
   int paints_ = 0;
@@ -408,7 +429,7 @@ ChangeTime TimeChange(TimedApplication& application, const std::function<void()>
   const WallClock::time_point start = WallClock::now();
   change();
   const WallClock::duration call = WallClock::now() - start;
-  WaitInEventLoop(shown, std::chrono::seconds(10));
+  application.WaitFor(shown, std::chrono::seconds(10));
   QEventLoop settle;
   QTimer::singleShot(kChangeSettle, Qt::PreciseTimer, &settle, &QEventLoop::quit);
   settle.exec();

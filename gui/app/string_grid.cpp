@@ -89,10 +89,30 @@ void StringGrid::WidenColumnsToTexts() {
     int needed = 0;
     for (int row = 0; row < rowCount(); ++row) {
       const QModelIndex cell = model()->index(row, col);
-      needed = std::max(needed, itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+      needed = std::max(needed, NeededWidth(option, cell));
     }
     if (needed + gridLine > columnWidth(col)) setColumnWidth(col, needed + gridLine);
   }
+}
+
+int StringGrid::NeededWidth(const QStyleOptionViewItem& option, const QModelIndex& cell) {
+  const QString text = cell.data(Qt::DisplayRole).toString();
+  if (const auto known = neededWidths_.constFind(text); known != neededWidths_.cend()) {
+    return *known;
+  }
+  // Texts come and go with the values shown; a bound keeps the memory from growing for ever.
+  constexpr qsizetype kMostRemembered = 4096;
+  if (neededWidths_.size() >= kMostRemembered) neededWidths_.clear();
+  const int width = itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+  neededWidths_.insert(text, width);
+  return width;
+}
+
+void StringGrid::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    neededWidths_.clear();
+  }
+  QTableWidget::changeEvent(event);
 }
 
 QString StringGrid::Cell(int col, int row) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
@@ -78,6 +79,7 @@ class StringGrid : public QTableWidget, public CellSink {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Typed digits never move the selection to a cell that starts with them: in a grid of numbers
   // that jump only surprises, most of all while no editor may open.
   void keyboardSearch(const QString&) override {}
@@ -92,6 +94,10 @@ class StringGrid : public QTableWidget, public CellSink {
   // a character of their own (Delete, arrows, Home, Ctrl+V) are not the filter's business.
   bool FilterKey(const QKeyEvent* event);
   void EndEntry();
+  // The width a cell's text needs as the delegate draws it. Remembered by text: the monitor
+  // fills its grid five times a second with mostly the same texts, and laying out a text is what
+  // costs; forgotten when the font or the style changes.
+  int NeededWidth(const QStyleOptionViewItem& option, const QModelIndex& cell);
   // The user chose the current cell again (a click on it, its editor opened): typing opens it.
   void CellChosen();
 
@@ -101,6 +107,7 @@ class StringGrid : public QTableWidget, public CellSink {
   QPersistentModelIndex entryCell_;
   // The current cell was carried over a new fill and not chosen since.
   bool carriedOver_ = false;
+  QHash<QString, int> neededWidths_;
 };
 
 // The in-place editor of a StringGrid: a line edit with the cell's mask, which hands every key

@@ -18,6 +18,8 @@ namespace {
 // A drag shorter than this is a click, not a chosen span.
 constexpr int kShortestDragPixels = 5;
 constexpr int kReadoutPadding = 4;
+// Labels come and go with the values shown; a bound keeps their caches from growing for ever.
+constexpr qsizetype kMostLabels = 512;
 // The card the plot is drawn on, inside the widget's edge.
 constexpr int kCardInset = 8;
 constexpr qreal kCardRadius = 6;
@@ -110,8 +112,7 @@ void TrendView::Lay() {
   int rowWidth = 0;
   std::vector<int> rowWidths;
   for (std::size_t i = 0; i < content_.traces.size(); ++i) {
-    const int width =
-        kSwatchLength + kSwatchGap + metrics.horizontalAdvance(content_.traces[i].label);
+    const int width = kSwatchLength + kSwatchGap + WidthOf(content_.traces[i].label);
     legend_[i] = QRect(0, 0, width, metrics.height());
     if (rows.empty() || (rowWidth > 0 && rowWidth + kLegendSpacing + width > inner.width())) {
       if (!rows.empty()) rowWidths.push_back(rowWidth);
@@ -139,7 +140,7 @@ void TrendView::Lay() {
   for (std::size_t a = 0; a < content_.axes.size(); ++a) {
     int labels = 0;
     for (const auto& [value, text] : ValueLabels(content_.axes[a])) {
-      labels = std::max(labels, metrics.horizontalAdvance(text));
+      labels = std::max(labels, WidthOf(text));
     }
     widths.push_back(kTickLength + kLabelGap + labels + kTitleGap + titleMetrics.height());
     (a % 2 == 0 ? left : right) += widths.back() + (a >= 2 ? kTitleGap : 0);
@@ -147,8 +148,8 @@ void TrendView::Lay() {
   // The time axis's first and last labels reach half their width past the plot area.
   const std::vector<std::pair<double, QString>> times = TimeLabels(content_);
   if (!times.empty()) {
-    left = std::max(left, metrics.horizontalAdvance(times.front().second) / 2);
-    right = std::max(right, metrics.horizontalAdvance(times.back().second) / 2);
+    left = std::max(left, WidthOf(times.front().second) / 2);
+    right = std::max(right, WidthOf(times.back().second) / 2);
   }
   const int bottom = kTickLength + kLabelGap + metrics.height() + kTitleGap + titleMetrics.height();
   // Half a label above the top value, so the top label is not cut.
@@ -392,8 +393,6 @@ void TrendView::resizeEvent(QResizeEvent* event) {
 const QStaticText& TrendView::Label(const QString& text) const {
   const auto found = labels_.constFind(text);
   if (found != labels_.constEnd()) return *found;
-  // Labels come and go with the values shown; a bound keeps the cache from growing for ever.
-  constexpr qsizetype kMostLabels = 512;
   if (labels_.size() >= kMostLabels) labels_.clear();
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
@@ -401,8 +400,18 @@ const QStaticText& TrendView::Label(const QString& text) const {
   return *labels_.insert(text, laid);
 }
 
+int TrendView::WidthOf(const QString& text) {
+  const auto found = widths_.constFind(text);
+  if (found != widths_.constEnd()) return *found;
+  if (widths_.size() >= kMostLabels) widths_.clear();
+  return *widths_.insert(text, QFontMetrics(font()).horizontalAdvance(text));
+}
+
 void TrendView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) labels_.clear();
+  if (event->type() == QEvent::FontChange) {
+    labels_.clear();
+    widths_.clear();
+  }
   if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
       event->type() == QEvent::LanguageChange) {
     Lay();

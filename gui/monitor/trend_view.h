@@ -132,6 +132,8 @@ class TrendView final : public QWidget {
   // A label in the widget's font, laid out once: shaping the same labels at every painting was
   // a good part of a painting's cost.
   const QStaticText& Label(const QString& text) const;
+  // A text's advance in the widget's font, measured once, for the same reason.
+  int WidthOf(const QString& text);
 
   PlotContent content_;
   QRect card_;
@@ -146,6 +148,7 @@ class TrendView final : public QWidget {
   QPolygonF line_;                 // a trace's points in pixels
   std::vector<qsizetype> pieces_;  // where each unbroken stretch of line_ starts, then its end
   mutable QHash<QString, QStaticText> labels_;  // emptied when the font changes
+  QHash<QString, int> widths_;                  // emptied when the font changes
 };
 
 }  // namespace qalt

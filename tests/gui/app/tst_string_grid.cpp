@@ -140,11 +140,15 @@ void TestStringGrid::columnsShowTheirTextsWhole_data() {
   QTest::addColumn<int>("pointSize");  // of the grid's font
   QTest::addColumn<int>("sheet");
   QTest::addColumn<std::int32_t>("language");
-  QTest::newRow("Pn1xx in English") << 9 << 1 << std::int32_t{0};
-  QTest::newRow("Pn0xx in English") << 9 << 0 << std::int32_t{0};
-  QTest::newRow("Pn1xx in Chinese") << 9 << 1 << std::int32_t{1};
-  QTest::newRow("Pn1xx, large font") << 16 << 1 << std::int32_t{1};
-  QTest::newRow("Pn5xx, large font") << 16 << 5 << std::int32_t{0};
+  // The grid remembers how wide each text is: a font that grows between fills must not leave
+  // it with the small font's widths.
+  QTest::addColumn<bool>("fontGrowsAfterAFill");
+  QTest::newRow("Pn1xx in English") << 9 << 1 << std::int32_t{0} << false;
+  QTest::newRow("Pn0xx in English") << 9 << 0 << std::int32_t{0} << false;
+  QTest::newRow("Pn1xx in Chinese") << 9 << 1 << std::int32_t{1} << false;
+  QTest::newRow("Pn1xx, large font") << 16 << 1 << std::int32_t{1} << false;
+  QTest::newRow("Pn5xx, large font") << 16 << 5 << std::int32_t{0} << false;
+  QTest::newRow("Pn1xx, font grown after a fill") << 16 << 1 << std::int32_t{0} << true;
 }
 
 // The sheets' column widths were chosen for a small font; the window's fill widens a column
@@ -153,15 +157,22 @@ void TestStringGrid::columnsShowTheirTextsWhole() {
   QFETCH(int, pointSize);
   QFETCH(int, sheet);
   QFETCH(std::int32_t, language);
+  QFETCH(bool, fontGrowsAfterAFill);
   StringGrid grid;
-  QFont font = grid.font();
-  font.setPointSize(pointSize);
-  grid.setFont(font);
   ValueStore store;
   for (const CatalogueRow& row : SheetRows(sheet)) {
     store.StoreDriveText(row.number, DefaultValueText(row.number));
   }
-  TPmDataForm(store, language, grid).FillSheet(static_cast<std::uint16_t>(sheet));
+  TPmDataForm form(store, language, grid);
+  QFont font = grid.font();
+  if (fontGrowsAfterAFill) {
+    font.setPointSize(8);
+    grid.setFont(font);
+    form.FillSheet(static_cast<std::uint16_t>(sheet));
+  }
+  font.setPointSize(pointSize);
+  grid.setFont(font);
+  form.FillSheet(static_cast<std::uint16_t>(sheet));
 
   // An item view draws its text inside a margin on either side, and elides what does not fit.
   const int margins =
