@@ -82,6 +82,18 @@ void FileCommands::Save() {
                                       tr("Save was cancelled. No file was written."));
           return;
         }
+        // The file's text is taken now, before any dialog: while one is open the drive may
+        // come back, and may be another drive whose connection makes these values unconfirmed.
+        // A value the drive never confirmed makes no file, before the user is asked for a name.
+        std::string content;
+        try {
+          content = FormatParameterFile(form_.Context().Values);
+        } catch (const std::exception& refusal) {
+          if (portLost->empty()) throw;
+          form_.Dialogs().ShowError(form_.DialogParent(),
+                                    CoreText(*portLost) + "\n\n" + CoreText(refusal));
+          return;
+        }
         if (!portLost->empty()) {
           form_.Dialogs().ShowMessage(form_.DialogParent(),
                                       CoreText(*portLost) + "\n\n" +
@@ -93,7 +105,7 @@ void FileCommands::Save() {
         if (chosen.isEmpty()) return;
         const QString name =
             QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
-        WriteFileAtomically(FileSystemPath(name), FormatParameterFile(form_.Context().Values));
+        WriteFileAtomically(FileSystemPath(name), content);
       }));
 }
 

@@ -50,6 +50,7 @@ class TestReconnect : public QObject {
   void commandsThatNeedTheDriveWaitForIt_data();
   void commandsThatNeedTheDriveWaitForIt();
   void saveStillKeepsWhatWasReadWhileReconnecting();
+  void saveKeepsTheLostDrivesValuesWhenAnotherAnswersMeanwhile();
   void disconnectThenConnectAnotherPortFromTheFileMenu();
   void connectPressedDuringAPollFollowsIt();
   void lastPortThatAnsweredIsPreselectedNextRun_data();
@@ -171,6 +172,35 @@ void TestReconnect::saveStillKeepsWhatWasReadWhileReconnecting() {
   QVERIFY(rig.dialogs.messages.front().contains("read from the drive before"));
   QCOMPARE(test::ReadBytes(dir.filePath("kept.qalt")),
            test::ReadBytes(dir.filePath("before.qalt")));
+}
+
+// The port is lost as a Save begins, and while the user chooses the file's name another drive
+// answers on the same port: the file holds what the lost drive gave, nothing of the other one, and
+// the name is not asked for a file that is then refused.
+void TestReconnect::saveKeepsTheLostDrivesValuesWhenAnotherAnswersMeanwhile() {
+  test::GuiRig rig;
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("kept.qalt");
+  rig.ConnectAndShowSettings();
+  rig.MainForm.Action("Save2")->trigger();
+  DriveSimulator other{rig.clock, "0061"};
+  other.SetValueText(100, "012C");
+  rig.port->Disconnect();
+  rig.dialogs.whileChoosing = [&] {
+    rig.answering = &other;
+    rig.MainForm.Connection().CheckPortNow();
+    rig.MainForm.Connection().RetryNow();
+  };
+
+  rig.MainForm.Action("Save2")->trigger();
+
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=COM1"));  // the other drive answered
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  QVERIFY(rig.dialogs.messages.front().contains("read from the drive before"));
+  QCOMPARE(test::ReadBytes(dir.filePath("kept.qalt")),
+           test::ReadBytes(dir.filePath("before.qalt")));
+  QCOMPARE(other.WriteRequests(), std::size_t{0});
 }
 
 void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {

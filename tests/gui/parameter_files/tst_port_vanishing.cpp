@@ -94,9 +94,15 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
 
   rig.MainForm.Action("Save2")->trigger();
 
+  // One box says both why the drive was not read and why no file was made, before any name is
+  // asked for.
   QCOMPARE(rig.dialogs.errors.size(), 1);
-  QVERIFY2(rig.dialogs.errors.front().startsWith("Pn002 holds a value the drive has not confirmed"),
-           qPrintable(rig.dialogs.errors.front()));
+  const QString& error = rig.dialogs.errors.front();
+  QVERIFY2(error.startsWith("Serial port") &&
+               error.contains("\n\nPn002 holds a value the drive has not confirmed"),
+           qPrintable(error));
+  QVERIFY(rig.dialogs.messages.isEmpty());
+  QCOMPARE(rig.dialogs.filesToSave, QStringList{dir.filePath("after.qalt")});
   QVERIFY(!QFile::exists(dir.filePath("after.qalt")));
 }
 
