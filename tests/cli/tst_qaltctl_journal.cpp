@@ -25,10 +25,12 @@ class UserHome {
     return JournalFile(Journal().toStdString()).ReadAll();
   }
 
-  test::QaltctlResult Run(const QStringList& arguments) const {
+  // Runs qaltctl in the system's locale, or in `locale` (as LC_ALL names it) when given.
+  test::QaltctlResult Run(const QStringList& arguments, const QString& locale = {}) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dir_.filePath("data"));
     environment.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    if (!locale.isEmpty()) environment.insert("LC_ALL", locale);
     return test::RunQaltctl(arguments, environment);
   }
 
@@ -145,6 +147,77 @@ class TestQaltctlJournal : public QObject {
       QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
       QVERIFY(!QFileInfo::exists(home.Path("changed-later/write-journal.jsonl")));
     }
+  }
+
+  // diff --names describes the parameters in the window's language: the one last chosen in the
+  // window (its settings file), else the system locale's; --lang chooses another.
+  void namedDiffSpeaksTheWindowsLanguage_data() {
+    QTest::addColumn<QByteArray>("saved");  // the window's displayLanguage; null: never chosen
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("description");
+    const QString english = "Internal speed 1";
+    const QString chinese = "內部速度 1";
+    QTest::newRow("never chosen, English locale")
+        << QByteArray() << "en_US.UTF-8" << QStringList() << english;
+    QTest::newRow("never chosen, Taiwan")
+        << QByteArray() << "zh_TW.UTF-8" << QStringList() << chinese;
+    QTest::newRow("never chosen, mainland")
+        << QByteArray() << "zh_CN.UTF-8" << QStringList() << chinese;
+    QTest::newRow("English chosen, Taiwan")
+        << QByteArray("0") << "zh_TW.UTF-8" << QStringList() << english;
+    QTest::newRow("Chinese chosen, English locale")
+        << QByteArray("1") << "en_US.UTF-8" << QStringList() << chinese;
+    QTest::newRow("Chinese chosen, --lang en")
+        << QByteArray("1") << "zh_TW.UTF-8" << QStringList{"--lang", "en"} << english;
+    QTest::newRow("English chosen, --lang=zh")
+        << QByteArray("0") << "en_US.UTF-8" << QStringList{"--lang=zh"} << chinese;
+  }
+  void namedDiffSpeaksTheWindowsLanguage() {
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, options);
+    QFETCH(QString, description);
+    UserHome home;
+    if (!saved.isNull()) {
+      QVERIFY(QDir().mkpath(home.Path("config/qalt")));
+      test::WriteBytes(home.Path("config/qalt/qalt.ini"), "[view]\ndisplayLanguage=" + saved);
+    }
+    test::WriteBytes(home.Path("one.qalt"), "P304F448\r\nP1000190\r\n");
+    test::WriteBytes(home.Path("two.qalt"), "P3040064\r\nP1000190\r\n");
+
+    const test::QaltctlResult result = home.Run(
+        QStringList{"diff", home.Path("one.qalt"), home.Path("two.qalt"), "--names"} + options,
+        locale);
+
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, "Pn304 file1=F448 file2=0064  " + description +
+                             ": file1 -3000 RPM, file2 100 RPM\n1 of 2 parameters differ\n");
+  }
+
+  // --lang chooses the language of --names only: without it, it is a mistake on the command line.
+  void languageWithoutNamesIsAUsageError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("two files") << QStringList{"diff", "{one}", "{two}", "--lang", "zh"};
+    QTest::newRow("two files, --lang=en") << QStringList{"diff", "--lang=en", "{one}", "{two}"};
+    QTest::newRow("a file and a drive")
+        << QStringList{"--port", "demo", "diff", "{one}", "--lang", "en"};
+  }
+  void languageWithoutNamesIsAUsageError() {
+    QFETCH(QStringList, arguments);
+    UserHome home;
+    test::WriteBytes(home.Path("one.qalt"), "P3040064\r\n");
+    test::WriteBytes(home.Path("two.qalt"), "P3040064\r\n");
+    arguments.replaceInStrings("{one}", home.Path("one.qalt"));
+    arguments.replaceInStrings("{two}", home.Path("two.qalt"));
+
+    const test::QaltctlResult result = home.Run(arguments);
+
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err,
+             "qaltctl: diff --lang chooses the language of --names: give --names too (see "
+             "qaltctl --help)\n");
   }
 
   void historyPrintsTheJournal() {
