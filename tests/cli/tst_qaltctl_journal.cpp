@@ -8,6 +8,7 @@
 
 #include "journal/journal_file.h"
 #include "support/files.h"
+#include "support/history_in_calc.h"
 #include "support/qaltctl_process.h"
 
 namespace qalt {
@@ -147,6 +148,22 @@ class TestQaltctlJournal : public QObject {
       QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
       QVERIFY(!QFileInfo::exists(home.Path("changed-later/write-journal.jsonl")));
     }
+  }
+
+  // history --csv opened in a spreadsheet program shows each value text as the journal holds it:
+  // 0190, 00E5 and 1-7-1, not 190, 0 or a date.
+  void historyCsvOpensInASpreadsheetAsWritten() {
+    if (test::CalcProgram().isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
+    UserHome home;
+    const std::vector<WriteRecord> records = test::RecordsWithAwkwardTexts();
+    const JournalFile journal(home.Journal().toStdString());
+    for (const WriteRecord& record : records) QVERIFY(!journal.Append(record));
+
+    const test::QaltctlResult csv = home.Run({"history", "--csv"});
+
+    QCOMPARE(csv.exitCode, 0);
+    test::WriteBytes(home.Path("history.csv"), csv.out.toUtf8());
+    test::CheckHistoryInCalc(test::OpenInCalc(home.Path("history.csv")), records);
   }
 
   // diff --names describes the parameters in the window's language: the one last chosen in the
