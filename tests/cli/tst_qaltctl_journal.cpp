@@ -150,6 +150,48 @@ class TestQaltctlJournal : public QObject {
     }
   }
 
+  // qaltctl starts a new journal file at the size the settings file names, and history reads the
+  // earlier file and the new one, oldest first.
+  void journalStartsANewFileAtTheSizeSet_data() {
+    QTest::addColumn<QByteArray>("setting");  // journalMaxMegabytes; null: none
+    QTest::addColumn<bool>("newFile");
+    QTest::newRow("1 MB set: a new file") << QByteArray("1") << true;
+    QTest::newRow("none set: 10 MB, the same file") << QByteArray() << false;
+    QTest::newRow("zero set: 10 MB, the same file") << QByteArray("0") << false;
+  }
+  void journalStartsANewFileAtTheSizeSet() {
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, newFile);
+    UserHome home;
+    QVERIFY(QDir().mkpath(home.Path("config/qalt")));
+    test::WriteBytes(home.Path("config/qalt/qalt.ini"),
+                     setting.isNull() ? QByteArray() : "journalMaxMegabytes=" + setting + "\n");
+    // A little over a megabyte of earlier writes, in a journal that has not started a new file.
+    const JournalFile earlier(home.Journal().toStdString(), {.sizeLimit = 100 * 1024 * 1024});
+    WriteRecord record{
+        "2026-12-15T10:04:05.123+01:00", "COM3", "", "", 0, "", "0000", "0", true, kCauseWrite,
+        std::string(1000, 'x')};
+    constexpr int kEarlier = 1100;
+    for (int number = 0; number < kEarlier; ++number) {
+      record.parameter = std::uint16_t(number % 1000);
+      QVERIFY(!earlier.Append(record));
+    }
+    QVERIFY(QFileInfo(home.Journal()).size() > 1024 * 1024);
+
+    QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
+
+    const QString firstGeneration = home.DataFolder() + "/write-journal.1.jsonl";
+    QCOMPARE(QFileInfo::exists(firstGeneration), newFile);
+    QCOMPARE(int(test::ReadBytes(home.Journal()).count('\n')), newFile ? 1 : kEarlier + 1);
+    const test::QaltctlResult history = home.Run({"history", "--csv"});
+    QCOMPARE(history.exitCode, 0);
+    const QStringList lines = history.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1 + kEarlier + 1);
+    QVERIFY(lines[1].contains(",COM3,"));
+    QVERIFY2(lines.back().contains(",demo,") && lines.back().contains(",Pn104,"),
+             qPrintable(lines.back()));
+  }
+
   // history --csv opened in a spreadsheet program shows each value text as the journal holds it:
   // 0190, 00E5 and 1-7-1, not 190, 0 or a date.
   void historyCsvOpensInASpreadsheetAsWritten() {
