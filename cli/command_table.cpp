@@ -57,6 +57,9 @@ bool DiffNeedsDrive(const std::vector<std::string>& args) {
 PreparedCommand PrepareDiffCommand(const CliOptions& options) {
   const std::vector<std::string>& args = options.arguments;
   const bool named = WantsNamedDiff(args);
+  if (!named && ChoosesLanguage(args)) {
+    throw UsageError("diff --lang chooses the language of --names: give --names too");
+  }
   if (DiffFileCount(args) == 2) {
     if (named) {
       return {[args](std::ostream& out, std::ostream&) { return RunNamedDiffFiles(args, out); },
@@ -155,7 +158,8 @@ std::vector<CommandEntry> CommandTable() {
         {"diff FILE1 FILE2", "the same comparison between two files, without a drive"},
         {"diff ... --names [--lang en|zh]",
          "add each parameter's description and both values as its\n"
-         "sheet shows them (-3000, 1-7-1) with the unit"}},
+         "sheet shows them (-3000, 1-7-1) with the unit; the\n"
+         "descriptions in the window's language unless --lang"}},
        DiffNeedsDrive,
        "diff FILE needs --port PORT; diff FILE1 FILE2 compares two files",
        PrepareDiffCommand},

@@ -2,15 +2,16 @@
 #include "cli/named_diff.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/drive_connection.h"
 #include "cli/terminal_progress.h"
 #include "core/option_reader.h"
-#include "core/shared_state.h"
 #include "core/usage_error.h"
 #include "parameter_files/parameter_comparison.h"
 #include "parameter_files/parameter_file_reader.h"
 #include "parameter_files/parameter_transfer.h"
+#include "storage/window_language.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
 
@@ -19,7 +20,8 @@ namespace {
 
 struct NamedDiffOptions {
   std::vector<std::string> files;
-  std::int32_t language = SharedState{}.DisplayLanguage;
+  // Without --lang, the window's language.
+  std::optional<std::int32_t> language;
 };
 
 NamedDiffOptions ParseNamedDiffOptions(const std::vector<std::string>& args) {
@@ -28,10 +30,14 @@ NamedDiffOptions ParseNamedDiffOptions(const std::vector<std::string>& args) {
   reader.Flag("--names", "print descriptions and shown values", [] {})
       .Value("--lang", "LANG", "en or zh", [&](const std::string& language) {
         if (language != "en" && language != "zh") throw UsageError("--lang takes en or zh");
-        options.language = language == "en" ? 0 : 1;
+        options.language = language == "en" ? kEnglish : kTraditionalChinese;
       });
   options.files = reader.Read(args, Positionals::kCollected);
   return options;
+}
+
+std::int32_t LanguageOf(const NamedDiffOptions& options) {
+  return options.language ? *options.language : WindowLanguage();
 }
 
 std::string TextOrAbsent(const std::string& text) {
@@ -73,6 +79,14 @@ bool WantsNamedDiff(const std::vector<std::string>& args) {
   return std::find(args.begin(), args.end(), "--names") != args.end();
 }
 
+bool ChoosesLanguage(const std::vector<std::string>& args) {
+  // Options end at "--": after it, "--lang" would be a file's name.
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return std::any_of(args.begin(), end, [](const std::string& arg) {
+    return arg == "--lang" || arg.starts_with("--lang=");
+  });
+}
+
 std::size_t NamedDiffFileCount(const std::vector<std::string>& args) {
   return ParseNamedDiffOptions(args).files.size();
 }
@@ -83,7 +97,7 @@ ExitCode RunNamedDiffFiles(const std::vector<std::string>& args, std::ostream& o
   const ParameterComparison comparison =
       CompareValueTexts(UploadedValueTexts(ReadParameterFile(named.files[1]), true),
                         UploadedValueTexts(ReadParameterFile(named.files[0]), true));
-  return Report(comparison, "file1", "file2", named.language, out);
+  return Report(comparison, "file1", "file2", LanguageOf(named), out);
 }
 
 DriveCommand PrepareNamedDiff(const std::vector<std::string>& args) {
@@ -92,7 +106,7 @@ DriveCommand PrepareNamedDiff(const std::vector<std::string>& args) {
     throw UsageError("diff needs a parameter file and --port PORT, or two parameter files");
   }
   const std::vector<CheckedRecord> file = ReadParameterFile(named.files[0]);
-  return [file, language = named.language](DriveConnection& session, CommandIo& io) {
+  return [file, language = LanguageOf(named)](DriveConnection& session, CommandIo& io) {
     session.Connect();
     ValueStore drive;
     {

@@ -3,7 +3,8 @@
 // each value it keeps there as it does at start-up and takes only what it can use. The language is
 // one of the two or the built-in one, the plot's height is a number, the Connect dialog
 // preselects a port it can connect to (the port that answered last time, when the file names one
-// the program wrote), and the journal lies in the data folder the file names, else the default.
+// the program wrote), the journal lies in the data folder the file names, else the default, and
+// starts a new file at a size between one megabyte and the largest the program takes.
 #include <QSettings>
 #include <QString>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "gui/app/preferences.h"
 #include "gui/connection/port_choice.h"
 #include "storage/app_data.h"
+#include "storage/window_language.h"
 
 namespace {
 
@@ -79,5 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    .toString();
   if (!chosenFolder.isEmpty() && dataFolder != chosenFolder) std::abort();
   if (!JournalPath().endsWith("/write-journal.jsonl")) std::abort();
+  const std::uintmax_t journalSize = JournalSizeLimit();
+  if (journalSize < 1024 * 1024 ||
+      journalSize > std::uintmax_t(kLargestJournalMegabytes) * 1024 * 1024) {
+    std::abort();
+  }
+  // qaltctl's language is the window's: the same choice read the same way.
+  const std::int32_t windowLanguage = WindowLanguage();
+  if (windowLanguage != 0 && windowLanguage != 1) std::abort();
+  if (language != kBuiltInLanguage && windowLanguage != language) std::abort();
   return 0;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Platform-dependent: appending to a file in one system call, the only calls of the journal
-// that differ between Windows and POSIX.
+// Platform-dependent: appending to a file in one system call and locking a file, the only calls
+// of the journal that differ between Windows and POSIX.
 #include "journal/append_file.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -17,6 +18,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,24 @@ namespace {
 
 std::string SystemMessage(int code) {
   return std::system_category().message(code);
+}
+
+enum class LockAttempt { kLocked, kBusy, kFailed };
+
+// The systems offer no wait for a file lock with a time limit: a holder keeps the lock for a few
+// system calls, so looking again after a short sleep, a little longer each time, costs nothing.
+template <typename TryLock>
+bool LockWithin(std::chrono::milliseconds patience, TryLock tryLock) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  auto pause = std::chrono::milliseconds(1);
+  for (LockAttempt attempt = tryLock(); attempt != LockAttempt::kLocked; attempt = tryLock()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == LockAttempt::kFailed || now >= deadline) return false;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,6 +87,33 @@ std::optional<AppendFailure> AppendInOneWrite(const std::filesystem::path& path,
   return failure;
 }
 
+std::optional<FileLock> FileLock::Take(const std::filesystem::path& path,
+                                       std::chrono::milliseconds patience) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // A lock belongs to the handle: another handle of this process waits as another process does.
+  const bool locked = LockWithin(patience, [file] {
+    OVERLAPPED start{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+      return LockAttempt::kLocked;
+    }
+    return GetLastError() == ERROR_LOCK_VIOLATION ? LockAttempt::kBusy : LockAttempt::kFailed;
+  });
+  if (!locked) {
+    CloseHandle(file);
+    return std::nullopt;
+  }
+  return FileLock(reinterpret_cast<std::intptr_t>(file));
+}
+
+FileLock::~FileLock() {
+  if (handle_ == kNone) return;
+  // Closing the handle releases its lock.
+  CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
 #else
 
 std::optional<AppendFailure> AppendInOneWrite(const std::filesystem::path& path,
@@ -99,6 +146,35 @@ std::optional<AppendFailure> AppendInOneWrite(const std::filesystem::path& path,
     failure = AppendFailure{AppendFailure::Step::Write, SystemMessage(errno), anyWritten};
   }
   return failure;
+}
+
+std::optional<FileLock> FileLock::Take(const std::filesystem::path& path,
+                                       std::chrono::milliseconds patience) {
+  int descriptor;
+  do {
+    descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return std::nullopt;
+  // flock, not fcntl: its lock belongs to the open file, so two threads of one process that each
+  // open the file exclude each other as two processes do.
+  const bool locked = LockWithin(patience, [descriptor] {
+    while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return LockAttempt::kBusy;
+      if (errno != EINTR) return LockAttempt::kFailed;
+    }
+    return LockAttempt::kLocked;
+  });
+  if (!locked) {
+    close(descriptor);
+    return std::nullopt;
+  }
+  return FileLock(descriptor);
+}
+
+FileLock::~FileLock() {
+  if (handle_ == kNone) return;
+  // Closing the last descriptor of the open file releases its lock.
+  close(static_cast<int>(handle_));
 }
 
 #endif

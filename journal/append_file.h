@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,5 +26,29 @@ struct AppendFailure {
 // them. A write that the system reports as short goes on with the rest.
 std::optional<AppendFailure> AppendInOneWrite(const std::filesystem::path& path,
                                               std::string_view bytes);
+
+// An exclusive lock on the file at `path` (created when missing), held until the object goes:
+// another holder of a lock on the same file, in another process or on another thread of this
+// one, waits until it is released. The file's contents are never touched.
+class FileLock {
+ public:
+  // Waits for the lock at most `patience`, looking again at short intervals; nothing when the
+  // lock is not free by then or the file cannot be opened.
+  static std::optional<FileLock> Take(const std::filesystem::path& path,
+                                      std::chrono::milliseconds patience);
+
+  FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+  FileLock& operator=(FileLock&&) = delete;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+
+  // The open file's descriptor, or its HANDLE on Windows.
+  std::intptr_t handle_ = kNone;
+};
 
 }  // namespace qalt

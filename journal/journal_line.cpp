@@ -146,6 +146,16 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
+// A value text as a formula that gives the text: ="0190". A spreadsheet shows it as written, where
+// it would take the plain text for a number (0190 as 190, 00E5 as 0 times ten to the fifth) or a
+// date (1-7-1). Empty stays empty, an empty cell.
+std::string CsvTextField(std::string_view text) {
+  if (text.empty()) return {};
+  std::string formula = "=\"";
+  for (const char c : text) formula += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return CsvField(formula + "\"");
+}
+
 }  // namespace
 
 std::string ToJournalLine(const WriteRecord& r) {
@@ -188,10 +198,10 @@ std::optional<WriteRecord> ParseJournalLine(std::string_view line) {
 }
 
 std::string ToCsvLine(const WriteRecord& r) {
-  return CsvField(r.time) + "," + CsvField(r.port) + "," + CsvField(r.model) + "," +
-         CsvField(r.version) + "," + ParameterName(r.parameter) + "," + CsvField(r.before) + "," +
-         CsvField(r.after) + "," + CsvField(r.shown) + "," + (r.accepted ? "yes" : "no") + "," +
-         CsvField(r.cause) + "," + CsvField(r.backup);
+  return CsvField(r.time) + "," + CsvField(r.port) + "," + CsvTextField(r.model) + "," +
+         CsvTextField(r.version) + "," + ParameterName(r.parameter) + "," + CsvTextField(r.before) +
+         "," + CsvTextField(r.after) + "," + CsvTextField(r.shown) + "," +
+         (r.accepted ? "yes" : "no") + "," + CsvField(r.cause) + "," + CsvField(r.backup);
 }
 
 }  // namespace qalt

@@ -19,6 +19,9 @@ QALT_INSTALL_PACKAGES=(help2man librsvg2-bin desktop-file-utils)
 # What writing catalogue/simplified_chinese.h again needs (scripts/generate_simplified_chinese.py);
 # the program itself carries the table and needs no conversion library where it runs.
 QALT_GENERATE_PACKAGES=(opencc python3)
+# What the tests that open the CSV exports in a spreadsheet program need on top: LibreOffice Calc
+# without its windows (about 82 MB to download, 265 MB installed); without it they are skipped.
+QALT_SPREADSHEET_PACKAGES=(libreoffice-calc-nogui)
 # What the Debian packages need on top, to be made and checked (scripts/package.sh and the test
 # tst_debian_packages): dpkg-shlibdeps (dpkg-dev), which uses file; lintian; appstreamcli
 # (appstream) for the metainfo; desktop-file-validate is in QALT_INSTALL_PACKAGES.

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+
+#include "journal/journal_file.h"
 
 namespace qalt {
 
@@ -34,6 +37,23 @@ void TakeOverEarlierSettings() {
 
 QString JournalPath() {
   return QDir(DataFolder()).filePath("write-journal.jsonl");
+}
+
+std::uintmax_t JournalSizeLimit() {
+  const QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
+                           kSettingsApplication);
+  QString megabytes = settings.value(kJournalSizeKey).toString().trimmed();
+  const bool wholeNumber =
+      !megabytes.isEmpty() && std::all_of(megabytes.begin(), megabytes.end(),
+                                          [](QChar c) { return c >= u'0' && c <= u'9'; });
+  while (megabytes.startsWith('0')) megabytes.remove(0, 1);
+  if (!wholeNumber || megabytes.isEmpty()) return kDefaultJournalSizeLimit;
+  // More digits than the largest has is larger, however many (no overflow on the way).
+  const int largestDigits = int(QString::number(kLargestJournalMegabytes).size());
+  const int taken = megabytes.size() > largestDigits
+                        ? kLargestJournalMegabytes
+                        : std::min(megabytes.toInt(), kLargestJournalMegabytes);
+  return std::uintmax_t(taken) * 1024 * 1024;
 }
 
 }  // namespace qalt

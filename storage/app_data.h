@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace qalt {
 
@@ -12,6 +13,13 @@ QString DataFolder();
 
 // The journal of every write, shared by the program and qaltctl.
 QString JournalPath();
+
+// The size at which the journal starts a new file: the setting journalMaxMegabytes, a whole
+// number of megabytes up to kLargestJournalMegabytes (a larger one is taken as that); the
+// default when the setting is missing, zero or not a whole number.
+inline constexpr auto kJournalSizeKey = "journalMaxMegabytes";
+inline constexpr int kLargestJournalMegabytes = 1024;
+std::uintmax_t JournalSizeLimit();
 
 // The user's settings file of the program and qaltctl: qalt/qalt.ini in the user's
 // configuration folder (~/.config on Linux, AppData\Roaming on Windows), the same folder name as

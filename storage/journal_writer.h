@@ -9,6 +9,7 @@
 
 #include "journal/journal_file.h"
 #include "journal/write_record.h"
+#include "storage/app_data.h"
 
 namespace qalt {
 
@@ -19,10 +20,12 @@ QString IsoTimeWithOffset(const QDateTime& time);
 std::string JournalTimeNow();
 
 // The journal of writes as the program and qaltctl append to it: one record at a time, from any
-// thread. A write that cannot be journalled still went to the drive; the failure is told once.
+// thread, starting a new file at the size the user's settings name. A write that cannot be
+// journalled still went to the drive; the failure is told once.
 class JournalWriter {
  public:
-  explicit JournalWriter(std::string path) : file_(std::move(path)) {}
+  explicit JournalWriter(std::string path)
+      : file_(std::move(path), {.sizeLimit = JournalSizeLimit()}) {}
 
   const JournalFile& File() const { return file_; }
 

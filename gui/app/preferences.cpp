@@ -2,6 +2,7 @@
 #include "gui/app/preferences.h"
 
 #include "storage/app_data.h"
+#include "storage/window_language.h"
 
 namespace qalt {
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr auto kLastPortKey = "connection/lastPort";
 constexpr auto kBackupBeforeOpenKey = "open/backupFirst";
 constexpr auto kPlotGridHeightKey = "monitor/gridHeight";
-constexpr auto kDisplayLanguageKey = "view/displayLanguage";
 
 }  // namespace
 
@@ -44,9 +44,7 @@ void Preferences::SetLastPort(const QString& port) {
 }
 
 std::int32_t Preferences::DisplayLanguage(std::int32_t unchosen) const {
-  bool isNumber = false;
-  const int saved = settings_.value(kDisplayLanguageKey).toInt(&isNumber);
-  return isNumber && (saved == 0 || saved == 1) ? saved : unchosen;
+  return SavedDisplayLanguage(settings_, unchosen);
 }
 
 void Preferences::SetDisplayLanguage(std::int32_t language) {

@@ -7,10 +7,6 @@
 
 namespace qalt {
 
-std::int32_t LanguageOfLocale(const QLocale& locale) {
-  return locale.language() == QLocale::Chinese ? kTraditionalChinese : kEnglish;
-}
-
 QString WithoutMnemonic(QString caption) {
   static const QRegularExpression kTrailingMnemonic(QStringLiteral("\\(&.\\)"));
   caption.remove(kTrailingMnemonic);

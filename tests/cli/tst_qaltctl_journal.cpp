@@ -8,6 +8,7 @@
 
 #include "journal/journal_file.h"
 #include "support/files.h"
+#include "support/history_in_calc.h"
 #include "support/qaltctl_process.h"
 
 namespace qalt {
@@ -25,10 +26,12 @@ class UserHome {
     return JournalFile(Journal().toStdString()).ReadAll();
   }
 
-  test::QaltctlResult Run(const QStringList& arguments) const {
+  // Runs qaltctl in the system's locale, or in `locale` (as LC_ALL names it) when given.
+  test::QaltctlResult Run(const QStringList& arguments, const QString& locale = {}) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dir_.filePath("data"));
     environment.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
+    if (!locale.isEmpty()) environment.insert("LC_ALL", locale);
     return test::RunQaltctl(arguments, environment);
   }
 
@@ -145,6 +148,135 @@ class TestQaltctlJournal : public QObject {
       QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
       QVERIFY(!QFileInfo::exists(home.Path("changed-later/write-journal.jsonl")));
     }
+  }
+
+  // qaltctl starts a new journal file at the size the settings file names, and history reads the
+  // earlier file and the new one, oldest first.
+  void journalStartsANewFileAtTheSizeSet_data() {
+    QTest::addColumn<QByteArray>("setting");  // journalMaxMegabytes; null: none
+    QTest::addColumn<bool>("newFile");
+    QTest::newRow("1 MB set: a new file") << QByteArray("1") << true;
+    QTest::newRow("none set: 10 MB, the same file") << QByteArray() << false;
+    QTest::newRow("zero set: 10 MB, the same file") << QByteArray("0") << false;
+  }
+  void journalStartsANewFileAtTheSizeSet() {
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, newFile);
+    UserHome home;
+    QVERIFY(QDir().mkpath(home.Path("config/qalt")));
+    test::WriteBytes(home.Path("config/qalt/qalt.ini"),
+                     setting.isNull() ? QByteArray() : "journalMaxMegabytes=" + setting + "\n");
+    // A little over a megabyte of earlier writes, in a journal that has not started a new file.
+    const JournalFile earlier(home.Journal().toStdString(), {.sizeLimit = 100 * 1024 * 1024});
+    WriteRecord record{
+        "2026-12-15T10:04:05.123+01:00", "COM3", "", "", 0, "", "0000", "0", true, kCauseWrite,
+        std::string(1000, 'x')};
+    constexpr int kEarlier = 1100;
+    for (int number = 0; number < kEarlier; ++number) {
+      record.parameter = std::uint16_t(number % 1000);
+      QVERIFY(!earlier.Append(record));
+    }
+    QVERIFY(QFileInfo(home.Journal()).size() > 1024 * 1024);
+
+    QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
+
+    const QString firstGeneration = home.DataFolder() + "/write-journal.1.jsonl";
+    QCOMPARE(QFileInfo::exists(firstGeneration), newFile);
+    QCOMPARE(int(test::ReadBytes(home.Journal()).count('\n')), newFile ? 1 : kEarlier + 1);
+    const test::QaltctlResult history = home.Run({"history", "--csv"});
+    QCOMPARE(history.exitCode, 0);
+    const QStringList lines = history.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1 + kEarlier + 1);
+    QVERIFY(lines[1].contains(",COM3,"));
+    QVERIFY2(lines.back().contains(",demo,") && lines.back().contains(",Pn104,"),
+             qPrintable(lines.back()));
+  }
+
+  // history --csv opened in a spreadsheet program shows each value text as the journal holds it:
+  // 0190, 00E5 and 1-7-1, not 190, 0 or a date.
+  void historyCsvOpensInASpreadsheetAsWritten() {
+    if (test::CalcProgram().isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
+    UserHome home;
+    const std::vector<WriteRecord> records = test::RecordsWithAwkwardTexts();
+    const JournalFile journal(home.Journal().toStdString());
+    for (const WriteRecord& record : records) QVERIFY(!journal.Append(record));
+
+    const test::QaltctlResult csv = home.Run({"history", "--csv"});
+
+    QCOMPARE(csv.exitCode, 0);
+    test::WriteBytes(home.Path("history.csv"), csv.out.toUtf8());
+    test::CheckHistoryInCalc(test::OpenInCalc(home.Path("history.csv")), records);
+  }
+
+  // diff --names describes the parameters in the window's language: the one last chosen in the
+  // window (its settings file), else the system locale's; --lang chooses another.
+  void namedDiffSpeaksTheWindowsLanguage_data() {
+    QTest::addColumn<QByteArray>("saved");  // the window's displayLanguage; null: never chosen
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("description");
+    const QString english = "Internal speed 1";
+    const QString chinese = "內部速度 1";
+    QTest::newRow("never chosen, English locale")
+        << QByteArray() << "en_US.UTF-8" << QStringList() << english;
+    QTest::newRow("never chosen, Taiwan")
+        << QByteArray() << "zh_TW.UTF-8" << QStringList() << chinese;
+    QTest::newRow("never chosen, mainland")
+        << QByteArray() << "zh_CN.UTF-8" << QStringList() << chinese;
+    QTest::newRow("English chosen, Taiwan")
+        << QByteArray("0") << "zh_TW.UTF-8" << QStringList() << english;
+    QTest::newRow("Chinese chosen, English locale")
+        << QByteArray("1") << "en_US.UTF-8" << QStringList() << chinese;
+    QTest::newRow("Chinese chosen, --lang en")
+        << QByteArray("1") << "zh_TW.UTF-8" << QStringList{"--lang", "en"} << english;
+    QTest::newRow("English chosen, --lang=zh")
+        << QByteArray("0") << "en_US.UTF-8" << QStringList{"--lang=zh"} << chinese;
+  }
+  void namedDiffSpeaksTheWindowsLanguage() {
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, options);
+    QFETCH(QString, description);
+    UserHome home;
+    if (!saved.isNull()) {
+      QVERIFY(QDir().mkpath(home.Path("config/qalt")));
+      test::WriteBytes(home.Path("config/qalt/qalt.ini"), "[view]\ndisplayLanguage=" + saved);
+    }
+    test::WriteBytes(home.Path("one.qalt"), "P304F448\r\nP1000190\r\n");
+    test::WriteBytes(home.Path("two.qalt"), "P3040064\r\nP1000190\r\n");
+
+    const test::QaltctlResult result = home.Run(
+        QStringList{"diff", home.Path("one.qalt"), home.Path("two.qalt"), "--names"} + options,
+        locale);
+
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, "Pn304 file1=F448 file2=0064  " + description +
+                             ": file1 -3000 RPM, file2 100 RPM\n1 of 2 parameters differ\n");
+  }
+
+  // --lang chooses the language of --names only: without it, it is a mistake on the command line.
+  void languageWithoutNamesIsAUsageError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("two files") << QStringList{"diff", "{one}", "{two}", "--lang", "zh"};
+    QTest::newRow("two files, --lang=en") << QStringList{"diff", "--lang=en", "{one}", "{two}"};
+    QTest::newRow("a file and a drive")
+        << QStringList{"--port", "demo", "diff", "{one}", "--lang", "en"};
+  }
+  void languageWithoutNamesIsAUsageError() {
+    QFETCH(QStringList, arguments);
+    UserHome home;
+    test::WriteBytes(home.Path("one.qalt"), "P3040064\r\n");
+    test::WriteBytes(home.Path("two.qalt"), "P3040064\r\n");
+    arguments.replaceInStrings("{one}", home.Path("one.qalt"));
+    arguments.replaceInStrings("{two}", home.Path("two.qalt"));
+
+    const test::QaltctlResult result = home.Run(arguments);
+
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err,
+             "qaltctl: diff --lang chooses the language of --names: give --names too (see "
+             "qaltctl --help)\n");
   }
 
   void historyPrintsTheJournal() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,13 +28,15 @@ std::string WriterName(int writer) {
 
 // Runs the writers as programs of their own, each with its own journal on the same file, and
 // lets them start appending together.
-void AppendFromProcesses(const QString& path, int count, int lineLength) {
+void AppendFromProcesses(const QString& path, int count, int lineLength,
+                         const JournalLimits& limits = {}) {
   std::vector<std::unique_ptr<QProcess>> processes;
   for (int writer = 0; writer < kWriters; ++writer) {
     auto process = std::make_unique<QProcess>();
     process->start(QStringLiteral(QALT_JOURNAL_APPENDER),
                    {path, QString::fromStdString(WriterName(writer)), QString::number(count),
-                    QString::number(lineLength)});
+                    QString::number(lineLength), QString::number(limits.sizeLimit),
+                    QString::number(limits.generations)});
     QVERIFY2(process->waitForStarted(10000), qPrintable(process->errorString()));
     processes.push_back(std::move(process));
   }
@@ -52,13 +55,14 @@ void AppendFromProcesses(const QString& path, int count, int lineLength) {
 }
 
 // The same within one program: one thread and one journal for each writer.
-void AppendFromThreads(const QString& path, int count, int lineLength) {
+void AppendFromThreads(const QString& path, int count, int lineLength,
+                       const JournalLimits& limits = {}) {
   std::vector<std::optional<CoreMessage>> failures(kWriters);
   {
     std::vector<std::jthread> threads;
     for (int writer = 0; writer < kWriters; ++writer) {
       threads.emplace_back([&, writer] {
-        const JournalFile journal(path.toStdString());
+        const JournalFile journal(path.toStdString(), limits);
         for (int number = 0; number < count && !failures[writer]; ++number) {
           failures[writer] = journal.Append(
               test::NumberedRecord(WriterName(writer), number, std::size_t(lineLength)));
@@ -68,6 +72,35 @@ void AppendFromThreads(const QString& path, int count, int lineLength) {
   }
   for (const auto& failure : failures)
     QVERIFY2(!failure, failure ? failure->English().c_str() : "");
+}
+
+// Checks that `lines` hold records 0 to count - 1 of every writer, each once and whole.
+void CheckEveryRecordOnce(const QList<QByteArray>& lines, int count, int lineLength) {
+  QCOMPARE(lines.size(), kWriters * count);
+  std::map<std::string, std::set<int>> numbers;
+  for (const QByteArray& line : lines) {
+    const std::optional<WriteRecord> record = ParseJournalLine(line.toStdString());
+    QVERIFY2(record, line.left(200).constData());
+    QCOMPARE(int(line.size()) + 1, lineLength);
+    const int number = std::stoi(record->shown);
+    QCOMPARE(*record, test::NumberedRecord(record->port, number, std::size_t(lineLength)));
+    QVERIFY(numbers[record->port].insert(number).second);
+  }
+  QCOMPARE(numbers.size(), std::size_t(kWriters));
+  for (const auto& [writer, written] : numbers) QCOMPARE(written.size(), std::size_t(count));
+}
+
+// The lines of a file of the journal, each without its line break; none when it is absent. A
+// last line without its line break is returned as it is, and fails the record checks.
+QList<QByteArray> LinesOf(const QString& path) {
+  if (!QFileInfo::exists(path)) return {};
+  QByteArray bytes = test::ReadBytes(path);
+  if (bytes.endsWith('\n')) bytes.chop(1);
+  return bytes.isEmpty() ? QList<QByteArray>() : bytes.split('\n');
+}
+
+QString Generation(const QString& path, int generation) {
+  return QString::fromStdString(JournalFile::GenerationPath(path.toStdString(), generation));
 }
 
 }  // namespace
@@ -100,21 +133,89 @@ class TestJournalFile : public QObject {
     }
     if (QTest::currentTestFailed()) return;
 
-    const QByteArray bytes = test::ReadBytes(path);
-    QVERIFY(bytes.endsWith('\n'));
-    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
-    QCOMPARE(lines.size(), kWriters * count);
-    std::map<std::string, std::set<int>> numbers;
-    for (const QByteArray& line : lines) {
-      const std::optional<WriteRecord> record = ParseJournalLine(line.toStdString());
-      QVERIFY2(record, line.left(200).constData());
-      QCOMPARE(int(line.size()) + 1, lineLength);
-      const int number = std::stoi(record->shown);
-      QCOMPARE(*record, test::NumberedRecord(record->port, number, std::size_t(lineLength)));
-      QVERIFY(numbers[record->port].insert(number).second);
+    // Over the default size limit (16 MB in all) the journal has started a new file.
+    QList<QByteArray> lines;
+    for (int generation = kJournalGenerations; generation >= 1; --generation) {
+      lines += LinesOf(Generation(path, generation));
     }
-    QCOMPARE(numbers.size(), std::size_t(kWriters));
-    for (const auto& [writer, written] : numbers) QCOMPARE(written.size(), std::size_t(count));
+    lines += LinesOf(path);
+    CheckEveryRecordOnce(lines, count, lineLength);
+  }
+
+  // Writers appending at once to a journal that starts a new file every few records: together the
+  // files hold every record once and whole, each earlier file was full when it was renamed (one
+  // renaming at a time, never two for one full file), and the journal reads them in order.
+  void writersAppendingAtOnceStartNewFilesOneAtATime_data() {
+    QTest::addColumn<bool>("inProcesses");
+    QTest::newRow("two programs") << true;
+    QTest::newRow("two threads") << false;
+  }
+  void writersAppendingAtOnceStartNewFilesOneAtATime() {
+    QFETCH(bool, inProcesses);
+    constexpr int kLineLength = 512;
+    constexpr int kCount = 600;
+    // Every earlier file is kept, so that every record can be counted.
+    const JournalLimits limits{.sizeLimit = 8 * kLineLength, .generations = 400};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("write-journal.jsonl");
+
+    if (inProcesses) {
+      AppendFromProcesses(path, kCount, kLineLength, limits);
+    } else {
+      AppendFromThreads(path, kCount, kLineLength, limits);
+    }
+    if (QTest::currentTestFailed()) return;
+
+    QList<QByteArray> lines;
+    int generations = 0;
+    for (int generation = limits.generations; generation >= 1; --generation) {
+      const QFileInfo file(Generation(path, generation));
+      if (!file.exists()) {
+        QCOMPARE(generations, 0);  // no gaps: the files are numbered from 1 up
+        continue;
+      }
+      ++generations;
+      // Renamed as soon as it reached the limit: a second renaming would leave a short one.
+      QVERIFY2(file.size() >= qint64(limits.sizeLimit), qPrintable(file.fileName()));
+      QVERIFY2(file.size() < qint64(limits.sizeLimit) + kWriters * kLineLength,
+               qPrintable(file.fileName()));
+      lines += LinesOf(file.filePath());
+    }
+    lines += LinesOf(path);
+    QVERIFY(generations > 100);
+    CheckEveryRecordOnce(lines, kCount, kLineLength);
+
+    // The journal reads the files oldest first: each writer's records come in the order written.
+    const std::vector<WriteRecord> records = JournalFile(path.toStdString(), limits).ReadAll();
+    QCOMPARE(int(records.size()), kWriters * kCount);
+    std::map<std::string, int> next;
+    for (const WriteRecord& record : records) {
+      QCOMPARE(std::stoi(record.shown), next[record.port]++);
+    }
+  }
+
+  // The journal keeps a few earlier files: the oldest go, and what is left reads in order.
+  void onlyTheNewestGenerationsAreKept() {
+    constexpr std::size_t kLineLength = 400;
+    const JournalLimits limits{.sizeLimit = 3 * kLineLength, .generations = 2};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("write-journal.jsonl");
+    const JournalFile journal(path.toStdString(), limits);
+    for (int number = 0; number < 14; ++number) {
+      QVERIFY(!journal.Append(test::NumberedRecord("w", number, kLineLength)));
+    }
+
+    // Three records a file: 0-2 and 3-5 are gone; 6-8, 9-11 and 12-13 are left.
+    QVERIFY(!QFileInfo::exists(Generation(path, 3)));
+    QCOMPARE(LinesOf(Generation(path, 2)).size(), 3);
+    QCOMPARE(LinesOf(Generation(path, 1)).size(), 3);
+    QCOMPARE(LinesOf(path).size(), 2);
+    std::vector<WriteRecord> expected;
+    for (int number = 6; number < 14; ++number) {
+      expected.push_back(test::NumberedRecord("w", number, kLineLength));
+    }
+    QCOMPARE(journal.ReadAll(), expected);
+    QCOMPARE(Generation(path, 1), dir.filePath("write-journal.1.jsonl"));
   }
 
   // A full disk cuts a record short, or a crash left one cut short: the records after it still

@@ -79,18 +79,25 @@ class TestJournalLine : public QObject {
     QVERIFY(!ParseJournalLine(line.toStdString()));
   }
 
-  void csvQuotesOnlyWhatNeedsIt() {
+  // The value texts as formulas that give the text, so that a spreadsheet keeps 0071 and 00C8 as
+  // written; the other fields plain, quoted only where they hold a comma, a quote or a line break.
+  void csvWritesValueTextsAsTextsAndQuotesWhatNeedsIt() {
     WriteRecord record = Sample();
     record.port = "COM3";
     record.cause = "upload";
     QCOMPARE(ToCsvLine(record),
-             std::string("2026-12-15T10:04:05.123+01:00,COM3,0071,0106,Pn104,00C8,0190,400,yes,"
-                         "upload,"));
+             std::string(R"(2026-12-15T10:04:05.123+01:00,COM3,"=""0071""","=""0106""",Pn104,)"
+                         R"("=""00C8""","=""0190""","=""400""",yes,upload,)"));
     record.port = "a,\"b\"";
+    record.model.clear();
+    record.version.clear();
+    record.before.clear();
+    record.shown = "say \"1-7-1\"";
     record.accepted = false;
+    record.backup = "C:\\backups\\drive, 1.qalt";
     QCOMPARE(ToCsvLine(record),
-             std::string("2026-12-15T10:04:05.123+01:00,\"a,\"\"b\"\"\",0071,0106,Pn104,00C8,0190,"
-                         "400,no,upload,"));
+             std::string(R"(2026-12-15T10:04:05.123+01:00,"a,""b""",,,Pn104,,"=""0190""",)"
+                         R"("=""say """"1-7-1""""""",no,upload,"C:\backups\drive, 1.qalt")"));
   }
 
   void fileIsAppendedToAndReadBack() {

@@ -17,6 +17,7 @@
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
+#include "support/history_in_calc.h"
 
 namespace qalt {
 namespace {
@@ -67,6 +68,7 @@ class TestWriteHistory : public QObject {
   void undoOfAnUnknownEarlierValueRefuses();
   void historyShowsNewestFirstAndExports();
   void historyIsWorkedFromTheKeyboard();
+  void exportedHistoryOpensInASpreadsheetAsWritten();
   void timeCarriesItsOffset_data();
   void timeCarriesItsOffset();
   void backupBeforeOpenIsTakenBeforeAnyWrite();
@@ -291,8 +293,8 @@ void TestWriteHistory::historyShowsNewestFirstAndExports() {
   QCOMPARE(
       lines[0],
       QByteArray("time,port,model,version,parameter,before,after,shown,accepted,cause,backup"));
-  QVERIFY(lines[1].endsWith(",Pn104,00C8,0190,400,yes,edit,"));
-  QVERIFY(lines[2].endsWith(",Pn105,0FA0,1388,5000,yes,edit,"));
+  QVERIFY(lines[1].endsWith(R"(,Pn104,"=""00C8""","=""0190""","=""400""",yes,edit,)"));
+  QVERIFY(lines[2].endsWith(R"(,Pn105,"=""0FA0""","=""1388""","=""5000""",yes,edit,)"));
 }
 
 // From the rows Tab reaches Export, and Space there exports, as a click does.
@@ -314,6 +316,21 @@ void TestWriteHistory::historyIsWorkedFromTheKeyboard() {
   rig.dialogs.filesToSave << dir.filePath("history");
   QTest::keyClick(dock.ExportButton(), Qt::Key_Space);
   QCOMPARE(test::ReadBytes(dir.filePath("history.csv")).trimmed().split('\n').size(), 2);
+}
+
+// The exported file opened in a spreadsheet program shows each value text as the journal holds
+// it: 0190, 00E5 and 1-7-1, not 190, 0 or a date.
+void TestWriteHistory::exportedHistoryOpensInASpreadsheetAsWritten() {
+  if (test::CalcProgram().isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
+  test::GuiRig rig;
+  const std::vector<WriteRecord> records = test::RecordsWithAwkwardTexts();
+  for (const WriteRecord& record : records) rig.MainForm.History().Add(record);
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("history.csv");
+
+  rig.MainForm.HistoryPanel()->ExportButton()->click();
+
+  test::CheckHistoryInCalc(test::OpenInCalc(dir.filePath("history.csv")), records);
 }
 
 void TestWriteHistory::timeCarriesItsOffset_data() {

@@ -14,6 +14,7 @@
 #include "gui/monitor/trend_plot.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
+#include "support/spreadsheet.h"
 
 using namespace std::chrono_literals;
 
@@ -32,6 +33,7 @@ class TestOnlineMonitor : public QObject {
   void silentDriveLeavesTheMonitorRunningUntilItAnswersAgain();
   void choosingItAgainRestartsOnPage0();
   void exportWritesEverySampleShown();
+  void exportedSamplesOpenInASpreadsheetAsNumbers();
   void pausedPlotFreezesWhilePollingGoesOn();
   void commandChosenDuringAPollRunsAfterIt();
   void saveAndOpenStopThePollingWhenTheyBegin_data();
@@ -217,6 +219,50 @@ void TestOnlineMonitor::exportWritesEverySampleShown() {
   QCOMPARE(last.front(), QString("600"));
   for (int row = 1; row <= 4; ++row) {
     QCOMPARE(last[row], rig.Cell(1, row).replace(QLocale().decimalPoint(), "."));
+  }
+}
+
+// The exported file opened in a spreadsheet program: the time and every measured value is a
+// number there, equal to the one written, and a page not polled at a tick leaves its cells empty.
+void TestOnlineMonitor::exportedSamplesOpenInASpreadsheetAsNumbers() {
+  if (test::CalcProgram().isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
+  test::GuiRig rig;
+  Start(rig);
+  for (int tick = 0; tick < 3; ++tick) Tick(rig);
+  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
+  Tick(rig);
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("run.csv");
+
+  rig.MainForm.Action("ExportCsv")->trigger();
+
+  const QStringList lines =
+      QString::fromUtf8(test::ReadBytes(dir.filePath("run.csv"))).split('\n', Qt::SkipEmptyParts);
+  const test::CalcImport calc = test::OpenInCalc(dir.filePath("run.csv"));
+  QVERIFY2(calc.failure.isEmpty(), qPrintable(calc.failure));
+  QCOMPARE(calc.rows.size(), lines.size());
+  const QStringList header = lines.front().split(',');
+  QVERIFY(header.size() > 5);  // both pages' columns
+  for (int column = 0; column < header.size(); ++column) {
+    QCOMPARE(calc.rows[0][column].value, header[column]);
+  }
+  for (qsizetype line = 1; line < lines.size(); ++line) {
+    const QStringList fields = lines[line].split(',');
+    QCOMPARE(fields.size(), header.size());
+    const QList<test::SheetCell>& row = calc.rows[line];
+    int numbers = 0;
+    for (int column = 0; column < fields.size(); ++column) {
+      const test::SheetCell cell = column < row.size() ? row[column] : test::SheetCell{};
+      const QByteArray where = header[column].toUtf8() + " of line " + QByteArray::number(line);
+      if (fields[column].isEmpty()) {
+        QVERIFY2(cell.kind.isEmpty(), where + ": " + cell.value.toUtf8());
+        continue;
+      }
+      QVERIFY2(cell.kind == "float", where + ": a " + cell.kind.toUtf8() + " cell");
+      QCOMPARE(cell.value.toDouble(), fields[column].toDouble());
+      ++numbers;
+    }
+    QVERIFY(numbers >= 5);  // the time and a page's four values
   }
 }
 
