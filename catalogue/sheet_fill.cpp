@@ -4,6 +4,7 @@
 #include <array>
 
 #include "catalogue/catalogue.h"
+#include "core/translatable.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
@@ -116,8 +117,9 @@ std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& st
 CoreMessage UnreadableValuesMessage(const std::vector<UnreadableValue>& unreadable) {
   CoreMessage message;
   for (const UnreadableValue& value : unreadable) {
-    const CoreMessage line = FormatMessage(
-        "%1: %2", {ParameterName(value.number), ConversionError(value.text).Message()});
+    const CoreMessage line =
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "%1: %2"),
+                      {ParameterName(value.number), ConversionError(value.text).Message()});
     message = message.empty() ? line : FormatMessage("%1\n%2", {message, line});
   }
   return message;

@@ -67,8 +67,8 @@ CoreMessage SelectedStopMessage(const SelectedWritesResult& result) {
                                 "it were not.");
     stop = FormatMessage(pattern, {written, ParameterName(stopped)});
   }
-  // Two sentences, each translated on its own.
-  return FormatMessage("%1 %2", {cause, stop});
+  // Two sentences, each translated on its own; the join is the language's (no blank in Chinese).
+  return FormatMessage(QALT_TRANSLATABLE("CoreText", "%1 %2"), {cause, stop});
 }
 
 }  // namespace qalt

@@ -23,7 +23,7 @@ void KeepBackup(const std::filesystem::path& file, const ValueStore& values) {
   }
   try {
     WriteFileAtomically(file, FormatParameterFile(values));
-  } catch (const FileWriteError& failure) {
+  } catch (const CoreError& failure) {  // the file cannot be written, or the values make none
     throw FileWriteError(
         FormatMessage(QALT_TRANSLATABLE("CoreText", "%1. Nothing was written to the drive."),
                       {failure.Message()}));

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <stdexcept>
 
+#include "core/translatable.h"
 #include "parameter_files/transfer_table.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
@@ -69,21 +69,26 @@ std::string FormatParameterFile(const ValueStore& store) {
     const std::string& text = store.Text(number);
     // A garbled reply would make a file that Open refuses: better no file than a lost set.
     if (text.empty()) {
-      throw std::runtime_error(ParameterName(number) +
-                               " has no value: it was never read from the drive. No file was "
-                               "written.");
+      throw UnsavableValuesError(FormatMessage(
+          QALT_TRANSLATABLE("CoreText",
+                            "%1 has no value: it was never read from the drive. No file was "
+                            "written."),
+          {ParameterName(number)}));
     }
     if (!IsValueText(text) && text != kMissingValue) {
-      throw std::runtime_error(ParameterName(number) + " was read as '" + text +
-                               "', which a parameter file cannot hold. No file was written; "
-                               "save again.");
+      throw UnsavableValuesError(FormatMessage(
+          QALT_TRANSLATABLE("CoreText",
+                            "%1 was read as '%2', which a parameter file cannot hold. No file was "
+                            "written; save again."),
+          {ParameterName(number), text}));
     }
     if (store.FromDriveMark(number) != 1) {
-      throw std::runtime_error(ParameterName(number) +
-                               " holds a value the drive has not confirmed (an entry it refused, "
-                               "a value of a file not uploaded, or a value read before the drive "
-                               "was connected again, which may be another drive). No file was "
-                               "written.");
+      throw UnsavableValuesError(FormatMessage(
+          QALT_TRANSLATABLE("CoreText",
+                            "%1 holds a value the drive has not confirmed (an entry it refused, a "
+                            "value of a file not uploaded, or a value read before the drive was "
+                            "connected again, which may be another drive). No file was written."),
+          {ParameterName(number)}));
     }
     content += FormatRecord(number, text);
     content += "\r\n";

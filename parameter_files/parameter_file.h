@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/core_message.h"
+
 namespace qalt {
 
 // The parameter file (.qalt): one record per line, "P", the three-digit parameter number and
@@ -35,6 +37,12 @@ ParameterRecord ParseRecord(std::string_view token);
 std::string FormatRecord(int number, std::string_view valueText);
 
 class ValueStore;
+
+// Values that cannot make a parameter file; the message names the first such parameter.
+class UnsavableValuesError : public CoreError {
+ public:
+  using CoreError::CoreError;
+};
 
 // The file Save writes: a record per TransferTable parameter, in table order, with the store's
 // value text, each line ending in CR LF. A text that is neither four hexadecimal digits nor

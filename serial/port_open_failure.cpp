@@ -40,8 +40,10 @@ CoreMessage PortOpenFailureMessage(std::string_view portName, std::string_view r
 #ifdef Q_OS_LINUX
   if (accessDenied) {
     // The reason is the system's own sentence; the advice follows it as a sentence of its own.
-    message = FormatMessage(message.English().ends_with('.') ? "%1 %2" : "%1. %2",
-                            {message, GroupMembershipHint(ownerGroup)});
+    message =
+        FormatMessage(message.English().ends_with('.') ? QALT_TRANSLATABLE("CoreText", "%1 %2")
+                                                       : QALT_TRANSLATABLE("CoreText", "%1. %2"),
+                      {message, GroupMembershipHint(ownerGroup)});
   }
 #else
   (void)accessDenied;

@@ -238,6 +238,30 @@
         <source>it cannot be read</source>
         <translation>無法讀取檔案</translation>
     </message>
+    <message>
+        <source>%1 has no value: it was never read from the drive. No file was written.</source>
+        <translation>%1 沒有數值：從未自驅動器讀取。未寫入任何檔案。</translation>
+    </message>
+    <message>
+        <source>%1 was read as &apos;%2&apos;, which a parameter file cannot hold. No file was written; save again.</source>
+        <translation>%1 讀到的是「%2」，參數檔無法保存此值。未寫入任何檔案，請重新儲存。</translation>
+    </message>
+    <message>
+        <source>%1 holds a value the drive has not confirmed (an entry it refused, a value of a file not uploaded, or a value read before the drive was connected again, which may be another drive). No file was written.</source>
+        <translation>%1 的數值未經驅動器確認（驅動器拒絕的輸入、尚未上傳的檔案數值，或在重新連線前讀取的數值，而現在連線的可能是另一台驅動器）。未寫入任何檔案。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1。%2</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -368,6 +392,10 @@
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV 檔案 (*.csv)</translation>
+    </message>
+    <message>
+        <source>the picture cannot be made</source>
+        <translation>無法產生圖片</translation>
     </message>
 </context>
 <context>
@@ -716,6 +744,10 @@
     <message>
         <source>&amp;Read Sheet Again</source>
         <translation>再次讀取參數頁(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Text Documents (*.qalt)|*.qalt</source>
+        <translation>參數檔 (*.qalt)|*.qalt</translation>
     </message>
 </context>
 <context>

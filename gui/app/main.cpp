@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/version.h"
 #include "gui/app/command_line.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
 #include "gui/app/user_dialogs.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     // Whoever started the program (a script, a desktop launcher's log) learns it failed too.
     std::cerr << "qalt: " << error.what() << '\n';
-    dialogs.ShowError(nullptr, QString::fromUtf8(error.what()));
+    dialogs.ShowError(nullptr, qalt::CoreText(error));
     return 1;
   }
   return 0;

@@ -62,7 +62,8 @@ class TMainForm final : public QMainWindow,
 
  public:
   static constexpr const char* kCaption = "QALT/B";
-  static constexpr const char* kFileFilter = "Text Documents (*.qalt)|*.qalt";
+  // The parameter files' filter of Open and Save; its label is shown in the window's language.
+  static constexpr const char* kFileFilter = QT_TR_NOOP("Text Documents (*.qalt)|*.qalt");
 
   // Jobs run on a thread of their own; tests on a manual clock run them in the caller.
   TMainForm(AppContext& context, UserDialogs& dialogs,
@@ -145,8 +146,6 @@ class TMainForm final : public QMainWindow,
     TabControl* ParaTabControl = nullptr;
     StringGrid* grdPnxxxSheet = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    const FileFilter OpenDialog1 = FileFilter::Parse(kFileFilter);
-    const FileFilter SaveDialog1 = FileFilter::Parse(kFileFilter);
 
     std::unique_ptr<TCommForm> CommForm;
     std::unique_ptr<TPmDataForm> PmDataForm;
@@ -165,8 +164,8 @@ class TMainForm final : public QMainWindow,
   const SharedState& State() const override { return context_.State; }
   SharedState& State() override { return context_.State; }
   ValueStore& Values() override { return context_.Values; }
-  const FileFilter& OpenDialog1() const override { return parts_.OpenDialog1; }
-  const FileFilter& SaveDialog1() const override { return parts_.SaveDialog1; }
+  FileFilter OpenDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
+  FileFilter SaveDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
   bool BackupBeforeOpen() const override;
   void AddFindBar(QToolBar* bar) override { addToolBar(Qt::BottomToolBarArea, bar); }
   void SetStatusText(const QString& text) override { statusPanel_->setText(text); }

@@ -3,9 +3,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QVBoxLayout>
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 #include "catalogue/catalogue.h"
@@ -13,6 +12,7 @@
 #include "gui/app/core_text.h"
 #include "gui/app/palette_colours.h"
 #include "gui/app/user_dialogs.h"
+#include "gui/app/whole_file.h"
 #include "gui/history/write_history.h"
 #include "journal/journal_line.h"
 #include "values/parameter_number.h"
@@ -107,12 +107,7 @@ void HistoryDock::ExportCsv() {
   if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
   std::string text = std::string(kCsvHeader) + "\n";
   for (const WriteRecord& record : history_.Records()) text += ToCsvLine(record) + "\n";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
-  }
+  WriteWholeFile(path, text);
 }
 
 }  // namespace qalt

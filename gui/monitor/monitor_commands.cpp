@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/monitor/monitor_commands.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 
 #include "app/app_context.h"
+#include "core/core_message.h"
+#include "core/translatable.h"
 #include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
+#include "gui/app/whole_file.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/monitor/trend_plot.h"
 #include "monitor/monitor_pages.h"
@@ -202,12 +204,15 @@ void MonitorCommands::SaveImage() {
       form_.Dialogs().ChooseFileToSave(form_.DialogParent(), {tr("PNG images (*.png)"), "*.png"});
   if (path.isEmpty()) return;
   if (!path.endsWith(".png", Qt::CaseInsensitive)) path += ".png";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !form_.Plot()->Image().save(&file, "PNG") ||
-      !file.commit()) {
-    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!form_.Plot()->Image().save(&buffer, "PNG")) {
+    throw CoreError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "Cannot write \"%1\": %2"),
+                      {path.toStdString(), tr("the picture cannot be made").toStdString()}));
   }
+  WriteWholeFile(path, std::string_view(png.constData(), std::size_t(png.size())));
 }
 
 void MonitorCommands::ReportUnreadableOnce(const std::vector<std::string>& unreadable) {
@@ -227,13 +232,7 @@ void MonitorCommands::ExportCsv() {
   if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
   std::ostringstream csv;
   log_.WriteCsv(csv);
-  QSaveFile file(path);
-  const std::string text = csv.str();
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-    throw std::runtime_error("Cannot write " + path.toStdString() + ": " +
-                             file.errorString().toStdString());
-  }
+  WriteWholeFile(path, csv.str());
 }
 
 }  // namespace qalt

@@ -11,6 +11,7 @@
 #include "gui/app/error_report.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
+#include "gui/app/whole_file.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
@@ -50,7 +51,7 @@ void CompareCommands::Compare() {
       form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   // Checked whole before anything is read, as Open checks it.
-  std::vector<CheckedRecord> file = ReadParameterFile(QFileInfo(chosen).filesystemFilePath());
+  std::vector<CheckedRecord> file = ReadParameterFile(FileSystemPath(chosen));
   // A monitor poll started while the file chooser was up ends first.
   form_.Session().WhenIdle("compare", [this, name = QFileInfo(chosen).fileName(), file] {
     RunReportingErrors(form_.Dialogs(), form_.DialogParent(), [&] { ReadAndCompare(name, file); });

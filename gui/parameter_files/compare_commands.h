@@ -40,7 +40,7 @@ class CompareCommandsHost {
   virtual TabControl* ParaTabControl() const = 0;
   // The progress window of the read, the one Save shows.
   virtual TSavePmForm* SavePmForm() const = 0;
-  virtual const FileFilter& OpenDialog1() const = 0;
+  virtual FileFilter OpenDialog1() const = 0;
   virtual GridEditing* Editing() const = 0;
   virtual std::uint16_t ShownSheet() const = 0;
   virtual void ShowSheet(std::uint16_t sheet) = 0;

@@ -3,15 +3,15 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <exception>
 #include <memory>
-#include <stdexcept>
 
 #include "app/app_context.h"
 #include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/user_dialogs.h"
+#include "gui/app/whole_file.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/parameter_files/progress_form.h"
 #include "journal/write_record.h"
@@ -26,10 +26,6 @@
 
 namespace qalt {
 namespace {
-
-std::filesystem::path FileSystemPath(const QString& name) {
-  return QFileInfo(name).filesystemFilePath();
-}
 
 // A new file in the data folder for the drive's values before an upload: its time and port in
 // the name, with nothing in the port's name that could lead out of the folder.
@@ -105,7 +101,7 @@ void FileCommands::Save() {
         if (chosen.isEmpty()) return;
         const QString name =
             QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
-        WriteFileAtomically(FileSystemPath(name), content);
+        WriteWholeFile(name, content);
       }));
 }
 

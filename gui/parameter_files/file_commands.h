@@ -28,8 +28,8 @@ class FileCommandsHost {
   virtual TabControl* ParaTabControl() const = 0;
   virtual TSavePmForm* SavePmForm() const = 0;
   virtual TOpenPmForm* OpenPmForm() const = 0;
-  virtual const FileFilter& OpenDialog1() const = 0;
-  virtual const FileFilter& SaveDialog1() const = 0;
+  virtual FileFilter OpenDialog1() const = 0;
+  virtual FileFilter SaveDialog1() const = 0;
   // File > Back up the drive before Open is checked.
   virtual bool BackupBeforeOpen() const = 0;
 

@@ -21,8 +21,17 @@ class ScriptedDialogs final : public UserDialogs {
 
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
   void ShowError(QWidget*, const QString& text) override { errors << text; }
-  QString ChooseFileToOpen(QWidget*, const FileFilter&) override { return Next(filesToOpen); }
-  QString ChooseFileToSave(QWidget*, const FileFilter&) override { return Next(filesToSave); }
+  // The filter of every file chooser shown, as Qt's dialog shows it.
+  QStringList filters;
+
+  QString ChooseFileToOpen(QWidget*, const FileFilter& filter) override {
+    filters << filter.ToQtFilter();
+    return Next(filesToOpen);
+  }
+  QString ChooseFileToSave(QWidget*, const FileFilter& filter) override {
+    filters << filter.ToQtFilter();
+    return Next(filesToSave);
+  }
 
  private:
   QString Next(QStringList& answers) {

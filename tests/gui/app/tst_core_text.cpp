@@ -12,6 +12,7 @@
 #include "gui/app/core_text.h"
 #include "gui/app/ui_language.h"
 #include "parameter_files/atomic_file.h"
+#include "parameter_files/parameter_file.h"
 #include "parameter_files/parameter_file_reader.h"
 #include "parameter_files/parameter_transfer.h"
 #include "parameter_files/path_text.h"
@@ -19,6 +20,7 @@
 #include "serial/port_open_failure.h"
 #include "support/gui_rig.h"
 #include "values/conversion_error.h"
+#include "values/value_store.h"
 
 Q_DECLARE_METATYPE(qalt::CoreMessage)
 
@@ -59,6 +61,15 @@ UploadResult StoppedAfter(std::size_t written, std::uint16_t last) {
   result.lastWritten = last;
   result.cancelled = true;
   return result;
+}
+
+CoreMessage SaveRefusalOf(const ValueStore& store) {
+  try {
+    FormatParameterFile(store);
+  } catch (const UnsavableValuesError& error) {
+    return error.Message();
+  }
+  return {};
 }
 
 }  // namespace
@@ -117,6 +128,10 @@ void TestCoreText::messageInEitherLanguage_data() {
       << "序列埠 /dev/ttyUSB0 已中斷：Input/output error。上傳已停止：已寫入 1 個參數，最後一個是 "
          "Pn100。驅動器現在同時保有檔案的數值與其原有的數值。當時正在寫入 Pn101，該數值可能已寫入"
          "驅動器。";
+  QTest::newRow("save of values never read")
+      << SaveRefusalOf(ValueStore())
+      << "Pn000 has no value: it was never read from the drive. No file was written."
+      << "Pn000 沒有數值：從未自驅動器讀取。未寫入任何檔案。";
   UploadResult refused;
   refused.refused = 304;
   refused.refusedText = "F448";

@@ -170,6 +170,8 @@ void TestDisplayLanguage::windowSwitchesWithTheSheet() {
   QCOMPARE(rig.Cell(1, 0), QString("說明"));
   rig.MainForm.Action("Undo1")->trigger();
   QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("沒有可復原的動作。"));
+  rig.MainForm.Action("Open2")->trigger();  // the chooser is cancelled
+  QCOMPARE(rig.dialogs.filters.last(), QString("參數檔 (*.qalt)"));
 
   rig.MainForm.Action("English")->trigger();
   QCOMPARE(rig.MainForm.findChild<QMenu*>("File")->title(), QString("&File"));
@@ -178,6 +180,8 @@ void TestDisplayLanguage::windowSwitchesWithTheSheet() {
   QCOMPARE(rig.Cell(1, 0), QString("Description"));
   rig.MainForm.Action("Redo1")->trigger();
   QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("Nothing to redo."));
+  rig.MainForm.Action("Open2")->trigger();
+  QCOMPARE(rig.dialogs.filters.last(), QString("Text Documents (*.qalt)"));
 }
 
 }  // namespace qalt
