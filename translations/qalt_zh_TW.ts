@@ -238,6 +238,86 @@
         <source>it cannot be read</source>
         <translation>無法讀取檔案</translation>
     </message>
+    <message>
+        <source>Motor</source>
+        <translation>馬達</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <translation>脈波</translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation>進階</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>轉速</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>電流</translation>
+    </message>
+    <message>
+        <source>Speed command</source>
+        <translation>速度命令</translation>
+    </message>
+    <message>
+        <source>Torque command</source>
+        <translation>轉矩命令</translation>
+    </message>
+    <message>
+        <source>Position feedback</source>
+        <translation>位置回授</translation>
+    </message>
+    <message>
+        <source>Position command without gear</source>
+        <translation>位置命令（電子齒輪前）</translation>
+    </message>
+    <message>
+        <source>Position command with gear</source>
+        <translation>位置命令（電子齒輪後）</translation>
+    </message>
+    <message>
+        <source>Position command frequency</source>
+        <translation>位置命令頻率</translation>
+    </message>
+    <message>
+        <source>Position error</source>
+        <translation>位置誤差</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>負載</translation>
+    </message>
+    <message>
+        <source>Encoder pulse</source>
+        <translation>編碼器脈波</translation>
+    </message>
+    <message>
+        <source>BUSV</source>
+        <translation>DC Bus 電壓</translation>
+    </message>
+    <message>
+        <source>Electrical angle of rotor</source>
+        <translation>轉子電氣角</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>數值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>單位</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -477,6 +557,9 @@
         <source>CSV files (*.csv)</source>
         <translation>CSV 檔案 (*.csv)</translation>
     </message>
+</context>
+<context>
+    <name>qalt::PortChoice</name>
 </context>
 <context>
     <name>qalt::ProgressForm</name>

@@ -646,6 +646,7 @@ void TMainForm::SetDisplayLanguage(std::int32_t language) {
   translators_.Install(language);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   compareCommands_->LanguageChanged();
+  monitorCommands_->LanguageChanged();
   historyDock_->ShowAll();
   // The sheet on screen is drawn again from the store, without a read; an entry not confirmed
   // with Enter is dropped, as by any menu command.

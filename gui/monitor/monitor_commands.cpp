@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "app/app_context.h"
 #include "gui/app/core_text.h"
@@ -55,9 +56,18 @@ MonitorCommands::MonitorCommands(MonitorCommandsHost& form) : form_(form) {
 void MonitorCommands::SetMonitorTabs() {
   QStringList captions;
   for (const MonitorPageItems& page : kMonitorPages) {
-    captions << QString::fromLatin1(page.caption.data(), qsizetype(page.caption.size()));
+    captions << CoreText(page.caption);
   }
   form_.ParaTabControl()->SetTabs(captions);
+}
+
+void MonitorCommands::LanguageChanged() {
+  const SharedState& state = form_.Context().State;
+  if (state.ParameterMode != 0 || state.MonitorMode != 1) return;
+  const int page = form_.ParaTabControl()->TabIndex();
+  SetMonitorTabs();
+  form_.ParaTabControl()->SetTabIndex(page);
+  if (shownPoll_) form_.ShowMonitorPage(*shownPoll_);
 }
 
 void MonitorCommands::Start() {
@@ -65,6 +75,7 @@ void MonitorCommands::Start() {
   SetMonitorTabs();
   form_.ParaTabControl()->SetTabIndex(0);
   DropPending();
+  shownPoll_.reset();
   log_.Clear();
   start_ = form_.Context().clock.Now();
   unreadableReported_ = false;
@@ -160,6 +171,7 @@ std::vector<std::string> MonitorCommands::DrawNow() {
   drawTimer_.stop();
   std::vector<std::string> unreadable = form_.ShowMonitorPage(*pendingPoll_);
   PlotPending();
+  shownPoll_ = std::move(pendingPoll_);
   DropPending();
   lastDraw_ = form_.Context().clock.Now();
   return unreadable;
