@@ -318,6 +318,10 @@
         <source>Unit</source>
         <translation>單位</translation>
     </message>
+    <message>
+        <source>Serial port lost</source>
+        <translation>序列埠已中斷</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
