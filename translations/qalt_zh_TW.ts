@@ -564,6 +564,10 @@
 </context>
 <context>
     <name>qalt::PortChoice</name>
+    <message>
+        <source>Demo drive</source>
+        <translation>模擬驅動器</translation>
+    </message>
 </context>
 <context>
     <name>qalt::ProgressForm</name>

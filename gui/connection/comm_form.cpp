@@ -44,7 +44,7 @@ TCommForm::TCommForm(CommFormHost& host)
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->setGeometry(kPortBoxLeft, 33 - 4, kPortBoxMinWidth, ComboBox1->sizeHint().height());
   // The demo drive has a button of its own under the port box, where it is found at once.
-  btnDemo = new QPushButton(kDemoDriveLabel, GroupBox1);
+  btnDemo = new QPushButton(GroupBox1);
   btnDemo->setObjectName("btnDemo");
   btnDemo->setGeometry(kPortBoxLeft, 53, 80, 20);
   btnDemo->setAutoDefault(false);
@@ -133,10 +133,17 @@ void TCommForm::Retranslate() {
   GroupBox1->setTitle(tr("Select ComPort"));
   btnConnect->setText(tr("OK"));
   btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
+  // The demo drive chosen in the box is shown under its name in the new language.
+  const QString demo = DemoDriveLabel();
+  if (!shownDemoLabel_.isEmpty() && ComboBox1->currentText() == shownDemoLabel_) {
+    ComboBox1->setEditText(demo);
+  }
+  shownDemoLabel_ = demo;
+  btnDemo->setText(demo);
 }
 
 void TCommForm::btnDemoClick() {
-  ComboBox1->setEditText(kDemoDriveLabel);
+  ComboBox1->setEditText(DemoDriveLabel());
   btnConnectClick();
 }
 

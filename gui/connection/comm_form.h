@@ -88,6 +88,8 @@ class TCommForm final : public QWidget {
 
   CommFormHost& host_;
   std::vector<PortChoice> ports_;
+  // The demo drive's label in the language the dialog was last shown in.
+  QString shownDemoLabel_;
 };
 
 }  // namespace qalt

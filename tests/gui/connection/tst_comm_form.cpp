@@ -65,6 +65,10 @@ class TestCommForm : public QObject {
   void driveThatAnswersOnlyTheProbeIsNotConnected();
   void slowDriveIsReadInStepAfterItsProbes_data();
   void slowDriveIsReadInStepAfterItsProbes();
+  void demoDriveIsChosenInAChineseWindow_data();
+  void demoDriveIsChosenInAChineseWindow();
+  void rememberedDemoDriveIsFoundInTheOtherLanguage_data();
+  void rememberedDemoDriveIsFoundInTheOtherLanguage();
 
  private:
   static void Choose(test::GuiRig& rig, const QString& text) {
@@ -365,6 +369,72 @@ void TestCommForm::connectsOverARealPseudoTerminal() {
 #else
   QSKIP("needs a pseudo-terminal");
 #endif
+}
+
+void TestCommForm::demoDriveIsChosenInAChineseWindow_data() {
+  QTest::addColumn<QString>("typed");  // empty: its button
+  QTest::newRow("its button") << QString();
+  QTest::newRow("typed in Chinese") << "模擬驅動器";
+  QTest::newRow("typed in Chinese, with spaces") << " 模擬驅動器 ";
+  QTest::newRow("typed in English") << "Demo drive";
+  QTest::newRow("typed by its port name") << "demo";
+}
+
+void TestCommForm::demoDriveIsChosenInAChineseWindow() {
+  QFETCH(QString, typed);
+  test::GuiRig rig;
+  rig.MainForm.Action("Chinese")->trigger();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  QCOMPARE(dialog.btnDemo->text(), QString("模擬驅動器"));
+
+  if (typed.isEmpty()) {
+    dialog.btnDemo->click();
+  } else {
+    Choose(rig, typed);
+    dialog.btnConnect->click();
+  }
+
+  QVERIFY2(rig.dialogs.messages.isEmpty(), qPrintable(rig.dialogs.messages.join("; ")));
+  QCOMPARE(rig.openedPorts, std::vector<std::string>{std::string(kDemoPortName)});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QVERIFY(rig.MainForm.isVisible());
+}
+
+// The settings keep the demo drive by its port name: a session in the other language finds it,
+// shows it under its own name, and connects to it.
+void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage_data() {
+  QTest::addColumn<QString>("connectedIn");
+  QTest::addColumn<QString>("nextIn");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("English, then Chinese") << "English"
+                                         << "Chinese"
+                                         << "模擬驅動器";
+  QTest::newRow("Chinese, then English") << "Chinese"
+                                         << "English"
+                                         << "Demo drive";
+}
+
+void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage() {
+  QFETCH(QString, connectedIn);
+  QFETCH(QString, nextIn);
+  QFETCH(QString, shown);
+  test::GuiRig first;
+  first.MainForm.Action(connectedIn.toLatin1().constData())->trigger();
+  first.MainForm.CommForm()->btnDemo->click();
+  QVERIFY(first.MainForm.isVisible());
+  // The dialog shows the chosen demo drive under its name in the language switched to.
+  first.MainForm.Action(nextIn.toLatin1().constData())->trigger();
+  first.MainForm.Action("Connect1")->trigger();
+  QCOMPARE(first.MainForm.CommForm()->ComboBox1->currentText(), shown);
+  first.MainForm.CommForm()->btnExit->click();
+
+  test::GuiRig second(first.settings.Path());
+  TCommForm& dialog = *second.MainForm.CommForm();
+  QCOMPARE(dialog.ComboBox1->currentText(), shown);
+  dialog.btnConnect->click();
+
+  QCOMPARE(second.openedPorts, std::vector<std::string>{std::string(kDemoPortName)});
+  QCOMPARE(second.MainForm.StatusText(), QString("PortOpen=Demo"));
 }
 
 }  // namespace qalt
