@@ -85,6 +85,8 @@ class TCommForm final : public QWidget {
   void Retranslate();
   // Widens the port box, and the dialog with it, to the longest name listed.
   void FitPortBox();
+  // OK and Exit as wide as each other, after a caption changed.
+  void EvenButtons();
 
   CommFormHost& host_;
   std::vector<PortChoice> ports_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,6 +70,8 @@ class TestCommForm : public QObject {
   void demoDriveIsChosenInAChineseWindow();
   void rememberedDemoDriveIsFoundInTheOtherLanguage_data();
   void rememberedDemoDriveIsFoundInTheOtherLanguage();
+  void everyTextShowsWholeAtAnyFontAndLanguage_data();
+  void everyTextShowsWholeAtAnyFontAndLanguage();
 
  private:
   static void Choose(test::GuiRig& rig, const QString& text) {
@@ -435,6 +438,46 @@ void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage() {
 
   QCOMPARE(second.openedPorts, std::vector<std::string>{std::string(kDemoPortName)});
   QCOMPARE(second.MainForm.StatusText(), QString("PortOpen=Demo"));
+}
+
+void TestCommForm::everyTextShowsWholeAtAnyFontAndLanguage_data() {
+  QTest::addColumn<bool>("chinese");
+  QTest::addColumn<double>("fontScale");
+  QTest::newRow("English") << false << 1.0;
+  QTest::newRow("Chinese") << true << 1.0;
+  QTest::newRow("English, twice the font") << false << 2.0;
+  QTest::newRow("Chinese, twice the font") << true << 2.0;
+}
+
+// A larger font (a scaled screen's, the user's) or the Chinese captions make the dialog grow:
+// every control gets the room its text asks for, inside the dialog and its frame.
+void TestCommForm::everyTextShowsWholeAtAnyFontAndLanguage() {
+  QFETCH(bool, chinese);
+  QFETCH(double, fontScale);
+  test::GuiRig rig;
+  if (chinese) rig.MainForm.Action("Chinese")->trigger();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  QFont font = dialog.font();
+  font.setPointSizeF(font.pointSizeF() * fontScale);
+  dialog.setFont(font);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+  for (QWidget* holder :
+       {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(dialog.GroupBox1)}) {
+    for (QWidget* control : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isWindow()) continue;
+      const QString name = control->objectName();
+      QVERIFY2(holder->rect().contains(control->geometry()), qPrintable(name));
+      QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name));
+      QVERIFY2(control->height() >= control->sizeHint().height(), qPrintable(name));
+    }
+  }
+  // The group box's title too.
+  const QFontMetrics metrics(dialog.GroupBox1->font());
+  QVERIFY(dialog.GroupBox1->width() > metrics.horizontalAdvance(dialog.GroupBox1->title()));
+  // And the whole dialog on its screen, however small the screen is in the dialog's pixels.
+  QVERIFY(dialog.screen()->availableGeometry().contains(dialog.geometry()));
 }
 
 }  // namespace qalt
