@@ -585,6 +585,16 @@ void TestTrendPlot::textsReadUnderThePalette() {
     const QColor legend = view.LegendTextColour(row);
     QVERIFY2(Contrast(legend, card) >= 4.5, qPrintable(Pair(legend, card)));
   }
+  // An axis of one trace is labelled in a colour of its trace that reads on the card: the pale
+  // trace colours are moved towards the text colour, and none is left as faint as it was.
+  plot.FitEachTrace->setChecked(true);
+  QCOMPARE(view.Content().axes.size(), std::size_t{5});
+  for (int axis = 0; axis < 5; ++axis) {
+    const QColor labels = view.AxisTextColour(axis);
+    QVERIFY2(Contrast(labels, card) >= 4.5, qPrintable(Pair(labels, card)));
+    QVERIFY(view.Content().axes[std::size_t(axis)].colour.isValid());
+  }
+  plot.FitEachTrace->setChecked(false);
   // A hidden trace's entry is faint, yet still there to be clicked back.
   ClickLegend(plot, 0);
   QColor faint = view.LegendTextColour(0);
