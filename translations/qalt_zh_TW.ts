@@ -434,6 +434,10 @@
         <source>Restart the drive, then choose Parameter &gt; Drive restarted.</source>
         <translation>請重新啟動驅動器，然後選擇「參數 &gt; 驅動器已重新啟動」。</translation>
     </message>
+    <message>
+        <source>%1 was not written: the drive now holds %2, not %3 as after the change.</source>
+        <translation>%1 未寫入：驅動器目前的數值是 %2，而不是變更後的 %3。</translation>
+    </message>
 </context>
 <context>
     <name>MonitorCommands</name>

@@ -97,9 +97,10 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                    case ConditionalWriteOutcome::DriveHoldsOther:
                      form_.Dialogs().ShowMessage(
                          form_.DialogParent(),
-                         Name(number) + " was not written: the drive now holds " +
-                             Shown(number, result->driveText) + ", not " + Shown(number, expected) +
-                             " as after the change.");
+                         tr("%1 was not written: the drive now holds %2, not %3 as after the "
+                            "change.")
+                             .arg(Name(number), Shown(number, result->driveText),
+                                  Shown(number, expected)));
                      return;
                  }
                }),
