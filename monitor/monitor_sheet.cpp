@@ -8,9 +8,7 @@
 namespace qalt {
 namespace {
 
-constexpr int kMonitorColumns = 3;
 constexpr int kColumnWidths[kMonitorColumns] = {240, 100, 60};
-constexpr const char* kHeaders[kMonitorColumns] = {"Item", "Value", "Unit"};
 
 bool IsReadable(const std::string& text) {
   try {
@@ -73,7 +71,8 @@ void PrepareMonitorGrid(int page, CellSink& grid) {
   grid.SetFixedRows(1);
   for (int col = 0; col < kMonitorColumns; ++col) grid.SetColWidth(col, kColumnWidths[col]);
   grid.SetRowCount(static_cast<int>(MonitorRows(page).size()) + 1);
-  for (int col = 0; col < kMonitorColumns; ++col) grid.SetCell(col, 0, kHeaders[col]);
+  for (int col = 0; col < kMonitorColumns; ++col)
+    grid.SetCell(col, 0, std::string(kMonitorHeaders[std::size_t(col)]));
 }
 
 std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,
@@ -85,7 +84,7 @@ std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalP
     const MonitorValue value = FormatMonitorValue(row, poll, decimalPoint);
     if (!value.number) unreadable.push_back(value.text);
     grid.SetCell(0, r, std::string(row.name));
-    grid.SetCell(1, r, value.text);
+    grid.SetCell(kMonitorValueColumn, r, value.text);
     grid.SetCell(2, r, std::string(row.unit));
     ++r;
   }

@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/cell_sink.h"
+#include "core/translatable.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_poll.h"
 #include "values/value_store.h"
 
 namespace qalt {
+
+// The monitor grid's columns: the row's name, its value as the drive sent it, its unit. Every
+// text but the values is marked: the window shows it in its own language.
+inline constexpr int kMonitorColumns = 3;
+inline constexpr int kMonitorValueColumn = 1;
+inline constexpr std::array<std::string_view, kMonitorColumns> kMonitorHeaders = {
+    QALT_TRANSLATABLE("CoreText", "Item"), QALT_TRANSLATABLE("CoreText", "Value"),
+    QALT_TRANSLATABLE("CoreText", "Unit")};
 
 // A monitor row's value as shown, and as a number where its text could be read.
 struct MonitorValue {

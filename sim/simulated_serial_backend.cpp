@@ -4,16 +4,23 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/translatable.h"
 #include "protocol/wire_timing.h"
 
 namespace qalt {
+namespace {
+
+// The demo drive's cable pulled: the window says so in its own language.
+constexpr const char* kPortLost = QALT_TRANSLATABLE("CoreText", "Serial port lost");
+
+}  // namespace
 
 SimulatedSerialBackend::SimulatedSerialBackend(DriveSimulator& drive, Clock& clock,
                                                bool paceAtWireRate)
     : drive_(drive), clock_(clock), pace_(paceAtWireRate) {}
 
 void SimulatedSerialBackend::Open(const LineSettings& settings) {
-  if (lost_) throw SerialPortError("Serial port lost");
+  if (lost_) throw SerialPortError(kPortLost);
   if (open_) throw SerialPortError("Serial port already open");
   settings_ = settings;
   open_ = true;
@@ -91,7 +98,7 @@ void SimulatedSerialBackend::Disconnect() {
 }
 
 void SimulatedSerialBackend::ThrowUnlessOpen() const {
-  if (lost_) throw SerialPortError("Serial port lost");
+  if (lost_) throw SerialPortError(kPortLost);
   if (!open_) throw SerialPortError("Serial port not open");
 }
 

@@ -262,6 +262,90 @@
         <source>%1. %2</source>
         <translation>%1。%2</translation>
     </message>
+    <message>
+        <source>Motor</source>
+        <translation>馬達</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <translation>脈波</translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation>進階</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>轉速</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>電流</translation>
+    </message>
+    <message>
+        <source>Speed command</source>
+        <translation>速度命令</translation>
+    </message>
+    <message>
+        <source>Torque command</source>
+        <translation>轉矩命令</translation>
+    </message>
+    <message>
+        <source>Position feedback</source>
+        <translation>位置回授</translation>
+    </message>
+    <message>
+        <source>Position command without gear</source>
+        <translation>位置命令（電子齒輪前）</translation>
+    </message>
+    <message>
+        <source>Position command with gear</source>
+        <translation>位置命令（電子齒輪後）</translation>
+    </message>
+    <message>
+        <source>Position command frequency</source>
+        <translation>位置命令頻率</translation>
+    </message>
+    <message>
+        <source>Position error</source>
+        <translation>位置誤差</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>負載</translation>
+    </message>
+    <message>
+        <source>Encoder pulse</source>
+        <translation>編碼器脈波</translation>
+    </message>
+    <message>
+        <source>BUSV</source>
+        <translation>DC Bus 電壓</translation>
+    </message>
+    <message>
+        <source>Electrical angle of rotor</source>
+        <translation>轉子電氣角</translation>
+    </message>
+    <message>
+        <source>Degree</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>數值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>單位</translation>
+    </message>
+    <message>
+        <source>Serial port lost</source>
+        <translation>序列埠已中斷</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -373,6 +457,10 @@
     <message>
         <source>Restart the drive, then choose Parameter &gt; Drive restarted.</source>
         <translation>請重新啟動驅動器，然後選擇「參數 &gt; 驅動器已重新啟動」。</translation>
+    </message>
+    <message>
+        <source>%1 was not written: the drive now holds %2, not %3 as after the change.</source>
+        <translation>%1 未寫入：驅動器目前的數值是 %2，而不是變更後的 %3。</translation>
     </message>
 </context>
 <context>
@@ -504,6 +592,13 @@
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV 檔案 (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>qalt::PortChoice</name>
+    <message>
+        <source>Demo drive</source>
+        <translation>模擬驅動器</translation>
     </message>
 </context>
 <context>

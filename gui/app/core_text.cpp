@@ -27,6 +27,10 @@ QString CoreText(const std::string& message) {
   return paragraphs.join(QStringLiteral("\n\n"));
 }
 
+QString CoreText(std::string_view marked) {
+  return QCoreApplication::translate("CoreText", std::string(marked).c_str());
+}
+
 QString CoreText(const std::exception& error) {
   if (const auto* core = dynamic_cast<const CoreError*>(&error)) return CoreText(core->Message());
   return CoreText(std::string(error.what()));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "core/core_message.h"
 
@@ -17,6 +18,10 @@ QString CoreText(const CoreMessage& message);
 // A plain text of the core (an exception's text, a returned message): each paragraph the core
 // marked with QALT_TRANSLATABLE is translated, the rest shows as the core wrote it.
 QString CoreText(const std::string& message);
+
+// One fixed text of the core marked with QALT_TRANSLATABLE (a monitor row's name, a header), in
+// the language of the window; an unmarked one ("RPM") shows as it is.
+QString CoreText(std::string_view marked);
 
 // The text of an exception in the language of the window: a CoreError by its message, any other
 // by its text.

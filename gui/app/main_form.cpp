@@ -251,8 +251,9 @@ void TMainForm::CreateMenu() {
     connect(
         action, &QAction::triggered, this,
         Guarded(dialogs_, this, [this, action, triggered = entry.triggered, needs = entry.needs] {
-          RunCommand(action->objectName(), WithoutMnemonic(action->text()), needs,
-                     [this, triggered] { (this->*triggered)(); });
+          RunCommand(action->objectName(),
+                     WindowText::Rendered([action] { return WithoutMnemonic(action->text()); }),
+                     needs, [this, triggered] { (this->*triggered)(); });
         }));
   }
 }
@@ -285,12 +286,12 @@ QAction* TMainForm::Action(const char* name) const {
   return action;
 }
 
-void TMainForm::RunDriveCommand(const QString& key, const QString& caption,
+void TMainForm::RunDriveCommand(const QString& key, const WindowText& caption,
                                 const std::function<void()>& command) {
   RunCommand(key, caption, CommandNeeds{.drive = true, .idle = true}, command);
 }
 
-void TMainForm::RunCommand(const QString& key, const QString& caption, CommandNeeds needs,
+void TMainForm::RunCommand(const QString& key, const WindowText& caption, CommandNeeds needs,
                            const std::function<void()>& command) {
   if (!needs.drive && !needs.idle) {
     command();
@@ -318,21 +319,25 @@ void TMainForm::RunCommand(const QString& key, const QString& caption, CommandNe
   command();
 }
 
-void TMainForm::RefuseWhileBusy(const QString& command) {
+void TMainForm::RefuseWhileBusy(const WindowText& command) {
   QApplication::beep();
-  const QString job =
-      QCoreApplication::translate("qalt::DriveJob", session_->CurrentJob().toUtf8().constData());
-  StatusBar1()->showMessage(
-      tr("Busy: %1. %2 was not started; try again when it ends.").arg(job, command), 5000);
+  ShowStatusMessage(
+      *StatusBar1(), WindowText::Rendered([job = session_->CurrentJob().toUtf8(), command] {
+        return tr("Busy: %1. %2 was not started; try again when it ends.")
+            .arg(QCoreApplication::translate("qalt::DriveJob", job.constData()), command.Text());
+      }),
+      5000);
 }
 
-void TMainForm::RefuseWhileDisconnected(const QString& command) {
+void TMainForm::RefuseWhileDisconnected(const WindowText& command) {
   QApplication::beep();
-  const QString why = connection_->Away()
-                          ? tr("%1 was not started: the drive is not answering; reconnecting.")
-                          : tr("%1 was not started: no drive is connected; File > Connect... "
-                               "chooses one.");
-  StatusBar1()->showMessage(why.arg(command), 5000);
+  ShowStatusMessage(*StatusBar1(), WindowText::Rendered([away = connection_->Away(), command] {
+    const QString why = away ? tr("%1 was not started: the drive is not answering; reconnecting.")
+                             : tr("%1 was not started: no drive is connected; File > Connect... "
+                                  "chooses one.");
+    return why.arg(command.Text());
+  }),
+                    5000);
 }
 
 void TMainForm::CreateComponents() {
@@ -579,10 +584,13 @@ void TMainForm::ShowNote(const QString& text) {
 void TMainForm::OnReconnected(const DriveIdentity& identity) {
   ShowNote(tr("Reconnected"));
   if (identity != identity_) {
-    StatusBar1()->showMessage(tr("Another drive answered on %1: Pn000 %2, Pn901 %3.")
-                                  .arg(connection_->Port().JournalName(),
-                                       QString::fromStdString(ShownValue(0, identity.model)),
-                                       QString::fromStdString(ShownValue(901, identity.version))));
+    ShowStatusMessage(
+        *StatusBar1(), WindowText::Rendered([port = connection_->Port().JournalName(),
+                                             model = ShownValue(0, identity.model),
+                                             version = ShownValue(901, identity.version)] {
+          return tr("Another drive answered on %1: Pn000 %2, Pn901 %3.")
+              .arg(port, QString::fromStdString(model), QString::fromStdString(version));
+        }));
   }
   const bool otherModel = ModelChanged(identity);
   identity_ = identity;
@@ -646,6 +654,9 @@ void TMainForm::SetDisplayLanguage(std::int32_t language) {
   translators_.Install(language);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   compareCommands_->LanguageChanged();
+  monitorCommands_->LanguageChanged();
+  const QString connectionStatus = connection_->StatusSaidAgain();
+  if (!connectionStatus.isEmpty()) SetStatusText(connectionStatus);
   historyDock_->ShowAll();
   // The sheet on screen is drawn again from the store, without a read; an entry not confirmed
   // with Enter is dropped, as by any menu command.

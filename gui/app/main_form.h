@@ -17,6 +17,7 @@
 #include "app/app_context.h"
 #include "gui/app/error_report.h"
 #include "gui/app/preferences.h"
+#include "gui/app/status_message.h"
 #include "gui/app/string_grid.h"
 #include "gui/app/tab_control.h"
 #include "gui/app/ui_language.h"
@@ -180,9 +181,9 @@ class TMainForm final : public QMainWindow,
   void SelectTabOfShownSheet() override;
   void StopMonitor() override;
   // Says in the status bar why a command that needs the drive was not started.
-  void RefuseWhileDisconnected(const QString& command) override;
-  void RefuseWhileBusy(const QString& command);
-  void RunDriveCommand(const QString& key, const QString& caption,
+  void RefuseWhileDisconnected(const WindowText& command) override;
+  void RefuseWhileBusy(const WindowText& command);
+  void RunDriveCommand(const QString& key, const WindowText& caption,
                        const std::function<void()>& command) override;
   void EnableOnlineMonitor() override;
   void ShowMainWindow() override;
@@ -220,7 +221,7 @@ class TMainForm final : public QMainWindow,
   // a drive it is refused; while another job runs it is refused, or follows a job that is short
   // (a monitor poll or a reconnection attempt). `key` names it in the queue, `caption` to the
   // user.
-  void RunCommand(const QString& key, const QString& caption, CommandNeeds needs,
+  void RunCommand(const QString& key, const WindowText& caption, CommandNeeds needs,
                   const std::function<void()>& command);
   // The menu items' commands, under their designer names.
   void Exit1Click();

@@ -4,10 +4,13 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
 
@@ -18,51 +21,52 @@
 #include "serial/drive_session.h"
 
 namespace qalt {
-namespace {
-
-constexpr int kDialogWidth = 184;
-constexpr int kPortBoxLeft = 52;
-constexpr int kPortBoxMinWidth = 53;
-
-}  // namespace
 
 TCommForm::TCommForm(CommFormHost& host)
     : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint), host_(host) {
   setObjectName("CommForm");
-  setFixedSize(kDialogWidth, 228);
-  move(685, 374);
 
+  // Laid out from the font, never in pixels: a larger font, a scaled screen or the longer
+  // Chinese captions make the dialog grow rather than cut a text.
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
-  GroupBox1->setGeometry(20, 33, 143, 78);
   Label1 = new QLabel(tr("COM"), GroupBox1);
   Label1->setObjectName("Label1");
-  Label1->move(20, 33);
   ComboBox1 = new QComboBox(GroupBox1);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->setGeometry(kPortBoxLeft, 33 - 4, kPortBoxMinWidth, ComboBox1->sizeHint().height());
   // The demo drive has a button of its own under the port box, where it is found at once.
-  btnDemo = new QPushButton(kDemoDriveLabel, GroupBox1);
+  btnDemo = new QPushButton(GroupBox1);
   btnDemo->setObjectName("btnDemo");
-  btnDemo->setGeometry(kPortBoxLeft, 53, 80, 20);
   btnDemo->setAutoDefault(false);
-  RefreshPorts();
+  auto* ports = new QGridLayout(GroupBox1);
+  ports->addWidget(Label1, 0, 0);
+  ports->addWidget(ComboBox1, 0, 1);
+  ports->addWidget(btnDemo, 1, 1, Qt::AlignLeft);
+  ports->setColumnStretch(1, 1);
 
   btnConnect = new QPushButton(this);
   btnConnect->setObjectName("btnConnect");
-  btnConnect->setGeometry(59, 130, 60, 20);
   btnConnect->setDefault(true);
   btnExit = new QPushButton(this);
   btnExit->setObjectName("btnExit");
-  btnExit->setGeometry(59, 169, 60, 20);
+  auto* dialog = new QVBoxLayout(this);
+  // As large as what it shows, and no larger: the user has nothing to resize.
+  dialog->setSizeConstraint(QLayout::SetFixedSize);
+  const int line = fontMetrics().height();
+  dialog->setContentsMargins(line, line, line, line);
+  dialog->addWidget(GroupBox1);
+  dialog->addSpacing(line);
+  dialog->addWidget(btnConnect, 0, Qt::AlignHCenter);
+  dialog->addSpacing(line / 2);
+  dialog->addWidget(btnExit, 0, Qt::AlignHCenter);
+  RefreshPorts();
   // The keyboard starts in the port box: a typed name replaces the one shown, the arrows choose
   // among those listed, and Enter connects from anywhere. The box is first in the tab order too,
   // so Tab goes round the dialog once, never to OK twice.
   setFocusProxy(ComboBox1);
   Retranslate();
-  FitPortBox();
 
   UserDialogs& dialogs = host_.Dialogs();
   // The typed port name's own Enter: the combo box would otherwise keep it to itself.
@@ -93,23 +97,15 @@ void TCommForm::RefreshPorts() {
 
 void TCommForm::FitPortBox() {
   const QFontMetrics metrics(ComboBox1->font());
-  int longest = 0;
+  int longest = metrics.horizontalAdvance(ComboBox1->currentText());
   for (const PortChoice& port : ports_) {
     longest = std::max(longest, metrics.horizontalAdvance(port.label));
   }
-  longest = std::max(longest, metrics.horizontalAdvance(ComboBox1->currentText()));
-  // Room for the text's margins and the drop-down arrow.
-  const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
-  const int boxWidth = std::max(kPortBoxMinWidth, longest + arrow);
-  ComboBox1->resize(boxWidth, ComboBox1->height());
-  const int groupWidth = std::max(143, kPortBoxLeft + boxWidth + 38);
-  GroupBox1->resize(groupWidth, GroupBox1->height());
-  const int width = std::max(kDialogWidth, 20 + groupWidth + 21);
-  setFixedSize(width, 228);
-  // The buttons stay centred under the wider box.
-  const int buttonLeft = 59 + (width - kDialogWidth) / 2;
-  if (btnConnect != nullptr) btnConnect->move(buttonLeft, 130);
-  if (btnExit != nullptr) btnExit->move(buttonLeft, 169);
+  // Room for the text's margins and the drop-down arrow; the dialog grows with the box.
+  const int arrow =
+      style()->pixelMetric(QStyle::PM_ScrollBarExtent) + metrics.averageCharWidth() * 2;
+  ComboBox1->setMinimumWidth(longest + arrow);
+  if (layout() != nullptr) layout()->activate();
 }
 
 void TCommForm::showEvent(QShowEvent* event) {
@@ -118,7 +114,12 @@ void TCommForm::showEvent(QShowEvent* event) {
     RefreshPorts();
     // Opened again from File > Connect..., the dialog is no longer the whole program.
     btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
+    EvenButtons();
     ComboBox1->lineEdit()->selectAll();
+    // In the middle of its screen, whatever the screen's size and scale.
+    if (const QScreen* shownOn = screen()) {
+      move(shownOn->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
   }
   QWidget::showEvent(event);
 }
@@ -133,10 +134,28 @@ void TCommForm::Retranslate() {
   GroupBox1->setTitle(tr("Select ComPort"));
   btnConnect->setText(tr("OK"));
   btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
+  EvenButtons();
+  // The demo drive chosen in the box is shown under its name in the new language.
+  const QString demo = DemoDriveLabel();
+  if (!shownDemoLabel_.isEmpty() && ComboBox1->currentText() == shownDemoLabel_) {
+    ComboBox1->setEditText(demo);
+  }
+  shownDemoLabel_ = demo;
+  btnDemo->setText(demo);
+}
+
+void TCommForm::EvenButtons() {
+  // OK and Exit, one above the other, as wide as the wider caption needs.
+  btnConnect->setMinimumWidth(0);
+  btnExit->setMinimumWidth(0);
+  const int width = std::max(btnConnect->sizeHint().width(), btnExit->sizeHint().width());
+  btnConnect->setMinimumWidth(width);
+  btnExit->setMinimumWidth(width);
+  FitPortBox();
 }
 
 void TCommForm::btnDemoClick() {
-  ComboBox1->setEditText(kDemoDriveLabel);
+  ComboBox1->setEditText(DemoDriveLabel());
   btnConnectClick();
 }
 

@@ -85,9 +85,13 @@ class TCommForm final : public QWidget {
   void Retranslate();
   // Widens the port box, and the dialog with it, to the longest name listed.
   void FitPortBox();
+  // OK and Exit as wide as each other, after a caption changed.
+  void EvenButtons();
 
   CommFormHost& host_;
   std::vector<PortChoice> ports_;
+  // The demo drive's label in the language the dialog was last shown in.
+  QString shownDemoLabel_;
 };
 
 }  // namespace qalt

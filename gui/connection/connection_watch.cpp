@@ -33,6 +33,11 @@ QString ConnectionWatch::StatusText() const {
   return tr("Not connected");
 }
 
+QString ConnectionWatch::StatusSaidAgain() {
+  if (!shownStatus_.isEmpty()) shownStatus_ = StatusText();
+  return shownStatus_;
+}
+
 void ConnectionWatch::SetState(Link state) {
   const bool changed = state_ != state;
   state_ = state;

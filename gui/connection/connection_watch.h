@@ -41,6 +41,9 @@ class ConnectionWatch final : public QObject {
   // "PortOpen=/dev/ttyUSB0", "PortOpen=/dev/ttyUSB0 — lost, reconnecting...",
   // "PortOpen=/dev/ttyUSB0 — not answering", "Not connected".
   QString StatusText() const;
+  // The status said last, written again in the window's language; empty before the first, while
+  // the panel shows what the Connect dialog put there.
+  QString StatusSaidAgain();
 
   // The drive behind `port` answered; `openText` is the status text that says so.
   void Connected(const PortChoice& port, const QString& openText);

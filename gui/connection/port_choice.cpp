@@ -11,8 +11,12 @@ constexpr int kNumberedPorts = 20;
 
 }  // namespace
 
+QString DemoDriveLabel() {
+  return QCoreApplication::translate("qalt::PortChoice", kDemoDriveLabel);
+}
+
 PortChoice DemoDrive() {
-  return {kDemoDriveLabel, 0, QString::fromLatin1(kDemoPortName), "Demo"};
+  return {DemoDriveLabel(), 0, QString::fromLatin1(kDemoPortName), "Demo"};
 }
 
 std::vector<PortChoice> ListPortChoices() {
@@ -33,7 +37,10 @@ PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text
     if (port.label == text) return port;
   }
   const QString typed = text.trimmed();
-  if (typed == kDemoDriveLabel || typed == QString::fromLatin1(kDemoPortName)) return DemoDrive();
+  if (typed == kDemoDriveLabel || typed == DemoDriveLabel() ||
+      typed == QString::fromLatin1(kDemoPortName)) {
+    return DemoDrive();
+  }
   const PortAddress address = PortAddressOf(typed.toStdString());
   return {typed, address.comNumber, QString::fromStdString(address.name), typed};
 }
@@ -42,7 +49,7 @@ QString LabelOf(const std::vector<PortChoice>& listed, const QString& typed) {
   for (const PortChoice& port : listed) {
     if (port.Typed() == typed) return port.label;
   }
-  if (typed == QString::fromLatin1(kDemoPortName)) return kDemoDriveLabel;
+  if (typed == QString::fromLatin1(kDemoPortName)) return DemoDriveLabel();
   return typed;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -24,8 +25,13 @@ struct PortChoice {
   }
 };
 
-// What the list calls the demo drive, and what the Connect dialog's own button connects to.
-inline constexpr auto kDemoDriveLabel = "Demo drive";
+// The demo drive's label in English. The dialog shows DemoDriveLabel(), the same in the window's
+// language; typed, either chooses the demo drive, and so does its port name, which is what the
+// settings keep.
+inline constexpr auto kDemoDriveLabel = QT_TRANSLATE_NOOP("qalt::PortChoice", "Demo drive");
+QString DemoDriveLabel();
+// The demo drive, labelled in the window's language: what the Connect dialog's own button
+// connects to.
 PortChoice DemoDrive();
 
 // "1" to "20", then the serial ports the system reports now, named by the device behind them.
@@ -33,8 +39,9 @@ std::vector<PortChoice> ListPortChoices();
 // "1" to "20", then the `detected` ports in their order, named by the device behind them.
 std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected);
 
-// The port behind the combo box's text: the listed port of that label, the demo drive, or else
-// the typed text as a COM number (digits only) or a port name.
+// The port behind the combo box's text: the listed port of that label, the demo drive (by its
+// label in English or in the window's language, or by its port name), or else the typed text as
+// a COM number (digits only) or a port name.
 PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text);
 
 // The label under which `typed` (as PortChoice::Typed gives it) is listed, or `typed` itself.

@@ -63,7 +63,7 @@ void ParameterCommands::TabChosen() {
   if (!form_.Connection().IsOpen() && form_.Context().State.InParameterMode()) {
     // No drive to read the sheet from: the tabs stay on the sheet the grid shows.
     form_.SelectTabOfShownSheet();
-    form_.RefuseWhileDisconnected(tr("Reading the sheet"));
+    form_.RefuseWhileDisconnected(WindowText::Rendered([] { return tr("Reading the sheet"); }));
     return;
   }
   form_.grdPnxxxSheet()->SetEditing(false);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "gui/app/status_message.h"
+
 class QWidget;
 
 namespace qalt {
@@ -42,7 +44,7 @@ class ParameterCommandsHost {
   virtual std::uint16_t ShownSheet() const = 0;
   virtual void ShowSheet(std::uint16_t sheet) = 0;
   virtual void SetWriteStatus(const QString& text) = 0;
-  virtual void RefuseWhileDisconnected(const QString& command) = 0;
+  virtual void RefuseWhileDisconnected(const WindowText& command) = 0;
 
  protected:
   ~ParameterCommandsHost() = default;

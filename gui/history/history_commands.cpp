@@ -8,6 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "gui/app/error_report.h"
+#include "gui/app/status_message.h"
 #include "gui/app/user_dialogs.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/grid_editing.h"
@@ -35,7 +36,8 @@ HistoryCommands::HistoryCommands(HistoryCommandsHost& form) : form_(form) {}
 void HistoryCommands::Undo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextUndo();
   if (!change) {
-    form_.StatusBar1()->showMessage(tr("Nothing to undo."), 5000);
+    ShowStatusMessage(*form_.StatusBar1(),
+                      WindowText::Rendered([] { return tr("Nothing to undo."); }), 5000);
     return;
   }
   if (change->before.empty()) {
@@ -45,22 +47,23 @@ void HistoryCommands::Undo() {
     return;
   }
   Write(change->parameter, change->after, change->before, change->connection, kCauseUndo,
-        tr("%1 set back to %2."));
+        QT_TR_NOOP("%1 set back to %2."));
 }
 
 void HistoryCommands::Redo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextRedo();
   if (!change) {
-    form_.StatusBar1()->showMessage(tr("Nothing to redo."), 5000);
+    ShowStatusMessage(*form_.StatusBar1(),
+                      WindowText::Rendered([] { return tr("Nothing to redo."); }), 5000);
     return;
   }
   Write(change->parameter, change->before, change->after, change->connection, kCauseRedo,
-        tr("%1 set again to %2."));
+        QT_TR_NOOP("%1 set again to %2."));
 }
 
 void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                             const std::string& valueText, ConnectionEpoch madeIn, const char* cause,
-                            const QString& done) {
+                            const char* done) {
   auto result = std::make_shared<ConditionalWriteResult>();
   form_.Editing()->StartJobThatRedraws(
       (cause == kCauseUndo ? tr("Undoing %1") : tr("Redoing %1")).arg(Name(number)),
@@ -81,8 +84,11 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                    case ConditionalWriteOutcome::Written:
                      form_.SetWriteStatus(QString());
                      form_.Finding()->SelectIfShown(number);
-                     form_.StatusBar1()->showMessage(
-                         done.arg(Name(number), Shown(number, valueText)), 5000);
+                     ShowStatusMessage(
+                         *form_.StatusBar1(), WindowText::Rendered([done, number, valueText] {
+                           return tr(done).arg(Name(number), Shown(number, valueText));
+                         }),
+                         5000);
                      return;
                    case ConditionalWriteOutcome::Refused:
                      form_.Finding()->SelectIfShown(number);
@@ -91,9 +97,10 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                    case ConditionalWriteOutcome::DriveHoldsOther:
                      form_.Dialogs().ShowMessage(
                          form_.DialogParent(),
-                         Name(number) + " was not written: the drive now holds " +
-                             Shown(number, result->driveText) + ", not " + Shown(number, expected) +
-                             " as after the change.");
+                         tr("%1 was not written: the drive now holds %2, not %3 as after the "
+                            "change.")
+                             .arg(Name(number), Shown(number, result->driveText),
+                                  Shown(number, expected)));
                      return;
                  }
                }),

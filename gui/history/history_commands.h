@@ -62,10 +62,10 @@ class HistoryCommands {
   QString RestartCountText() const;
 
  private:
-  // Writes `valueText` over `expected`; `done` says what was done, with the name and the value
-  // for %1 and %2.
+  // Writes `valueText` over `expected`; `done` (marked with QT_TR_NOOP) says what was done, with
+  // the name and the value for %1 and %2.
   void Write(std::uint16_t number, const std::string& expected, const std::string& valueText,
-             ConnectionEpoch madeIn, const char* cause, const QString& done);
+             ConnectionEpoch madeIn, const char* cause, const char* done);
 
   HistoryCommandsHost& form_;
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "app/app_context.h"
 #include "core/core_message.h"
@@ -57,9 +58,18 @@ MonitorCommands::MonitorCommands(MonitorCommandsHost& form) : form_(form) {
 void MonitorCommands::SetMonitorTabs() {
   QStringList captions;
   for (const MonitorPageItems& page : kMonitorPages) {
-    captions << QString::fromLatin1(page.caption.data(), qsizetype(page.caption.size()));
+    captions << CoreText(page.caption);
   }
   form_.ParaTabControl()->SetTabs(captions);
+}
+
+void MonitorCommands::LanguageChanged() {
+  const SharedState& state = form_.Context().State;
+  if (state.ParameterMode != 0 || state.MonitorMode != 1) return;
+  const int page = form_.ParaTabControl()->TabIndex();
+  SetMonitorTabs();
+  form_.ParaTabControl()->SetTabIndex(page);
+  if (shownPoll_) form_.ShowMonitorPage(*shownPoll_);
 }
 
 void MonitorCommands::Start() {
@@ -67,6 +77,7 @@ void MonitorCommands::Start() {
   SetMonitorTabs();
   form_.ParaTabControl()->SetTabIndex(0);
   DropPending();
+  shownPoll_.reset();
   log_.Clear();
   start_ = form_.Context().clock.Now();
   unreadableReported_ = false;
@@ -162,6 +173,7 @@ std::vector<std::string> MonitorCommands::DrawNow() {
   drawTimer_.stop();
   std::vector<std::string> unreadable = form_.ShowMonitorPage(*pendingPoll_);
   PlotPending();
+  shownPoll_ = std::move(pendingPoll_);
   DropPending();
   lastDraw_ = form_.Context().clock.Now();
   return unreadable;

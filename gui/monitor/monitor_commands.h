@@ -78,6 +78,10 @@ class MonitorCommands {
   void SetFastSampling(bool on) { fastSampling_ = on; }
   bool FastSampling() const { return fastSampling_; }
 
+  // The window speaks another language: the tabs, and the grid's names and units, show it at
+  // once while the monitor is on screen, without a poll.
+  void LanguageChanged();
+
   // Every sample of the run.
   const SampleLog& Log() const { return log_; }
   // The draw timer's expiry: draws what came since the last drawing once a period has passed
@@ -107,6 +111,8 @@ class MonitorCommands {
   SampleLog log_;
   // What came since the grid and the plot were last drawn.
   std::optional<MonitorPoll> pendingPoll_;
+  // The poll the grid shows, drawn again in the new language after a switch.
+  std::optional<MonitorPoll> shownPoll_;
   std::vector<MonitorSample> pendingSamples_;
   std::optional<Clock::TimePoint> lastDraw_;
   Clock::TimePoint start_{};

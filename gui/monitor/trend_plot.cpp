@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/app/core_text.h"
 #include "monitor/fixed_decimal.h"
 
 namespace qalt {
@@ -23,10 +24,6 @@ constexpr int kFewestColumns = 100;
 constexpr double kGapSeconds = 1.0;
 // Each trace's colour, by its row on the page.
 constexpr std::array<QRgb, 5> kTraceColours = {0x99ca53, 0xf6a625, 0x6d5fd5, 0xbf593e, 0x209fdf};
-
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 char DecimalPoint() {
   const QString point = QLocale().decimalPoint();
@@ -163,7 +160,8 @@ void TrendPlot::Redraw() {
                    decimated_[i]);
     }
     // Every column's lowest and highest are drawn: what is drawn spans what is shown.
-    forAxes.push_back({std::string(trace.row->name), std::string(trace.row->unit), visible,
+    forAxes.push_back({CoreText(trace.row->name).toStdString(),
+                       CoreText(trace.row->unit).toStdString(), visible,
                        visible ? SpanOf(decimated_[i]) : std::nullopt});
   }
   plan_ = PlanAxes(forAxes, scaling_, plan_);
@@ -189,7 +187,7 @@ void TrendPlot::Redraw() {
   for (std::size_t i = 0; i < traces_.size(); ++i) {
     const Trace& trace = traces_[i];
     DrawnTrace& drawn = content.traces[i];
-    drawn.label = FromView(trace.row->name) + " [" + FromView(trace.row->unit) + "]";
+    drawn.label = CoreText(trace.row->name) + " [" + CoreText(trace.row->unit) + "]";
     drawn.colour = trace.colour;
     drawn.visible = !Hidden(*trace.row);
     drawn.axis = 0;
@@ -310,7 +308,7 @@ QList<ReadoutLine> TrendPlot::ReadoutAt(double time) const {
         nearest ? QString::fromStdString(FixedDecimal(nearest->value, trace.row->decimals, point))
                 : QString("-");
     lines.append(
-        {FromView(trace.row->name) + ": " + value + " " + FromView(trace.row->unit), trace.colour});
+        {CoreText(trace.row->name) + ": " + value + " " + CoreText(trace.row->unit), trace.colour});
   }
   return lines;
 }
@@ -320,7 +318,10 @@ QImage TrendPlot::Image() const {
 }
 
 void TrendPlot::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) Retranslate();
+  if (event->type() == QEvent::LanguageChange) {
+    Retranslate();
+    Redraw();  // the legend and the axis titles name the traces
+  }
   QWidget::changeEvent(event);
 }
 

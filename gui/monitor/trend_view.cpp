@@ -47,6 +47,32 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
                           float(mix(from.blueF(), to.blueF())));
 }
 
+// The contrast of two colours as the web's accessibility guidelines count it: 1 for the same
+// colour, 21 for black on white.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double lighter = std::max(luminance(a), luminance(b));
+  const double darker = std::min(luminance(a), luminance(b));
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+// A trace's colour for a text on the card: as it is where it reads (a contrast of 4.5, what the
+// guidelines ask of text), else moved towards the text colour until it does, keeping as much of
+// its hue as that allows. Pale trace colours on the light card are the ones that move.
+QColor ReadableOn(const QColor& colour, const QColor& card, const QColor& text) {
+  constexpr int kSteps = 10;
+  for (int step = 0; step < kSteps; ++step) {
+    const QColor tried = Blend(colour, text, double(step) / kSteps);
+    if (Contrast(tried, card) >= 4.5) return tried;
+  }
+  return text;
+}
+
 QFont TitleFont(QFont font) {
   font.setBold(true);
   return font;
@@ -202,6 +228,13 @@ PlotColours TrendView::Colours() const {
           Blend(card, text, kShadingShare)};
 }
 
+QColor TrendView::AxisTextColour(int axis) const {
+  const PlotColours colours = Colours();
+  if (axis < 0 || std::size_t(axis) >= content_.axes.size()) return colours.text;
+  const QColor colour = content_.axes[std::size_t(axis)].colour;
+  return colour.isValid() ? ReadableOn(colour, colours.card, colours.text) : colours.text;
+}
+
 QColor TrendView::LegendTextColour(int trace) const {
   const QColor text = Colours().text;
   if (trace < 0 || std::size_t(trace) >= content_.traces.size()) return text;
@@ -293,7 +326,7 @@ void TrendView::PaintAxes(QPainter& painter) const {
     const bool onLeft = a % 2 == 0;
     const double x = axisX_[a];
     const double outward = onLeft ? -1 : 1;
-    const QColor colour = axis.colour.isValid() ? axis.colour : text;
+    const QColor colour = AxisTextColour(int(a));
     painter.setPen(QPen(colours.axis, 1));
     painter.drawLine(QPointF(x, top), QPointF(x, bottom));
     double widest = 0;
@@ -505,7 +538,8 @@ void TrendView::DrawReadout(QPainter& painter, QPointF at, const QList<ReadoutLi
   painter.setFont(font());
   double y = box.top() + kReadoutPadding + metrics.ascent();
   for (const ReadoutLine& line : lines) {
-    painter.setPen(line.colour.isValid() ? line.colour : Colours().text);
+    painter.setPen(line.colour.isValid() ? ReadableOn(line.colour, Colours().card, Colours().text)
+                                         : Colours().text);
     painter.drawText(QPointF(box.left() + kReadoutPadding, y), line.text);
     y += metrics.height();
   }

@@ -102,6 +102,9 @@ class TrendView final : public QWidget {
   // A trace's legend entry, and the colour of its label (faint while the trace is hidden).
   QRect LegendEntry(int trace) const;
   QColor LegendTextColour(int trace) const;
+  // The colour of an axis's labels and title: its trace's, moved towards the text colour until
+  // it reads on the card; the text colour for an axis of several traces.
+  QColor AxisTextColour(int axis) const;
   PlotColours Colours() const;
   // The shaded stretches as drawn (see PlotContent::gapOutline).
   QList<QPointF> ShadingOutline() const { return content_.gapOutline; }

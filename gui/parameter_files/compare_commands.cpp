@@ -112,7 +112,7 @@ void CompareCommands::ShowDifferences() {
 void CompareCommands::WriteSelected(const ChosenWrites& chosen) {
   if (chosen.empty()) return;
   form_.RunDriveCommand(
-      "write selected", tr("Write selected to drive"),
+      "write selected", WindowText::Rendered([] { return tr("Write selected to drive"); }),
       [this, chosen, comparison = comparison_] { StartWrites(chosen, comparison); });
 }
 
@@ -127,12 +127,13 @@ bool CompareCommands::Stale() const {
 void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comparison) {
   // The click may have waited for a monitor poll, and a connection made behind it.
   if (Stale() || comparison != comparison_) {
-    form_.StatusBar1()->showMessage(
-        Stale() ? tr("Write selected to drive was not started: the drive was connected again; "
-                     "compare again before writing.")
-                : tr("Write selected to drive was not started: the comparison was made again; "
-                     "check the rows again."),
-        5000);
+    ShowStatusMessage(*form_.StatusBar1(), WindowText::Rendered([stale = Stale()] {
+      return stale ? tr("Write selected to drive was not started: the drive was connected "
+                        "again; compare again before writing.")
+                   : tr("Write selected to drive was not started: the comparison was made "
+                        "again; check the rows again.");
+    }),
+                      5000);
     return;
   }
   window_->btnWriteSelected->setEnabled(false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/connection_epoch.h"
+#include "gui/app/status_message.h"
 #include "operations/selected_writes.h"
 #include "parameter_files/parameter_comparison.h"
 #include "values/value_store.h"
@@ -45,7 +46,7 @@ class CompareCommandsHost {
   virtual std::uint16_t ShownSheet() const = 0;
   virtual void ShowSheet(std::uint16_t sheet) = 0;
   // Runs a command that needs the drive and the session idle, as the menu's commands run.
-  virtual void RunDriveCommand(const QString& key, const QString& caption,
+  virtual void RunDriveCommand(const QString& key, const WindowText& caption,
                                const std::function<void()>& command) = 0;
 
  protected:

@@ -18,6 +18,7 @@
 #include "parameter_files/path_text.h"
 #include "protocol/serial_backend.h"
 #include "serial/port_open_failure.h"
+#include "sim/simulated_serial_backend.h"
 #include "support/gui_rig.h"
 #include "values/conversion_error.h"
 #include "values/value_store.h"
@@ -50,6 +51,21 @@ CoreMessage OpenFailureOf(const std::filesystem::path& file) {
   try {
     ReadParameterFile(file);
   } catch (const ParameterFileError& error) {
+    return error.Message();
+  }
+  return {};
+}
+
+// What a write to the demo drive throws once its cable is pulled.
+CoreMessage DemoPortLoss() {
+  ManualClock clock;
+  DriveSimulator drive(clock);
+  SimulatedSerialBackend port(drive, clock);
+  port.Open({});
+  port.Disconnect();
+  try {
+    port.Write(":R000\r");
+  } catch (const SerialPortError& error) {
     return error.Message();
   }
   return {};
@@ -105,6 +121,8 @@ void TestCoreText::messageInEitherLanguage_data() {
   QTest::newRow("lost port") << lost.Message()
                              << "Serial port /dev/ttyUSB0 lost: Input/output error"
                              << "序列埠 /dev/ttyUSB0 已中斷：Input/output error";
+  QTest::newRow("demo drive's port lost") << DemoPortLoss() << "Serial port lost"
+                                          << "序列埠已中斷";
   QTest::newRow("port that does not open")
       << PortOpenFailureMessage("COM3", "The device is busy.", false, "")
       << "Cannot open port COM3: The device is busy."

@@ -25,6 +25,10 @@ class TestDisplayLanguage : public QObject {
   void firstStartFollowsTheLocale_data();
   void firstStartFollowsTheLocale();
   void windowSwitchesWithTheSheet();
+  void statusMessageFollowsTheSwitch_data();
+  void statusMessageFollowsTheSwitch();
+  void statusMessageGoneOrReplacedIsNotBroughtBack();
+  void connectionStatusFollowsTheSwitch();
 };
 
 void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead_data() {
@@ -182,6 +186,68 @@ void TestDisplayLanguage::windowSwitchesWithTheSheet() {
   QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), QString("Nothing to redo."));
   rig.MainForm.Action("Open2")->trigger();
   QCOMPARE(rig.dialogs.filters.last(), QString("Text Documents (*.qalt)"));
+}
+
+void TestDisplayLanguage::statusMessageFollowsTheSwitch_data() {
+  QTest::addColumn<bool>("connected");
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<QString>("chinese");
+  QTest::newRow("nothing to undo") << true << "Undo1"
+                                   << "Nothing to undo."
+                                   << "沒有可復原的動作。";
+  // The command's name inside the message follows the switch too.
+  QTest::newRow("command without a drive")
+      << false << "Setup_Parameters"
+      << "Settings was not started: no drive is connected; File > Connect... chooses one."
+      << "未開始「設定」：未連線任何驅動器，請以「檔案 > 連線...」選擇。";
+}
+
+void TestDisplayLanguage::statusMessageFollowsTheSwitch() {
+  QFETCH(bool, connected);
+  QFETCH(QString, command);
+  QFETCH(QString, english);
+  QFETCH(QString, chinese);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  if (!connected) rig.MainForm.Action("Disconnect1")->trigger();
+  rig.MainForm.Action(command.toLatin1().constData())->trigger();
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), english);
+
+  rig.MainForm.Action("Chinese")->trigger();
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), chinese);
+
+  rig.MainForm.Action("English")->trigger();
+  QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), english);
+}
+
+void TestDisplayLanguage::statusMessageGoneOrReplacedIsNotBroughtBack() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  QStatusBar& bar = *rig.MainForm.StatusBar1();
+  rig.MainForm.Action("Undo1")->trigger();
+  bar.clearMessage();
+  rig.MainForm.Action("Chinese")->trigger();
+  QCOMPARE(bar.currentMessage(), QString());
+
+  rig.MainForm.Action("Redo1")->trigger();
+  QCOMPARE(bar.currentMessage(), QString("沒有可重做的動作。"));
+  bar.showMessage("PortOpen=COM1");
+  rig.MainForm.Action("English")->trigger();
+  QCOMPARE(bar.currentMessage(), QString("PortOpen=COM1"));
+}
+
+void TestDisplayLanguage::connectionStatusFollowsTheSwitch() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  const QString open = rig.MainForm.StatusText();
+  rig.MainForm.Action("Chinese")->trigger();
+  QCOMPARE(rig.MainForm.StatusText(), open);  // the drive's manual's word, in every language
+
+  rig.MainForm.Action("Disconnect1")->trigger();
+  QCOMPARE(rig.MainForm.StatusText(), QString("未連線"));
+  rig.MainForm.Action("English")->trigger();
+  QCOMPARE(rig.MainForm.StatusText(), QString("Not connected"));
 }
 
 }  // namespace qalt

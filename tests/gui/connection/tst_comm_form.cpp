@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -65,6 +66,12 @@ class TestCommForm : public QObject {
   void driveThatAnswersOnlyTheProbeIsNotConnected();
   void slowDriveIsReadInStepAfterItsProbes_data();
   void slowDriveIsReadInStepAfterItsProbes();
+  void demoDriveIsChosenInAChineseWindow_data();
+  void demoDriveIsChosenInAChineseWindow();
+  void rememberedDemoDriveIsFoundInTheOtherLanguage_data();
+  void rememberedDemoDriveIsFoundInTheOtherLanguage();
+  void everyTextShowsWholeAtAnyFontAndLanguage_data();
+  void everyTextShowsWholeAtAnyFontAndLanguage();
 
  private:
   static void Choose(test::GuiRig& rig, const QString& text) {
@@ -365,6 +372,112 @@ void TestCommForm::connectsOverARealPseudoTerminal() {
 #else
   QSKIP("needs a pseudo-terminal");
 #endif
+}
+
+void TestCommForm::demoDriveIsChosenInAChineseWindow_data() {
+  QTest::addColumn<QString>("typed");  // empty: its button
+  QTest::newRow("its button") << QString();
+  QTest::newRow("typed in Chinese") << "模擬驅動器";
+  QTest::newRow("typed in Chinese, with spaces") << " 模擬驅動器 ";
+  QTest::newRow("typed in English") << "Demo drive";
+  QTest::newRow("typed by its port name") << "demo";
+}
+
+void TestCommForm::demoDriveIsChosenInAChineseWindow() {
+  QFETCH(QString, typed);
+  test::GuiRig rig;
+  rig.MainForm.Action("Chinese")->trigger();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  QCOMPARE(dialog.btnDemo->text(), QString("模擬驅動器"));
+
+  if (typed.isEmpty()) {
+    dialog.btnDemo->click();
+  } else {
+    Choose(rig, typed);
+    dialog.btnConnect->click();
+  }
+
+  QVERIFY2(rig.dialogs.messages.isEmpty(), qPrintable(rig.dialogs.messages.join("; ")));
+  QCOMPARE(rig.openedPorts, std::vector<std::string>{std::string(kDemoPortName)});
+  QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
+  QVERIFY(rig.MainForm.isVisible());
+}
+
+// The settings keep the demo drive by its port name: a session in the other language finds it,
+// shows it under its own name, and connects to it.
+void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage_data() {
+  QTest::addColumn<QString>("connectedIn");
+  QTest::addColumn<QString>("nextIn");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("English, then Chinese") << "English"
+                                         << "Chinese"
+                                         << "模擬驅動器";
+  QTest::newRow("Chinese, then English") << "Chinese"
+                                         << "English"
+                                         << "Demo drive";
+}
+
+void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage() {
+  QFETCH(QString, connectedIn);
+  QFETCH(QString, nextIn);
+  QFETCH(QString, shown);
+  test::GuiRig first;
+  first.MainForm.Action(connectedIn.toLatin1().constData())->trigger();
+  first.MainForm.CommForm()->btnDemo->click();
+  QVERIFY(first.MainForm.isVisible());
+  // The dialog shows the chosen demo drive under its name in the language switched to.
+  first.MainForm.Action(nextIn.toLatin1().constData())->trigger();
+  first.MainForm.Action("Connect1")->trigger();
+  QCOMPARE(first.MainForm.CommForm()->ComboBox1->currentText(), shown);
+  first.MainForm.CommForm()->btnExit->click();
+
+  test::GuiRig second(first.settings.Path());
+  TCommForm& dialog = *second.MainForm.CommForm();
+  QCOMPARE(dialog.ComboBox1->currentText(), shown);
+  dialog.btnConnect->click();
+
+  QCOMPARE(second.openedPorts, std::vector<std::string>{std::string(kDemoPortName)});
+  QCOMPARE(second.MainForm.StatusText(), QString("PortOpen=Demo"));
+}
+
+void TestCommForm::everyTextShowsWholeAtAnyFontAndLanguage_data() {
+  QTest::addColumn<bool>("chinese");
+  QTest::addColumn<double>("fontScale");
+  QTest::newRow("English") << false << 1.0;
+  QTest::newRow("Chinese") << true << 1.0;
+  QTest::newRow("English, twice the font") << false << 2.0;
+  QTest::newRow("Chinese, twice the font") << true << 2.0;
+}
+
+// A larger font (a scaled screen's, the user's) or the Chinese captions make the dialog grow:
+// every control gets the room its text asks for, inside the dialog and its frame.
+void TestCommForm::everyTextShowsWholeAtAnyFontAndLanguage() {
+  QFETCH(bool, chinese);
+  QFETCH(double, fontScale);
+  test::GuiRig rig;
+  if (chinese) rig.MainForm.Action("Chinese")->trigger();
+  TCommForm& dialog = *rig.MainForm.CommForm();
+  QFont font = dialog.font();
+  font.setPointSizeF(font.pointSizeF() * fontScale);
+  dialog.setFont(font);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+  for (QWidget* holder :
+       {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(dialog.GroupBox1)}) {
+    for (QWidget* control : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isWindow()) continue;
+      const QString name = control->objectName();
+      QVERIFY2(holder->rect().contains(control->geometry()), qPrintable(name));
+      QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name));
+      QVERIFY2(control->height() >= control->sizeHint().height(), qPrintable(name));
+    }
+  }
+  // The group box's title too.
+  const QFontMetrics metrics(dialog.GroupBox1->font());
+  QVERIFY(dialog.GroupBox1->width() > metrics.horizontalAdvance(dialog.GroupBox1->title()));
+  // And the whole dialog on its screen, however small the screen is in the dialog's pixels.
+  QVERIFY(dialog.screen()->availableGeometry().contains(dialog.geometry()));
 }
 
 }  // namespace qalt

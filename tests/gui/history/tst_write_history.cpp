@@ -66,6 +66,8 @@ class TestWriteHistory : public QObject {
   void journalThatCannotBeWrittenDoesNotStopTheWrite();
   void undoAndRedoWalkThroughTheEdits();
   void undoOfAnUnknownEarlierValueRefuses();
+  void undoLeavesAValueChangedBehindIt_data();
+  void undoLeavesAValueChangedBehindIt();
   void historyShowsNewestFirstAndExports();
   void historyIsWorkedFromTheKeyboard();
   void exportedHistoryOpensInASpreadsheetAsWritten();
@@ -262,6 +264,35 @@ void TestWriteHistory::undoOfAnUnknownEarlierValueRefuses() {
   QVERIFY(WriteFrames(rig).empty());
   QCOMPARE(rig.dialogs.messages,
            QStringList{"Pn104 cannot be undone: its earlier value is not known."});
+}
+
+void TestWriteHistory::undoLeavesAValueChangedBehindIt_data() {
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("English") << "English"
+                           << "Pn104 was not written: the drive now holds 600, not 400 as after "
+                              "the change.";
+  QTest::newRow("Chinese") << "Chinese"
+                           << "Pn104 未寫入：驅動器目前的數值是 600，而不是變更後的 400。";
+}
+
+// Someone changed the value at the drive's keypad since the edit: Undo writes nothing over it
+// and says so in the window's language.
+void TestWriteHistory::undoLeavesAValueChangedBehindIt() {
+  QFETCH(QString, language);
+  QFETCH(QString, message);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.MainForm.Action(language.toLatin1().constData())->trigger();
+  test::ShowSheetOf(rig, 104);
+  QVERIFY(test::EnterValue(rig, 104, "400"));
+  rig.drive.SetValueText(104, "0258");
+  rig.drive.ClearReceivedFrames();
+
+  rig.MainForm.Action("Undo1")->trigger();
+
+  QVERIFY(WriteFrames(rig).empty());
+  QCOMPARE(rig.dialogs.messages, QStringList{message});
 }
 
 void TestWriteHistory::historyShowsNewestFirstAndExports() {

@@ -43,6 +43,9 @@ class TestOnlineMonitor : public QObject {
   void savedImageIsAPngOfThePlot();
   void fastSamplingDrawsAtMostOncePerPeriod_data();
   void fastSamplingDrawsAtMostOncePerPeriod();
+  void switchOfLanguageShowsAtOnceWithoutAPoll_data();
+  void switchOfLanguageShowsAtOnceWithoutAPoll();
+  void exportKeepsEnglishInAChineseWindow();
 
  private:
   // Connects and starts the monitor.
@@ -486,6 +489,90 @@ void TestOnlineMonitor::fastSamplingDrawsAtMostOncePerPeriod() {
   }
   // Fewer drawings than samples: what drawing once per period is for.
   if (gapsMs.front() < 200) QVERIFY(plotDraws.size() < samples);
+}
+
+void TestOnlineMonitor::switchOfLanguageShowsAtOnceWithoutAPoll_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("englishName");
+  QTest::addColumn<QString>("chineseName");
+  QTest::addColumn<QString>("englishUnit");
+  QTest::addColumn<QString>("chineseUnit");
+  QTest::newRow("motor, speed") << 0 << 1 << "Speed"
+                                << "轉速"
+                                << "RPM"
+                                << "RPM";
+  QTest::newRow("motor, torque command") << 0 << 4 << "Torque command"
+                                         << "轉矩命令"
+                                         << "V"
+                                         << "V";
+  QTest::newRow("pulse, position error") << 1 << 5 << "Position error"
+                                         << "位置誤差"
+                                         << "Pulse"
+                                         << "脈波";
+  QTest::newRow("advance, electrical angle") << 2 << 4 << "Electrical angle of rotor"
+                                             << "轉子電氣角"
+                                             << "Degree"
+                                             << "度";
+}
+
+void TestOnlineMonitor::switchOfLanguageShowsAtOnceWithoutAPoll() {
+  QFETCH(int, page);
+  QFETCH(int, row);
+  QFETCH(QString, englishName);
+  QFETCH(QString, chineseName);
+  QFETCH(QString, englishUnit);
+  QFETCH(QString, chineseUnit);
+  test::GuiRig rig;
+  Start(rig);
+  TMainForm& form = rig.MainForm;
+  form.ParaTabControl()->Tabs()->setCurrentIndex(page);
+  Tick(rig);
+  const QString value = rig.Cell(1, row);
+  const std::size_t reads = rig.drive.ReadRequests();
+  const std::size_t samples = form.MonitorLog().Samples().size();
+
+  form.Action("Chinese")->trigger();
+
+  QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"馬達", "脈波", "進階"}));
+  QCOMPARE(form.ParaTabControl()->TabIndex(), page);
+  QCOMPARE(rig.Cell(0, 0), QString("項目"));
+  QCOMPARE(rig.Cell(1, 0), QString("數值"));
+  QCOMPARE(rig.Cell(2, 0), QString("單位"));
+  QCOMPARE(rig.Cell(0, row), chineseName);
+  QCOMPARE(rig.Cell(2, row), chineseUnit);
+  QCOMPARE(rig.Cell(1, row), value);
+  QCOMPARE(form.Plot()->View()->Content().traces[std::size_t(row - 1)].label,
+           chineseName + " [" + chineseUnit + "]");
+  QCOMPARE(rig.drive.ReadRequests(), reads);
+  QCOMPARE(form.MonitorLog().Samples().size(), samples);
+  QVERIFY(form.Timer1()->isActive());
+  // The next tick fills the grid in the same language.
+  Tick(rig);
+  QCOMPARE(rig.Cell(0, row), chineseName);
+
+  form.Action("English")->trigger();
+  QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
+  QCOMPARE(rig.Cell(0, 0), QString("Item"));
+  QCOMPARE(rig.Cell(0, row), englishName);
+  QCOMPARE(rig.Cell(2, row), englishUnit);
+}
+
+// A CSV file is read by programs: its column names do not change with the window's language.
+void TestOnlineMonitor::exportKeepsEnglishInAChineseWindow() {
+  test::GuiRig rig;
+  Start(rig);
+  rig.MainForm.Action("Chinese")->trigger();
+  Tick(rig);
+  QTemporaryDir dir;
+  rig.dialogs.filesToSave << dir.filePath("run");
+
+  rig.MainForm.Action("ExportCsv")->trigger();
+
+  QFile file(dir.filePath("run.csv"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(file.readLine()).trimmed(),
+           QString("time_ms,Speed [RPM],Current [A],Speed command [V],Torque command [V]"));
 }
 
 }  // namespace qalt

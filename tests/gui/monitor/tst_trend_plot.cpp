@@ -45,6 +45,8 @@ class TestTrendPlot : public QObject {
   void textsReadUnderThePalette_data();
   void textsReadUnderThePalette();
   void textsFollowTheWindowsLanguage();
+  void axisTitlesFollowTheWindowsLanguage_data();
+  void axisTitlesFollowTheWindowsLanguage();
 
  private:
   // A "Pulse" sample: feedback near a million pulses, an error of tens.
@@ -583,6 +585,16 @@ void TestTrendPlot::textsReadUnderThePalette() {
     const QColor legend = view.LegendTextColour(row);
     QVERIFY2(Contrast(legend, card) >= 4.5, qPrintable(Pair(legend, card)));
   }
+  // An axis of one trace is labelled in a colour of its trace that reads on the card: the pale
+  // trace colours are moved towards the text colour, and none is left as faint as it was.
+  plot.FitEachTrace->setChecked(true);
+  QCOMPARE(view.Content().axes.size(), std::size_t{5});
+  for (int axis = 0; axis < 5; ++axis) {
+    const QColor labels = view.AxisTextColour(axis);
+    QVERIFY2(Contrast(labels, card) >= 4.5, qPrintable(Pair(labels, card)));
+    QVERIFY(view.Content().axes[std::size_t(axis)].colour.isValid());
+  }
+  plot.FitEachTrace->setChecked(false);
   // A hidden trace's entry is faint, yet still there to be clicked back.
   ClickLegend(plot, 0);
   QColor faint = view.LegendTextColour(0);
@@ -631,7 +643,9 @@ void TestTrendPlot::textsFollowTheWindowsLanguage() {
     QVERIFY(plot.FitEachTrace->text() != fit);
     QVERIFY(plot.WindowChoice->itemText(int(TrendPlot::Window::WholeLog)) != all);
     QVERIFY(plot.ReadoutAt(0).front().text != time);
-    QCOMPARE(plot.View()->Content().traces[0].label, legend);
+    // The legend and the readout name the traces in Chinese; the units read the same.
+    QCOMPARE(plot.View()->Content().traces[0].label, QString("轉速 [RPM]"));
+    QCOMPARE(plot.ReadoutAt(0)[1].text, QString("轉速: 30 RPM"));
     // The choices keep their meaning: the current window is still the minute.
     QCOMPARE(plot.WindowChoice->currentIndex(), int(TrendPlot::Window::OneMinute));
     // Paused, the button offers to resume, in Chinese as well.
@@ -644,6 +658,50 @@ void TestTrendPlot::textsFollowTheWindowsLanguage() {
   QCOMPARE(plot.PauseButton->text(), pause);
   QCOMPARE(plot.FitEachTrace->text(), fit);
   QCOMPARE(plot.WindowChoice->itemText(int(TrendPlot::Window::WholeLog)), all);
+  QCOMPARE(plot.View()->Content().traces[0].label, legend);
+}
+
+// An axis of one trace is titled with the trace's name and unit, an axis of one unit with the
+// unit: each in the language of the window, drawn again at the switch though the plot is paused.
+void TestTrendPlot::axisTitlesFollowTheWindowsLanguage_data() {
+  QTest::addColumn<bool>("fitEachTrace");
+  QTest::addColumn<QStringList>("english");
+  QTest::addColumn<QStringList>("chinese");
+  QTest::newRow("one axis per unit")
+      << false << QStringList{"Pulse", "Hz"} << QStringList{"脈波", "Hz"};
+  QTest::newRow("one axis per trace")
+      << true
+      << QStringList{"Position feedback [Pulse]", "Position command without gear [Pulse]",
+                     "Position command with gear [Pulse]", "Position command frequency [Hz]",
+                     "Position error [Pulse]"}
+      << QStringList{"位置回授 [脈波]", "位置命令（電子齒輪前） [脈波]",
+                     "位置命令（電子齒輪後） [脈波]", "位置命令頻率 [Hz]", "位置誤差 [脈波]"};
+}
+
+void TestTrendPlot::axisTitlesFollowTheWindowsLanguage() {
+  QFETCH(bool, fitEachTrace);
+  QFETCH(QStringList, english);
+  QFETCH(QStringList, chinese);
+  TrendPlot plot;
+  plot.ShowPage(1);
+  plot.AddSample({0, 1, {10.0, 20.0, 30.0, 4.5, 3.0}});
+  plot.AddSample({200, 1, {12.0, 22.0, 32.0, 4.7, 2.0}});
+  plot.FitEachTrace->setChecked(fitEachTrace);
+  plot.SetPaused(true);
+  const QList<QPointF> points = plot.DrawnPoints(0);
+  QCOMPARE(plot.ValueAxisTitles(), english);
+  {
+    UiTranslators translators;
+    translators.Install(kTraditionalChinese);
+    QCoreApplication::processEvents();
+    QCOMPARE(plot.ValueAxisTitles(), chinese);
+    QCOMPARE(plot.View()->Content().traces[4].label, QString("位置誤差 [脈波]"));
+    // What is drawn stays as it was: only the names changed.
+    QCOMPARE(plot.DrawnPoints(0), points);
+    translators.Install(kEnglish);
+    QCoreApplication::processEvents();
+  }
+  QCOMPARE(plot.ValueAxisTitles(), english);
 }
 
 }  // namespace qalt
