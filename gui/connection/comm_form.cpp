@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "catalogue/sheet_fill.h"
 #include "core/shared_state.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/window_flags.h"
 #include "operations/connection_opening.h"
+#include "serial/drive_search.h"
 #include "serial/drive_session.h"
 
 namespace qalt {
@@ -23,18 +26,24 @@ namespace {
 constexpr int kDialogWidth = 184;
 constexpr int kPortBoxLeft = 52;
 constexpr int kPortBoxMinWidth = 53;
+// Find drive sits under the demo drive's button, and what it found under the dialog's buttons.
+constexpr int kGroupHeight = 102;
+constexpr int kConnectTop = 154;
+constexpr int kExitTop = 193;
+constexpr int kFoundTop = 222;
+constexpr int kDialogHeight = 252;
 
 }  // namespace
 
 TCommForm::TCommForm(CommFormHost& host)
     : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint), host_(host) {
   setObjectName("CommForm");
-  setFixedSize(kDialogWidth, 228);
+  setFixedSize(kDialogWidth, kDialogHeight);
   move(685, 374);
 
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
-  GroupBox1->setGeometry(20, 33, 143, 78);
+  GroupBox1->setGeometry(20, 33, 143, kGroupHeight);
   Label1 = new QLabel(tr("COM"), GroupBox1);
   Label1->setObjectName("Label1");
   Label1->move(20, 33);
@@ -48,15 +57,30 @@ TCommForm::TCommForm(CommFormHost& host)
   btnDemo->setObjectName("btnDemo");
   btnDemo->setGeometry(kPortBoxLeft, 53, 80, 20);
   btnDemo->setAutoDefault(false);
+  btnFind = new QPushButton(GroupBox1);
+  btnFind->setObjectName("btnFind");
+  btnFind->setGeometry(kPortBoxLeft, 77, 80, 20);
+  btnFind->setAutoDefault(false);
+  lblFound = new QLabel(this);
+  lblFound->setObjectName("lblFound");
+  lblFound->setWordWrap(true);
+  lblFound->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  search_ = new DriveSearch(this);
+  connect(search_, &DriveSearch::PortDone, this,
+          [this](int index, const PortProbe& probe) { OnPortProbed(index, probe); });
+  connect(search_, &DriveSearch::Done, this, [this](const std::vector<PortProbe>& probes) {
+    RunReportingErrors(host_.Dialogs(), this, [this, &probes] { OnSearchDone(probes); });
+  });
+  portLister_ = DetectedPorts;
   RefreshPorts();
 
   btnConnect = new QPushButton(this);
   btnConnect->setObjectName("btnConnect");
-  btnConnect->setGeometry(59, 130, 60, 20);
+  btnConnect->setGeometry(59, kConnectTop, 60, 20);
   btnConnect->setDefault(true);
   btnExit = new QPushButton(this);
   btnExit->setObjectName("btnExit");
-  btnExit->setGeometry(59, 169, 60, 20);
+  btnExit->setGeometry(59, kExitTop, 60, 20);
   // The keyboard starts in the port box: a typed name replaces the one shown, the arrows choose
   // among those listed, and Enter connects from anywhere. The box is first in the tab order too,
   // so Tab goes round the dialog once, never to OK twice.
@@ -70,11 +94,12 @@ TCommForm::TCommForm(CommFormHost& host)
   connect(btnConnect, &QPushButton::clicked, this,
           Guarded(dialogs, this, [this] { btnConnectClick(); }));
   connect(btnDemo, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnDemoClick(); }));
+  connect(btnFind, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnFindClick(); }));
   connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
 }
 
 void TCommForm::RefreshPorts() {
-  ports_ = ListPortChoices();
+  ports_ = PortChoicesFor(portLister_());
   ComboBox1->clear();
   for (const PortChoice& port : ports_) ComboBox1->addItem(port.label);
   ComboBox1->setCurrentIndex(0);
@@ -105,11 +130,28 @@ void TCommForm::FitPortBox() {
   const int groupWidth = std::max(143, kPortBoxLeft + boxWidth + 38);
   GroupBox1->resize(groupWidth, GroupBox1->height());
   const int width = std::max(kDialogWidth, 20 + groupWidth + 21);
-  setFixedSize(width, 228);
+  // What Find drive found takes the lines it needs, across the dialog's width.
+  int height = kDialogHeight;
+  if (lblFound != nullptr) {
+    lblFound->setVisible(!lblFound->text().isEmpty());
+    const int foundWidth = width - 40;
+    const int foundHeight = lblFound->text().isEmpty() ? 0 : lblFound->heightForWidth(foundWidth);
+    lblFound->setGeometry(20, kFoundTop, foundWidth, foundHeight);
+    if (foundHeight > 0) height = kFoundTop + foundHeight + 10;
+  }
+  setFixedSize(width, height);
   // The buttons stay centred under the wider box.
   const int buttonLeft = 59 + (width - kDialogWidth) / 2;
-  if (btnConnect != nullptr) btnConnect->move(buttonLeft, 130);
-  if (btnExit != nullptr) btnExit->move(buttonLeft, 169);
+  if (btnConnect != nullptr) btnConnect->move(buttonLeft, kConnectTop);
+  if (btnExit != nullptr) btnExit->move(buttonLeft, kExitTop);
+}
+
+void TCommForm::SetPortLister(std::function<std::vector<DetectedPort>()> lister) {
+  portLister_ = std::move(lister);
+}
+
+bool TCommForm::Searching() const {
+  return search_->Running();
 }
 
 void TCommForm::showEvent(QShowEvent* event) {
@@ -132,6 +174,7 @@ void TCommForm::Retranslate() {
   setWindowTitle(tr("Connect"));
   GroupBox1->setTitle(tr("Select ComPort"));
   btnConnect->setText(tr("OK"));
+  if (!search_->Running()) btnFind->setText(tr("Find drive"));
   btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
 }
 
@@ -207,7 +250,103 @@ void TCommForm::btnConnectClick() {
   if (!started) btnConnect->setEnabled(true);
 }
 
+void TCommForm::btnFindClick() {
+  if (search_->Running()) {
+    // The ports close as soon as their exchange in flight is done; Done says when.
+    search_->Cancel();
+    btnFind->setEnabled(false);
+    return;
+  }
+  // OK's own probes run: the port they opened would only be found busy.
+  if (!btnConnect->isEnabled()) return;
+  std::vector<QString> ports;
+  for (const PortChoice& port : ports_) {
+    // The numbered COM ports are there to be typed, not found: the system lists those it has.
+    if (port.comNumber == 0 && !port.portName.isEmpty()) ports.push_back(port.portName);
+  }
+  if (ports.empty()) {
+    host_.Dialogs().ShowMessage(this, tr("There is no serial port to look for a drive on."));
+    return;
+  }
+  found_.clear();
+  for (const QString& port : ports) found_ << tr("%1: looking...").arg(port);
+  lblFound->setText(found_.join('\n'));
+  FitPortBox();
+  // OK would open a port that is being probed; it waits until the search has ended.
+  btnConnect->setEnabled(false);
+  btnFind->setText(tr("Stop search"));
+  search_->Start(ports);
+}
+
+void TCommForm::OnPortProbed(int index, const PortProbe& probe) {
+  QString line;
+  switch (probe.outcome) {
+    case PortProbe::Outcome::Answered:
+      line = tr("%1: drive Pn000 %2, Pn901 %3")
+                 .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
+                      QString::fromStdString(ShownValue(901, probe.identity.version)));
+      break;
+    case PortProbe::Outcome::ProbeOnly:
+      line = tr("%1: answers the probe but not a read of Pn000 and Pn901").arg(probe.port);
+      break;
+    case PortProbe::Outcome::NoAnswer:
+      line = tr("%1: no answer").arg(probe.port);
+      break;
+    case PortProbe::Outcome::CannotOpen:
+      line = probe.port + ": " + CoreText(probe.failure);
+      break;
+    case PortProbe::Outcome::Stopped:
+      line = tr("%1: stopped").arg(probe.port);
+      break;
+  }
+  if (index >= 0 && index < found_.size()) found_[index] = line;
+  lblFound->setText(found_.join('\n'));
+  FitPortBox();
+}
+
+void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
+  btnFind->setEnabled(true);
+  btnFind->setText(tr("Find drive"));
+  btnConnect->setEnabled(true);
+  if (search_->Cancelled() || !isVisible()) return;
+  const std::vector<PortProbe> answered = AnsweredProbes(probes);
+  if (answered.empty()) {
+    host_.Dialogs().ShowMessage(this, tr("No drive answered on any of the %n port(s):", nullptr,
+                                         static_cast<int>(probes.size())) +
+                                          "\n" + found_.join('\n'));
+    return;
+  }
+  if (answered.size() == 1) {
+    ConnectTo(answered.front().port);
+    return;
+  }
+  QStringList choices;
+  for (const PortProbe& probe : answered) {
+    choices << tr("%1 — Pn000 %2, Pn901 %3")
+                   .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
+                        QString::fromStdString(ShownValue(901, probe.identity.version)));
+  }
+  const int chosen = host_.Dialogs().ChooseOne(
+      this, tr("A drive answered on each of these ports. Which one do you connect to?"), choices);
+  if (chosen >= 0 && chosen < static_cast<int>(answered.size())) {
+    ConnectTo(answered[static_cast<std::size_t>(chosen)].port);
+  }
+}
+
+void TCommForm::ConnectTo(const QString& port) {
+  const QString label = LabelOf(ports_, port);
+  const int listed = ComboBox1->findText(label);
+  if (listed >= 0) {
+    ComboBox1->setCurrentIndex(listed);
+  } else {
+    ComboBox1->setEditText(label);
+  }
+  btnConnectClick();
+}
+
 void TCommForm::btnExitClick() {
+  // Nothing found after this is connected to; the ports close in the background.
+  search_->Cancel();
   if (host_.MainWindowVisible()) {
     hide();
     return;
@@ -222,6 +361,7 @@ void TCommForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Escape && host_.MainWindowVisible()) {
+    search_->Cancel();
     hide();
     return;
   }
