@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -165,6 +166,12 @@ void TCommForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void TCommForm::hideEvent(QHideEvent* event) {
+  // Nothing found once the dialog is gone is connected to; the ports close in the background.
+  if (!event->spontaneous()) search_->Cancel();
+  QWidget::hideEvent(event);
+}
+
 void TCommForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) Retranslate();
   QWidget::changeEvent(event);
@@ -308,7 +315,7 @@ void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
   btnFind->setEnabled(true);
   btnFind->setText(tr("Find drive"));
   btnConnect->setEnabled(true);
-  if (search_->Cancelled() || !isVisible()) return;
+  if (search_->Cancelled()) return;
   const std::vector<PortProbe> answered = AnsweredProbes(probes);
   if (answered.empty()) {
     host_.Dialogs().ShowMessage(this, tr("No drive answered on any of the %n port(s):", nullptr,
@@ -345,8 +352,6 @@ void TCommForm::ConnectTo(const QString& port) {
 }
 
 void TCommForm::btnExitClick() {
-  // Nothing found after this is connected to; the ports close in the background.
-  search_->Cancel();
   if (host_.MainWindowVisible()) {
     hide();
     return;
@@ -361,7 +366,6 @@ void TCommForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Escape && host_.MainWindowVisible()) {
-    search_->Cancel();
     hide();
     return;
   }
