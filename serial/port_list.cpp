@@ -91,7 +91,7 @@ std::vector<DetectedPort> DetectedPorts() {
     const bool listed = std::any_of(ports.begin(), ports.end(), [&extra](const DetectedPort& port) {
       return port.name == extra || port.kernelName == extra;
     });
-    if (!listed) ports.push_back({extra, {}, {}, {}, {}, {}, {}});
+    if (!listed) ports.push_back({extra, {}, {}});
   }
   return ports;
 }

@@ -16,10 +16,10 @@ struct DetectedPort {
   QString description;   // e.g. "FT232R USB UART"; empty when the system knows none
   QString manufacturer;  // e.g. "FTDI"; empty when the system knows none
   // The device the kernel made of it ("/dev/ttyUSB0") when `name` is a by-id link; else empty.
-  QString kernelName;
-  QString vendorId;      // four hex digits, e.g. "0403"; empty when unknown
-  QString productId;     // four hex digits, e.g. "6001"; empty when unknown
-  QString serialNumber;  // empty when unknown
+  QString kernelName{};
+  QString vendorId{};      // four hex digits, e.g. "0403"; empty when unknown
+  QString productId{};     // four hex digits, e.g. "6001"; empty when unknown
+  QString serialNumber{};  // empty when unknown
 };
 
 // One entry of /dev/serial/by-id: the link's file name and where it points, as the link says

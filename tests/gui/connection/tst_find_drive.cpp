@@ -33,7 +33,7 @@ struct FindRig {
   explicit FindRig(const std::vector<QString>& ports) {
     form.CommForm()->SetPortLister([ports] {
       std::vector<DetectedPort> listed;
-      for (const QString& port : ports) listed.push_back({port, {}, {}, {}, {}, {}, {}});
+      for (const QString& port : ports) listed.push_back({port, {}, {}});
       return listed;
     });
     form.CommForm()->RefreshPorts();
