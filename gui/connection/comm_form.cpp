@@ -318,9 +318,8 @@ void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
   if (search_->Cancelled()) return;
   const std::vector<PortProbe> answered = AnsweredProbes(probes);
   if (answered.empty()) {
-    host_.Dialogs().ShowMessage(this, tr("No drive answered on any of the %n port(s):", nullptr,
-                                         static_cast<int>(probes.size())) +
-                                          "\n" + found_.join('\n'));
+    host_.Dialogs().ShowMessage(
+        this, tr("No drive answered on any of these ports:") + "\n" + found_.join('\n'));
     return;
   }
   if (answered.size() == 1) {

@@ -110,7 +110,7 @@ void TestFindDrive::noDriveSaysSoOnceAndNamesEveryPort() {
   QVERIFY(rig.Find());
   QCOMPARE(rig.dialogs.messages.size(), 1);
   const QString message = rig.dialogs.messages.front();
-  QVERIFY2(message.startsWith("No drive answered on any of the 3 port(s)"), qPrintable(message));
+  QVERIFY2(message.startsWith("No drive answered on any of these ports:\n"), qPrintable(message));
   QVERIFY2(message.contains(silent.Device() + ": no answer"), qPrintable(message));
   QVERIFY2(message.contains(otherSilent.Device() + ": no answer"), qPrintable(message));
   QVERIFY2(message.contains(missing + ": Cannot open port " + missing), qPrintable(message));
