@@ -157,7 +157,9 @@ bool TCommForm::Searching() const {
 
 void TCommForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    // Adapters come and go while the program runs: the list is the system's of now.
+    // Adapters come and go while the program runs: the list is the system's of now, and what
+    // an earlier search found is old news.
+    if (!search_->Running()) lblFound->clear();
     RefreshPorts();
     // Opened again from File > Connect..., the dialog is no longer the whole program.
     btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));

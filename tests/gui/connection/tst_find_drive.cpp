@@ -99,6 +99,9 @@ void TestFindDrive::connectsToTheOneDriveThatAnswers() {
   QVERIFY(test::PortOpensAgain(otherSilent.Device()));
   // The drive found is the one the program now talks to.
   QVERIFY(!test::PortOpensAgain(drive.Device()));
+  // File > Connect... opens the dialog afresh, without what the last search found.
+  rig.form.CommForm()->show();
+  QVERIFY2(rig.Found().isEmpty(), qPrintable(rig.Found()));
 }
 
 void TestFindDrive::noDriveSaysSoOnceAndNamesEveryPort() {
