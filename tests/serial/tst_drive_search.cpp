@@ -54,6 +54,9 @@ void TestDriveSearch::eachPortSaysWhatIsThere_data() {
   QTest::newRow("other model") << QStringList{"--model", "0061"} << false << int(Outcome::Answered)
                                << "0061";
   QTest::newRow("silent line") << QStringList{"--silent"} << false << int(Outcome::NoAnswer) << "";
+  // Something on the line answers, but never a whole reply: no drive is reached there.
+  QTest::newRow("cut replies") << QStringList{"--truncate-every", "1"} << false
+                               << int(Outcome::ProbeOnly) << "";
   // Another program has the adapter: the drive behind it is not reachable, and says why.
   QTest::newRow("held by another") << QStringList{} << true << int(Outcome::CannotOpen) << "";
 }
