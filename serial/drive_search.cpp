@@ -29,13 +29,12 @@ PortProbe ProbePort(const QString& port, const std::atomic<bool>& stop) {
   if (stop.load()) return probe;
   SteadyClock clock;
   AppContext context(clock, MakePortFactory(clock));
-  context.Link.SetStopFlag(&stop);
   DriveAccess drive{context.Link,          clock,         context.Connector, context.MSComm1,
                     context.ExchangeFlags, context.delay, context.History,   nullptr};
   const std::string name = port.toStdString();
   try {
     const OpenedConnection opened =
-        OpenConnection(drive, PortAddressOf(name), name, Opening::Chosen);
+        OpenConnection(drive, PortAddressOf(name), name, Opening::Chosen, false, &stop);
     if (opened.answered) {
       probe.outcome = PortProbe::Outcome::Answered;
       probe.identity = opened.identity;
