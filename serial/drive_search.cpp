@@ -64,11 +64,16 @@ std::vector<PortProbe> ProbePorts(const std::vector<QString>& ports) {
   // QThread rather than std::thread: a serial port needs the event dispatcher a QThread brings.
   std::vector<std::unique_ptr<QThread>> threads;
   for (std::size_t index = 0; index < ports.size(); ++index) {
-    threads.emplace_back(QThread::create(
-        [&probes, &ports, &stop, index] { probes[index] = ProbePort(ports[index], stop); }));
+    threads.emplace_back(QThread::create([&probes, &ports, &stop, index] {
+      probes[index] = ProbePort(ports[index], stop);
+      QALT_HAPPENS_BEFORE(&probes[index]);
+    }));
     threads.back()->start();
   }
-  for (const auto& thread : threads) thread->wait();
+  for (std::size_t index = 0; index < threads.size(); ++index) {
+    threads[index]->wait();
+    QALT_HAPPENS_AFTER(&probes[index]);
+  }
   return probes;
 }
 
