@@ -49,8 +49,9 @@ OptionReader CliOptionReader(CliOptions& into) {
   reader
       .Value("--port", "PORT",
              "the drive's serial line: a COM number (3), a port name (ttyUSB0, COM3), a device "
-             "path (/dev/pts/5), or \"demo\" for the built-in simulated drive; given again for "
-             "every further drive, all run at once",
+             "path (/dev/pts/5), \"demo\" for the built-in simulated drive, or \"auto\" for the "
+             "one drive that answers on any port (exits 3 when none does, 2 when several do); "
+             "given again for every further drive, all run at once",
              [&into](const std::string& port) { into.ports.push_back(port); })
       .Value("--ports-from", "FILE",
              "the ports of further drives, one a line (blank lines and lines starting with # "

@@ -89,7 +89,8 @@ std::vector<CommandEntry> CommandTable() {
       {"ports",
        {{"ports [--json]",
          "list the serial ports the system reports, with what it\n"
-         "says of each device; --json for scripts"}},
+         "says of each device (a USB adapter by its /dev/serial/by-id\n"
+         "name, its USB IDs and serial number); --json for scripts"}},
        Never,
        {},
        PreparePorts},

@@ -2,6 +2,7 @@
 #include "cli/failures.h"
 
 #include "catalogue/drive_model.h"
+#include "cli/auto_port.h"
 #include "cli/drive_connection.h"
 #include "core/usage_error.h"
 #include "parameter_files/atomic_file.h"
@@ -41,6 +42,8 @@ Failure FailureOf(const std::exception_ptr& thrown) {
   } catch (const UsageError& error) {
     return {FailureKind::kUsage, kExitUsage, error.what()};
   } catch (const ConnectionTimeOutError& error) {
+    return {FailureKind::kNoAnswer, kExitDriveFault, error.what()};
+  } catch (const NoDriveFoundError& error) {
     return {FailureKind::kNoAnswer, kExitDriveFault, error.what()};
   } catch (const SerialPortError& error) {
     return {FailureKind::kPortError, kExitDriveFault, error.what()};

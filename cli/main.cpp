@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/auto_port.h"
 #include "cli/cli_options.h"
 #include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
@@ -36,13 +37,13 @@ ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command,
 ExitCode Dispatch(const CliOptions& options) {
   const PreparedCommand command = PrepareCommand(options);
   if (command.withoutDrive) return command.withoutDrive(std::cout, std::cerr);
+  const std::vector<std::string> ports = ResolveAutoPort(options.ports, std::cerr);
   JournalWriter journal(JournalPath().toStdString());
-  if (options.ports.size() == 1 && !options.json) {
-    return RunOnOnePort(options.ports.front(), command.onDrive, journal);
+  if (ports.size() == 1 && !options.json) {
+    return RunOnOnePort(ports.front(), command.onDrive, journal);
   }
   const PortRunsOptions runs{.json = options.json, .live = StandardErrorTakesCursorCodes()};
-  return RunOnPorts(options.ports, options.command, command.onDrive, runs, std::cout, std::cerr,
-                    journal);
+  return RunOnPorts(ports, options.command, command.onDrive, runs, std::cout, std::cerr, journal);
 }
 
 // What a run on one port says when it fails: a usage error points to the help, and the probes'

@@ -16,9 +16,24 @@ std::string AsJson(const std::vector<DetectedPort>& ports) {
   for (const DetectedPort& port : ports) {
     list.append(QJsonObject{{"name", port.name},
                             {"description", port.description},
-                            {"manufacturer", port.manufacturer}});
+                            {"manufacturer", port.manufacturer},
+                            {"device", port.kernelName.isEmpty() ? port.name : port.kernelName},
+                            {"byId", port.kernelName.isEmpty() ? QString() : port.name},
+                            {"vendorId", port.vendorId},
+                            {"productId", port.productId},
+                            {"serialNumber", port.serialNumber}});
   }
   return QJsonDocument(list).toJson(QJsonDocument::Indented).toStdString();
+}
+
+// ", USB 0403:6001, serial A50285BI": the adapter's IDs where the system knows them.
+std::string AdapterIds(const DetectedPort& port) {
+  std::string ids;
+  if (!port.vendorId.isEmpty() && !port.productId.isEmpty()) {
+    ids += ", USB " + (port.vendorId + ":" + port.productId).toStdString();
+  }
+  if (!port.serialNumber.isEmpty()) ids += ", serial " + port.serialNumber.toStdString();
+  return ids;
 }
 
 }  // namespace
@@ -33,7 +48,9 @@ ExitCode RunPorts(const std::vector<std::string>& args, bool json, std::ostream&
     out << AsJson(ports);
     return kExitSuccess;
   }
-  for (const DetectedPort& port : ports) out << PortLabel(port).toStdString() << '\n';
+  for (const DetectedPort& port : ports) {
+    out << PortLabel(port).toStdString() << AdapterIds(port) << '\n';
+  }
   if (ports.empty()) err << "qaltctl: the system reports no serial port\n";
   return kExitSuccess;
 }

@@ -25,8 +25,8 @@ void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quie
 
 }  // namespace
 OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
-                                const std::string& journalPort, Opening opening,
-                                bool monitorReads) {
+                                const std::string& journalPort, Opening opening, bool monitorReads,
+                                const std::atomic<bool>* stop) {
   TMSComm candidate(drive.comm.Factory(), drive.comm.Settings());
   candidate.SetPort(port);
   // The same port cannot be opened twice: choosing it again starts over on it.
@@ -37,6 +37,7 @@ OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
   const SharedState kept = drive.flags;
   OpenedConnection opened;
   DriveConnector connector(candidate, drive.flags, drive.delay);
+  connector.SetStopFlag(stop);
   connector.OpenPort();
   opened.portOpened = true;
   // Every attempt gets the whole series of probes.
@@ -50,6 +51,7 @@ OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
   }
   DropLateReplies(candidate, drive.clock, drive.link.Timeouts().reply);
   DriveLink reads(candidate, drive.flags, drive.delay, drive.clock, drive.link.Timeouts());
+  reads.SetStopFlag(stop);
   drive.flags.EnterParameterMode();
   try {
     opened.identity = ReadDriveIdentity(reads);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "core/connection_epoch.h"
@@ -39,9 +40,10 @@ struct OpenedConnection {
 // Throws SerialPortError when the port cannot be opened. Opening::Again closes the control's
 // port first: it is the same, lost one, which may not be opened twice.
 // With `monitorReads` the drive must also answer a read of a monitor item: the reads a running
-// monitor goes on with.
+// monitor goes on with. While `*stop` is set no probe or read goes out: the probes end as
+// unanswered, and a read throws ExchangeCancelled.
 OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
                                 const std::string& journalPort, Opening opening,
-                                bool monitorReads = false);
+                                bool monitorReads = false, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace qalt

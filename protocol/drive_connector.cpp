@@ -25,12 +25,14 @@ std::int16_t DriveConnector::ProbeDrive() {
 }
 
 bool DriveConnector::ProbeUntilAnswered() {
+  const auto stopped = [this] { return stop_ != nullptr && stop_->load(); };
   for (;;) {
+    if (stopped()) break;
     state_.LinkState = ProbeDrive();
     if (state_.LinkState == 1) return true;
     if (state_.ProbeFailures >= kProbeLimit) break;
   }
-  if (onTimeOut_) onTimeOut_();
+  if (onTimeOut_ && !stopped()) onTimeOut_();
   state_.LinkState = 0;
   state_.ProbeFailures = 0;
   comm_.SetPortOpen(false);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -25,14 +26,18 @@ class DriveConnector {
   // Connect dialog says "Connection time out" here).
   void SetOnTimeOut(std::function<void()> onTimeOut) { onTimeOut_ = std::move(onTimeOut); }
 
+  // While `*stop` is set no further probe goes out: a search for drives that was called off
+  // gives up at once instead of after ten probes. Null for none.
+  void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+
   // Opens the port. Throws SerialPortError when it cannot be opened.
   void OpenPort();
 
   // One probe: 1 when any character came back within the wait, -1 when none did.
   std::int16_t ProbeDrive();
 
-  // Probes until the drive answers (true) or the probe limit is reached (false). On a time-out
-  // LinkState and ProbeFailures go back to 0 and the port is closed.
+  // Probes until the drive answers (true) or the probe limit is reached or the stop flag is set
+  // (false). Then LinkState and ProbeFailures go back to 0 and the port is closed.
   bool ProbeUntilAnswered();
 
  private:
@@ -41,6 +46,7 @@ class DriveConnector {
   Delay& delay_;
   std::function<void()> onAnswer_;
   std::function<void()> onTimeOut_;
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace qalt

@@ -1,26 +1,98 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/port_list.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPortInfo>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace qalt {
+namespace {
+
+QString HexId(bool known, quint16 id) {
+  return known ? QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')) : QString();
+}
+
+}  // namespace
+
+std::map<QString, QString> ByIdLinksOf(const std::vector<SerialLinkEntry>& entries) {
+  std::vector<SerialLinkEntry> sorted = entries;
+  std::sort(sorted.begin(), sorted.end(), [](const SerialLinkEntry& a, const SerialLinkEntry& b) {
+    return a.linkName < b.linkName;
+  });
+  const QDir directory(QString::fromLatin1(kSerialByIdDirectory));
+  std::map<QString, QString> links;
+  for (const SerialLinkEntry& entry : sorted) {
+    if (entry.linkName.isEmpty() || entry.linkName.contains('/') || entry.target.isEmpty()) {
+      continue;
+    }
+    // A relative target counts from the link's own folder, as the kernel resolves it.
+    const QString device = QDir::cleanPath(directory.absoluteFilePath(entry.target));
+    links.emplace(device, directory.absoluteFilePath(entry.linkName));
+  }
+  return links;
+}
+
+std::vector<SerialLinkEntry> ReadSerialByIdDirectory() {
+  std::vector<SerialLinkEntry> entries;
+#ifdef Q_OS_LINUX
+  // The platform part: only udev keeps these links.
+  const QDir directory(QString::fromLatin1(kSerialByIdDirectory));
+  const QFileInfoList links = directory.entryInfoList(QDir::Files | QDir::System, QDir::Name);
+  for (const QFileInfo& link : links) {
+    if (!link.isSymLink()) continue;
+    entries.push_back({link.fileName(), link.symLinkTarget()});
+  }
+#endif
+  return entries;
+}
+
+std::vector<QString> ExtraPortsFromEnvironment() {
+  std::vector<QString> ports;
+  const QStringList listed =
+      qEnvironmentVariable("QALT_EXTRA_PORTS").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+  for (const QString& port : listed) {
+    const QString trimmed = port.trimmed();
+    if (!trimmed.isEmpty() && std::find(ports.begin(), ports.end(), trimmed) == ports.end()) {
+      ports.push_back(trimmed);
+    }
+  }
+  return ports;
+}
 
 std::vector<DetectedPort> DetectedPorts() {
+  const std::map<QString, QString> byId = ByIdLinksOf(ReadSerialByIdDirectory());
   std::vector<DetectedPort> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    DetectedPort port;
 #ifdef Q_OS_WIN
-    const QString name = info.portName();
+    port.name = info.portName();
 #else
-    const QString name = info.systemLocation();
+    port.name = info.systemLocation();
 #endif
-    ports.push_back({name, info.description().trimmed(), info.manufacturer().trimmed()});
+    if (const auto link = byId.find(port.name); link != byId.end()) {
+      port.kernelName = port.name;
+      port.name = link->second;
+    }
+    port.description = info.description().trimmed();
+    port.manufacturer = info.manufacturer().trimmed();
+    port.vendorId = HexId(info.hasVendorIdentifier(), info.vendorIdentifier());
+    port.productId = HexId(info.hasProductIdentifier(), info.productIdentifier());
+    port.serialNumber = info.serialNumber().trimmed();
+    ports.push_back(port);
   }
   // Natural order, so that ttyUSB2 comes before ttyUSB10 and COM9 before COM10.
   std::sort(ports.begin(), ports.end(), [](const DetectedPort& a, const DetectedPort& b) {
     if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
     return a.name < b.name;
   });
+  for (const QString& extra : ExtraPortsFromEnvironment()) {
+    const bool listed = std::any_of(ports.begin(), ports.end(), [&extra](const DetectedPort& port) {
+      return port.name == extra || port.kernelName == extra;
+    });
+    if (!listed) ports.push_back({extra, {}, {}});
+  }
   return ports;
 }
 
@@ -30,7 +102,9 @@ QString PortLabel(const DetectedPort& port) {
   if (!port.manufacturer.isEmpty() && !device.contains(port.manufacturer, Qt::CaseInsensitive)) {
     device = device.isEmpty() ? port.manufacturer : device + " (" + port.manufacturer + ")";
   }
-  return device.isEmpty() ? port.name : port.name + QStringLiteral(" — ") + device;
+  QString label = device.isEmpty() ? port.name : port.name + QStringLiteral(" — ") + device;
+  if (!port.kernelName.isEmpty()) label += " [" + port.kernelName + "]";
+  return label;
 }
 
 }  // namespace qalt

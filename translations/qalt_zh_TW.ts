@@ -654,6 +654,50 @@
         <source>Connection time out</source>
         <translation>連線逾時</translation>
     </message>
+    <message>
+        <source>Find drive</source>
+        <translation>尋找驅動器</translation>
+    </message>
+    <message>
+        <source>There is no serial port to look for a drive on.</source>
+        <translation>沒有可尋找驅動器的序列埠。</translation>
+    </message>
+    <message>
+        <source>%1: looking...</source>
+        <translation>%1：尋找中...</translation>
+    </message>
+    <message>
+        <source>Stop search</source>
+        <translation>停止尋找</translation>
+    </message>
+    <message>
+        <source>%1: drive Pn000 %2, Pn901 %3</source>
+        <translation>%1：驅動器 Pn000 %2、Pn901 %3</translation>
+    </message>
+    <message>
+        <source>%1: answers the probe but not a read of Pn000 and Pn901</source>
+        <translation>%1：回應了探測，但未回應 Pn000 與 Pn901 的讀取</translation>
+    </message>
+    <message>
+        <source>%1: no answer</source>
+        <translation>%1：無回應</translation>
+    </message>
+    <message>
+        <source>%1: stopped</source>
+        <translation>%1：已停止</translation>
+    </message>
+    <message>
+        <source>No drive answered on any of these ports:</source>
+        <translation>以下各埠都沒有驅動器回應：</translation>
+    </message>
+    <message>
+        <source>%1 — Pn000 %2, Pn901 %3</source>
+        <translation>%1 — Pn000 %2、Pn901 %3</translation>
+    </message>
+    <message>
+        <source>A drive answered on each of these ports. Which one do you connect to?</source>
+        <translation>以下每個埠都有驅動器回應。要連線到哪一個？</translation>
+    </message>
 </context>
 <context>
     <name>qalt::TCompareForm</name>

@@ -2,6 +2,7 @@
 #include "gui/app/user_dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace qalt {
@@ -33,6 +34,12 @@ void QtUserDialogs::ShowError(QWidget* parent, const QString& text) {
 
 QString QtUserDialogs::ChooseFileToOpen(QWidget* parent, const FileFilter& filter) {
   return QFileDialog::getOpenFileName(parent, QString(), QString(), filter.ToQtFilter());
+}
+
+int QtUserDialogs::ChooseOne(QWidget* parent, const QString& text, const QStringList& items) {
+  bool chosen = false;
+  const QString item = QInputDialog::getItem(parent, kBoxTitle, text, items, 0, false, &chosen);
+  return chosen ? static_cast<int>(items.indexOf(item)) : -1;
 }
 
 QString QtUserDialogs::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -31,6 +32,9 @@ class UserDialogs {
   // The chosen file's path, or an empty text when the user cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) = 0;
   virtual QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) = 0;
+  // A modal list of `items` under `text`: the index of the one chosen, or -1 when the user
+  // cancelled.
+  virtual int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) = 0;
 };
 
 // The real dialogs.
@@ -40,6 +44,7 @@ class QtUserDialogs final : public UserDialogs {
   void ShowError(QWidget* parent, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
   QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
+  int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) override;
 };
 
 }  // namespace qalt

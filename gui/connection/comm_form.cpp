@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -14,10 +15,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "catalogue/sheet_fill.h"
 #include "core/shared_state.h"
+#include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/window_flags.h"
 #include "operations/connection_opening.h"
+#include "serial/drive_search.h"
 #include "serial/drive_session.h"
 
 namespace qalt {
@@ -40,10 +44,14 @@ TCommForm::TCommForm(CommFormHost& host)
   btnDemo = new QPushButton(GroupBox1);
   btnDemo->setObjectName("btnDemo");
   btnDemo->setAutoDefault(false);
+  btnFind = new QPushButton(GroupBox1);
+  btnFind->setObjectName("btnFind");
+  btnFind->setAutoDefault(false);
   auto* ports = new QGridLayout(GroupBox1);
   ports->addWidget(Label1, 0, 0);
   ports->addWidget(ComboBox1, 0, 1);
   ports->addWidget(btnDemo, 1, 1, Qt::AlignLeft);
+  ports->addWidget(btnFind, 2, 1, Qt::AlignLeft);
   ports->setColumnStretch(1, 1);
 
   btnConnect = new QPushButton(this);
@@ -51,6 +59,12 @@ TCommForm::TCommForm(CommFormHost& host)
   btnConnect->setDefault(true);
   btnExit = new QPushButton(this);
   btnExit->setObjectName("btnExit");
+  // What Find drive found, under the dialog's buttons; hidden until a search says something.
+  lblFound = new QLabel(this);
+  lblFound->setObjectName("lblFound");
+  lblFound->setWordWrap(true);
+  lblFound->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblFound->setVisible(false);
   auto* dialog = new QVBoxLayout(this);
   // As large as what it shows, and no larger: the user has nothing to resize.
   dialog->setSizeConstraint(QLayout::SetFixedSize);
@@ -61,6 +75,14 @@ TCommForm::TCommForm(CommFormHost& host)
   dialog->addWidget(btnConnect, 0, Qt::AlignHCenter);
   dialog->addSpacing(line / 2);
   dialog->addWidget(btnExit, 0, Qt::AlignHCenter);
+  dialog->addWidget(lblFound);
+  search_ = new DriveSearch(this);
+  connect(search_, &DriveSearch::PortDone, this,
+          [this](int index, const PortProbe& probe) { OnPortProbed(index, probe); });
+  connect(search_, &DriveSearch::Done, this, [this](const std::vector<PortProbe>& probes) {
+    RunReportingErrors(host_.Dialogs(), this, [this, &probes] { OnSearchDone(probes); });
+  });
+  portLister_ = DetectedPorts;
   RefreshPorts();
   // The keyboard starts in the port box: a typed name replaces the one shown, the arrows choose
   // among those listed, and Enter connects from anywhere. The box is first in the tab order too,
@@ -74,11 +96,12 @@ TCommForm::TCommForm(CommFormHost& host)
   connect(btnConnect, &QPushButton::clicked, this,
           Guarded(dialogs, this, [this] { btnConnectClick(); }));
   connect(btnDemo, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnDemoClick(); }));
+  connect(btnFind, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnFindClick(); }));
   connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
 }
 
 void TCommForm::RefreshPorts() {
-  ports_ = ListPortChoices();
+  ports_ = PortChoicesFor(portLister_());
   ComboBox1->clear();
   for (const PortChoice& port : ports_) ComboBox1->addItem(port.label);
   ComboBox1->setCurrentIndex(0);
@@ -101,16 +124,28 @@ void TCommForm::FitPortBox() {
   for (const PortChoice& port : ports_) {
     longest = std::max(longest, metrics.horizontalAdvance(port.label));
   }
+  longest = std::max(longest, metrics.horizontalAdvance(ComboBox1->currentText()));
   // Room for the text's margins and the drop-down arrow; the dialog grows with the box.
   const int arrow =
       style()->pixelMetric(QStyle::PM_ScrollBarExtent) + metrics.averageCharWidth() * 2;
   ComboBox1->setMinimumWidth(longest + arrow);
+  if (lblFound != nullptr) lblFound->setVisible(!lblFound->text().isEmpty());
   if (layout() != nullptr) layout()->activate();
+}
+
+void TCommForm::SetPortLister(std::function<std::vector<DetectedPort>()> lister) {
+  portLister_ = std::move(lister);
+}
+
+bool TCommForm::Searching() const {
+  return search_->Running();
 }
 
 void TCommForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
-    // Adapters come and go while the program runs: the list is the system's of now.
+    // Adapters come and go while the program runs: the list is the system's of now, and what
+    // an earlier search found is old news.
+    if (!search_->Running()) lblFound->clear();
     RefreshPorts();
     // Opened again from File > Connect..., the dialog is no longer the whole program.
     btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
@@ -124,6 +159,12 @@ void TCommForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void TCommForm::hideEvent(QHideEvent* event) {
+  // Nothing found once the dialog is gone is connected to; the ports close in the background.
+  if (!event->spontaneous()) search_->Cancel();
+  QWidget::hideEvent(event);
+}
+
 void TCommForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) Retranslate();
   QWidget::changeEvent(event);
@@ -133,6 +174,7 @@ void TCommForm::Retranslate() {
   setWindowTitle(tr("Connect"));
   GroupBox1->setTitle(tr("Select ComPort"));
   btnConnect->setText(tr("OK"));
+  if (!search_->Running()) btnFind->setText(tr("Find drive"));
   btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
   EvenButtons();
   // The demo drive chosen in the box is shown under its name in the new language.
@@ -224,6 +266,99 @@ void TCommForm::btnConnectClick() {
                  host_.ShowMainWindow();
                }));
   if (!started) btnConnect->setEnabled(true);
+}
+
+void TCommForm::btnFindClick() {
+  if (search_->Running()) {
+    // The ports close as soon as their exchange in flight is done; Done says when.
+    search_->Cancel();
+    btnFind->setEnabled(false);
+    return;
+  }
+  // OK's own probes run: the port they opened would only be found busy.
+  if (!btnConnect->isEnabled()) return;
+  std::vector<QString> ports;
+  for (const PortChoice& port : ports_) {
+    // The numbered COM ports are there to be typed, not found: the system lists those it has.
+    if (port.comNumber == 0 && !port.portName.isEmpty()) ports.push_back(port.portName);
+  }
+  if (ports.empty()) {
+    host_.Dialogs().ShowMessage(this, tr("There is no serial port to look for a drive on."));
+    return;
+  }
+  found_.clear();
+  for (const QString& port : ports) found_ << tr("%1: looking...").arg(port);
+  lblFound->setText(found_.join('\n'));
+  FitPortBox();
+  // OK would open a port that is being probed; it waits until the search has ended.
+  btnConnect->setEnabled(false);
+  btnFind->setText(tr("Stop search"));
+  search_->Start(ports);
+}
+
+void TCommForm::OnPortProbed(int index, const PortProbe& probe) {
+  QString line;
+  switch (probe.outcome) {
+    case PortProbe::Outcome::Answered:
+      line = tr("%1: drive Pn000 %2, Pn901 %3")
+                 .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
+                      QString::fromStdString(ShownValue(901, probe.identity.version)));
+      break;
+    case PortProbe::Outcome::ProbeOnly:
+      line = tr("%1: answers the probe but not a read of Pn000 and Pn901").arg(probe.port);
+      break;
+    case PortProbe::Outcome::NoAnswer:
+      line = tr("%1: no answer").arg(probe.port);
+      break;
+    case PortProbe::Outcome::CannotOpen:
+      line = probe.port + ": " + CoreText(probe.failure);
+      break;
+    case PortProbe::Outcome::Stopped:
+      line = tr("%1: stopped").arg(probe.port);
+      break;
+  }
+  if (index >= 0 && index < found_.size()) found_[index] = line;
+  lblFound->setText(found_.join('\n'));
+  FitPortBox();
+}
+
+void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
+  btnFind->setEnabled(true);
+  btnFind->setText(tr("Find drive"));
+  btnConnect->setEnabled(true);
+  if (search_->Cancelled()) return;
+  const std::vector<PortProbe> answered = AnsweredProbes(probes);
+  if (answered.empty()) {
+    host_.Dialogs().ShowMessage(
+        this, tr("No drive answered on any of these ports:") + "\n" + found_.join('\n'));
+    return;
+  }
+  if (answered.size() == 1) {
+    ConnectTo(answered.front().port);
+    return;
+  }
+  QStringList choices;
+  for (const PortProbe& probe : answered) {
+    choices << tr("%1 — Pn000 %2, Pn901 %3")
+                   .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
+                        QString::fromStdString(ShownValue(901, probe.identity.version)));
+  }
+  const int chosen = host_.Dialogs().ChooseOne(
+      this, tr("A drive answered on each of these ports. Which one do you connect to?"), choices);
+  if (chosen >= 0 && chosen < static_cast<int>(answered.size())) {
+    ConnectTo(answered[static_cast<std::size_t>(chosen)].port);
+  }
+}
+
+void TCommForm::ConnectTo(const QString& port) {
+  const QString label = LabelOf(ports_, port);
+  const int listed = ComboBox1->findText(label);
+  if (listed >= 0) {
+    ComboBox1->setCurrentIndex(listed);
+  } else {
+    ComboBox1->setEditText(label);
+  }
+  btnConnectClick();
 }
 
 void TCommForm::btnExitClick() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "gui/connection/port_choice.h"
@@ -13,8 +14,10 @@
 
 namespace qalt {
 
+class DriveSearch;
 class DriveSession;
 class UserDialogs;
+struct PortProbe;
 struct SharedState;
 
 // What the Connect dialog needs of the program behind it: the drive session that probes, the
@@ -51,7 +54,8 @@ class CommFormHost {
 // The Connect dialog: the first window on screen, and File > Connect... later. It opens the
 // chosen port, probes the drive and reads who it is, and on an answer hides itself and shows the
 // main window. A connection there was stays until the new drive has answered. The
-// port list is made afresh each time it opens, with the port to use preselected.
+// port list is made afresh each time it opens, with the port to use preselected. Find drive
+// probes every listed port at once and connects to the one drive that answered.
 class TCommForm final : public QWidget {
   Q_OBJECT
 
@@ -62,9 +66,17 @@ class TCommForm final : public QWidget {
   void btnExitClick();
   // The demo drive's own button: chooses it and connects.
   void btnDemoClick();
+  // Probes every listed port at once, each on a connection of its own off the window thread,
+  // and connects when one drive answered; with several the user chooses. Pressed while the
+  // search runs, it stops the search.
+  void btnFindClick();
 
   // Lists the ports the system reports now and preselects the host's port.
   void RefreshPorts();
+  // Where the list of ports comes from; the system's (DetectedPorts) unless set.
+  void SetPortLister(std::function<std::vector<DetectedPort>()> lister);
+  // Whether Find drive is still probing.
+  bool Searching() const;
 
   QGroupBox* GroupBox1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -72,12 +84,17 @@ class TCommForm final : public QWidget {
   QPushButton* btnDemo = nullptr;
   QPushButton* btnConnect = nullptr;
   QPushButton* btnExit = nullptr;
+  QPushButton* btnFind = nullptr;
+  // What Find drive found on each port.
+  QLabel* lblFound = nullptr;
 
  protected:
   // Enter presses OK wherever the focus is; closing the window from its frame is Exit.
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Leaving the dialog stops a search that runs.
+  void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -88,10 +105,19 @@ class TCommForm final : public QWidget {
   // OK and Exit as wide as each other, after a caption changed.
   void EvenButtons();
 
+  // Shows the ports' answers, and connects or asks when the search has ended.
+  void OnPortProbed(int index, const PortProbe& probe);
+  void OnSearchDone(const std::vector<PortProbe>& probes);
+  // Chooses `port` in the box and connects to it.
+  void ConnectTo(const QString& port);
+
   CommFormHost& host_;
   std::vector<PortChoice> ports_;
   // The demo drive's label in the language the dialog was last shown in.
   QString shownDemoLabel_;
+  std::function<std::vector<DetectedPort>()> portLister_;
+  DriveSearch* search_ = nullptr;
+  QStringList found_;
 };
 
 }  // namespace qalt

@@ -16,6 +16,7 @@ class TestDriveConnector : public QObject {
   void silentDriveTimesOutAfterTenProbes();
   void secondAttemptProbesTenTimesAgain();
   void portThatCannotOpenLeavesTheStateAlone();
+  void stoppedSearchSendsNoFurtherProbe();
 };
 
 void TestDriveConnector::connectsOnTheFirstAnswer_data() {
@@ -82,6 +83,25 @@ void TestDriveConnector::portThatCannotOpenLeavesTheStateAlone() {
   test::ScriptedLinkRig rig;
   rig.openFailure = "no such port";
   QVERIFY_THROWS_EXCEPTION(SerialPortError, rig.connector.OpenPort());
+  QVERIFY(!rig.comm.PortOpen());
+  QCOMPARE(rig.state.LinkState, std::int16_t{0});
+  QCOMPARE(rig.state.ProbeFailures, std::int16_t{0});
+}
+
+// A search for drives that was called off: no probe goes out, the port is closed, and no
+// "Connection time out" is said for a port nobody waits on any more.
+void TestDriveConnector::stoppedSearchSendsNoFurtherProbe() {
+  test::ScriptedLinkRig rig;
+  const std::atomic<bool> stop{true};
+  rig.connector.SetStopFlag(&stop);
+  rig.connector.SetOnTimeOut([] { QFAIL("no time-out expected"); });
+  rig.connector.OpenPort();
+  test::ScriptedBackend* port = rig.port;
+  port->QueueReply(":P9010000\r");
+
+  QVERIFY(!rig.connector.ProbeUntilAnswered());
+
+  QVERIFY(port->Writes().empty());
   QVERIFY(!rig.comm.PortOpen());
   QCOMPARE(rig.state.LinkState, std::int16_t{0});
   QCOMPARE(rig.state.ProbeFailures, std::int16_t{0});

@@ -16,6 +16,10 @@ class ScriptedDialogs final : public UserDialogs {
   // The answers of the file choosers, used in order; an empty or exhausted list cancels.
   QStringList filesToOpen;
   QStringList filesToSave;
+  // The answers of the lists to choose from, used in order: an index, or -1 to cancel; an
+  // exhausted list cancels. What each list offered is kept in `offered`.
+  QList<int> choices;
+  QList<QStringList> offered;
   // Runs while a file chooser is up, as the event loop of a modal dialog would.
   std::function<void()> whileChoosing;
 
@@ -31,6 +35,10 @@ class ScriptedDialogs final : public UserDialogs {
   QString ChooseFileToSave(QWidget*, const FileFilter& filter) override {
     filters << filter.ToQtFilter();
     return Next(filesToSave);
+  }
+  int ChooseOne(QWidget*, const QString&, const QStringList& items) override {
+    offered << items;
+    return choices.isEmpty() ? -1 : choices.takeFirst();
   }
 
  private:

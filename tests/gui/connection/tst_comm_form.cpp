@@ -284,7 +284,7 @@ void TestCommForm::enterConnects() {
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
 }
 
-// Port, demo drive, OK, Exit, and round again: the order they stand in, top to bottom.
+// Port, demo drive, Find drive, OK, Exit, and round again: the order they stand in, top to bottom.
 void TestCommForm::tabGoesThroughTheDialogInOrder() {
   test::GuiRig rig;
   TCommForm& dialog = *rig.MainForm.CommForm();
@@ -294,7 +294,7 @@ void TestCommForm::tabGoesThroughTheDialogInOrder() {
   // The keyboard starts in the port box, its name selected so that typing replaces it.
   QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1);
   QCOMPARE(dialog.ComboBox1->lineEdit()->selectedText(), dialog.ComboBox1->currentText());
-  const QList<QWidget*> order = {dialog.btnDemo, dialog.btnConnect, dialog.btnExit,
+  const QList<QWidget*> order = {dialog.btnDemo, dialog.btnFind, dialog.btnConnect, dialog.btnExit,
                                  dialog.ComboBox1};
   for (QWidget* next : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

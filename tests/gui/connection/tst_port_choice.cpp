@@ -76,6 +76,25 @@ class PortChoiceTest : public QObject {
     QCOMPARE(LabelOf(listed, remembered), preselected);
     QCOMPARE(ChoosePort(listed, preselected).Typed(), remembered);
   }
+  // Two adapters replugged the other way round: each got the other's kernel number, but the one
+  // remembered by its by-id link is preselected as itself.
+  void adapterRememberedByItsLinkIsTheSameAfterAReplug() {
+    const QString a = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    const QString b = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_B7734XQ1-if00-port0";
+    const std::vector<PortChoice> before =
+        PortChoicesFor({{a, "FT232R USB UART", "FTDI", "/dev/ttyUSB0"},
+                        {b, "FT232R USB UART", "FTDI", "/dev/ttyUSB1"}});
+    const PortChoice chosen = ChoosePort(before, LabelOf(before, a));
+    QCOMPARE(chosen.portName, a);
+    const QString remembered = chosen.Typed();
+    QCOMPARE(remembered, a);
+    const std::vector<PortChoice> after =
+        PortChoicesFor({{b, "FT232R USB UART", "FTDI", "/dev/ttyUSB0"},
+                        {a, "FT232R USB UART", "FTDI", "/dev/ttyUSB1"}});
+    const QString label = LabelOf(after, remembered);
+    QCOMPARE(label, a + " — FT232R USB UART (FTDI) [/dev/ttyUSB1]");
+    QCOMPARE(ChoosePort(after, label).portName, a);
+  }
 };
 
 QTEST_GUILESS_MAIN(PortChoiceTest)

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "app/app_context.h"
+#include "core/clock.h"
+#include "gui/app/main_form.h"
+#include "gui/connection/comm_form.h"
+#include "serial/port_factory.h"
+#include "support/port_holder.h"
+#include "support/scripted_dialogs.h"
+#include "support/settings_folder.h"
+#include "support/sim_log.h"
+#include "support/sim_process.h"
+
+namespace qalt {
+namespace {
+
+// A simulated drive on a pseudo-terminal, logging what it took in.
+struct LoggedSim {
+  LoggedSim(const QTemporaryDir& dir, const QString& name, const QStringList& options)
+      : log(dir.filePath(name + ".log")), sim(options + QStringList{"--log", log}) {}
+  QString Device() const { return sim.DevicePath(); }
+  QString log;
+  test::SimProcess sim;
+};
+
+// The program in real time, its Connect dialog listing the ports a test gives it.
+struct FindRig {
+  explicit FindRig(const std::vector<QString>& ports) {
+    form.CommForm()->SetPortLister([ports] {
+      std::vector<DetectedPort> listed;
+      for (const QString& port : ports) listed.push_back({port, {}, {}});
+      return listed;
+    });
+    form.CommForm()->RefreshPorts();
+  }
+
+  // Presses Find drive and lets the window's events run until the search, and the connection
+  // it may have started, are over.
+  bool Find() {
+    form.CommForm()->btnFind->click();
+    return QTest::qWaitFor(
+        [this] { return !form.CommForm()->Searching() && !form.Session().Busy(); }, 15000);
+  }
+
+  QString Found() const { return form.CommForm()->lblFound->text(); }
+
+  test::SettingsFolder settings;
+  SteadyClock clock;
+  test::ScriptedDialogs dialogs;
+  AppContext context{clock, MakePortFactory(clock)};
+  TMainForm form{context, dialogs};
+};
+
+// Every frame a drive took in asks for a value: nothing was written to it.
+bool OnlyReads(const QString& log) {
+  static const QRegularExpression read(R"(^:P[0-9]{3}\?\?\?\?\\r$)");
+  for (const QString& frame : test::ReceivedFrames(log)) {
+    if (!read.match(frame).hasMatch()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Find drive in the Connect dialog over simulated drives on pseudo-terminals.
+class TestFindDrive : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void connectsToTheOneDriveThatAnswers();
+  void noDriveSaysSoOnceAndNamesEveryPort();
+  void severalDrivesLetTheUserChoose_data();
+  void severalDrivesLetTheUserChoose();
+  void portHeldByAnotherIsListedWithItsReason();
+  void stoppedSearchConnectsNothingAndClosesItsPorts();
+};
+
+void TestFindDrive::connectsToTheOneDriveThatAnswers() {
+  QTemporaryDir dir;
+  LoggedSim silent(dir, "silent", {"--silent"});
+  LoggedSim drive(dir, "drive", {});
+  LoggedSim otherSilent(dir, "other", {"--silent"});
+  FindRig rig({silent.Device(), drive.Device(), otherSilent.Device()});
+  QVERIFY(rig.Find());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
+  QVERIFY(rig.form.isVisible());
+  QVERIFY2(rig.dialogs.messages.isEmpty(), qPrintable(rig.dialogs.messages.join('\n')));
+  QVERIFY(rig.dialogs.offered.isEmpty());
+  QVERIFY2(rig.Found().contains(drive.Device() + ": drive Pn000 0-7-1, Pn901 262"),
+           qPrintable(rig.Found()));
+  QVERIFY2(rig.Found().contains(silent.Device() + ": no answer"), qPrintable(rig.Found()));
+  for (const LoggedSim* sim : {&silent, &drive, &otherSilent}) QVERIFY(OnlyReads(sim->log));
+  QVERIFY(test::PortOpensAgain(silent.Device()));
+  QVERIFY(test::PortOpensAgain(otherSilent.Device()));
+  // The drive found is the one the program now talks to.
+  QVERIFY(!test::PortOpensAgain(drive.Device()));
+  // File > Connect... opens the dialog afresh, without what the last search found.
+  rig.form.CommForm()->show();
+  QVERIFY2(rig.Found().isEmpty(), qPrintable(rig.Found()));
+}
+
+void TestFindDrive::noDriveSaysSoOnceAndNamesEveryPort() {
+  QTemporaryDir dir;
+  LoggedSim silent(dir, "silent", {"--silent"});
+  LoggedSim otherSilent(dir, "other", {"--silent"});
+  const QString missing = "/dev/qalt-no-such-port";
+  FindRig rig({silent.Device(), missing, otherSilent.Device()});
+  QVERIFY(rig.Find());
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  const QString message = rig.dialogs.messages.front();
+  QVERIFY2(message.startsWith("No drive answered on any of these ports:\n"), qPrintable(message));
+  QVERIFY2(message.contains(silent.Device() + ": no answer"), qPrintable(message));
+  QVERIFY2(message.contains(otherSilent.Device() + ": no answer"), qPrintable(message));
+  QVERIFY2(message.contains(missing + ": Cannot open port " + missing), qPrintable(message));
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  QVERIFY(!rig.form.isVisible());
+  QVERIFY(rig.form.CommForm()->btnConnect->isEnabled());
+  QCOMPARE(rig.form.CommForm()->btnFind->text(), QString("Find drive"));
+  QVERIFY(OnlyReads(silent.log));
+  QVERIFY(test::PortOpensAgain(silent.Device()));
+  QVERIFY(test::PortOpensAgain(otherSilent.Device()));
+}
+
+void TestFindDrive::severalDrivesLetTheUserChoose_data() {
+  QTest::addColumn<int>("choice");
+  QTest::addColumn<int>("connected");  // the drive connected to, -1 for none
+  QTest::newRow("first") << 0 << 0;
+  QTest::newRow("second") << 1 << 1;
+  QTest::newRow("cancelled") << -1 << -1;
+}
+
+void TestFindDrive::severalDrivesLetTheUserChoose() {
+  QFETCH(int, choice);
+  QFETCH(int, connected);
+  QTemporaryDir dir;
+  LoggedSim first(dir, "first", {"--model", "0061"});
+  LoggedSim silent(dir, "silent", {"--silent"});
+  LoggedSim second(dir, "second", {});
+  FindRig rig({first.Device(), silent.Device(), second.Device()});
+  rig.dialogs.choices = {choice};
+  QVERIFY(rig.Find());
+  QCOMPARE(rig.dialogs.offered.size(), 1);
+  const QStringList offered = rig.dialogs.offered.front();
+  QCOMPARE(offered, (QStringList{first.Device() + " — Pn000 0-6-1, Pn901 262",
+                                 second.Device() + " — Pn000 0-7-1, Pn901 262"}));
+  const std::vector<const LoggedSim*> drives = {&first, &second};
+  if (connected < 0) {
+    QVERIFY(!rig.form.isVisible());
+    for (const LoggedSim* drive : drives) QVERIFY(test::PortOpensAgain(drive->Device()));
+  } else {
+    QCOMPARE(rig.form.StatusText(), "PortOpen=" + drives[connected]->Device());
+    QVERIFY(test::PortOpensAgain(drives[1 - connected]->Device()));
+  }
+  for (const LoggedSim* drive : drives) QVERIFY(OnlyReads(drive->log));
+  QVERIFY(test::PortOpensAgain(silent.Device()));
+}
+
+// Two drives, one of them held by another program: the free one is the one drive found, and the
+// other is listed with why it could not be asked.
+void TestFindDrive::portHeldByAnotherIsListedWithItsReason() {
+  QTemporaryDir dir;
+  LoggedSim held(dir, "held", {});
+  LoggedSim free(dir, "free", {});
+  std::unique_ptr<QSerialPort> holder = test::HoldOpen(held.Device());
+  QVERIFY(holder);
+  FindRig rig({held.Device(), free.Device()});
+  QVERIFY(rig.Find());
+  QVERIFY(rig.dialogs.offered.isEmpty());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + free.Device());
+  QVERIFY2(rig.Found().contains(held.Device() + ": Cannot open port " + held.Device()),
+           qPrintable(rig.Found()));
+  QVERIFY(test::ReceivedFrames(held.log).isEmpty());
+  holder.reset();
+  QVERIFY(test::PortOpensAgain(held.Device()));
+}
+
+void TestFindDrive::stoppedSearchConnectsNothingAndClosesItsPorts() {
+  QTemporaryDir dir;
+  LoggedSim silent(dir, "silent", {"--silent"});
+  // Answers once its first probes went unanswered: after the search was stopped.
+  LoggedSim late(dir, "late", {"--silent-for", "5"});
+  FindRig rig({silent.Device(), late.Device()});
+  TCommForm& dialog = *rig.form.CommForm();
+  dialog.btnFind->click();
+  QVERIFY(dialog.Searching());
+  QCOMPARE(dialog.btnFind->text(), QString("Stop search"));
+  QVERIFY(!dialog.btnConnect->isEnabled());
+  dialog.btnFind->click();
+  QVERIFY(QTest::qWaitFor([&dialog] { return !dialog.Searching(); }, 5000));
+  QCOMPARE(dialog.btnFind->text(), QString("Find drive"));
+  QVERIFY(dialog.btnFind->isEnabled());
+  QVERIFY(dialog.btnConnect->isEnabled());
+  QVERIFY(rig.dialogs.messages.isEmpty());
+  QVERIFY(rig.dialogs.offered.isEmpty());
+  QVERIFY(!rig.form.isVisible());
+  QVERIFY2(rig.Found().contains(late.Device() + ": stopped"), qPrintable(rig.Found()));
+  QVERIFY(test::PortOpensAgain(silent.Device()));
+  QVERIFY(test::PortOpensAgain(late.Device()));
+  QVERIFY(OnlyReads(late.log));
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestFindDrive)
+#include "tst_find_drive.moc"
