@@ -881,8 +881,8 @@
         <translation>%1 上回應的是另一台驅動器：Pn000 %2，Pn901 %3。</translation>
     </message>
     <message>
-        <source>&amp;Read Sheet Again</source>
-        <translation>再次讀取參數頁(&amp;R)</translation>
+        <source>Read Sheet &amp;Again</source>
+        <translation>再次讀取參數頁(&amp;A)</translation>
     </message>
     <message>
         <source>Text Documents (*.qalt)|*.qalt</source>

@@ -181,7 +181,7 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
       item("Parameters", "FindParameter", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Find..."),
            &TMainForm::FindParameterClick, kAnyTime, QKeySequence::Find),
       item("Parameters", "ReadSheetAgain",
-           QT_TRANSLATE_NOOP("qalt::TMainForm", "&Read Sheet Again"),
+           QT_TRANSLATE_NOOP("qalt::TMainForm", "Read Sheet &Again"),
            &TMainForm::ReadSheetAgainClick, kDriveIdle, QKeySequence(Qt::Key_F5)),
       separator("Parameters", "N3"),
       item("Parameters", "DriveRestarted1",

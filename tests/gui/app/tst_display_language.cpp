@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QTest>
 
 #include "gui/history/history_dock.h"
@@ -25,6 +27,8 @@ class TestDisplayLanguage : public QObject {
   void firstStartFollowsTheLocale_data();
   void firstStartFollowsTheLocale();
   void windowSwitchesWithTheSheet();
+  void everyMenuEntryHasAKeyOfItsOwn_data();
+  void everyMenuEntryHasAKeyOfItsOwn();
   void statusMessageFollowsTheSwitch_data();
   void statusMessageFollowsTheSwitch();
   void statusMessageGoneOrReplacedIsNotBroughtBack();
@@ -248,6 +252,38 @@ void TestDisplayLanguage::connectionStatusFollowsTheSwitch() {
   QCOMPARE(rig.MainForm.StatusText(), QString("未連線"));
   rig.MainForm.Action("English")->trigger();
   QCOMPARE(rig.MainForm.StatusText(), QString("Not connected"));
+}
+
+void TestDisplayLanguage::everyMenuEntryHasAKeyOfItsOwn_data() {
+  QTest::addColumn<QString>("language");  // the View > Language action
+  QTest::newRow("English") << "English";
+  QTest::newRow("Chinese") << "Chinese";
+}
+
+// Alt and a letter reach every menu, and within it every command: a letter two entries share
+// only moves between them.
+void TestDisplayLanguage::everyMenuEntryHasAKeyOfItsOwn() {
+  QFETCH(QString, language);
+  test::GuiRig rig;
+  rig.MainForm.Action(language.toLatin1().constData())->trigger();
+  const auto mnemonic = [](const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+  };
+  QList<QList<QAction*>> menus{rig.MainForm.menuBar()->actions()};
+  for (const QAction* title : rig.MainForm.menuBar()->actions()) {
+    if (title->menu() != nullptr) menus << title->menu()->actions();
+  }
+  for (const QList<QAction*>& entries : menus) {
+    QSet<QChar> taken;
+    for (const QAction* entry : entries) {
+      if (entry->isSeparator() || !entry->isVisible()) continue;
+      const QChar key = mnemonic(entry->text());
+      QVERIFY2(!key.isNull(), qPrintable(entry->text() + " has no key"));
+      QVERIFY2(!taken.contains(key), qPrintable(entry->text() + " shares its key"));
+      taken.insert(key);
+    }
+  }
 }
 
 }  // namespace qalt
