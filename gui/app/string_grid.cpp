@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 
 #include "gui/app/palette_colours.h"
@@ -241,14 +242,16 @@ bool CellEditorDelegate::eventFilter(QObject* object, QEvent* event) {
   if (!grid_.FilterKey(key)) return true;
   if (IsEnter(key->key())) {
     // Close at once with the text as it stands, filled mask or not: the check decides.
-    auto* editor = static_cast<QWidget*>(object);
+    const QPointer<QWidget> editor = static_cast<QWidget*>(object);
     const QModelIndex cell = grid_.entryCell_;
     if (cell.isValid()) {
       QStyledItemDelegate::setModelData(editor, grid_.model(), cell);
       const auto* line = qobject_cast<QLineEdit*>(editor);
       if (line && grid_.OnEntryConfirmed) grid_.OnEntryConfirmed(cell.row(), line->text());
     }
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The check may have shown a box, whose event loop may have closed and deleted the editor
+    // (a redraw under it): then there is nothing left to close.
+    if (editor) emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
   }
   return QStyledItemDelegate::eventFilter(object, event);

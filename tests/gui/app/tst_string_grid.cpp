@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -27,6 +29,7 @@ class TestStringGrid : public QObject {
   void showsWhatTheFillWrites_data();
   void showsWhatTheFillWrites();
   void fixedCellsAreHeaders();
+  void entryConfirmedWhileABoxClosesItsEditor();
   void refillRepaintsOnlyWhatChanged_data();
   void refillRepaintsOnlyWhatChanged();
   void columnsShowTheirTextsWhole_data();
@@ -91,6 +94,31 @@ void TestStringGrid::fixedCellsAreHeaders() {
   QVERIFY(grid.item(1, 3)->flags() & Qt::ItemIsSelectable);
   QCOMPARE(grid.FixedRows(), 1);
   QCOMPARE(grid.FixedCols(), 1);
+}
+
+// Confirming an entry may show a box (a value out of range), and the box's event loop may close
+// the editor and delete it (a redraw under it): Enter must not use the editor afterwards.
+void TestStringGrid::entryConfirmedWhileABoxClosesItsEditor() {
+  StringGrid grid;
+  PrepareSheetGrid(0, 0, grid);
+  grid.SetCell(3, 1, "7");
+  grid.SetEditing(true);
+  grid.setCurrentCell(1, 3);
+  grid.edit(grid.currentIndex());
+  auto* editor = grid.findChild<QLineEdit*>();
+  QVERIFY(editor != nullptr);
+  QStringList confirmed;
+  grid.OnEntryConfirmed = [&](int, const QString& text) {
+    confirmed << text;
+    grid.DropEntry();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+
+  QTest::keyClick(editor, Qt::Key_Return);
+
+  QCOMPARE(confirmed, QStringList{"7"});
+  QVERIFY(!grid.EntryOpen());
+  QVERIFY(grid.findChild<QLineEdit*>() == nullptr);
 }
 
 void TestStringGrid::refillRepaintsOnlyWhatChanged_data() {
