@@ -23,10 +23,15 @@ void KeepBackup(const std::filesystem::path& file, const ValueStore& values) {
   }
   try {
     WriteFileAtomically(file, FormatParameterFile(values));
-  } catch (const CoreError& failure) {  // the file cannot be written, or the values make none
+  } catch (const FileWriteError& failure) {
     throw FileWriteError(
         FormatMessage(QALT_TRANSLATABLE("CoreText", "%1. Nothing was written to the drive."),
                       {failure.Message()}));
+  } catch (const UnsavableValuesError& refusal) {
+    // Its message ends in a sentence of its own.
+    throw FileWriteError(
+        FormatMessage(QALT_TRANSLATABLE("CoreText", "%1 Nothing was written to the drive."),
+                      {refusal.Message()}));
   }
 }
 

@@ -151,6 +151,10 @@
         <translation>%1。沒有任何數值寫入驅動器。</translation>
     </message>
     <message>
+        <source>%1 Nothing was written to the drive.</source>
+        <translation>%1沒有任何數值寫入驅動器。</translation>
+    </message>
+    <message>
         <source>%1. The writes still go to the drive; they are not journalled.</source>
         <translation>%1。數值仍會寫入驅動器，但不會記入日誌檔。</translation>
     </message>

@@ -130,20 +130,25 @@ void TestUploadWithBackup::uploadWithoutBackupReadsNothingFirst() {
 
 void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite_data() {
   QTest::addColumn<bool>("diskFull");
+  QTest::addColumn<int>("garbageEveryNth");  // of the drive's read replies; 0 for none
   QTest::addColumn<QString>("says");
-  QTest::newRow("folder's place taken by a file") << false << "Cannot make the folder";
-  QTest::newRow("disk full") << true << "Cannot write";
+  QTest::newRow("folder's place taken by a file") << false << 0 << "Cannot make the folder";
+  QTest::newRow("disk full") << true << 0 << "Cannot write";
+  // The drive's values make no file: one of them is not a number.
+  QTest::newRow("a garbled reply") << false << 7 << "Pn";
 }
 
 void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
   QFETCH(bool, diskFull);
+  QFETCH(int, garbageEveryNth);
   QFETCH(QString, says);
   if (diskFull && !test::FileSizeLimit::kAvailable) QSKIP("no file size limit here");
   QTemporaryDir folder;
   const std::filesystem::path backups =
       std::filesystem::path(folder.path().toStdString()) / "backups";
-  if (!diskFull) std::ofstream(backups) << "not a folder";
+  if (!diskFull && garbageEveryNth == 0) std::ofstream(backups) << "not a folder";
   test::SimLinkRig rig;
+  rig.drive.Faults().garbageEveryNth = garbageEveryNth;
   std::vector<int> progress;
   DriveAccess drive = SessionOf(rig, &progress);
   ValueStore store;
@@ -161,6 +166,7 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
 
   QVERIFY2(message.starts_with(says.toStdString()), message.c_str());
   QVERIFY2(message.ends_with(". Nothing was written to the drive."), message.c_str());
+  QVERIFY2(message.find("..") == std::string::npos, message.c_str());
   QCOMPARE(rig.drive.WriteRequests(), std::size_t{0});
   QCOMPARE(rig.drive.ValueText(100), oldPn100);
   // No half backup is left behind.
