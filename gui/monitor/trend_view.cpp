@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace qalt {
@@ -387,18 +388,18 @@ void TrendView::PaintTraces(QPainter& painter) {
       line_.append(QPointF(XOf(point.x()), YOf(point.y(), axis)));
     }
     pieces_.push_back(line_.size());
-    QPen pen(trace.colour, 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    for (const QPointF offset : {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)}) {
-      painter.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
-      for (std::size_t p = 0; p + 1 < pieces_.size(); ++p) {
-        const qsizetype count = pieces_[p + 1] - pieces_[p];
-        if (count == 1) painter.drawPoint(line_[pieces_[p]]);
-        if (count > 1) painter.drawPolyline(line_.constData() + pieces_[p], int(count));
-      }
+    spans_.clear();
+    for (std::size_t p = 0; p + 1 < pieces_.size(); ++p) {
+      CoverPolyline(std::span(line_.constData() + pieces_[p], pieces_[p + 1] - pieces_[p]),
+                    area_.left() - 1, area_.right() + 1, spans_);
     }
-    painter.resetTransform();
+    // As thick as the legend's two-pixel pen: the pixels of a one-pixel line and those one to
+    // the right and one below. A wide pen would be outlined and filled as a shape, which cost up
+    // to 5 ms a painting.
+    for (const PixelSpan& span : spans_) {
+      painter.fillRect(QRect(QPoint(span.left, span.top), QPoint(span.right + 1, span.bottom + 1)),
+                       trace.colour);
+    }
   }
   painter.restore();
 }

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "gui/monitor/trace_spans.h"
+
 QT_BEGIN_NAMESPACE
 class QRubberBand;
 QT_END_NAMESPACE
@@ -150,6 +152,7 @@ class TrendView final : public QWidget {
   // Reused by every painting, so a painting allocates little.
   QPolygonF line_;                 // a trace's points in pixels
   std::vector<qsizetype> pieces_;  // where each unbroken stretch of line_ starts, then its end
+  std::vector<PixelSpan> spans_;   // the pixels of a trace's line
   mutable QHash<QString, QStaticText> labels_;  // emptied when the font changes
   QHash<QString, int> widths_;                  // emptied when the font changes
 };
