@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "support/link_rig.h"
 
@@ -96,12 +98,15 @@ void TestDriveConnector::stoppedSearchSendsNoFurtherProbe() {
   rig.connector.SetStopFlag(&stop);
   rig.connector.SetOnTimeOut([] { QFAIL("no time-out expected"); });
   rig.connector.OpenPort();
-  test::ScriptedBackend* port = rig.port;
-  port->QueueReply(":P9010000\r");
+  // The port is closed, and its backend gone, before the search returns: what it sent is
+  // counted as it goes.
+  std::vector<std::string> sent;
+  rig.port->onWrite = [&sent](const std::string& bytes) { sent.push_back(bytes); };
+  rig.port->QueueReply(":P9010000\r");
 
   QVERIFY(!rig.connector.ProbeUntilAnswered());
 
-  QVERIFY(port->Writes().empty());
+  QVERIFY(sent.empty());
   QVERIFY(!rig.comm.PortOpen());
   QCOMPARE(rig.state.LinkState, std::int16_t{0});
   QCOMPARE(rig.state.ProbeFailures, std::int16_t{0});
