@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/drive_search.h"
 
-#include <QMetaObject>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -11,18 +10,9 @@
 #include "operations/connection_opening.h"
 #include "protocol/serial_backend.h"
 #include "serial/port_factory.h"
+#include "serial/queued_call.h"
 
 namespace qalt {
-namespace {
-
-// Runs `call` on the thread of `receiver`, from its event loop.
-template <typename Call>
-void Post(QObject* receiver, Call call) {
-  QMetaObject::invokeMethod(receiver, HandedOver(std::move(call)), Qt::QueuedConnection);
-}
-
-}  // namespace
-
 PortProbe ProbePort(const QString& port, const std::atomic<bool>& stop) {
   PortProbe probe;
   probe.port = port;
@@ -104,7 +94,7 @@ bool DriveSearch::Start(const std::vector<QString>& ports) {
     probes_[index].port = ports[index];
     threads_.emplace_back(QThread::create([this, stop = stop_, port = ports[index], index] {
       PortProbe probe = ProbePort(port, *stop);
-      Post(this, [this, index, probe = std::move(probe)] {
+      PostTo(this, [this, index, probe = std::move(probe)] {
         probes_[index] = probe;
         Finished(static_cast<int>(index));
       });

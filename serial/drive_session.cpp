@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/drive_session.h"
 
-#include <QMetaObject>
 #include <memory>
 #include <utility>
 
 #include "core/thread_annotations.h"
 #include "serial/link_failure.h"
+#include "serial/queued_call.h"
 #include "values/exchange_results.h"
 
 namespace qalt {
@@ -15,12 +15,6 @@ namespace {
 // One exchange with all its resends, and a write's pause, with room to spare: the longest a job
 // can take to notice that it is to stop.
 constexpr unsigned long kShutdownWaitMs = 2000;
-
-// Runs `call` on the thread of `receiver`, from its event loop.
-template <typename Call>
-void Post(QObject* receiver, Call call) {
-  QMetaObject::invokeMethod(receiver, HandedOver(std::move(call)), Qt::QueuedConnection);
-}
 
 }  // namespace
 
@@ -58,7 +52,7 @@ bool DriveSession::Start(const QString& what, Job job, Done done, ConnectionEpoc
   if (execution_ == Execution::CallerThread) {
     RunJob(job, decidedIn);
   } else {
-    Post(worker_, [this, job = std::move(job), decidedIn] { RunJob(job, decidedIn); });
+    PostTo(worker_, [this, job = std::move(job), decidedIn] { RunJob(job, decidedIn); });
   }
   return true;
 }
@@ -91,7 +85,7 @@ void DriveSession::RunJob(const Job& job, ConnectionEpoch decidedIn) {
   if (execution_ == Execution::CallerThread) {
     Finish(error, connectionAfter);
   } else {
-    Post(this, [this, error, connectionAfter] { Finish(error, connectionAfter); });
+    PostTo(this, [this, error, connectionAfter] { Finish(error, connectionAfter); });
   }
 }
 
@@ -122,7 +116,7 @@ void DriveSession::ReportProgress(int position) {
   if (execution_ == Execution::CallerThread) {
     emit Progress(position);
   } else {
-    Post(this, [this, position] { emit Progress(position); });
+    PostTo(this, [this, position] { emit Progress(position); });
   }
 }
 
@@ -154,9 +148,9 @@ void DriveSession::CheckPort(std::function<void(bool open)> answer) {
     answer(context_.MSComm1.PortOpen());
     return;
   }
-  Post(worker_, [this, answer = std::move(answer)] {
+  PostTo(worker_, [this, answer = std::move(answer)] {
     const bool open = context_.MSComm1.PortOpen();
-    Post(this, [this, open, answer] {
+    PostTo(this, [this, open, answer] {
       if (!shutDown_) answer(open);
     });
   });
@@ -177,7 +171,7 @@ void DriveSession::Shutdown() {
   }
   // The port was opened on the session's thread and is closed there, after the job in flight;
   // the thread ends right after, with nothing else to run.
-  Post(worker_, [this] {
+  PostTo(worker_, [this] {
     try {
       context_.MSComm1.SetPortOpen(false);
     } catch (...) {
