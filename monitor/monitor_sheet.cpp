@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/monitor_sheet.h"
 
+#include <algorithm>
+
 #include "monitor/fixed_decimal.h"
 #include "values/conversion_error.h"
 #include "values/value_text.h"
@@ -73,6 +75,14 @@ void PrepareMonitorGrid(int page, CellSink& grid) {
   grid.SetRowCount(static_cast<int>(MonitorRows(page).size()) + 1);
   for (int col = 0; col < kMonitorColumns; ++col)
     grid.SetCell(col, 0, std::string(kMonitorHeaders[std::size_t(col)]));
+}
+
+int TallestMonitorGridRows() {
+  std::size_t rows = 0;
+  for (int page = 0; page < static_cast<int>(kMonitorPages.size()); ++page) {
+    rows = std::max(rows, MonitorRows(page).size());
+  }
+  return static_cast<int>(rows) + 1;
 }
 
 std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,

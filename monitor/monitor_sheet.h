@@ -37,6 +37,8 @@ MonitorValue FormatMonitorValue(const MonitorRow& row, const ValueStore& store, 
 
 // Shapes the grid for a monitor page: three columns, the header row "Item", "Value", "Unit".
 void PrepareMonitorGrid(int page, CellSink& grid);
+// The grid rows of the page with the most, its header row included.
+int TallestMonitorGridRows();
 
 // Writes every row of the polled page; returns the item texts that could not be read.
 std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,

@@ -34,6 +34,7 @@
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/file_commands.h"
 #include "gui/parameter_files/progress_form.h"
+#include "monitor/monitor_sheet.h"
 #include "storage/app_data.h"
 
 namespace qalt {
@@ -348,7 +349,7 @@ void TMainForm::CreateComponents() {
   c.grdPnxxxSheet->setObjectName("grdPnxxxSheet");
   c.Plot = new TrendPlot;
   c.Plot->setVisible(false);
-  auto* page = new SheetPlotSplitter(c.grdPnxxxSheet, c.Plot);
+  auto* page = new SheetPlotSplitter(c.grdPnxxxSheet, c.Plot, TallestMonitorGridRows());
   page->RestoreUserSplit(preferences_.PlotGridHeight());
   page->OnUserSplit = [this](int gridHeight) { preferences_.SetPlotGridHeight(gridHeight); };
   c.ParaTabControl->SetPage(page);

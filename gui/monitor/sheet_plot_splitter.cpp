@@ -10,8 +10,9 @@
 
 namespace qalt {
 
-SheetPlotSplitter::SheetPlotSplitter(StringGrid* grid, QWidget* plot, QWidget* parent)
-    : QSplitter(Qt::Vertical, parent), grid_(grid), plot_(plot) {
+SheetPlotSplitter::SheetPlotSplitter(StringGrid* grid, QWidget* plot, int tallestPageRows,
+                                     QWidget* parent)
+    : QSplitter(Qt::Vertical, parent), grid_(grid), plot_(plot), tallestPageRows_(tallestPageRows) {
   addWidget(grid);
   addWidget(plot);
   setChildrenCollapsible(false);
@@ -32,7 +33,11 @@ SheetPlotSplitter::SheetPlotSplitter(StringGrid* grid, QWidget* plot, QWidget* p
 }
 
 int SheetPlotSplitter::GridHeightForRows() const {
-  int height = grid_->verticalHeader()->length() + 2 * grid_->frameWidth();
+  // Rows the page lacks are counted at the default height: the plot stays put on a page change
+  // and is not laid out again.
+  const QHeaderView* rows = grid_->verticalHeader();
+  const int missingRows = std::max(0, tallestPageRows_ - rows->count());
+  int height = rows->length() + missingRows * rows->defaultSectionSize() + 2 * grid_->frameWidth();
   if (grid_->horizontalHeader()->isVisible()) height += grid_->horizontalHeader()->height();
   if (grid_->horizontalHeader()->length() > grid_->viewport()->width()) {
     height += grid_->horizontalScrollBar()->sizeHint().height();

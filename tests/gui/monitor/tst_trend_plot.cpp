@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
 #include <cmath>
 
+#include "gui/app/string_grid.h"
 #include "gui/app/ui_language.h"
 #include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
@@ -206,8 +208,8 @@ void TestTrendPlot::zoomOnlyWhilePausedAndDoubleClickGoesLive() {
   QCOMPARE(plot.TimeRange(), std::make_pair(-60.0, 0.0));
 }
 
-// The grid gets the height of its rows on every page; once the user moves the handle, the
-// split is theirs.
+// The grid gets the height of the tallest page's rows, so the plot stays put when the page
+// changes; once the user moves the handle, the split is theirs.
 void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   test::GuiRig rig;
   rig.Connect();
@@ -217,13 +219,17 @@ void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   QVERIFY(splitter);
   QCOMPARE(splitter->sizes().first(), splitter->GridHeightForRows());
   QVERIFY(splitter->sizes().last() > 2 * splitter->sizes().first());
-  const int motorRows = splitter->sizes().first();
+  const QList<int> motorSplit = splitter->sizes();
+  QVERIFY(rig.MainForm.grdPnxxxSheet()->verticalScrollBar()->maximum() == 0);
 
-  rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
-  rig.clock.Advance(200ms);
-  rig.MainForm.Timer1Timer();
-  QVERIFY(splitter->sizes().first() > motorRows);
-  QCOMPARE(splitter->sizes().first(), splitter->GridHeightForRows());
+  // "Pulse" has a row more than "Motor" and "Advance": all show, and the plot does not move.
+  for (int page : {1, 2, 0}) {
+    rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(page);
+    rig.clock.Advance(200ms);
+    rig.MainForm.Timer1Timer();
+    QCOMPARE(splitter->sizes(), motorSplit);
+    QCOMPARE(rig.MainForm.grdPnxxxSheet()->verticalScrollBar()->maximum(), 0);
+  }
 
   // A drag on the handle, as the user moves it.
   QSplitterHandle* handle = splitter->handle(1);
