@@ -3,7 +3,9 @@
 # Checks that need no build: every tracked .h and .cpp file is formatted as .clang-format says
 # (clang-format --dry-run -Werror), every source file (C++, shell, Python, CMake) names its
 # licence in an SPDX line at its top, and every #include follows the layers
-# (scripts/check_layers.py). Runs all three, names every file that fails, and exits 1 if any fails.
+# (scripts/check_layers.py), and every test marked THREADS is built by the tsan preset
+# (scripts/check_tsan_targets.py). Runs them all, names every file or test that fails, and exits 1
+# if any fails.
 #   QALT_SKIP_FORMAT_CHECK=1 scripts/check.sh   skips the format check (the layer check still runs)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -80,5 +82,6 @@ fi
 
 command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 1; }
 python3 scripts/check_layers.py || failed=1
+python3 scripts/check_tsan_targets.py || failed=1
 
 exit "$failed"
