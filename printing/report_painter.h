@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+
+#include "report/commissioning_report.h"
+
+class QPagedPaintDevice;
+
+namespace qalt {
+
+// Paints a report on a device that has pages (a PDF writer, a printer), each page with its
+// number at the foot. Returns the number of pages, 0 when the device could not be painted on.
+int PaintReport(const CommissioningReport& report, QPagedPaintDevice& device);
+
+// The report as a PDF document on A4 pages, its fonts embedded.
+QByteArray ReportPdf(const CommissioningReport& report);
+
+}  // namespace qalt
