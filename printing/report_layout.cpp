@@ -31,6 +31,13 @@ class Layout {
 
   std::vector<ReportPage> Pages() && { return std::move(pages_); }
 
+  // Starts a new page unless a heading and the first line under it fit on this one.
+  void KeepHeadingWithNext() {
+    const double needed = QFontMetricsF(fonts_.heading, &device_).height() * 1.2 +
+                          2 * QFontMetricsF(fonts_.body, &device_).height();
+    if (y_ + needed > bottom_) NewPage();
+  }
+
   void Paragraph(const QString& text, ReportFont font, double gapAfter = 0.5) {
     for (const QString& paragraph : text.split('\n')) {
       for (const QString& line : Wrap(paragraph, font, size_.width())) {
@@ -228,6 +235,7 @@ std::vector<ReportPage> LayOutReport(const CommissioningReport& report, const QS
                  kSheetColumns, rows);
   }
   if (report.changes.empty()) {
+    layout.KeepHeadingWithNext();
     layout.Paragraph(Text(texts.changesTitle), ReportFont::Heading, 0.2);
     layout.Paragraph(Text(texts.noChanges), ReportFont::Body);
   } else {
@@ -240,6 +248,7 @@ std::vector<ReportPage> LayOutReport(const CommissioningReport& report, const QS
     layout.Table(Text(texts.changesTitle), Text(texts.continued), ToStringList(texts.changeHeaders),
                  kChangeColumns, rows);
   }
+  layout.KeepHeadingWithNext();
   layout.Paragraph(Text(texts.noteTitle), ReportFont::Heading, 0.2);
   layout.Paragraph(Text(report.note), ReportFont::Body);
   return std::move(layout).Pages();

@@ -14,6 +14,9 @@
 namespace qalt {
 namespace {
 
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                      QPageLayout::Millimeter);
+
 const QFont& FontOf(const ReportFonts& fonts, ReportFont font) {
   switch (font) {
     case ReportFont::Title:
@@ -81,11 +84,28 @@ QByteArray ReportPdf(const CommissioningReport& report) {
     writer.setTitle(QString::fromStdString(report.texts.title));
     writer.setCreator("QALT/B Setup");
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    writer.setPageLayout(kA4);
     PaintReport(report, writer);
   }
   return pdf;
+}
+
+QImage ReportPageImage(const CommissioningReport& report, int page, int dotsPerInch) {
+  QImage image(kA4.fullRectPixels(dotsPerInch).size(), QImage::Format_RGB32);
+  const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  image.fill(Qt::white);
+  const QRect printable = kA4.paintRectPixels(dotsPerInch);
+  const ReportFonts fonts = MakeReportFonts(image);
+  const std::vector<ReportPage> pages = LayOutReport(report, printable.size(), fonts, image);
+  if (page < 1 || page > static_cast<int>(pages.size())) return {};
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(printable.topLeft());
+  PaintPage(painter, pages[std::size_t(page - 1)], fonts);
+  PaintFoot(painter, report, printable.size(), fonts, page, static_cast<int>(pages.size()));
+  return image;
 }
 
 }  // namespace qalt

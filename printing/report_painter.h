@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include "report/commissioning_report.h"
 
@@ -15,5 +16,9 @@ int PaintReport(const CommissioningReport& report, QPagedPaintDevice& device);
 
 // The report as a PDF document on A4 pages, its fonts embedded.
 QByteArray ReportPdf(const CommissioningReport& report);
+
+// Page `page` (from 1) of the report as the PDF lays it out, drawn at `dotsPerInch` on white:
+// a picture of it. A null image for a page the report does not have.
+QImage ReportPageImage(const CommissioningReport& report, int page, int dotsPerInch);
 
 }  // namespace qalt

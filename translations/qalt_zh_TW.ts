@@ -942,8 +942,8 @@
         <translation>關閉</translation>
     </message>
     <message>
-        <source>The drive on %1, model %2: %3 parameters on %4 sheets, %5 changes made over this connection.</source>
-        <translation>%1 上的驅動器，型號 %2：%4 個分頁共 %3 個參數，此連線做了 %5 項變更。</translation>
+        <source>The drive on %1, model %2: %3 parameters on %4 sheets; changes made over this connection: %5.</source>
+        <translation>%1 上的驅動器，型號 %2：%4 個分頁共 %3 個參數；此連線所做的變更：%5 項。</translation>
     </message>
     <message>
         <source>Some values were not confirmed by this drive; the report marks them.</source>

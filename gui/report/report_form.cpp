@@ -91,8 +91,8 @@ void TReportForm::Retranslate() {
   btnPrint->setText(tr("&Print..."));
   btnClose->setText(tr("Close"));
   const CommissioningReport report = Report();
-  QString text = tr("The drive on %1, model %2: %3 parameters on %4 sheets, %5 changes made over "
-                    "this connection.")
+  QString text = tr("The drive on %1, model %2: %3 parameters on %4 sheets; changes made over "
+                    "this connection: %5.")
                      .arg(QString::fromStdString(reading_.identity.port),
                           QString::fromStdString(report.identity.modelText))
                      .arg(RowCount(report))

@@ -46,7 +46,8 @@ void TestReportCommands::reportHoldsTheSheetsTheNoteAndTheChanges() {
   QVERIFY(form);
   QVERIFY(form->isVisible());
   QVERIFY(rig.dialogs.errors.isEmpty());
-  QVERIFY2(form->summary->text().contains("1 changes"), qPrintable(form->summary->text()));
+  QVERIFY2(form->summary->text().contains("changes made over this connection: 1."),
+           qPrintable(form->summary->text()));
   form->note->setPlainText("Gains tuned for axis 2");
   const QString chosen = folder_.filePath("axis2");  // .pdf is added
   rig.dialogs.filesToSave << chosen;
