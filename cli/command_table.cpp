@@ -172,7 +172,8 @@ std::vector<CommandEntry> CommandTable() {
          "sheets as they show it, read from the drive or, with FILE,\n"
          "from a parameter file, and the note; .pdf is appended\n"
          "unless PDF ends in it; in the window's language unless\n"
-         "--lang; made by qalt-report from the window program's package"}},
+         "--lang; made by qalt-report, which comes with the window\n"
+         "program's package"}},
        ReportNeedsDrive,
        "report needs a parameter file or --port PORT",
        PrepareReportHandOver},
