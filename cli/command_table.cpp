@@ -7,6 +7,7 @@
 #include "cli/monitor_command.h"
 #include "cli/named_diff.h"
 #include "cli/ports_command.h"
+#include "cli/report_command.h"
 #include "cli/show_command.h"
 #include "storage/app_data.h"
 
@@ -164,6 +165,18 @@ std::vector<CommandEntry> CommandTable() {
        DiffNeedsDrive,
        "diff FILE needs --port PORT; diff FILE1 FILE2 compares two files",
        PrepareDiffCommand},
+      {"report",
+       {{"report [--lang en|zh] [--note TEXT] PDF [FILE]",
+         "write the commissioning report as a PDF: the drive's port,\n"
+         "model and version, the date and every parameter of its\n"
+         "sheets as they show it, read from the drive or, with FILE,\n"
+         "from a parameter file, and the note; .pdf is appended\n"
+         "unless PDF ends in it; in the window's language unless\n"
+         "--lang; made by qalt-report, which comes with the window\n"
+         "program's package"}},
+       ReportNeedsDrive,
+       "report needs a parameter file or --port PORT",
+       PrepareReportHandOver},
       {"history",
        {{"history " + HistorySynopsis(),
          "print the journal of writes the program and qaltctl keep\n"

@@ -85,4 +85,17 @@ std::string FailureSummary(FailureKind kind) {
   return "error";
 }
 
+void Complain(const Failure& failure, std::ostream& err) {
+  switch (failure.kind) {
+    case FailureKind::kUsage:
+      err << "qaltctl: " << failure.message << " (see qaltctl --help)\n";
+      return;
+    case FailureKind::kNoAnswer:
+      err << failure.message << '\n';
+      return;
+    default:
+      err << "qaltctl: " << failure.message << '\n';
+  }
+}
+
 }  // namespace qalt::cli

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +51,10 @@ struct Failure {
 
 // The kind, exit code and message of what a command threw.
 Failure FailureOf(const std::exception_ptr& thrown);
+
+// What a run on one port says when it fails: a usage error points to the help, and the probes'
+// time-out is told in the Connect dialog's own words.
+void Complain(const Failure& failure, std::ostream& err);
 
 // A few words for a summary: "not responding", "port error", ...
 std::string FailureSummary(FailureKind kind);

@@ -46,21 +46,6 @@ ExitCode Dispatch(const CliOptions& options) {
   return RunOnPorts(ports, options.command, command.onDrive, runs, std::cout, std::cerr, journal);
 }
 
-// What a run on one port says when it fails: a usage error points to the help, and the probes'
-// time-out is told in the Connect dialog's own words.
-void Complain(const Failure& failure) {
-  switch (failure.kind) {
-    case FailureKind::kUsage:
-      std::cerr << "qaltctl: " << failure.message << " (see qaltctl --help)\n";
-      return;
-    case FailureKind::kNoAnswer:
-      std::cerr << failure.message << '\n';
-      return;
-    default:
-      std::cerr << "qaltctl: " << failure.message << '\n';
-  }
-}
-
 int Run(const std::vector<std::string>& args) {
   try {
     const CliOptions options = ParseCliOptions(args);
@@ -75,7 +60,7 @@ int Run(const std::vector<std::string>& args) {
     return Dispatch(options);
   } catch (...) {
     const Failure failure = FailureOf(std::current_exception());
-    Complain(failure);
+    Complain(failure, std::cerr);
     return failure.code;
   }
 }

@@ -57,14 +57,6 @@ ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-// The run-time limits a refresh of sheets 3, 4 and 7 would set; the store derived the rest as
-// it took the file's texts.
-void ApplyLimitsAsARefreshWould(ValueStore& store) {
-  // A file may lack Pn904 or hold "None" there; only a number sets limits.
-  if (!IsValueText(store.Text(904))) return;
-  for (const std::uint16_t sheet : {3, 4, 7}) ApplyMaxSpeedLimits(store, sheet);
-}
-
 std::vector<int> SheetsOfFile(const ShowOptions& options, const ValueStore& store) {
   if (options.sheet) return {*options.sheet};
   if (kShowAllSheets) return SheetsOfModel(0);
@@ -101,6 +93,12 @@ void PrintSheets(const ShowOptions& options, const std::vector<int>& sheets,
 }
 
 }  // namespace
+
+void ApplyLimitsAsARefreshWould(ValueStore& store) {
+  // A file may lack Pn904 or hold "None" there; only a number sets limits.
+  if (!IsValueText(store.Text(904))) return;
+  for (const std::uint16_t sheet : {3, 4, 7}) ApplyMaxSpeedLimits(store, sheet);
+}
 
 bool ShowNeedsDrive(const std::vector<std::string>& args) {
   return ParseShowOptions(args).file.empty();

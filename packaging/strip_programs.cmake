@@ -3,7 +3,7 @@
 # dh_strip does, so that the packages carry neither debugging symbols nor the .comment and .note
 # sections.
 file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
-list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
+list(FILTER programs INCLUDE REGEX "/(bin|libexec/qalt)/[^/]+$")
 if(NOT programs)
   message(FATAL_ERROR "No program staged under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 endif()

@@ -4,9 +4,10 @@
 
 The plain C++ core is ordered from the bottom up; a core folder includes only itself and the
 folders below it, and no Qt header. Above the core sit the user's files on disk (the data folder
-and the journal), the Qt serial layer, the windows and the command-line program, which may include
-the core but not each other, except that the windows and the command-line program build on the
-serial layer and the user's files. Exits 1 and lists every include that breaks this.
+and the journal), the Qt serial layer, the pages of a report (Qt Gui), the windows and the
+command-line program, which may include the core but not each other, except that the windows and
+the command-line program build on the serial layer, the user's files and the report's pages.
+Exits 1 and lists every include that breaks this.
 """
 import pathlib
 import re
@@ -15,9 +16,12 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORE = [
     "core", "values", "protocol", "catalogue", "monitor", "editing", "parameter_files", "journal",
-    "operations", "app", "sim",
+    "report", "operations", "app", "sim",
 ]
-ABOVE_CORE = {"storage": set(), "serial": set(), "gui": {"serial", "storage"}, "cli": {"serial", "storage"}}
+ABOVE_CORE = {
+    "storage": set(), "serial": set(), "printing": set(),
+    "gui": {"serial", "storage", "printing"}, "cli": {"serial", "storage", "printing"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 
 
@@ -46,7 +50,7 @@ def main():
     if problems:
         print(f"{len(problems)} include(s) against the layers", file=sys.stderr)
         return 1
-    print("includes follow the layers: " + " < ".join(CORE) + "; then storage, serial, gui, cli")
+    print("includes follow the layers: " + " < ".join(CORE) + "; then storage, serial, printing, gui, cli")
     return 0
 
 

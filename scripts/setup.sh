@@ -22,6 +22,9 @@ QALT_GENERATE_PACKAGES=(opencc python3)
 # What the tests that open the CSV exports in a spreadsheet program need on top: LibreOffice Calc
 # without its windows (about 82 MB to download, 265 MB installed); without it they are skipped.
 QALT_SPREADSHEET_PACKAGES=(libreoffice-calc-nogui)
+# What the tests that read the commissioning report's PDF back need on top: pdftotext, pdfinfo
+# and pdffonts (poppler-utils); without them they are skipped.
+QALT_PDF_PACKAGES=(poppler-utils)
 # What the Debian packages need on top, to be made and checked (scripts/package.sh and the test
 # tst_debian_packages): dpkg-shlibdeps (dpkg-dev), which uses file; lintian; appstreamcli
 # (appstream) for the metainfo; desktop-file-validate is in QALT_INSTALL_PACKAGES.

@@ -510,6 +510,13 @@
     </message>
 </context>
 <context>
+    <name>ReportCommands</name>
+    <message>
+        <source>Reading the report</source>
+        <translation>正在讀取報告</translation>
+    </message>
+</context>
+<context>
     <name>qalt::ConnectionWatch</name>
     <message>
         <source> — lost, reconnecting...</source>
@@ -892,12 +899,55 @@
         <source>Text Documents (*.qalt)|*.qalt</source>
         <translation>參數檔 (*.qalt)|*.qalt</translation>
     </message>
+    <message>
+        <source>&amp;Report...</source>
+        <translation>報告(&amp;R)...</translation>
+    </message>
 </context>
 <context>
     <name>qalt::TReadpmForm</name>
     <message>
         <source>Reading...</source>
         <translation>讀取中...</translation>
+    </message>
+</context>
+<context>
+    <name>qalt::TReportForm</name>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Commissioning report</source>
+        <translation>調機報告</translation>
+    </message>
+    <message>
+        <source>The report could not be printed: the printer did not start.</source>
+        <translation>無法列印報告：印表機沒有啟動。</translation>
+    </message>
+    <message>
+        <source>A note for the report (optional)</source>
+        <translation>報告的備註（可省略）</translation>
+    </message>
+    <message>
+        <source>&amp;Save PDF...</source>
+        <translation>儲存 PDF(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>列印(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>The drive on %1, model %2: %3 parameters on %4 sheets; changes made over this connection: %5.</source>
+        <translation>%1 上的驅動器，型號 %2：%4 個分頁共 %3 個參數；此連線所做的變更：%5 項。</translation>
+    </message>
+    <message>
+        <source>Some values were not confirmed by this drive; the report marks them.</source>
+        <translation>有些數值未經此驅動器確認；報告中已標示。</translation>
     </message>
 </context>
 <context>

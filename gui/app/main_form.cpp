@@ -158,6 +158,8 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
            kIdle, QKeySequence::Save),
       item("File", "CompareWithFile", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Compare with File..."),
            &TMainForm::CompareWithFileClick, kDriveIdle),
+      item("File", "Report1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Report..."),
+           &TMainForm::Report1Click, kDriveIdle),
       check("File", "BackupBeforeOpen1",
             QT_TRANSLATE_NOOP("qalt::TMainForm", "&Back up the drive before Open"),
             &TMainForm::BackupBeforeOpen1Toggled),
@@ -423,6 +425,7 @@ void TMainForm::FormCreate() {
   fileCommands_ = std::make_unique<FileCommands>(*this);
   monitorCommands_ = std::make_unique<MonitorCommands>(*this);
   compareCommands_ = std::make_unique<CompareCommands>(*this);
+  reportCommands_ = std::make_unique<ReportCommands>(*this);
   findCommands_ = std::make_unique<FindCommands>(*this);
   ConnectGridEvents();
   CreateHistory();
@@ -641,6 +644,10 @@ void TMainForm::Open2Click() {
 
 void TMainForm::CompareWithFileClick() {
   compareCommands_->Compare();
+}
+
+void TMainForm::Report1Click() {
+  reportCommands_->Report();
 }
 
 void TMainForm::FindParameterClick() {

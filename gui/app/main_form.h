@@ -31,6 +31,7 @@
 #include "gui/monitor/monitor_commands.h"
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/file_commands.h"
+#include "gui/report/report_commands.h"
 #include "monitor/sample_log.h"
 #include "serial/drive_session.h"
 
@@ -48,7 +49,8 @@ class WriteHistory;
 // hidden and shown, maximised, once the Connect dialog has reached a drive. Every exchange with
 // the drive runs as a job of its drive session; the handlers here start jobs and show their
 // results, and never wait on the line. The commands themselves live in ParameterCommands,
-// FileCommands, MonitorCommands, HistoryCommands, CompareCommands and FindCommands, each of
+// FileCommands, MonitorCommands, HistoryCommands, CompareCommands, ReportCommands and
+// FindCommands, each of
 // which sees the window only through its own host interface.
 class TMainForm final : public QMainWindow,
                         public GridEditingHost,
@@ -58,6 +60,7 @@ class TMainForm final : public QMainWindow,
                         public MonitorCommandsHost,
                         public HistoryCommandsHost,
                         public CompareCommandsHost,
+                        public ReportCommandsHost,
                         public FindCommandsHost {
   Q_OBJECT
 
@@ -129,6 +132,8 @@ class TMainForm final : public QMainWindow,
   // The compare window and its commands; the find field.
   CompareCommands* Comparing() const { return compareCommands_.get(); }
   FindCommands* Finding() const override { return findCommands_.get(); }
+  // File > Report... and its window.
+  ReportCommands* Reporting() const { return reportCommands_.get(); }
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
   TrendPlot* Plot() const override { return parts_.Plot; }
@@ -242,6 +247,8 @@ class TMainForm final : public QMainWindow,
   // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
   void CompareWithFileClick();
   void FindParameterClick();
+  // File > Report... (ReportCommands).
+  void Report1Click();
   void EnglishClick() { SetDisplayLanguage(0); }
   void ChineseClick() { SetDisplayLanguage(1); }
   // Monitor > Online Monitor, Monitor > Export CSV and Plot > Save image (MonitorCommands).
@@ -264,6 +271,7 @@ class TMainForm final : public QMainWindow,
   std::unique_ptr<MonitorCommands> monitorCommands_;
   std::unique_ptr<HistoryCommands> historyCommands_;
   std::unique_ptr<CompareCommands> compareCommands_;
+  std::unique_ptr<ReportCommands> reportCommands_;
   std::unique_ptr<FindCommands> findCommands_;
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace qalt {
 namespace {
@@ -46,6 +47,11 @@ QString QtUserDialogs::ChooseFileToSave(QWidget* parent, const FileFilter& filte
   // No prompt before replacing a file: the program's own rule for Save.
   return QFileDialog::getSaveFileName(parent, QString(), QString(), filter.ToQtFilter(), nullptr,
                                       QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtUserDialogs::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace qalt

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace qalt {
@@ -35,6 +36,8 @@ class UserDialogs {
   // A modal list of `items` under `text`: the index of the one chosen, or -1 when the user
   // cancelled.
   virtual int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) = 0;
+  // The print dialog: sets up `printer` as the user chooses; false when the user cancelled.
+  virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The real dialogs.
@@ -45,6 +48,7 @@ class QtUserDialogs final : public UserDialogs {
   QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
   QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
   int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) override;
+  bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace qalt

@@ -25,6 +25,9 @@
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
+#include "gui/report/report_commands.h"
+#include "gui/report/report_form.h"
+#include "printing/report_painter.h"
 #include "support/dark_palette.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
@@ -54,6 +57,7 @@ class GuidePictures {
     EditAndRefusals();
     SaveAndOpen();
     Compare();
+    Report();
     Monitor();
   }
 
@@ -174,6 +178,18 @@ class GuidePictures {
     compare.SetChecked(101, true);
     Save(compare, "compare");
     compare.close();
+  }
+
+  // File > Report... after the edits and the comparison's writes, with a note; and the first
+  // page of its PDF.
+  void Report() {
+    rig_.MainForm.Action("Report1")->trigger();
+    TReportForm* report = rig_.MainForm.Reporting()->Form();
+    if (!report || !report->isVisible()) throw std::runtime_error("Report showed no window");
+    report->note->setPlainText("Gains of axis 2 tuned for the press on line 4.");
+    Save(*report, "report");
+    Save(QPixmap::fromImage(ReportPageImage(report->Report(), 1, 96)), "report-page");
+    report->close();
   }
 
   // Runs a command and saves its progress window once the bar has passed the middle.

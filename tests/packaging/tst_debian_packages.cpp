@@ -166,7 +166,8 @@ void TestDebianPackages::cliPackageNeedsNoDisplay() {
 }
 
 // The window program runs qaltctl's exact version, draws through a QPA plugin no library
-// dependency names, and shows the Chinese sheet texts with one of two CJK fonts.
+// dependency names, and shows the Chinese sheet texts with one of two CJK fonts; so does the
+// report program it brings.
 void TestDebianPackages::windowPackageNeedsTheSameCliAQpaPluginAndACjkFont() {
   const QStringList depends = Field(kWindowPackage, "Depends").split(", ");
   QVERIFY2(depends.contains(QString("%1 (= %2)").arg(kCliPackage, Field(kCliPackage, "Version"))),
@@ -179,6 +180,8 @@ void TestDebianPackages::windowPackageNeedsTheSameCliAQpaPluginAndACjkFont() {
   static const QRegularExpression widgets("^libqt6widgets6 ");
   QVERIFY(!depends.filter(widgets).isEmpty());
   QVERIFY(Files(Unpacked(kWindowPackage)).contains("usr/bin/qalt"));
+  // qaltctl report hands over to it: it needs Qt Gui, so it comes with the window program.
+  QVERIFY(Files(Unpacked(kWindowPackage)).contains("usr/libexec/qalt/qalt-report"));
 }
 
 // An installed file left out of both components would be in neither package.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -24,6 +25,7 @@ class TestInstall : public QObject {
   void programsPrintTheirVersion_data();
   void programsPrintTheirVersion();
   void menuEntryStartsTheProgramWithItsIcon();
+  void installedQaltctlFindsTheReportProgram();
   void manualsNameInstalledFiles_data();
   void manualsNameInstalledFiles();
   void manualsHaveTheirSectionsInOrder_data();
@@ -86,6 +88,19 @@ void TestInstall::programsPrintTheirVersion() {
   QCOMPARE(run.exitCode, 0);
   QCOMPARE(run.out, QString::fromStdString(VersionLine(program.toStdString())));
   QVERIFY(run.out.endsWith(" " + QString(QALT_VERSION) + "\n"));
+}
+
+// The report program is installed out of the PATH; the installed qaltctl finds it there.
+void TestInstall::installedQaltctlFindsTheReportProgram() {
+  QVERIFY(QFileInfo(Installed("libexec/qalt/qalt-report")).isExecutable());
+  const QString pdf = QDir(prefix_.path()).filePath("report.pdf");
+  const Run run =
+      Start(Installed("bin/qaltctl"),
+            {"report", pdf, qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt"});
+  QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+  QFile written(pdf);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QVERIFY(written.read(5) == "%PDF-");
 }
 
 void TestInstall::menuEntryStartsTheProgramWithItsIcon() {
@@ -239,13 +254,16 @@ void TestInstall::completionOffersWhatQaltctlTakes_data() {
   QTest::addColumn<QStringList>("offered");
   QTest::newRow("commands") << "qaltctl "
                             << QStringList{"ports", "probe", "read", "write", "set",    "monitor",
-                                           "show",  "save",  "load", "diff",  "history"};
+                                           "show",  "save",  "load", "diff",  "report", "history"};
   QTest::newRow("options") << "qaltctl --"
                            << QStringList{"--port", "--ports-from", "--json", "--help",
                                           "--version"};
   QTest::newRow("a port") << "qaltctl --port de" << QStringList{"demo"};
   QTest::newRow("a port after =") << "qaltctl --port=de" << QStringList{"demo"};
-  QTest::newRow("a command after the port") << "qaltctl --port demo re" << QStringList{"read"};
+  QTest::newRow("a command after the port")
+      << "qaltctl --port demo re" << QStringList{"read", "report"};
+  QTest::newRow("choices of report's language")
+      << "qaltctl report --lang " << QStringList{"en", "zh"};
   QTest::newRow("parameters of read") << "qaltctl --port demo read Pn100 Pn90"
                                       << QStringList{"Pn901", "Pn902", "Pn903", "Pn904", "Pn905",
                                                      "Pn906", "Pn907", "Pn908", "Pn909"};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPrinter>
 #include <QStringList>
 #include <functional>
 
@@ -20,6 +21,10 @@ class ScriptedDialogs final : public UserDialogs {
   // exhausted list cancels. What each list offered is kept in `offered`.
   QList<int> choices;
   QList<QStringList> offered;
+  // The print dialog's answers, used in order: a PDF file the printer writes to, or an empty
+  // text to cancel; an exhausted list cancels. Each shown adds one to `printDialogs`.
+  QStringList printToFiles;
+  int printDialogs = 0;
   // Runs while a file chooser is up, as the event loop of a modal dialog would.
   std::function<void()> whileChoosing;
 
@@ -39,6 +44,15 @@ class ScriptedDialogs final : public UserDialogs {
   int ChooseOne(QWidget*, const QString&, const QStringList& items) override {
     offered << items;
     return choices.isEmpty() ? -1 : choices.takeFirst();
+  }
+
+  bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+    ++printDialogs;
+    const QString file = printToFiles.isEmpty() ? QString() : printToFiles.takeFirst();
+    if (file.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
   }
 
  private:

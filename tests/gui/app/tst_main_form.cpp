@@ -163,6 +163,7 @@ void TestMainForm::menu_data() {
                         << QStringList{"Open2=Open",
                                        "Save2=Save",
                                        "CompareWithFile=Compare with File...",
+                                       "Report1=Report...",
                                        "BackupBeforeOpen1=Back up the drive before Open",
                                        "N2=",
                                        "Connect1=Connect...",

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/files.h"
+#include "support/pdf_text.h"
+#include "support/qaltctl_process.h"
+#include "support/sim_process.h"
+
+namespace qalt {
+
+// qaltctl report as a user runs it: from a parameter file, and from the simulated drive on a
+// pseudo-terminal, through the report program beside it.
+class TestQaltctlReport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void reportsAParameterFile_data();
+  void reportsAParameterFile();
+  void reportsTheDriveOnAPseudoTerminal();
+  void refusesWhatItCannotReport_data();
+  void refusesWhatItCannotReport();
+  void saysWhatIsMissingWithoutTheReportProgram();
+
+ private:
+  QTemporaryDir folder_;
+};
+
+void TestQaltctlReport::reportsAParameterFile_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QStringList>("texts");
+  QTest::newRow("English") << QStringList{"--lang", "en", "--note", "Line 4 checked"} << "en.pdf"
+                           << QStringList{"Commissioning report", "Line 4 checked",
+                                          "parameter file", "0-7-1"};
+  QTest::newRow("Chinese, .pdf appended")
+      << QStringList{"--lang", "zh"} << "zh.pdf" << QStringList{"調機報告", "伺服功能選擇"};
+}
+
+void TestQaltctlReport::reportsAParameterFile() {
+  if (!test::HavePdfTools()) QSKIP("poppler-utils is missing");
+  QFETCH(QStringList, options);
+  QFETCH(QString, written);
+  QFETCH(QStringList, texts);
+  const QString fixture = qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt";
+  // The name without .pdf gets it.
+  const QString target = folder_.filePath(written.chopped(4));
+  const test::QaltctlResult result =
+      test::RunQaltctl(QStringList{"report"} + options + QStringList{target, fixture});
+  QCOMPARE(result.exitCode, 0);
+  const QString pdf = folder_.filePath(written);
+  QVERIFY2(result.out.contains(pdf), qPrintable(result.out));
+  const QString text = test::PdfText(pdf);
+  for (const QString& expected : texts) QVERIFY2(text.contains(expected), qPrintable(expected));
+  // Model 3: sheets Pn0xx to Pn5xx and Pn7xx, every row there.
+  QVERIFY(text.contains("Pn749") || text.contains("Pn748"));
+  QVERIFY(!text.contains("Pn600"));
+  QVERIFY(test::PdfPageCount(pdf) > 1);
+}
+
+void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal() {
+  if (!test::HavePdfTools()) QSKIP("poppler-utils is missing");
+  test::SimProcess sim;
+  if (sim.DevicePath().isEmpty()) QSKIP("qalt-drive-sim did not start");
+  const QString pdf = folder_.filePath("drive.pdf");
+  const test::QaltctlResult result =
+      test::RunQaltctl({"--port", sim.DevicePath(), "report", "--lang", "en", pdf});
+  QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+  const QString text = test::PdfText(pdf);
+  QVERIFY(text.contains(sim.DevicePath()));
+  QVERIFY(text.contains("Software version (Pn901)"));
+  QVERIFY(text.contains("No change was written over this connection."));
+  // Read from the drive itself: no value is marked as unconfirmed.
+  QVERIFY(!text.contains("has not confirmed"));
+  QVERIFY(text.contains("Pn100"));
+}
+
+void TestQaltctlReport::refusesWhatItCannotReport_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("complaint");
+  QTest::newRow("no name") << QStringList{"report"} << 2 << "PDF file name";
+  QTest::newRow("no drive") << QStringList{"report", "x.pdf"} << 2 << "--port PORT";
+  QTest::newRow("not a parameter file")
+      << QStringList{"report", "{dir}/out.pdf", "{dir}/missing.qalt"} << 2 << "missing.qalt";
+  QTest::newRow("several drives") << QStringList{"--port", "demo",   "--port",
+                                                 "demo2",  "report", "x.pdf"}
+                                  << 2 << "one drive";
+}
+
+void TestQaltctlReport::refusesWhatItCannotReport() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, complaint);
+  for (QString& argument : arguments) argument.replace("{dir}", folder_.path());
+  const test::QaltctlResult result = test::RunQaltctl(arguments);
+  QVERIFY2(result.err.contains(complaint), qPrintable(result.err));
+  QCOMPARE(result.exitCode, exitCode);
+  QVERIFY(!QFile::exists(folder_.filePath("out.pdf")));
+}
+
+void TestQaltctlReport::saysWhatIsMissingWithoutTheReportProgram() {
+  // qaltctl alone, as the qalt-cli package installs it without the window program's package.
+  const QString alone = folder_.filePath("alone");
+  QVERIFY(QDir().mkpath(alone));
+  QVERIFY(QFile::copy(test::BinaryPath("qaltctl"), alone + "/qaltctl"));
+  const QString fixture = qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt";
+  const test::QaltctlResult result =
+      test::RunProgram(alone + "/qaltctl", {"report", folder_.filePath("none.pdf"), fixture});
+  QCOMPARE(result.exitCode, 2);
+  QVERIFY2(result.err.contains("needs qalt-report"), qPrintable(result.err));
+  QVERIFY(!QFile::exists(folder_.filePath("none.pdf")));
+}
+
+}  // namespace qalt
+
+QTEST_GUILESS_MAIN(qalt::TestQaltctlReport)
+#include "tst_qaltctl_report.moc"
