@@ -35,6 +35,9 @@ class UserDialogs {
   // A modal list of `items` under `text`: the index of the one chosen, or -1 when the user
   // cancelled.
   virtual int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) = 0;
+  // What to do with changes not saved yet, before they would be lost.
+  enum class UnsavedChanges { Save, Discard, Cancel };
+  virtual UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) = 0;
 };
 
 // The real dialogs.
@@ -45,6 +48,7 @@ class QtUserDialogs final : public UserDialogs {
   QString ChooseFileToOpen(QWidget* parent, const FileFilter& filter) override;
   QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
   int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) override;
+  UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace qalt

@@ -20,6 +20,10 @@ class ScriptedDialogs final : public UserDialogs {
   // exhausted list cancels. What each list offered is kept in `offered`.
   QList<int> choices;
   QList<QStringList> offered;
+  // The answers about unsaved changes, used in order; an exhausted list cancels. What each
+  // question said is kept in `asked`.
+  QList<UnsavedChanges> unsavedAnswers;
+  QStringList asked;
   // Runs while a file chooser is up, as the event loop of a modal dialog would.
   std::function<void()> whileChoosing;
 
@@ -39,6 +43,10 @@ class ScriptedDialogs final : public UserDialogs {
   int ChooseOne(QWidget*, const QString&, const QStringList& items) override {
     offered << items;
     return choices.isEmpty() ? -1 : choices.takeFirst();
+  }
+  UnsavedChanges AskAboutUnsavedChanges(QWidget*, const QString& text) override {
+    asked << text;
+    return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
   }
 
  private:

@@ -163,6 +163,8 @@ void TestMainForm::menu_data() {
                         << QStringList{"Open2=Open",
                                        "Save2=Save",
                                        "CompareWithFile=Compare with File...",
+                                       "EditFile1=Edit File...",
+                                       "CompareFiles1=Compare Files...",
                                        "BackupBeforeOpen1=Back up the drive before Open",
                                        "N2=",
                                        "Connect1=Connect...",
