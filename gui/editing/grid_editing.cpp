@@ -154,7 +154,8 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
   const ParameterRule* rule = FindRule(entry.number);
   if (!rule) return;
   ValueStore& store = host_.Values();
-  // A file's entry is kept by the file's own rule of limits; a drive's waits for its write-back.
+  // A file's entry is checked with the limits of the file's own Pn904 and kept at once; a
+  // drive's is stored here and goes out with the write-back.
   const EditVerdict verdict = target_ == EntryTarget::File
                                   ? EnterFileValue(store, *rule, value.toStdString())
                                   : CheckEdit(*rule, value.toStdString(), store);
