@@ -8,6 +8,7 @@
 #include "cli/named_diff.h"
 #include "cli/ports_command.h"
 #include "cli/report_command.h"
+#include "cli/set_file_command.h"
 #include "cli/show_command.h"
 #include "storage/app_data.h"
 
@@ -76,6 +77,12 @@ PreparedCommand PrepareDiffCommand(const CliOptions& options) {
   return OnDrive(named ? PrepareNamedDiff(args) : PrepareDiff(args));
 }
 
+PreparedCommand PrepareSetCommand(const CliOptions& options) {
+  const std::vector<std::string>& args = options.arguments;
+  if (SetNeedsDrive(args)) return OnDrive(PrepareSet(args));
+  return {[args](std::ostream& out, std::ostream& err) { return RunSetFile(args, out, err); }, {}};
+}
+
 PreparedCommand PrepareMonitorOnOnePort(const CliOptions& options) {
   if (options.ports.size() > 1 || options.json) {
     throw UsageError("monitor watches one drive: give one --port, and no --json");
@@ -113,10 +120,14 @@ std::vector<CommandEntry> CommandTable() {
       {"set",
        {{"set PnNNN VALUE",
          "check VALUE as the grid does (2000, -5, 1-7-1, 12-1) and\n"
-         "write it; out of range exits 1"}},
-       Always,
-       {},
-       [](const CliOptions& options) { return OnDrive(PrepareSet(options.arguments)); }},
+         "write it; out of range exits 1"},
+        {"set FILE PnNNN VALUE",
+         "the same check with the limits of the file's own Pn904, and\n"
+         "the value written into the parameter file, which is\n"
+         "replaced only once the whole new one is written; no drive"}},
+       SetNeedsDrive,
+       "set PnNNN VALUE needs --port PORT; set FILE PnNNN VALUE edits a file",
+       PrepareSetCommand},
       {"monitor",
        {{"monitor " + MonitorSynopsis(),
          "poll a monitor page every 200 ms (or MS) and print a line\n"

@@ -62,7 +62,13 @@ std::string FormatRecord(int number, std::string_view valueText) {
   return "P" + std::string(digits) + std::string(valueText);
 }
 
-std::string FormatParameterFile(const ValueStore& store) {
+namespace {
+
+// Save's records of the store's texts; `provenance` says whether each text must be one the drive
+// reported or accepted.
+enum class Provenance { Drive, EditedFile };
+
+std::string FormatRecords(const ValueStore& store, Provenance provenance) {
   std::string content;
   content.reserve(kTransferCount * 10);
   for (const std::uint16_t number : TransferNumbers()) {
@@ -82,7 +88,7 @@ std::string FormatParameterFile(const ValueStore& store) {
                             "written; save again."),
           {ParameterName(number), text}));
     }
-    if (store.FromDriveMark(number) != 1) {
+    if (provenance == Provenance::Drive && store.FromDriveMark(number) != 1) {
       throw UnsavableValuesError(FormatMessage(
           QALT_TRANSLATABLE("CoreText",
                             "%1 holds a value the drive has not confirmed (an entry it refused, a "
@@ -94,6 +100,16 @@ std::string FormatParameterFile(const ValueStore& store) {
     content += "\r\n";
   }
   return content;
+}
+
+}  // namespace
+
+std::string FormatParameterFile(const ValueStore& store) {
+  return FormatRecords(store, Provenance::Drive);
+}
+
+std::string FormatEditedParameterFile(const ValueStore& store) {
+  return FormatRecords(store, Provenance::EditedFile);
 }
 
 std::string WithParameterFileExtension(std::string_view name) {

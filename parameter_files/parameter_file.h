@@ -50,6 +50,10 @@ class UnsavableValuesError : public CoreError {
 // drive has not reported or accepted: the file would pass off the user's values as the drive's.
 std::string FormatParameterFile(const ValueStore& store);
 
+// The same records from the values of a file edited without a drive: no drive reported them, so
+// no drive mark is asked for; the other refusals stand.
+std::string FormatEditedParameterFile(const ValueStore& store);
+
 // The name Save writes to: kept when the file name's extension (from its last dot on) is exactly
 // ".qalt", compared case-sensitively; otherwise ".qalt" is appended to the whole name, so
 // data.txt gives data.txt.qalt and x.QALT gives x.QALT.qalt. Only the last component of the path

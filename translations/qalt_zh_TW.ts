@@ -350,6 +350,10 @@
         <source>Serial port lost</source>
         <translation>序列埠已中斷</translation>
     </message>
+    <message>
+        <source>%1 has no record for %2: a file to be edited must hold all 311 parameters that Save writes.</source>
+        <translation>%1 沒有 %2 的記錄：要編輯的檔案必須包含「儲存」寫入的全部 311 個參數。</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -410,6 +414,10 @@
     <message>
         <source>Takes effect after the drive restarts</source>
         <translation>驅動器重新啟動後生效</translation>
+    </message>
+    <message>
+        <source>Changed since the file was saved</source>
+        <translation>自檔案儲存後已變更</translation>
     </message>
 </context>
 <context>
@@ -709,6 +717,10 @@
         <source>A drive answered on each of these ports. Which one do you connect to?</source>
         <translation>以下每個埠都有驅動器回應。要連線到哪一個？</translation>
     </message>
+    <message>
+        <source>Edit a File without a Drive...</source>
+        <translation>不連接驅動器編輯檔案...</translation>
+    </message>
 </context>
 <context>
     <name>qalt::TCompareForm</name>
@@ -759,6 +771,65 @@
     <message>
         <source>The drive holds the values of %1: %2 parameters compared, none differs.</source>
         <translation>驅動器的數值與 %1 相同：比較了 %2 個參數，沒有差異。</translation>
+    </message>
+    <message>
+        <source>Compare Files</source>
+        <translation>比較檔案</translation>
+    </message>
+    <message>
+        <source>%1 of %2 compared parameters differ between %3 and %4.</source>
+        <translation>比較的 %2 個參數中，有 %1 個在 %3 與 %4 之間不同。</translation>
+    </message>
+    <message>
+        <source>%1 and %2 hold the same values: %3 parameter compared.</source>
+        <translation>%1 與 %2 的數值相同：已比較 %3 個參數。</translation>
+    </message>
+    <message>
+        <source>%1 and %2 hold the same values: %3 parameters compared.</source>
+        <translation>%1 與 %2 的數值相同：已比較 %3 個參數。</translation>
+    </message>
+</context>
+<context>
+    <name>qalt::TFileEditForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>檔案(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>儲存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>另存新檔(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Compare with &amp;Drive</source>
+        <translation>與驅動器比較(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>關閉(&amp;C)</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 有尚未儲存的變更。要儲存嗎？</translation>
+    </message>
+    <message>
+        <source>No file</source>
+        <translation>沒有檔案</translation>
+    </message>
+    <message>
+        <source>%1[*] - parameter file, no drive</source>
+        <translation>%1[*] - 參數檔案，未連接驅動器</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已儲存 %1</translation>
+    </message>
+    <message>
+        <source>Save %1 first: Compare with Drive compares the file as saved.</source>
+        <translation>請先儲存 %1：「與驅動器比較」比較的是已儲存的檔案。</translation>
     </message>
 </context>
 <context>
@@ -902,6 +973,22 @@
     <message>
         <source>&amp;Report...</source>
         <translation>報告(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>&amp;Edit File...</source>
+        <translation>編輯檔案(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Compare &amp;Files...</source>
+        <translation>比較檔案(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>%1 is open: its window&apos;s File &gt; Compare with Drive compares it with this drive.</source>
+        <translation>%1 已開啟：在其視窗中選擇「檔案 > 與驅動器比較」即可與此驅動器比較。</translation>
+    </message>
+    <message>
+        <source>Compare with File</source>
+        <translation>與檔案比較</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMenuBar>
@@ -33,6 +34,7 @@
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/file_commands.h"
+#include "gui/parameter_files/file_edit_form.h"
 #include "gui/parameter_files/progress_form.h"
 #include "monitor/monitor_sheet.h"
 #include "storage/app_data.h"
@@ -160,6 +162,10 @@ std::vector<TMainForm::MenuEntry> TMainForm::MenuTable() {
            &TMainForm::CompareWithFileClick, kDriveIdle),
       item("File", "Report1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Report..."),
            &TMainForm::Report1Click, kDriveIdle),
+      item("File", "EditFile1", QT_TRANSLATE_NOOP("qalt::TMainForm", "&Edit File..."),
+           &TMainForm::EditFileClick, kAnyTime),
+      item("File", "CompareFiles1", QT_TRANSLATE_NOOP("qalt::TMainForm", "Compare &Files..."),
+           &TMainForm::CompareFilesClick, kAnyTime),
       check("File", "BackupBeforeOpen1",
             QT_TRANSLATE_NOOP("qalt::TMainForm", "&Back up the drive before Open"),
             &TMainForm::BackupBeforeOpen1Toggled),
@@ -396,6 +402,7 @@ void TMainForm::CreateComponents() {
     // a word about the drive that is no longer there ("Another drive answered ...").
     if (lost) StatusBar1()->clearMessage();
     Action("Disconnect1")->setEnabled(connection_->State() != ConnectionWatch::Link::Closed);
+    if (fileEditForm_) fileEditForm_->SetDriveConnected(connection_->IsOpen());
   });
   connect(connection_.get(), &ConnectionWatch::Reconnected, this,
           [this](const DriveIdentity& identity) {
@@ -427,6 +434,7 @@ void TMainForm::FormCreate() {
   compareCommands_ = std::make_unique<CompareCommands>(*this);
   reportCommands_ = std::make_unique<ReportCommands>(*this);
   findCommands_ = std::make_unique<FindCommands>(*this);
+  CreateFileEditForm();
   ConnectGridEvents();
   CreateHistory();
 }
@@ -569,6 +577,10 @@ void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
     shownSheet_ = kNoSheet;
   }
   connection_->Connected(port, openText);
+  if (fileEditForm_->HasFile()) {
+    ShowNote(tr("%1 is open: its window's File > Compare with Drive compares it with this drive.")
+                 .arg(QFileInfo(fileEditForm_->FilePath()).fileName()));
+  }
 }
 
 void TMainForm::OnConnectionBegan() {
@@ -648,6 +660,36 @@ void TMainForm::CompareWithFileClick() {
 
 void TMainForm::Report1Click() {
   reportCommands_->Report();
+}
+
+void TMainForm::CreateFileEditForm() {
+  fileEditForm_ = std::make_unique<TFileEditForm>(dialogs_, context_.State.DisplayLanguage);
+  // The file as saved, through Compare with File's own read and confirmed writes.
+  fileEditForm_->OnCompareWithDrive = [this](const QString& path) {
+    RunReportingErrors(dialogs_, fileEditForm_.get(), [&] {
+      RunDriveCommand("CompareWithFile",
+                      WindowText::Rendered([] { return tr("Compare with File"); }),
+                      [this, path] { compareCommands_->CompareFile(path); });
+    });
+  };
+}
+
+void TMainForm::EditFileClick() {
+  const QString chosen = dialogs_.ChooseFileToOpen(this, OpenDialog1());
+  if (chosen.isEmpty()) return;
+  if (!fileEditForm_->OpenFile(chosen)) return;
+  fileEditForm_->show();
+  fileEditForm_->raise();
+  fileEditForm_->activateWindow();
+}
+
+void TMainForm::EditFileWithoutDrive() {
+  ShowMainWindow();
+  EditFileClick();
+}
+
+void TMainForm::CompareFilesClick() {
+  compareCommands_->CompareFiles();
 }
 
 void TMainForm::FindParameterClick() {
@@ -735,6 +777,14 @@ void TMainForm::ShowMainWindow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // The program ends: a file's changes are saved or given up first, or the window stays.
+  bool fileReleased = false;
+  RunReportingErrors(dialogs_, this, [&] { fileReleased = fileEditForm_->ReleaseFile(); });
+  if (!fileReleased) {
+    event->ignore();
+    return;
+  }
+  fileEditForm_->hide();
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   closed_ = true;

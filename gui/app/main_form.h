@@ -41,6 +41,7 @@ class TPmDataForm;
 class TSavePmForm;
 class TOpenPmForm;
 class TReadpmForm;
+class TFileEditForm;
 class TrendPlot;
 class HistoryDock;
 class WriteHistory;
@@ -131,6 +132,8 @@ class TMainForm final : public QMainWindow,
   GridEditing* Editing() const override { return parts_.Editing.get(); }
   // The compare window and its commands; the find field.
   CompareCommands* Comparing() const { return compareCommands_.get(); }
+  // The window of a parameter file edited without a drive (File > Edit File...).
+  TFileEditForm* FileEditForm() const { return fileEditForm_.get(); }
   FindCommands* Finding() const override { return findCommands_.get(); }
   // File > Report... and its window.
   ReportCommands* Reporting() const { return reportCommands_.get(); }
@@ -194,6 +197,7 @@ class TMainForm final : public QMainWindow,
   void ShowMainWindow() override;
   bool MainWindowVisible() const override { return isVisible(); }
   void CloseMainWindow() override { close(); }
+  void EditFileWithoutDrive() override;
   QString PortToPreselect() const override;
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
@@ -246,6 +250,10 @@ class TMainForm final : public QMainWindow,
   void Open2Click();
   // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
   void CompareWithFileClick();
+  // File > Edit File... and File > Compare Files...: parameter files without a drive.
+  void EditFileClick();
+  void CompareFilesClick();
+  void CreateFileEditForm();
   void FindParameterClick();
   // File > Report... (ReportCommands).
   void Report1Click();
@@ -273,6 +281,7 @@ class TMainForm final : public QMainWindow,
   std::unique_ptr<CompareCommands> compareCommands_;
   std::unique_ptr<ReportCommands> reportCommands_;
   std::unique_ptr<FindCommands> findCommands_;
+  std::unique_ptr<TFileEditForm> fileEditForm_;
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
   UiTranslators translators_;

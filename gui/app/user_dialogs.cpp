@@ -43,6 +43,20 @@ int QtUserDialogs::ChooseOne(QWidget* parent, const QString& text, const QString
   return chosen ? static_cast<int>(items.indexOf(item)) : -1;
 }
 
+UserDialogs::UnsavedChanges QtUserDialogs::AskAboutUnsavedChanges(QWidget* parent,
+                                                                  const QString& text) {
+  switch (QMessageBox::warning(parent, kBoxTitle, text,
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                               QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return UnsavedChanges::Save;
+    case QMessageBox::Discard:
+      return UnsavedChanges::Discard;
+    default:
+      return UnsavedChanges::Cancel;
+  }
+}
+
 QString QtUserDialogs::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {
   // No prompt before replacing a file: the program's own rule for Save.
   return QFileDialog::getSaveFileName(parent, QString(), QString(), filter.ToQtFilter(), nullptr,

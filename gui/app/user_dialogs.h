@@ -38,6 +38,9 @@ class UserDialogs {
   virtual int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) = 0;
   // The print dialog: sets up `printer` as the user chooses; false when the user cancelled.
   virtual bool ChoosePrinter(QWidget* parent, QPrinter& printer) = 0;
+  // What to do with changes not saved yet, before they would be lost.
+  enum class UnsavedChanges { Save, Discard, Cancel };
+  virtual UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) = 0;
 };
 
 // The real dialogs.
@@ -49,6 +52,7 @@ class QtUserDialogs final : public UserDialogs {
   QString ChooseFileToSave(QWidget* parent, const FileFilter& filter) override;
   int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) override;
   bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
+  UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace qalt

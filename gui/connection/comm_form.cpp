@@ -59,6 +59,9 @@ TCommForm::TCommForm(CommFormHost& host)
   btnConnect->setDefault(true);
   btnExit = new QPushButton(this);
   btnExit->setObjectName("btnExit");
+  btnEditFile = new QPushButton(this);
+  btnEditFile->setObjectName("btnEditFile");
+  btnEditFile->setAutoDefault(false);
   // What Find drive found, under the dialog's buttons; hidden until a search says something.
   lblFound = new QLabel(this);
   lblFound->setObjectName("lblFound");
@@ -75,6 +78,8 @@ TCommForm::TCommForm(CommFormHost& host)
   dialog->addWidget(btnConnect, 0, Qt::AlignHCenter);
   dialog->addSpacing(line / 2);
   dialog->addWidget(btnExit, 0, Qt::AlignHCenter);
+  dialog->addSpacing(line / 2);
+  dialog->addWidget(btnEditFile, 0, Qt::AlignHCenter);
   dialog->addWidget(lblFound);
   search_ = new DriveSearch(this);
   connect(search_, &DriveSearch::PortDone, this,
@@ -98,6 +103,10 @@ TCommForm::TCommForm(CommFormHost& host)
   connect(btnDemo, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnDemoClick(); }));
   connect(btnFind, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnFindClick(); }));
   connect(btnExit, &QPushButton::clicked, this, Guarded(dialogs, this, [this] { btnExitClick(); }));
+  connect(btnEditFile, &QPushButton::clicked, this, Guarded(dialogs, this, [this] {
+            hide();
+            host_.EditFileWithoutDrive();
+          }));
 }
 
 void TCommForm::RefreshPorts() {
@@ -176,6 +185,7 @@ void TCommForm::Retranslate() {
   btnConnect->setText(tr("OK"));
   if (!search_->Running()) btnFind->setText(tr("Find drive"));
   btnExit->setText(host_.MainWindowVisible() ? tr("Cancel") : tr("Exit"));
+  btnEditFile->setText(tr("Edit a File without a Drive..."));
   EvenButtons();
   // The demo drive chosen in the box is shown under its name in the new language.
   const QString demo = DemoDriveLabel();

@@ -39,6 +39,9 @@ class CommFormHost {
   virtual bool IsClosed() const = 0;
   // Ends the program.
   virtual void CloseMainWindow() = 0;
+  // The user will work on a parameter file without a drive: the main window, not connected,
+  // opens one.
+  virtual void EditFileWithoutDrive() = 0;
   // The port to preselect when the dialog opens: the current connection's, else the last one
   // that answered (as PortChoice::Typed gives it); empty for none.
   virtual QString PortToPreselect() const = 0;
@@ -85,6 +88,8 @@ class TCommForm final : public QWidget {
   QPushButton* btnConnect = nullptr;
   QPushButton* btnExit = nullptr;
   QPushButton* btnFind = nullptr;
+  // Edits a parameter file without connecting.
+  QPushButton* btnEditFile = nullptr;
   // What Find drive found on each port.
   QLabel* lblFound = nullptr;
 

@@ -14,6 +14,7 @@
 #include "gui/app/error_report.h"
 #include "gui/app/string_grid.h"
 #include "journal/write_record.h"
+#include "parameter_files/edited_parameter_file.h"
 #include "serial/drive_session.h"
 #include "values/parameter_number.h"
 #include "values/sheet_layout.h"
@@ -27,7 +28,8 @@ constexpr int kValueColumn = 3;
 
 }  // namespace
 
-GridEditing::GridEditing(GridEditingHost& host) : host_(host) {}
+GridEditing::GridEditing(GridEditingHost& host, EntryTarget target)
+    : host_(host), target_(target) {}
 
 void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
   host_.Grid().SetEditing(OpensEditor(col, row));
@@ -140,6 +142,11 @@ void GridEditing::EntryConfirmed(int row, const QString& value) {
   if (!entry_ || !StillShown(*entry_, row)) return;
   const Entry entry = *entry_;
   CommitEntry(entry, value);
+  if (target_ == EntryTarget::File) {
+    host_.EntryKept();
+    ShowValueMarks(entry.sheet);
+    return;
+  }
   RunWriteBack(entry.sheet);
 }
 
@@ -147,11 +154,15 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
   const ParameterRule* rule = FindRule(entry.number);
   if (!rule) return;
   ValueStore& store = host_.Values();
-  const EditVerdict verdict = CheckEdit(*rule, value.toStdString(), store);
+  // A file's entry is checked with the limits of the file's own Pn904 and kept at once; a
+  // drive's is stored here and goes out with the write-back.
+  const EditVerdict verdict = target_ == EntryTarget::File
+                                  ? EnterFileValue(store, *rule, value.toStdString())
+                                  : CheckEdit(*rule, value.toStdString(), store);
   if (verdict.kind == EditVerdict::Rejected) {
     host_.Grid().SetCell(kValueColumn, entry.row, verdict.previousValue);
     host_.Dialogs().ShowMessage(host_.DialogParent(), CoreText(verdict.message));
-  } else if (verdict.kind == EditVerdict::Accepted) {
+  } else if (verdict.kind == EditVerdict::Accepted && target_ == EntryTarget::Drive) {
     store.StoreEnteredText(rule->number, verdict.valueText);
   }
 }
@@ -191,7 +202,9 @@ void GridEditing::ShowValueMarks(std::uint16_t sheet) {
     if (ShowsUnreadableValue(sheet, row)) {
       host_.Grid().SetCellNote(kValueColumn, row, tr("The drive's reply is not a value"));
     } else if (store.PendingWriteMark(rows[i].number) == 1) {
-      host_.Grid().SetCellNote(kValueColumn, row, tr("Not yet accepted by the drive"));
+      host_.Grid().SetCellNote(kValueColumn, row,
+                               target_ == EntryTarget::File ? tr("Changed since the file was saved")
+                                                            : tr("Not yet accepted by the drive"));
     } else if (host_.AwaitsRestart(rows[i].number)) {
       host_.Grid().SetCellNote(kValueColumn, row, tr("Takes effect after the drive restarts"),
                                StringGrid::NoteKind::Reminder);

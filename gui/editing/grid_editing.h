@@ -39,10 +39,17 @@ class GridEditingHost {
   virtual void SetWriteStatus(const QString& text) = 0;
   // Whether the drive took a new value for the parameter that acts only after a restart.
   virtual bool AwaitsRestart(std::uint16_t number) const = 0;
+  // An entry was kept in the store of an open file (EntryTarget::File); a drive's grid writes
+  // its entries and has nothing to do here.
+  virtual void EntryKept() {}
 
  protected:
   ~GridEditingHost() = default;
 };
+
+// Where a confirmed entry goes: to the drive, written back at once, or into the store of an open
+// parameter file, checked with the file's own Pn904 and kept, marked, until the file is saved.
+enum class EntryTarget { Drive, File };
 
 // The grid's editing: which cells open an editor, their masks, the key filter, and the commit
 // of an entered value with its check and the write-back to the drive. An entry belongs to the
@@ -51,7 +58,7 @@ class GridEditing {
   Q_DECLARE_TR_FUNCTIONS(GridEditing)
 
  public:
-  explicit GridEditing(GridEditingHost& host);
+  explicit GridEditing(GridEditingHost& host, EntryTarget target = EntryTarget::Drive);
 
   void grdPnxxxSheetSelectCell(int col, int row);
   QString grdPnxxxSheetGetEditMask(int col, int row) const;
@@ -112,6 +119,7 @@ class GridEditing {
   void RedrawEnded();
 
   GridEditingHost& host_;
+  const EntryTarget target_;
   std::optional<Entry> entry_;
   int redrawingJobs_ = 0;
   // The sheet last drawn and the values in it that could not be read.

@@ -50,12 +50,42 @@ void CompareCommands::Compare() {
   const QString chosen =
       form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
   if (chosen.isEmpty()) return;
+  CompareFile(chosen);
+}
+
+void CompareCommands::CompareFile(const QString& chosen) {
   // Checked whole before anything is read, as Open checks it.
   std::vector<CheckedRecord> file = ReadParameterFile(FileSystemPath(chosen));
   // A monitor poll started while the file chooser was up ends first.
   form_.Session().WhenIdle("compare", [this, name = QFileInfo(chosen).fileName(), file] {
     RunReportingErrors(form_.Dialogs(), form_.DialogParent(), [&] { ReadAndCompare(name, file); });
   });
+}
+
+void CompareCommands::CompareFiles() {
+  UserDialogs& dialogs = form_.Dialogs();
+  const QString first = dialogs.ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  if (first.isEmpty()) return;
+  const QString second = dialogs.ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  if (second.isEmpty()) return;
+  // Each checked whole by the reader of Open; compared as an upload of either would write them.
+  const ParameterComparison comparison =
+      CompareValueTexts(UploadedValueTexts(ReadParameterFile(FileSystemPath(first)), true),
+                        UploadedValueTexts(ReadParameterFile(FileSystemPath(second)), true));
+  const QString firstName = QFileInfo(first).fileName();
+  const QString secondName = QFileInfo(second).fileName();
+  if (comparison.differences.empty()) {
+    dialogs.ShowMessage(form_.DialogParent(),
+                        TCompareForm::SameFilesText(firstName, secondName, comparison.compared));
+    return;
+  }
+  // A write chosen from the comparison shown before, still queued, is for that one only.
+  ++comparison_;
+  window_->ShowFileComparison(comparison, firstName, secondName,
+                              form_.Context().State.DisplayLanguage);
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
 }
 
 void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<CheckedRecord> file) {
@@ -110,7 +140,8 @@ void CompareCommands::ShowDifferences() {
 }
 
 void CompareCommands::WriteSelected(const ChosenWrites& chosen) {
-  if (chosen.empty()) return;
+  // Two files shown: there is no drive's value to write over.
+  if (chosen.empty() || window_->ComparesFiles()) return;
   form_.RunDriveCommand(
       "write selected", WindowText::Rendered([] { return tr("Write selected to drive"); }),
       [this, chosen, comparison = comparison_] { StartWrites(chosen, comparison); });
@@ -147,9 +178,9 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
         WriteSelectedValues(drive.link, store, chosen, *result);
       },
       Reported(form_.Dialogs(), form_.DialogParent(),
-               [this, chosen, result](std::exception_ptr error) {
+               [this, chosen, result, comparison](std::exception_ptr error) {
                  // What was written, and a value the drive changed meanwhile, show whatever stopped
-                 // the writes.
+                 // the writes; in the window unless it shows another comparison by now.
                  for (const std::uint16_t number : result->written) {
                    driveValues_.StoreDriveText(number, chosen.at(number).text, SignedReading::Keep);
                  }
@@ -157,8 +188,10 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
                    driveValues_.StoreDriveText(*result->changed, result->changedText,
                                                SignedReading::Keep);
                  }
-                 ShowDifferences();
-                 window_->SetNote(WrittenNote(result->written));
+                 if (comparison == comparison_) {
+                   ShowDifferences();
+                   window_->SetNote(WrittenNote(result->written));
+                 }
                  ShowSheetAgain();
                  if (error) std::rethrow_exception(error);
                  const CoreMessage stop = SelectedStopMessage(*result);

@@ -64,6 +64,11 @@ class CompareCommands {
 
   // Asks for a file and checks it whole, then reads the drive and shows what differs.
   void Compare();
+  // The same with the file at `path`.
+  void CompareFile(const QString& path);
+  // File > Compare Files...: asks for two files, checks each whole and shows what differs
+  // between them, in the same window, with nothing to write.
+  void CompareFiles();
   // Writes the chosen file values to the drive, one parameter at a time in ascending order, each
   // only while the drive still holds the value the comparison showed.
   void WriteSelected(const ChosenWrites& chosen);

@@ -86,7 +86,7 @@ void TCompareForm::changeEvent(QEvent* event) {
 }
 
 void TCompareForm::Retranslate() {
-  setWindowTitle(tr("Compare with File"));
+  setWindowTitle(ComparesFiles() ? tr("Compare Files") : tr("Compare with File"));
   filter->setPlaceholderText(tr("Filter by number or text"));
   btnClose->setText(tr("Close"));
   if (stale_) note_->setText(StaleNote());
@@ -119,8 +119,31 @@ bool TCompareForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TCompareForm::ShowComparison(const ParameterComparison& comparison, const QString& fileName,
                                   std::int32_t language) {
-  comparison_ = comparison;
+  firstFileName_.clear();
   fileName_ = fileName;
+  ShowRows(comparison);
+  SetLanguage(language);
+  table->resizeColumnToContents(kChosen);
+  ApplyFilter();
+  note_->clear();
+}
+
+void TCompareForm::ShowFileComparison(const ParameterComparison& comparison,
+                                      const QString& firstName, const QString& secondName,
+                                      std::int32_t language) {
+  firstFileName_ = firstName;
+  fileName_ = secondName;
+  stale_ = false;
+  ShowRows(comparison);
+  SetLanguage(language);
+  note_->clear();
+}
+
+void TCompareForm::ShowRows(const ParameterComparison& comparison) {
+  comparison_ = comparison;
+  setWindowTitle(ComparesFiles() ? tr("Compare Files") : tr("Compare with File"));
+  table->setColumnHidden(kChosen, ComparesFiles());
+  btnWriteSelected->setVisible(!ComparesFiles());
   const QSignalBlocker quiet(table);
   table->setRowCount(static_cast<int>(comparison.differences.size()));
   for (int row = 0; row < table->rowCount(); ++row) {
@@ -137,19 +160,15 @@ void TCompareForm::ShowComparison(const ParameterComparison& comparison, const Q
     table->item(row, kDrive)->setToolTip(Text(difference.currentText));
     table->item(row, kFile)->setToolTip(Text(difference.incomingText));
   }
-  SetLanguage(language);
-  table->resizeColumnToContents(kChosen);
-  ApplyFilter();
-  note_->clear();
 }
 
 void TCompareForm::SetLanguage(std::int32_t language) {
   language_ = language;
   // The sheet's own headers where the sheet has them.
-  table->setHorizontalHeaderLabels({"", Text(SheetHeader(kSheetNumber, language)),
-                                    Text(SheetHeader(kSheetDescription, language)),
-                                    Text(SheetHeader(kSheetUnit, language)), tr("Drive"),
-                                    tr("File")});
+  table->setHorizontalHeaderLabels(
+      {"", Text(SheetHeader(kSheetNumber, language)),
+       Text(SheetHeader(kSheetDescription, language)), Text(SheetHeader(kSheetUnit, language)),
+       ComparesFiles() ? firstFileName_ : tr("Drive"), ComparesFiles() ? fileName_ : tr("File")});
   const QSignalBlocker quiet(table);
   for (int row = 0; row < table->rowCount(); ++row) {
     const std::uint16_t number = comparison_.differences[std::size_t(row)].number;
@@ -159,8 +178,9 @@ void TCompareForm::SetLanguage(std::int32_t language) {
 }
 
 void TCompareForm::SetStale(bool stale) {
-  stale_ = stale;
-  if (stale) note_->setText(StaleNote());
+  // Two files are no connection's: nothing of theirs goes stale.
+  stale_ = stale && !ComparesFiles();
+  if (stale_) note_->setText(StaleNote());
   ShowSelectionCount();
 }
 
@@ -208,7 +228,20 @@ void TCompareForm::ApplyFilter() {
   ShowSelectionCount();
 }
 
+void TCompareForm::ShowFilesSummary() {
+  const std::size_t differing = comparison_.differences.size();
+  summary->setText(differing == 0 ? SameFilesText(firstFileName_, fileName_, comparison_.compared)
+                                  : tr("%1 of %2 compared parameters differ between %3 and %4.")
+                                        .arg(differing)
+                                        .arg(comparison_.compared)
+                                        .arg(firstFileName_, fileName_));
+}
+
 void TCompareForm::ShowSelectionCount() {
+  if (ComparesFiles()) {
+    ShowFilesSummary();
+    return;
+  }
   const std::size_t differing = comparison_.differences.size();
   const std::size_t chosen = Chosen().size();
   std::size_t checked = 0;
@@ -231,6 +264,14 @@ void TCompareForm::ShowSelectionCount() {
       (checked == chosen
            ? QString()
            : tr(" %1 of them hidden by the filter, and not written.").arg(checked - chosen)));
+}
+
+QString TCompareForm::SameFilesText(const QString& firstName, const QString& secondName,
+                                    std::size_t compared) {
+  return (compared == 1 ? tr("%1 and %2 hold the same values: %3 parameter compared.")
+                        : tr("%1 and %2 hold the same values: %3 parameters compared."))
+      .arg(firstName, secondName)
+      .arg(compared);
 }
 
 QString TCompareForm::SameValuesText(const QString& fileName, std::size_t compared) {

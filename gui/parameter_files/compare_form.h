@@ -29,8 +29,17 @@ class TCompareForm final : public QDialog {
   // Shows the differences of a comparison with the file `fileName`, descriptions in `language`.
   void ShowComparison(const ParameterComparison& comparison, const QString& fileName,
                       std::int32_t language);
+  // Shows the differences between two parameter files: `firstName` in the place of the drive.
+  // Nothing can be written from it: the boxes and the write button are not shown.
+  void ShowFileComparison(const ParameterComparison& comparison, const QString& firstName,
+                          const QString& secondName, std::int32_t language);
+  // Whether the comparison shown is one of two files.
+  bool ComparesFiles() const { return !firstFileName_.isEmpty(); }
   // The one line that says the drive and the file hold the same values.
   static QString SameValuesText(const QString& fileName, std::size_t compared);
+  // The one line that says two files hold the same values.
+  static QString SameFilesText(const QString& firstName, const QString& secondName,
+                               std::size_t compared);
 
   // Writes the descriptions again in another language; the checks stay.
   void SetLanguage(std::int32_t language);
@@ -68,8 +77,15 @@ class TCompareForm final : public QDialog {
   void ApplyFilter();
   void ShowSelectionCount();
 
+  // Fills the table; the boxes are shown for a comparison with the drive only.
+  void ShowRows(const ParameterComparison& comparison);
+  // The summary of a comparison of two files.
+  void ShowFilesSummary();
+
   ParameterComparison comparison_;
   QString fileName_;
+  // The file in the place of the drive, for a comparison of two files; empty otherwise.
+  QString firstFileName_;
   QLabel* note_;
   bool stale_ = false;
   std::int32_t language_ = 0;

@@ -58,6 +58,10 @@ class TestQaltctlFiles : public QObject {
   void runsFileCommands_data();
   void runsFileCommands();
   void loadedDriveShowsNoDifference();
+  void fileSetGivesTheFileOfTheDriveSetAlike_data();
+  void fileSetGivesTheFileOfTheDriveSetAlike();
+  void fileSetRefusalLeavesTheFile_data();
+  void fileSetRefusalLeavesTheFile();
   void exitCodeByKindOfFailure_data();
   void exitCodeByKindOfFailure();
 };
@@ -219,6 +223,68 @@ void TestQaltctlFiles::loadedDriveShowsNoDifference() {
   QCOMPARE(after.out, QString("No differences in 309 parameters\n"));
   QCOMPARE(save.exitCode, 0);
   QCOMPARE(ReadBytes(dir.filePath("copy.qalt")), Changed());
+}
+
+using Edits = QList<QStringList>;
+
+void TestQaltctlFiles::fileSetGivesTheFileOfTheDriveSetAlike_data() {
+  QTest::addColumn<Edits>("edits");
+  QTest::newRow("number, signed, digit group")
+      << Edits{{"Pn100", "2000"}, {"Pn908", "-3600"}, {"Pn000", "1-7-1"}, {"Pn512", "10-05"}};
+  // Raising Pn904 first lets Pn304 past the old speed, on the drive and in the file alike.
+  QTest::newRow("speed limit raised first") << Edits{{"Pn904", "5000"}, {"Pn304", "4500"}};
+  QTest::newRow("out of range between") << Edits{{"Pn001", "31"}, {"Pn525", "12-1"}};
+}
+
+// The desk's way and the machine's way to the same parameter set give the same file, byte for
+// byte: set on a file, or set on the drive and save.
+void TestQaltctlFiles::fileSetGivesTheFileOfTheDriveSetAlike() {
+  QFETCH(Edits, edits);
+  QTemporaryDir dir;
+  test::SimProcess drive({"--no-pace"});
+  QVERIFY(!drive.DevicePath().isEmpty());
+  const QStringList port{"--port", drive.DevicePath()};
+  const QString desk = dir.filePath("desk.qalt");
+  QCOMPARE(Run(port + QStringList{"save", desk}).exitCode, 0);
+
+  for (const QStringList& edit : edits) {
+    const Result onFile = Run(QStringList{"set", desk} + edit);
+    const Result onDrive = Run(port + QStringList{"set"} + edit);
+    QCOMPARE(onFile.exitCode, onDrive.exitCode);
+    QCOMPARE(onFile.out, onDrive.out);
+  }
+  QCOMPARE(Run(port + QStringList{"save", dir.filePath("machine.qalt")}).exitCode, 0);
+  QCOMPARE(ReadBytes(desk), ReadBytes(dir.filePath("machine.qalt")));
+}
+
+void TestQaltctlFiles::fileSetRefusalLeavesTheFile_data() {
+  QTest::addColumn<QStringList>("arguments");  // after "set {dir}/in.qalt"
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("errContains");
+  QTest::newRow("out of range") << QStringList{"Pn001", "31"} << 1
+                                << "Out of range: 31 for Pn001; the file was not changed";
+  QTest::newRow("Chinese message from Pn313")
+      << QStringList{"Pn985", "999"} << 1 << QString::fromUtf8("不在允許範圍內");
+  QTest::newRow("not an integer") << QStringList{"Pn100", "12.5"} << 2
+                                  << "'12.5' is not a valid integer value";
+  QTest::newRow("read-only parameter")
+      << QStringList{"Pn901", "1"} << 2 << "Pn901 cannot be edited";
+  QTest::newRow("no such parameter") << QStringList{"Pn999", "1"} << 2 << "not a parameter: Pn999";
+  QTest::newRow("same value") << QStringList{"Pn100", "400"} << 0 << "";
+}
+
+void TestQaltctlFiles::fileSetRefusalLeavesTheFile() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, errContains);
+  QTemporaryDir dir;
+  // Written by hand, in lower case: a refused or unchanged set does not rewrite it either.
+  const QByteArray given = Fixture().toLower().replace('p', 'P');
+  WriteBytes(dir.filePath("in.qalt"), given);
+  const Result result = Run(QStringList{"set", dir.filePath("in.qalt")} + arguments);
+  QCOMPARE(result.exitCode, exitCode);
+  QVERIFY2(result.err.contains(errContains), qPrintable(result.err));
+  QCOMPARE(ReadBytes(dir.filePath("in.qalt")), given);
 }
 
 // The documented exit codes, from the least to the most serious kind of failure: 1 the drive or

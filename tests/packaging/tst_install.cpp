@@ -267,6 +267,10 @@ void TestInstall::completionOffersWhatQaltctlTakes_data() {
   QTest::newRow("parameters of read") << "qaltctl --port demo read Pn100 Pn90"
                                       << QStringList{"Pn901", "Pn902", "Pn903", "Pn904", "Pn905",
                                                      "Pn906", "Pn907", "Pn908", "Pn909"};
+  // set PnNNN VALUE and set FILE PnNNN VALUE: a parameter or a file in the first place.
+  QTest::newRow("parameters of set")
+      << "qaltctl --port demo set Pn90" << QStringList{"Pn901", "Pn902", "Pn903", "Pn904", "Pn905",
+                                                       "Pn906", "Pn907", "Pn908", "Pn909"};
   QTest::newRow("no parameter after write's")
       << "qaltctl --port demo write Pn904 " << QStringList{};
   QTest::newRow("choices of a command's option")

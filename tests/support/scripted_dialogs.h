@@ -25,6 +25,10 @@ class ScriptedDialogs final : public UserDialogs {
   // text to cancel; an exhausted list cancels. Each shown adds one to `printDialogs`.
   QStringList printToFiles;
   int printDialogs = 0;
+  // The answers about unsaved changes, used in order; an exhausted list cancels. What each
+  // question said is kept in `asked`.
+  QList<UnsavedChanges> unsavedAnswers;
+  QStringList asked;
   // Runs while a file chooser is up, as the event loop of a modal dialog would.
   std::function<void()> whileChoosing;
 
@@ -44,6 +48,10 @@ class ScriptedDialogs final : public UserDialogs {
   int ChooseOne(QWidget*, const QString&, const QStringList& items) override {
     offered << items;
     return choices.isEmpty() ? -1 : choices.takeFirst();
+  }
+  UnsavedChanges AskAboutUnsavedChanges(QWidget*, const QString& text) override {
+    asked << text;
+    return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
   }
 
   bool ChoosePrinter(QWidget*, QPrinter& printer) override {

@@ -164,6 +164,8 @@ void TestMainForm::menu_data() {
                                        "Save2=Save",
                                        "CompareWithFile=Compare with File...",
                                        "Report1=Report...",
+                                       "EditFile1=Edit File...",
+                                       "CompareFiles1=Compare Files...",
                                        "BackupBeforeOpen1=Back up the drive before Open",
                                        "N2=",
                                        "Connect1=Connect...",

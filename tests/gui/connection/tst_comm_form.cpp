@@ -32,6 +32,8 @@ class FakeHost final : public CommFormHost {
   bool MainWindowVisible() const override { return mainWindowVisible; }
   bool IsClosed() const override { return closed; }
   void CloseMainWindow() override { ++closeRequests; }
+  void EditFileWithoutDrive() override { ++editFileRequests; }
+  int editFileRequests = 0;
   QString PortToPreselect() const override { return {}; }
   void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
 
@@ -284,7 +286,8 @@ void TestCommForm::enterConnects() {
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
 }
 
-// Port, demo drive, Find drive, OK, Exit, and round again: the order they stand in, top to bottom.
+// Port, demo drive, Find drive, OK, Exit, Edit a File, and round again: the order they stand in,
+// top to bottom.
 void TestCommForm::tabGoesThroughTheDialogInOrder() {
   test::GuiRig rig;
   TCommForm& dialog = *rig.MainForm.CommForm();
@@ -294,14 +297,14 @@ void TestCommForm::tabGoesThroughTheDialogInOrder() {
   // The keyboard starts in the port box, its name selected so that typing replaces it.
   QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1);
   QCOMPARE(dialog.ComboBox1->lineEdit()->selectedText(), dialog.ComboBox1->currentText());
-  const QList<QWidget*> order = {dialog.btnDemo, dialog.btnFind, dialog.btnConnect, dialog.btnExit,
-                                 dialog.ComboBox1};
+  const QList<QWidget*> order = {dialog.btnDemo, dialog.btnFind,     dialog.btnConnect,
+                                 dialog.btnExit, dialog.btnEditFile, dialog.ComboBox1};
   for (QWidget* next : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  QCOMPARE(QApplication::focusWidget(), dialog.btnExit);
+  QCOMPARE(QApplication::focusWidget(), dialog.btnEditFile);
   QCOMPARE(rig.openedPorts.size(), std::size_t{0});
 }
 
