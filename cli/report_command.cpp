@@ -26,6 +26,11 @@
 namespace qalt::cli {
 namespace {
 
+// A report reads a few hundred parameters, each within the protocol's bounded resends: seconds,
+// or a minute on a bad line.
+constexpr int kReportProgramLimitMs = 10 * 60 * 1000;
+constexpr int kReportProgramKillMs = 5000;
+
 struct ReportOptions {
   std::string pdf;
   std::string file;
@@ -176,8 +181,16 @@ PreparedCommand PrepareReportHandOver(const CliOptions& options) {
             process.setProcessChannelMode(QProcess::ForwardedChannels);
             process.setInputChannelMode(QProcess::ForwardedInputChannel);
             process.start(program, arguments);
-            // The report program bounds each of its own waits on the drive.
-            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+            // The report program bounds each of its own waits on the drive; this bound only
+            // ends a report program that hangs for another reason.
+            if (!process.waitForFinished(kReportProgramLimitMs)) {
+              process.kill();
+              process.waitForFinished(kReportProgramKillMs);
+              err << "qaltctl: " << ReportProgramName() << " did not finish within "
+                  << kReportProgramLimitMs / 60000 << " minutes\n";
+              return kExitDriveFault;
+            }
+            if (process.exitStatus() != QProcess::NormalExit) {
               err << "qaltctl: " << ReportProgramName() << " did not finish\n";
               return kExitDriveFault;
             }

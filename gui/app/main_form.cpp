@@ -535,8 +535,6 @@ void TMainForm::SelectTabOfShownSheet() {
 }
 
 void TMainForm::Exit1Click() {
-  // No tick may run while the window closes.
-  monitorCommands_->Stop();
   close();
 }
 
@@ -785,6 +783,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   fileEditForm_->hide();
+  // No tick may run while the window closes; a Cancel above has left the monitor running.
+  monitorCommands_->Stop();
   QMainWindow::closeEvent(event);
   if (!event->isAccepted()) return;
   closed_ = true;

@@ -79,6 +79,7 @@ class TestFileEditForm : public QObject {
   void entryOutsideTheRuleIsRefusedAsOnADrive();
   void closingWithChangesAsks_data();
   void closingWithChangesAsks();
+  void exitCancelledKeepsTheMonitorRunning();
   void connectDialogOpensAFileWithoutADrive();
   void driveConnectedLaterKeepsItsOwnValues();
   void compareFilesShowsBothNamesAndNothingToWrite();
@@ -172,6 +173,28 @@ void TestFileEditForm::closingWithChangesAsks() {
   open.rig.dialogs.unsavedAnswers << Unsaved::Cancel;
   open.rig.MainForm.close();
   QCOMPARE(open.rig.MainForm.IsClosed(), closed);
+}
+
+// Exit asks about the file's changes before anything stops: Cancel leaves the drive's monitor
+// running; Discard asks once and ends the program.
+void TestFileEditForm::exitCancelledKeepsTheMonitorRunning() {
+  OpenFileRig open;
+  open.rig.Connect();
+  open.rig.MainForm.Action("Online_Monitor")->trigger();
+  QVERIFY(open.rig.MainForm.Timer1()->isActive());
+  QVERIFY(open.Enter(100, "2000"));
+
+  open.rig.dialogs.unsavedAnswers << Unsaved::Cancel;
+  open.rig.MainForm.Action("Exit1")->trigger();
+  QVERIFY(!open.rig.MainForm.IsClosed());
+  QVERIFY(open.rig.MainForm.Timer1()->isActive());
+
+  open.rig.dialogs.unsavedAnswers << Unsaved::Discard << Unsaved::Cancel;
+  open.rig.MainForm.Action("Exit1")->trigger();
+  QCOMPARE(open.rig.dialogs.asked.size(), 2);
+  QVERIFY(open.rig.MainForm.IsClosed());
+  QVERIFY(!open.rig.MainForm.Timer1()->isActive());
+  QCOMPARE(test::ReadBytes(open.path), open.saved);
 }
 
 void TestFileEditForm::connectDialogOpensAFileWithoutADrive() {
