@@ -190,6 +190,7 @@ class TMainForm final : public QMainWindow,
   bool MainWindowVisible() const override { return isVisible(); }
   void CloseMainWindow() override { close(); }
   QString PortToPreselect() const override;
+  QStringList RememberedNetworkPorts() const override;
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
   // A job began another connection: nothing derived from the drive before (undo, the history

@@ -33,6 +33,7 @@ class FakeHost final : public CommFormHost {
   bool IsClosed() const override { return closed; }
   void CloseMainWindow() override { ++closeRequests; }
   QString PortToPreselect() const override { return {}; }
+  QStringList RememberedNetworkPorts() const override { return {}; }
   void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
 
  private:
