@@ -42,10 +42,14 @@ class Ser2net {
     if (program.isEmpty()) return;
     QFile config(folder_.filePath("ser2net.yaml"));
     if (!config.open(QIODevice::WriteOnly)) return;
-    for (const auto& [accepter, port] : {std::pair{QString("tcp"), rawPort_},
-                                         std::pair{QString("telnet(rfc2217),tcp"), telnetPort_}}) {
+    // Sent at once (no Nagle), and a reply passed on a tenth of a character after its last
+    // one rather than two characters: ser2net's defaults add 3 ms or more to every exchange.
+    for (const auto& [accepter, port] :
+         {std::pair{QString("tcp(nodelay)"), rawPort_},
+          std::pair{QString("telnet(rfc2217),tcp(nodelay)"), telnetPort_}}) {
       config.write(QString("connection: &c%1\n  accepter: %2,127.0.0.1,%1\n"
-                           "  connector: serialdev,%3,9600n81,local\n")
+                           "  connector: serialdev,%3,9600n81,local\n"
+                           "  options:\n    chardelay-scale: 1\n    chardelay-min: 100\n")
                        .arg(port)
                        .arg(accepter, device)
                        .toUtf8());
@@ -94,11 +98,17 @@ struct LinkOn {
   bool connected = false;
 };
 
+// The time of one Save, or -1 when the drive did not answer.
 double SaveMs(const std::string& port) {
   LinkOn side(port);
   if (!side.connected) return -1;
   const auto start = std::chrono::steady_clock::now();
-  ReadAllParameters(side.context.Link, side.context.Values, {});
+  try {
+    ReadAllParameters(side.context.Link, side.context.Values, {});
+  } catch (const std::exception& error) {
+    std::cerr << port << ": " << error.what() << '\n';
+    return -1;
+  }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
 }

@@ -103,8 +103,8 @@ class Ser2netProcess {
     for (const Bridge& bridge : bridges_) {
       const QByteArray line = "serialdev," + bridge.device.toUtf8() + ",9600n81,local";
       for (const auto& [accepter, port] :
-           {std::pair{QByteArray("tcp"), bridge.rawPort},
-            std::pair{QByteArray("telnet(rfc2217),tcp"), bridge.telnetPort}}) {
+           {std::pair{QByteArray("tcp(nodelay)"), bridge.rawPort},
+            std::pair{QByteArray("telnet(rfc2217),tcp(nodelay)"), bridge.telnetPort}}) {
         config += "connection: &bridge" + QByteArray::number(n++) + "\n";
         config += "  accepter: " + accepter + ",127.0.0.1," + QByteArray::number(port) + "\n";
         config += "  connector: " + line + "\n";
