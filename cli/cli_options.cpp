@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli/file_identity.h"
+#include "protocol/network_port.h"
 #include "protocol/tmscomm.h"
 
 namespace qalt::cli {
@@ -28,9 +29,30 @@ std::vector<std::string> PortsListedIn(const std::string& file) {
 // What a port name opens: the COM number's port name, and a path with its symbolic links
 // followed, so that two names of one device are seen as one.
 std::string DeviceOf(const std::string& port) {
+  if (IsNetworkPortName(port)) {
+    // Checked whole before anything is opened: a malformed name is a mistake on the command line.
+    try {
+      ParseNetworkPortName(port);
+    } catch (const SerialPortError& error) {
+      throw UsageError(error.what());
+    }
+    return port;
+  }
   const PortAddress address = PortAddressOf(port);
   return FileIdentity(address.comNumber > 0 ? PortNameForComNumber(address.comNumber)
                                             : address.name);
+}
+
+std::chrono::milliseconds ParseReplyTimeout(const std::string& text) {
+  const bool digitsOnly = !text.empty() && text.size() <= 5 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+  const std::chrono::milliseconds timeout(digitsOnly ? std::stoi(text) : 0);
+  if (timeout < kShortestReplyTimeout || timeout > kLongestReplyTimeout) {
+    throw UsageError("--reply-timeout takes a whole number of milliseconds from " +
+                     std::to_string(kShortestReplyTimeout.count()) + " to " +
+                     std::to_string(kLongestReplyTimeout.count()) + ", not \"" + text + "\"");
+  }
+  return timeout;
 }
 
 void RefuseDuplicates(const std::vector<std::string>& ports) {
@@ -49,7 +71,9 @@ OptionReader CliOptionReader(CliOptions& into) {
   reader
       .Value("--port", "PORT",
              "the drive's serial line: a COM number (3), a port name (ttyUSB0, COM3), a device "
-             "path (/dev/pts/5), \"demo\" for the built-in simulated drive, or \"auto\" for the "
+             "path (/dev/pts/5), a serial device server's port (tcp://HOST:PORT, or "
+             "rfc2217://HOST:PORT, which also sets its line to 9600 8N1), \"demo\" for the "
+             "built-in simulated drive, or \"auto\" for the "
              "one drive that answers on any port (exits 3 when none does, 2 when several do); "
              "given again for every further drive, all run at once",
              [&into](const std::string& port) { into.ports.push_back(port); })
@@ -59,6 +83,10 @@ OptionReader CliOptionReader(CliOptions& into) {
              [&into](const std::string& file) {
                for (std::string& port : PortsListedIn(file)) into.ports.push_back(std::move(port));
              })
+      .Value("--reply-timeout", "MS",
+             "how long to wait for each reply of the drive, in milliseconds, from 150 (the "
+             "default) to 5000: more for a drive reached over a slow network",
+             [&into](const std::string& text) { into.replyTimeout = ParseReplyTimeout(text); })
       .Flag("--json",
             "print JSON for scripts and line control software: the summary of a run on drives "
             "(on one port too), or the list of ports",

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/option_reader.h"
 #include "core/usage_error.h"
+#include "protocol/drive_link.h"
 
 namespace qalt::cli {
 
@@ -18,6 +20,8 @@ struct CliOptions {
   // The drives' ports in the order given, each once; empty when none was given.
   std::vector<std::string> ports;
   bool json = false;
+  // How long the link waits for each reply; longer for a drive far away on a network.
+  std::chrono::milliseconds replyTimeout = kShortestReplyTimeout;
   std::string command;
   std::vector<std::string> arguments;
 };
@@ -26,8 +30,8 @@ struct CliOptions {
 OptionReader CliOptionReader(CliOptions& into);
 
 // Options, then the command and its own arguments: --port PORT (or --port=PORT, as often as there
-// are drives), --ports-from FILE, --json, --help and --version. A port named twice is a usage
-// error.
+// are drives), --ports-from FILE, --reply-timeout MS, --json, --help and --version. A port named
+// twice is a usage error.
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 }  // namespace qalt::cli

@@ -8,8 +8,10 @@
 
 namespace qalt::cli {
 
-DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal)
+DriveConnection::DriveConnection(const std::string& port, JournalWriter* journal,
+                                 std::chrono::milliseconds replyTimeout)
     : port_(port), context_(clock_, MakePortFactory(clock_)) {
+  context_.Link.SetReplyTimeout(replyTimeout);
   context_.MSComm1.SetPort(PortAddressOf(port));
   context_.History.StartConnection(port);
   if (!journal) return;

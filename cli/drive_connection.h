@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -21,9 +22,11 @@ class ConnectionTimeOutError : public std::runtime_error {
 // The parts that talk to a drive, wired as the program wires them, without a window.
 class DriveConnection {
  public:
-  // PORT as qaltctl takes it: a COM number, a port name, a device path or "demo". Every write
-  // goes into `journal` when there is one.
-  explicit DriveConnection(const std::string& port, JournalWriter* journal = nullptr);
+  // PORT as qaltctl takes it: a COM number, a port name, a device path, a network port
+  // (tcp://HOST:PORT, rfc2217://HOST:PORT) or "demo". Every write goes into `journal` when there
+  // is one. The link waits `replyTimeout` for each reply.
+  explicit DriveConnection(const std::string& port, JournalWriter* journal = nullptr,
+                           std::chrono::milliseconds replyTimeout = kShortestReplyTimeout);
 
   // Opens the port, probes the drive and reads who it is, as the Connect dialog does; nothing
   // once connected. Throws ConnectionTimeOutError when ten probes go unanswered, and

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qaltctl: the command-line companion of QALT/B Setup.
 #include <QCoreApplication>
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -26,9 +27,9 @@ using namespace qalt::cli;
 using qalt::JournalPath;
 using qalt::JournalWriter;
 
-ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command,
-                      JournalWriter& journal) {
-  DriveConnection session(port, &journal);
+ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command, JournalWriter& journal,
+                      std::chrono::milliseconds replyTimeout) {
+  DriveConnection session(port, &journal, replyTimeout);
   TerminalProgress progress(std::cerr);
   CommandIo io{std::cout, std::cerr, progress, {}};
   return command(session, io);
@@ -40,9 +41,11 @@ ExitCode Dispatch(const CliOptions& options) {
   const std::vector<std::string> ports = ResolveAutoPort(options.ports, std::cerr);
   JournalWriter journal(JournalPath().toStdString());
   if (ports.size() == 1 && !options.json) {
-    return RunOnOnePort(ports.front(), command.onDrive, journal);
+    return RunOnOnePort(ports.front(), command.onDrive, journal, options.replyTimeout);
   }
-  const PortRunsOptions runs{.json = options.json, .live = StandardErrorTakesCursorCodes()};
+  const PortRunsOptions runs{.json = options.json,
+                             .live = StandardErrorTakesCursorCodes(),
+                             .replyTimeout = options.replyTimeout};
   return RunOnPorts(ports, options.command, command.onDrive, runs, std::cout, std::cerr, journal);
 }
 

@@ -73,7 +73,8 @@ class BoardProgress final : public ProgressSink {
 }  // namespace
 
 void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
-                const std::atomic<bool>& stop, JournalWriter& journal) {
+                const std::atomic<bool>& stop, JournalWriter& journal,
+                std::chrono::milliseconds replyTimeout) {
   const auto began = std::chrono::steady_clock::now();
   BoardLines outLines(board, index, OutputStream::kOut);
   BoardLines errLines(board, index, OutputStream::kErr);
@@ -84,7 +85,7 @@ void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
   ExitCode code = kExitSuccess;
   std::string result;
   try {
-    DriveConnection session(board.Port(index), &journal);
+    DriveConnection session(board.Port(index), &journal, replyTimeout);
     session.Link().SetStopFlag(&stop);
     session.Connect();
     board.SetModel(index, ReadValueText(session.Link(), 0));

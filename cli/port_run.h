@@ -15,8 +15,9 @@ namespace qalt::cli {
 // summary, runs the command and reports to the board what it printed, how far it got and how it
 // ended. Whatever the command throws ends this port's run only. While `stop` is set, no exchange
 // starts. Every write goes into `journal`. Runs on the thread that owns this port's connection;
-// returns once the port is closed.
+// returns once the port is closed. The link waits `replyTimeout` for each reply.
 void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
-                const std::atomic<bool>& stop, JournalWriter& journal);
+                const std::atomic<bool>& stop, JournalWriter& journal,
+                std::chrono::milliseconds replyTimeout);
 
 }  // namespace qalt::cli

@@ -30,9 +30,10 @@ ExitCode RunOnPorts(const std::vector<std::string>& ports, const std::string& co
   // even though nothing here runs an event loop.
   std::vector<std::unique_ptr<QThread>> threads;
   for (std::size_t index = 0; index < ports.size(); ++index) {
-    threads.emplace_back(QThread::create([index, &command, &board, &stop, &journal] {
-      RunOnePort(index, command, board, stop, journal);
-    }));
+    threads.emplace_back(QThread::create(
+        [index, &command, &board, &stop, &journal, replyTimeout = options.replyTimeout] {
+          RunOnePort(index, command, board, stop, journal, replyTimeout);
+        }));
   }
   for (const auto& thread : threads) thread->start();
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/drive_command.h"
+#include "protocol/drive_link.h"
 #include "storage/journal_writer.h"
 
 namespace qalt::cli {
@@ -13,6 +15,7 @@ namespace qalt::cli {
 struct PortRunsOptions {
   bool json = false;  // the summary as JSON, the ports' output inside it
   bool live = false;  // one line per port redrawn on standard error (a terminal)
+  std::chrono::milliseconds replyTimeout = kShortestReplyTimeout;
 };
 
 // Runs `command` on every port at once, each on a thread of its own with its own connection and

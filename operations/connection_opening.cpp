@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/connection_opening.h"
 
+#include <algorithm>
+
 #include "protocol/drive_connector.h"
 #include "protocol/drive_link.h"
 
@@ -38,6 +40,11 @@ OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
   OpenedConnection opened;
   DriveConnector connector(candidate, drive.flags, drive.delay);
   connector.SetStopFlag(stop);
+  // A link given more time for its replies (a slow network) gives each probe the same extra
+  // time: its answer crosses the same network. At the default, the probe's own 40 ms.
+  const auto extra = drive.link.Timeouts().reply - kShortestReplyTimeout;
+  connector.SetProbeWaitMs(DriveConnector::kProbeWaitMs +
+                           static_cast<std::uint32_t>(std::max<long long>(0, extra.count())));
   connector.OpenPort();
   opened.portOpened = true;
   // Every attempt gets the whole series of probes.

@@ -15,7 +15,7 @@ void DriveConnector::OpenPort() {
 std::int16_t DriveConnector::ProbeDrive() {
   comm_.SetInBufferCount(0);
   comm_.SetOutput(kProbeFrame);
-  delay_(kProbeWaitMs);
+  delay_(probeWaitMs_);
   if (comm_.Input().empty()) {
     ++state_.ProbeFailures;
     return -1;

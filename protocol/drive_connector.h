@@ -30,6 +30,9 @@ class DriveConnector {
   // gives up at once instead of after ten probes. Null for none.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
+  // How long each probe waits for an answer; kProbeWaitMs unless a slow link needs more.
+  void SetProbeWaitMs(std::uint32_t waitMs) { probeWaitMs_ = waitMs; }
+
   // Opens the port. Throws SerialPortError when it cannot be opened.
   void OpenPort();
 
@@ -47,6 +50,7 @@ class DriveConnector {
   std::function<void()> onAnswer_;
   std::function<void()> onTimeOut_;
   const std::atomic<bool>* stop_ = nullptr;
+  std::uint32_t probeWaitMs_ = kProbeWaitMs;
 };
 
 }  // namespace qalt

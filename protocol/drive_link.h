@@ -18,10 +18,16 @@
 
 namespace qalt {
 
+// The reply timeout a user may choose for a slow link: a drive behind a device server far away
+// has the network's round trip on top of the line's time.
+inline constexpr std::chrono::milliseconds kShortestReplyTimeout{150};
+inline constexpr std::chrono::milliseconds kLongestReplyTimeout{5000};
+
 // How long the link waits for the drive. A 9600-baud exchange needs about 21 ms; the reply
-// timeout leaves room for USB adapters that hold characters back for up to 16 ms.
+// timeout leaves room for USB adapters that hold characters back for up to 16 ms, and for a
+// network's round trip of about 100 ms.
 struct LinkTimeouts {
-  std::chrono::milliseconds reply{150};
+  std::chrono::milliseconds reply{kShortestReplyTimeout};
   // How often an unanswered read request is sent again before the read gives up.
   int readResends = 2;
 };
@@ -77,6 +83,8 @@ class DriveLink {
   std::uint8_t WriteParameter(std::uint16_t number, const std::string& valueText);
 
   const LinkTimeouts& Timeouts() const { return timeouts_; }
+  // Set before the first exchange, on the thread that will run them.
+  void SetReplyTimeout(std::chrono::milliseconds reply) { timeouts_.reply = reply; }
 
  private:
   // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,

@@ -29,6 +29,9 @@ QALT_PDF_PACKAGES=(poppler-utils)
 # tst_debian_packages): dpkg-shlibdeps (dpkg-dev), which uses file; lintian; appstreamcli
 # (appstream) for the metainfo; desktop-file-validate is in QALT_INSTALL_PACKAGES.
 QALT_DEB_PACKAGES=(dpkg-dev file lintian appstream)
+# What the tests of drives on the network need on top: ser2net, the serial device server they
+# start on loopback ports in front of the simulated drives; without it they are skipped.
+QALT_NETWORK_PACKAGES=(ser2net)
 
 # qalt_install_packages PACKAGE... : installs those of the packages that are not installed yet.
 qalt_install_packages() {

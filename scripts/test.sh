@@ -32,7 +32,7 @@ qalt_install_packages "${QALT_CHECK_PACKAGES[@]}"
 "$QALT_ROOT/scripts/check.sh"
 
 qalt_install_packages "${QALT_PACKAGES[@]}" "${QALT_INSTALL_PACKAGES[@]}" "${QALT_DEB_PACKAGES[@]}" \
-  "${QALT_SPREADSHEET_PACKAGES[@]}" "${QALT_PDF_PACKAGES[@]}"
+  "${QALT_SPREADSHEET_PACKAGES[@]}" "${QALT_PDF_PACKAGES[@]}" "${QALT_NETWORK_PACKAGES[@]}"
 plain=0
 sanitized=0
 threaded=0

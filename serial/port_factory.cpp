@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "protocol/network_port.h"
+#include "serial/network_backend.h"
 #include "serial/qt_serial_backend.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
@@ -36,6 +38,10 @@ class DemoDriveBackend final : public SerialBackend {
 TMSComm::BackendFactory MakePortFactory(Clock& clock) {
   return [&clock](const std::string& portName) -> SerialBackendPtr {
     if (portName == kDemoPortName) return std::make_unique<DemoDriveBackend>(clock);
+    // A name with a scheme is a network port or an error, never a device path.
+    if (IsNetworkPortName(portName)) {
+      return std::make_unique<NetworkBackend>(portName, ParseNetworkPortName(portName));
+    }
     return std::make_unique<QtSerialBackend>(QString::fromStdString(portName));
   };
 }

@@ -11,8 +11,10 @@ namespace qalt {
 // The port name that opens the built-in simulated drive instead of a serial port.
 inline constexpr std::string_view kDemoPortName = "demo";
 
-// Opens "demo" as a simulated drive that answers at the line's real pace, and any other name
-// as a serial port (a name such as ttyUSB0 or COM3, or a device path).
+// Opens "demo" as a simulated drive that answers at the line's real pace, tcp://HOST:PORT and
+// rfc2217://HOST:PORT as a drive behind a serial device server (any other name with "://" is
+// refused), and any other name as a serial port (a name such as ttyUSB0 or COM3, or a device
+// path).
 TMSComm::BackendFactory MakePortFactory(Clock& clock);
 
 }  // namespace qalt

@@ -171,6 +171,18 @@
         <translation>序列埠 %1 已中斷：%2</translation>
     </message>
     <message>
+        <source>%1 is not a network port: write tcp://HOST:PORT or rfc2217://HOST:PORT, with a port from 1 to 65535</source>
+        <translation>%1 不是網路連接埠：請寫成 tcp://主機:埠號 或 rfc2217://主機:埠號，埠號為 1 到 65535</translation>
+    </message>
+    <message>
+        <source>the server does not set the serial line (no RFC 2217 COM port control)</source>
+        <translation>伺服器不設定序列線路（不支援 RFC 2217 COM 埠控制）</translation>
+    </message>
+    <message>
+        <source>the server did not set its serial line to 9600 baud, 8 data bits, no parity, 1 stop bit</source>
+        <translation>伺服器未將其序列線路設為 9600 鮑、8 個資料位元、無同位、1 個停止位元</translation>
+    </message>
+    <message>
         <source>monitor item %1</source>
         <translation>監控項目 %1</translation>
     </message>

@@ -14,6 +14,7 @@
 #include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
+#include "gui/app/preferences.h"
 #include "gui/app/user_dialogs.h"
 #include "serial/port_factory.h"
 #include "storage/app_data.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     qalt::SteadyClock clock;
     // The link runs on the drive session's thread: its waits sleep there and pump no events.
     qalt::AppContext context(clock, qalt::MakePortFactory(clock));
+    context.Link.SetReplyTimeout(qalt::Preferences().ReplyTimeout());
     qalt::TMainForm mainForm(context, dialogs);
     QObject::connect(&mainForm, &qalt::TMainForm::Closed, &application, &QApplication::quit);
     application.exec();

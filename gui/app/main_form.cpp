@@ -562,9 +562,14 @@ QString TMainForm::PortToPreselect() const {
   return current.isEmpty() ? preferences_.LastPort() : current;
 }
 
+QStringList TMainForm::RememberedNetworkPorts() const {
+  return preferences_.NetworkPorts();
+}
+
 void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
                                const DriveIdentity& identity) {
   preferences_.SetLastPort(port.Typed());
+  if (IsNetworkChoice(port)) preferences_.RememberNetworkPort(port.portName);
   identity_ = identity;
   if (isVisible()) {
     // Another drive may answer on another port: the window starts over as after the first

@@ -199,6 +199,7 @@ class TMainForm final : public QMainWindow,
   void CloseMainWindow() override { close(); }
   void EditFileWithoutDrive() override;
   QString PortToPreselect() const override;
+  QStringList RememberedNetworkPorts() const override;
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
   // A job began another connection: nothing derived from the drive before (undo, the history

@@ -3,6 +3,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <chrono>
 #include <cstdint>
 
 namespace qalt {
@@ -17,6 +19,17 @@ class Preferences {
   // or device path, or "demo"; empty before any connection.
   QString LastPort() const;
   void SetLastPort(const QString& port);
+
+  // The network ports a drive answered on, newest first, at most kRememberedNetworkPorts; the
+  // Connect dialog lists them. Only their names: a device server asks for no password.
+  static constexpr int kRememberedNetworkPorts = 8;
+  QStringList NetworkPorts() const;
+  void RememberNetworkPort(const QString& port);
+
+  // How long the link waits for each reply of the drive: the setting replyTimeoutMs of
+  // [connection], raised for a drive reached over a slow network. Missing or unreadable is the
+  // default of 150 ms; a number outside 150 to 5000 is taken to the nearer end.
+  std::chrono::milliseconds ReplyTimeout() const;
 
   // File > "Back up the drive before Open"; off unless the user turned it on.
   bool BackupBeforeOpen() const;

@@ -110,7 +110,7 @@ TCommForm::TCommForm(CommFormHost& host)
 }
 
 void TCommForm::RefreshPorts() {
-  ports_ = PortChoicesFor(portLister_());
+  ports_ = PortChoicesFor(portLister_(), host_.RememberedNetworkPorts());
   ComboBox1->clear();
   for (const PortChoice& port : ports_) ComboBox1->addItem(port.label);
   ComboBox1->setCurrentIndex(0);
@@ -290,7 +290,11 @@ void TCommForm::btnFindClick() {
   std::vector<QString> ports;
   for (const PortChoice& port : ports_) {
     // The numbered COM ports are there to be typed, not found: the system lists those it has.
-    if (port.comNumber == 0 && !port.portName.isEmpty()) ports.push_back(port.portName);
+    // A device server remembered from before may now serve other drives: it is only ever
+    // opened when chosen.
+    if (port.comNumber == 0 && !port.portName.isEmpty() && !IsNetworkChoice(port)) {
+      ports.push_back(port.portName);
+    }
   }
   if (ports.empty()) {
     host_.Dialogs().ShowMessage(this, tr("There is no serial port to look for a drive on."));

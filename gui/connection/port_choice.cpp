@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/connection/port_choice.h"
 
+#include "protocol/network_port.h"
 #include "protocol/tmscomm.h"
 #include "serial/port_factory.h"
 
@@ -23,13 +24,21 @@ std::vector<PortChoice> ListPortChoices() {
   return PortChoicesFor(DetectedPorts());
 }
 
-std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected) {
+std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected,
+                                       const QStringList& networkPorts) {
   std::vector<PortChoice> ports;
   for (int n = 1; n <= kNumberedPorts; ++n) ports.push_back({QString::number(n), n, {}, {}});
   for (const DetectedPort& port : detected) {
     ports.push_back({PortLabel(port), 0, port.name, port.name});
   }
+  for (const QString& port : networkPorts) {
+    if (IsNetworkPortName(port.toStdString())) ports.push_back({port, 0, port, port});
+  }
   return ports;
+}
+
+bool IsNetworkChoice(const PortChoice& port) {
+  return port.comNumber == 0 && IsNetworkPortName(port.portName.toStdString());
 }
 
 PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text) {

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "serial/port_list.h"
@@ -36,8 +37,14 @@ PortChoice DemoDrive();
 
 // "1" to "20", then the serial ports the system reports now, named by the device behind them.
 std::vector<PortChoice> ListPortChoices();
-// "1" to "20", then the `detected` ports in their order, named by the device behind them.
-std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected);
+// "1" to "20", then the `detected` ports in their order, named by the device behind them, then
+// the network ports (tcp://HOST:PORT, rfc2217://HOST:PORT) a drive answered on before, newest
+// first.
+std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected,
+                                       const QStringList& networkPorts = {});
+
+// A port reached over the network: never probed unless the user chose it.
+bool IsNetworkChoice(const PortChoice& port);
 
 // The port behind the combo box's text: the listed port of that label, the demo drive (by its
 // label in English or in the window's language, or by its port name), or else the typed text as

@@ -139,6 +139,21 @@ void TestQaltctl::overARealSerialPort_data() {
   QTest::newRow("set refused by the drive")
       << QStringList{"--refuse", "Pn100"} << QStringList{"set", "Pn100", "2000"} << 1 << ""
       << "refused";
+  // A drive half a second away, as over a slow network: beyond the default bound, within a
+  // raised one, probes included.
+  QTest::newRow("far drive, default reply timeout")
+      << QStringList{"--latency", "500"} << QStringList{"probe"} << 3 << ""
+      << "Connection time out";
+  QTest::newRow("far drive, raised reply timeout")
+      << QStringList{"--latency", "500"} << QStringList{"--reply-timeout", "700", "read", "Pn904"}
+      << 0 << "Pn904 0BB8\n"
+      << "";
+  QTest::newRow("reply timeout below the default")
+      << QStringList{} << QStringList{"--reply-timeout", "100", "probe"} << 2 << ""
+      << "--reply-timeout takes a whole number of milliseconds from 150 to 5000";
+  QTest::newRow("reply timeout not a number")
+      << QStringList{} << QStringList{"--reply-timeout", "1e3", "probe"} << 2 << ""
+      << "not \"1e3\"";
   QTest::newRow("silent drive") << QStringList{"--silent"} << QStringList{"probe"} << 3 << ""
                                 << "Connection time out";
   QTest::newRow("show a sheet read from the drive")

@@ -34,6 +34,8 @@ class TestConnectionOpening : public QObject {
   void silentDriveGetsTenProbesAtEveryAttempt_data();
   void silentDriveGetsTenProbesAtEveryAttempt();
   void driveThatAnswersOnlyTheProbeIsNotTaken();
+  void longerReplyTimeoutGivesTheProbesTheSameExtraTime_data();
+  void longerReplyTimeoutGivesTheProbesTheSameExtraTime();
 };
 
 void TestConnectionOpening::answeringDriveBeginsAConnectionWithItsIdentity() {
@@ -95,6 +97,34 @@ void TestConnectionOpening::driveThatAnswersOnlyTheProbeIsNotTaken() {
   QVERIFY2(opened.failure.starts_with("Drive not responding"), opened.failure.c_str());
   QCOMPARE(rig.link.Connection(), before);
   QVERIFY(!rig.comm.PortOpen());
+}
+
+void TestConnectionOpening::longerReplyTimeoutGivesTheProbesTheSameExtraTime_data() {
+  QTest::addColumn<int>("latencyMs");
+  QTest::addColumn<int>("replyTimeoutMs");
+  QTest::addColumn<bool>("answered");
+  QTest::addColumn<int>("probes");
+  // Ten probes of 40 ms each are over before a drive 500 ms away answers the first.
+  QTest::newRow("default, far drive") << 500 << 150 << false << 10;
+  QTest::newRow("default, near drive") << 10 << 150 << true << 1;
+  QTest::newRow("raised, far drive") << 500 << 700 << true << 1;
+}
+
+void TestConnectionOpening::longerReplyTimeoutGivesTheProbesTheSameExtraTime() {
+  QFETCH(int, latencyMs);
+  QFETCH(int, replyTimeoutMs);
+  QFETCH(bool, answered);
+  QFETCH(int, probes);
+  test::SimLinkRig rig;
+  DriveAccess drive = SessionOf(rig);
+  rig.drive.Faults().extraLatency = std::chrono::milliseconds(latencyMs);
+  rig.link.SetReplyTimeout(std::chrono::milliseconds(replyTimeoutMs));
+
+  const OpenedConnection opened = OpenConnection(drive, kSimPort, "sim", Opening::Chosen);
+
+  QCOMPARE(opened.answered, answered);
+  // An answered drive is then asked for Pn901, with the probe's own frame.
+  QCOMPARE(ProbesReceived(rig.drive), std::size_t(probes + (answered ? 1 : 0)));
 }
 
 }  // namespace qalt

@@ -256,8 +256,8 @@ void TestInstall::completionOffersWhatQaltctlTakes_data() {
                             << QStringList{"ports", "probe", "read", "write", "set",    "monitor",
                                            "show",  "save",  "load", "diff",  "report", "history"};
   QTest::newRow("options") << "qaltctl --"
-                           << QStringList{"--port", "--ports-from", "--json", "--help",
-                                          "--version"};
+                           << QStringList{"--port", "--ports-from", "--reply-timeout",
+                                          "--json", "--help",       "--version"};
   QTest::newRow("a port") << "qaltctl --port de" << QStringList{"demo"};
   QTest::newRow("a port after =") << "qaltctl --port=de" << QStringList{"demo"};
   QTest::newRow("a command after the port")

@@ -35,6 +35,7 @@ class FakeHost final : public CommFormHost {
   void EditFileWithoutDrive() override { ++editFileRequests; }
   int editFileRequests = 0;
   QString PortToPreselect() const override { return {}; }
+  QStringList RememberedNetworkPorts() const override { return {}; }
   void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
 
  private:

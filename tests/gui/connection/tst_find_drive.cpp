@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "app/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
+#include "gui/app/preferences.h"
 #include "gui/connection/comm_form.h"
 #include "serial/port_factory.h"
 #include "support/port_holder.h"
@@ -78,6 +81,7 @@ class TestFindDrive : public QObject {
   void severalDrivesLetTheUserChoose();
   void portHeldByAnotherIsListedWithItsReason();
   void stoppedSearchConnectsNothingAndClosesItsPorts();
+  void rememberedNetworkPortIsListedButNeverProbed();
 };
 
 void TestFindDrive::connectsToTheOneDriveThatAnswers() {
@@ -202,6 +206,24 @@ void TestFindDrive::stoppedSearchConnectsNothingAndClosesItsPorts() {
   QVERIFY(test::PortOpensAgain(silent.Device()));
   QVERIFY(test::PortOpensAgain(late.Device()));
   QVERIFY(OnlyReads(late.log));
+}
+
+// A device server named once may serve other drives now: Find drive leaves it alone.
+void TestFindDrive::rememberedNetworkPortIsListedButNeverProbed() {
+  QTemporaryDir dir;
+  LoggedSim drive(dir, "drive", {});
+  QTcpServer deviceServer;
+  QVERIFY(deviceServer.listen(QHostAddress::LocalHost, 0));
+  const QString networkPort = "rfc2217://127.0.0.1:" + QString::number(deviceServer.serverPort());
+  FindRig rig({drive.Device()});
+  Preferences().RememberNetworkPort(networkPort);
+  rig.form.CommForm()->RefreshPorts();
+  QVERIFY(rig.form.CommForm()->ComboBox1->findText(networkPort) >= 0);
+
+  QVERIFY(rig.Find());
+  QVERIFY2(!rig.Found().contains(networkPort), qPrintable(rig.Found()));
+  QVERIFY(rig.form.isVisible());
+  QVERIFY(!deviceServer.waitForNewConnection(0));
 }
 
 }  // namespace qalt

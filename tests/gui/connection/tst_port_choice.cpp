@@ -34,6 +34,20 @@ class PortChoiceTest : public QObject {
     QCOMPARE(listed[22].label, QString("/dev/ttyS0"));
   }
 
+  // Network ports a drive answered on come after the serial ports, as typed; a remembered name
+  // the settings file garbled is left out rather than opened as a device path.
+  void listsRememberedNetworkPortsLast() {
+    const std::vector<PortChoice> listed = PortChoicesFor(
+        {{"/dev/ttyS0", "", ""}}, {"tcp://10.0.0.7:4001", "/dev/ttyS1", "rfc2217://[::1]:2217"});
+    QCOMPARE(listed.size(), std::size_t{23});
+    QCOMPARE(listed[21].label, QString("tcp://10.0.0.7:4001"));
+    QCOMPARE(listed[21].portName, QString("tcp://10.0.0.7:4001"));
+    QVERIFY(IsNetworkChoice(listed[21]));
+    QCOMPARE(listed[22].Typed(), QString("rfc2217://[::1]:2217"));
+    QVERIFY(!IsNetworkChoice(listed[20]));
+    QVERIFY(!IsNetworkChoice(listed[0]));
+  }
+
   void rememberedPortIsPreselectedAsTheSamePort_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("remembered");
@@ -62,6 +76,9 @@ class PortChoiceTest : public QObject {
     QTest::newRow("not listed") << "/dev/ttyACM9"
                                 << "/dev/ttyACM9"
                                 << "/dev/ttyACM9";
+    QTest::newRow("network port typed") << " rfc2217://10.0.0.7:4001 "
+                                        << "rfc2217://10.0.0.7:4001"
+                                        << "rfc2217://10.0.0.7:4001";
     QTest::newRow("demo by name") << "demo"
                                   << "demo" << kDemoDriveLabel;
     QTest::newRow("demo by label") << "Demo drive"
