@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/monitor_run.h"
 #include "support/qaltctl_process.h"
 #include "support/ser2net_process.h"
 #include "support/sim_log.h"
@@ -14,6 +15,7 @@
 namespace qalt {
 namespace {
 
+using test::MonitorRun;
 using test::ReceivedFrames;
 using test::Ser2netProcess;
 
@@ -32,36 +34,6 @@ QStringList WithPaths(QStringList list, const QTemporaryDir& dir, const QString&
   }
   return list;
 }
-
-// qaltctl monitor running in the background while the test stops and starts the device server.
-class MonitorRun {
- public:
-  explicit MonitorRun(const QString& port) {
-    process_.start(test::BinaryPath("qaltctl"),
-                   {"--port", port, "monitor", "--csv", "--interval", "100"});
-  }
-  ~MonitorRun() {
-    process_.kill();
-    process_.waitForFinished(3000);
-  }
-  MonitorRun(const MonitorRun&) = delete;
-  MonitorRun& operator=(const MonitorRun&) = delete;
-
-  int Samples() {
-    out_ += process_.readAllStandardOutput();
-    return std::max<int>(0, int(out_.count('\n')) - 1);
-  }
-  QString Err() {
-    err_ += process_.readAllStandardError();
-    return QString::fromUtf8(err_);
-  }
-  QProcess& Process() { return process_; }
-
- private:
-  QProcess process_;
-  QByteArray out_;
-  QByteArray err_;
-};
 
 // The frames a drive took in, with the probes before its first answer counted as one: how many
 // probes of 40 ms it takes to be heard depends on the machine's load, on either path.

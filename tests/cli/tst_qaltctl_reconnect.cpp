@@ -6,43 +6,14 @@
 #include <memory>
 
 #include "support/files.h"
+#include "support/monitor_run.h"
 #include "support/sim_log.h"
 #include "support/sim_process.h"
 
 namespace qalt {
 namespace {
 
-// qaltctl monitor running in the background while the test changes what its port leads to.
-class MonitorRun {
- public:
-  MonitorRun(const QString& port, const QStringList& options) {
-    process_.start(test::BinaryPath("qaltctl"),
-                   QStringList{"--port", port, "monitor", "--csv", "--interval", "100"} + options);
-  }
-  ~MonitorRun() {
-    process_.kill();
-    process_.waitForFinished(3000);
-  }
-  MonitorRun(const MonitorRun&) = delete;
-  MonitorRun& operator=(const MonitorRun&) = delete;
-
-  // Every sample line so far, the header left out.
-  int Samples() {
-    out_ += process_.readAllStandardOutput();
-    return std::max<int>(0, int(out_.count('\n')) - 1);
-  }
-  QString Err() {
-    err_ += process_.readAllStandardError();
-    return QString::fromUtf8(err_);
-  }
-  QProcess& Process() { return process_; }
-
- private:
-  QProcess process_;
-  QByteArray out_;
-  QByteArray err_;
-};
-
+using test::MonitorRun;
 using test::ReceivedFrames;
 
 // A probe, a read of who the drive is (Pn000, Pn901) or a monitor read: what may reach a drive
