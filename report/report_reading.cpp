@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/report_reading.h"
 
+#include <set>
 #include <vector>
 
 #include "catalogue/drive_model.h"
@@ -16,10 +17,13 @@ namespace {
 constexpr std::uint16_t kSoftwareVersion = 901;
 constexpr std::uint16_t kMaxSpeed = 904;
 
-void ReadSheet(DriveLink& link, ValueStore& store, int sheet) {
+// Reads every slot of the sheet but those in `alreadyRead`, which this read took first.
+void ReadSheet(DriveLink& link, ValueStore& store, int sheet,
+               const std::set<std::uint16_t>& alreadyRead) {
   if (!HoldsValues(sheet)) return;
   for (int index = 0; index < kSheetLayouts[sheet].slotCount; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
+    if (alreadyRead.count(number) != 0) continue;
     store.StoreDriveText(number, link.ReadParameter(number), SignedReading::Keep);
   }
   try {
@@ -36,9 +40,12 @@ std::uint16_t ReadReportValues(DriveLink& link, ValueStore& store,
   const std::uint16_t model = IdentifyDriveModel(link, store);
   store.StoreDriveText(kSoftwareVersion, link.ReadParameter(kSoftwareVersion), SignedReading::Keep);
   store.StoreDriveText(kMaxSpeed, link.ReadParameter(kMaxSpeed), SignedReading::Keep);
+  // Read once each: the sheets Pn0xx and Pn9xx hold them too.
+  std::set<std::uint16_t> alreadyRead = {kSoftwareVersion, kMaxSpeed};
+  if (!kShowAllSheets) alreadyRead.insert(0);  // the model was told from it
   const std::vector<int> sheets = SheetsOfModel(model);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    ReadSheet(link, store, sheets[i]);
+    ReadSheet(link, store, sheets[i], alreadyRead);
     if (progress) progress(static_cast<int>(100 * (i + 1) / sheets.size()));
   }
   return model;
