@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File > Save's 311 reads from the simulated drive paced at 9600 baud, over its pseudo-terminal
 // directly and through ser2net on the loopback, as raw TCP and as RFC 2217: what a serial device
-// server adds to a Save. Each run is printed with its ratio to the direct Save's time.
+// server adds to a Save, as the ratio of the median times.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,9 +11,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "bench/paced_drive.h"
 #include "parameter_files/parameter_transfer.h"
@@ -42,14 +45,15 @@ class Ser2net {
     if (program.isEmpty()) return;
     QFile config(folder_.filePath("ser2net.yaml"));
     if (!config.open(QIODevice::WriteOnly)) return;
-    // Sent at once (no Nagle), and a reply passed on a tenth of a character after its last
-    // one rather than two characters: ser2net's defaults add 3 ms or more to every exchange.
+    // Sent at once (no Nagle), and every character of a reply passed on as it comes rather than
+    // after a pause in the line (chardelay): even set to 100 us, that wait added 1.5 to 2 ms to
+    // every exchange.
     for (const auto& [accepter, port] :
          {std::pair{QString("tcp(nodelay)"), rawPort_},
           std::pair{QString("telnet(rfc2217),tcp(nodelay)"), telnetPort_}}) {
       config.write(QString("connection: &c%1\n  accepter: %2,127.0.0.1,%1\n"
                            "  connector: serialdev,%3,9600n81,local\n"
-                           "  options:\n    chardelay-scale: 1\n    chardelay-min: 100\n")
+                           "  options:\n    chardelay: false\n")
                        .arg(port)
                        .arg(accepter, device)
                        .toUtf8());
@@ -113,6 +117,38 @@ double SaveMs(const std::string& port) {
       .count();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each network Save runs right after a direct one, so that both see the same machine load. The
+// figures are the medians: now and then the machine stalls every process for some seconds
+// (exchanges of 24 to 60 ms, over the pseudo-terminal as well), and a Save that fell into such a
+// time would otherwise decide the ratio.
+void CompareSaves(benchmark::State& state, const std::string& device, const std::string& port) {
+  std::vector<double> directMs;
+  std::vector<double> networkMs;
+  for (auto _ : state) {
+    const double direct = SaveMs(device);
+    const double network = SaveMs(port);
+    if (direct < 0 || network < 0) {
+      state.SkipWithError("the drive did not answer");
+      return;
+    }
+    directMs.push_back(direct);
+    networkMs.push_back(network);
+    state.SetIterationTime(network / 1000.0);
+  }
+  state.counters["direct_ms"] = Median(directMs);
+  state.counters["network_ms"] = Median(networkMs);
+  state.counters["ratio_to_direct"] = Median(networkMs) / Median(directMs);
+  // With the stalls in: what the medians leave out.
+  state.counters["ratio_of_sums"] = std::accumulate(networkMs.begin(), networkMs.end(), 0.0) /
+                                    std::accumulate(directMs.begin(), directMs.end(), 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,33 +164,12 @@ int main(int argc, char** argv) {
   }
   std::cout << "wire time: " << kTransferCount << " reads "
             << double(kTransferCount) * bench::kWireMsPerExchange << " ms\n";
-  // The direct Save of each iteration runs right before the network one it is compared with,
-  // so that both see the same machine load.
   for (const auto& [name, port] :
        {std::pair{"SaveOverTcp", server.Raw()}, std::pair{"SaveOverRfc2217", server.Telnet()}}) {
-    benchmark::RegisterBenchmark(name,
-                                 [device, port = port](benchmark::State& state) {
-                                   double directMs = 0;
-                                   double networkMs = 0;
-                                   for (auto _ : state) {
-                                     const double direct = SaveMs(device);
-                                     const double network = SaveMs(port);
-                                     if (direct < 0 || network < 0) {
-                                       state.SkipWithError("the drive did not answer");
-                                       return;
-                                     }
-                                     directMs += direct;
-                                     networkMs += network;
-                                     state.SetIterationTime(network / 1000.0);
-                                   }
-                                   const auto runs = double(state.iterations());
-                                   state.counters["direct_ms"] = directMs / runs;
-                                   state.counters["network_ms"] = networkMs / runs;
-                                   state.counters["ratio_to_direct"] = networkMs / directMs;
-                                 })
+    benchmark::RegisterBenchmark(name, CompareSaves, device, port)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(5);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
