@@ -11,13 +11,13 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <numeric>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/paced_drive.h"
 #include "parameter_files/parameter_transfer.h"
 #include "parameter_files/transfer_table.h"
@@ -117,14 +117,8 @@ double SaveMs(const std::string& port) {
       .count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Each network Save runs right after a direct one, so that both see the same machine load. The
-// figures are the medians: now and then the machine stalls every process for some seconds
+// figures are the medians: now and then, for some seconds, the machine wakes its processes late
 // (exchanges of 24 to 60 ms, over the pseudo-terminal as well), and a Save that fell into such a
 // time would otherwise decide the ratio.
 void CompareSaves(benchmark::State& state, const std::string& device, const std::string& port) {
@@ -141,9 +135,9 @@ void CompareSaves(benchmark::State& state, const std::string& device, const std:
     networkMs.push_back(network);
     state.SetIterationTime(network / 1000.0);
   }
-  state.counters["direct_ms"] = Median(directMs);
-  state.counters["network_ms"] = Median(networkMs);
-  state.counters["ratio_to_direct"] = Median(networkMs) / Median(directMs);
+  state.counters["direct_ms"] = bench::Median(directMs);
+  state.counters["network_ms"] = bench::Median(networkMs);
+  state.counters["ratio_to_direct"] = bench::Median(networkMs) / bench::Median(directMs);
   // With the stalls in: what the medians leave out.
   state.counters["ratio_of_sums"] = std::accumulate(networkMs.begin(), networkMs.end(), 0.0) /
                                     std::accumulate(directMs.begin(), directMs.end(), 0.0);

@@ -44,6 +44,7 @@
 #endif
 
 #include "app/app_context.h"
+#include "bench/median.h"
 #include "bench/paced_drive.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
@@ -386,13 +387,6 @@ void MeasureIdle(benchmark::State& state, Program& program, int seconds,
   Conclude(state, figures, results);
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Holds the monitor's timer, so that no poll runs between the changes, and waits for the poll
 // in flight; says whether the session became idle.
 bool HoldMonitor(Program& program) {
@@ -453,12 +447,12 @@ void ConcludeChange(benchmark::State& state, ChangeFigures& figures,
     busyMs.push_back(time.busyMs);
   }
   figures.repetitions = times.size();
-  figures.medianWindowMs = Median(windowCpuMs);
+  figures.medianWindowMs = bench::Median(windowCpuMs);
   figures.maxWindowMs =
       windowCpuMs.empty() ? 0 : *std::max_element(windowCpuMs.begin(), windowCpuMs.end());
-  figures.medianMs = Median(cpuMs);
+  figures.medianMs = bench::Median(cpuMs);
   figures.maxMs = cpuMs.empty() ? 0 : *std::max_element(cpuMs.begin(), cpuMs.end());
-  figures.medianBusyMs = Median(busyMs);
+  figures.medianBusyMs = bench::Median(busyMs);
   figures.maxBusyMs = busyMs.empty() ? 0 : *std::max_element(busyMs.begin(), busyMs.end());
   figures.paints = paints;
   state.counters["median_window_cpu_ms"] = figures.medianWindowMs;
