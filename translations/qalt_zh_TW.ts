@@ -733,6 +733,14 @@
         <source>Edit a File without a Drive...</source>
         <translation>不連接驅動器編輯檔案...</translation>
     </message>
+    <message>
+        <source>There is no serial port but the connected one (%1) to look for a drive on.</source>
+        <translation>除已連接的 %1 外，沒有可尋找驅動器的序列埠。</translation>
+    </message>
+    <message>
+        <source>%1: connected now, not asked</source>
+        <translation>%1：目前已連接，未詢問</translation>
+    </message>
 </context>
 <context>
     <name>qalt::TCompareForm</name>
@@ -996,7 +1004,7 @@
     </message>
     <message>
         <source>%1 is open: its window&apos;s File &gt; Compare with Drive compares it with this drive.</source>
-        <translation>%1 已開啟：在其視窗中選擇「檔案 > 與驅動器比較」即可與此驅動器比較。</translation>
+        <translation>%1 已開啟：在其視窗中選擇「檔案 &gt; 與驅動器比較」即可與此驅動器比較。</translation>
     </message>
     <message>
         <source>Compare with File</source>

@@ -566,6 +566,10 @@ QStringList TMainForm::RememberedNetworkPorts() const {
   return preferences_.NetworkPorts();
 }
 
+QString TMainForm::ConnectedPortName() const {
+  return connection_->Port().portName;
+}
+
 void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
                                const DriveIdentity& identity) {
   preferences_.SetLastPort(port.Typed());

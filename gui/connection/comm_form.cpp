@@ -287,21 +287,34 @@ void TCommForm::btnFindClick() {
   }
   // OK's own probes run: the port they opened would only be found busy.
   if (!btnConnect->isEnabled()) return;
+  // The window's own port is held by its connection: probed, it would only be found busy.
+  const QString connected = host_.ConnectedPortName();
+  bool connectedListed = false;
   std::vector<QString> ports;
   for (const PortChoice& port : ports_) {
     // The numbered COM ports are there to be typed, not found: the system lists those it has.
     // A device server remembered from before may now serve other drives: it is only ever
     // opened when chosen.
-    if (port.comNumber == 0 && !port.portName.isEmpty() && !IsNetworkChoice(port)) {
+    if (port.comNumber != 0 || port.portName.isEmpty() || IsNetworkChoice(port)) continue;
+    if (!connected.isEmpty() && port.portName == connected) {
+      connectedListed = true;
+    } else {
       ports.push_back(port.portName);
     }
   }
   if (ports.empty()) {
-    host_.Dialogs().ShowMessage(this, tr("There is no serial port to look for a drive on."));
+    host_.Dialogs().ShowMessage(
+        this, connectedListed
+                  ? tr("There is no serial port but the connected one (%1) to look for a "
+                       "drive on.")
+                        .arg(connected)
+                  : tr("There is no serial port to look for a drive on."));
     return;
   }
   found_.clear();
   for (const QString& port : ports) found_ << tr("%1: looking...").arg(port);
+  // After the ports searched, whose lines the search fills in by their place.
+  if (connectedListed) found_ << tr("%1: connected now, not asked").arg(connected);
   lblFound->setText(found_.join('\n'));
   FitPortBox();
   // OK would open a port that is being probed; it waits until the search has ended.

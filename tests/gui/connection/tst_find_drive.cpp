@@ -82,6 +82,8 @@ class TestFindDrive : public QObject {
   void portHeldByAnotherIsListedWithItsReason();
   void stoppedSearchConnectsNothingAndClosesItsPorts();
   void rememberedNetworkPortIsListedButNeverProbed();
+  void connectedPortIsNotAskedAgain_data();
+  void connectedPortIsNotAskedAgain();
 };
 
 void TestFindDrive::connectsToTheOneDriveThatAnswers() {
@@ -224,6 +226,45 @@ void TestFindDrive::rememberedNetworkPortIsListedButNeverProbed() {
   QVERIFY2(!rig.Found().contains(networkPort), qPrintable(rig.Found()));
   QVERIFY(rig.form.isVisible());
   QVERIFY(!deviceServer.waitForNewConnection(0));
+}
+
+void TestFindDrive::connectedPortIsNotAskedAgain_data() {
+  QTest::addColumn<bool>("otherPort");
+  QTest::newRow("beside a silent port") << true;
+  QTest::newRow("alone") << false;
+}
+
+// File > Connect... and Find drive while connected: the window's own port is held by its
+// connection, and is said to be connected rather than found busy.
+void TestFindDrive::connectedPortIsNotAskedAgain() {
+  QFETCH(bool, otherPort);
+  QTemporaryDir dir;
+  LoggedSim drive(dir, "drive", {});
+  LoggedSim silent(dir, "silent", {"--silent"});
+  std::vector<QString> listed = {drive.Device()};
+  if (otherPort) listed.push_back(silent.Device());
+  FindRig rig(listed);
+  QVERIFY(rig.Find());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
+  const qsizetype framesBefore = test::ReceivedFrames(drive.log).size();
+
+  rig.form.CommForm()->show();
+  QVERIFY(rig.Find());
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  const QString message = rig.dialogs.messages.front();
+  if (otherPort) {
+    QVERIFY2(message.startsWith("No drive answered on any of these ports:\n"), qPrintable(message));
+    QVERIFY2(message.contains(silent.Device() + ": no answer"), qPrintable(message));
+    QVERIFY2(message.contains(drive.Device() + ": connected now, not asked"), qPrintable(message));
+    QVERIFY2(!message.contains("Cannot open port"), qPrintable(message));
+  } else {
+    QCOMPARE(message, "There is no serial port but the connected one (" + drive.Device() +
+                          ") to look for a drive on.");
+  }
+  QCOMPARE(test::ReceivedFrames(drive.log).size(), framesBefore);
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
+  QVERIFY(rig.form.CommForm()->btnConnect->isEnabled());
+  QVERIFY(!test::PortOpensAgain(drive.Device()));
 }
 
 }  // namespace qalt
