@@ -131,8 +131,12 @@ QString TFileEditForm::FilePath() const {
 }
 
 bool TFileEditForm::OpenFile(const QString& path) {
+  // Read first: a file that cannot be opened leaves the one open now, asking nothing.
   auto file = std::make_unique<EditedParameterFile>(FileSystemPath(path));
+  const bool sameFile = path == path_;
   if (!ReleaseFile()) return false;
+  // The same file, its changes just saved: what it holds now, not what it held before.
+  if (sameFile) file = std::make_unique<EditedParameterFile>(FileSystemPath(path));
   path_ = path;
   ShowFile(std::move(file));
   return true;

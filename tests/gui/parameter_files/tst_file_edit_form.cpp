@@ -79,6 +79,7 @@ class TestFileEditForm : public QObject {
   void entryOutsideTheRuleIsRefusedAsOnADrive();
   void closingWithChangesAsks_data();
   void closingWithChangesAsks();
+  void reopeningTheFileAfterSavingShowsWhatWasSaved();
   void exitCancelledKeepsTheMonitorRunning();
   void connectDialogOpensAFileWithoutADrive();
   void driveConnectedLaterKeepsItsOwnValues();
@@ -173,6 +174,27 @@ void TestFileEditForm::closingWithChangesAsks() {
   open.rig.dialogs.unsavedAnswers << Unsaved::Cancel;
   open.rig.MainForm.close();
   QCOMPARE(open.rig.MainForm.IsClosed(), closed);
+}
+
+// The same file chosen again with Edit File..., its changes saved on the question: the window
+// shows the file as now saved, and a later Save keeps the change.
+void TestFileEditForm::reopeningTheFileAfterSavingShowsWhatWasSaved() {
+  OpenFileRig open;
+  QVERIFY(open.Enter(100, "2000"));
+  open.rig.dialogs.unsavedAnswers << Unsaved::Save;
+  open.rig.dialogs.filesToOpen << open.path;
+  open.rig.MainForm.Action("EditFile1")->trigger();
+  QCOMPARE(open.rig.dialogs.asked.size(), 1);
+  QCOMPARE(test::ReadBytes(open.path), open.SavedWith("P10007D0"));
+  QVERIFY(!open.Form().isWindowModified());
+  open.ShowSheetOf(100);
+  QCOMPARE(open.ValueCell(100), QString("2000"));
+
+  QVERIFY(open.Enter(213, "-9999"));
+  open.Form().Action("SaveFile")->trigger();
+  const QByteArray bothSaved = test::ReadBytes(open.path);
+  QVERIFY(bothSaved.contains("P10007D0"));
+  QVERIFY(bothSaved.contains("P213D8F1"));
 }
 
 // Exit asks about the file's changes before anything stops: Cancel leaves the drive's monitor
