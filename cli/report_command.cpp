@@ -122,6 +122,7 @@ QStringList ArgumentsOf(const CliOptions& options) {
   QStringList arguments;
   for (const std::string& port : options.ports)
     arguments << "--port" << QString::fromStdString(port);
+  arguments << "--reply-timeout" << QString::number(options.replyTimeout.count());
   arguments << QString::fromStdString(options.command);
   for (const std::string& argument : options.arguments)
     arguments << QString::fromStdString(argument);

@@ -34,7 +34,7 @@ ExitCode Dispatch(const CliOptions& options) {
   if (options.ports.empty()) throw UsageError("report needs a parameter file or --port PORT");
   const std::vector<std::string> ports = ResolveAutoPort(options.ports, std::cerr);
   qalt::JournalWriter journal(qalt::JournalPath().toStdString());
-  DriveConnection session(ports.front(), &journal);
+  DriveConnection session(ports.front(), &journal, options.replyTimeout);
   TerminalProgress progress(std::cerr);
   CommandIo io{std::cout, std::cerr, progress, {}};
   return command.onDrive(session, io);

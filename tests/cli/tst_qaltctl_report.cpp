@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/pdf_text.h"
 #include "support/qaltctl_process.h"
+#include "support/sim_log.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -19,6 +20,7 @@ class TestQaltctlReport : public QObject {
  private slots:
   void reportsAParameterFile_data();
   void reportsAParameterFile();
+  void reportsTheDriveOnAPseudoTerminal_data();
   void reportsTheDriveOnAPseudoTerminal();
   void refusesWhatItCannotReport_data();
   void refusesWhatItCannotReport();
@@ -60,13 +62,26 @@ void TestQaltctlReport::reportsAParameterFile() {
   QVERIFY(test::PdfPageCount(pdf) > 1);
 }
 
+void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal_data() {
+  QTest::addColumn<QStringList>("simOptions");
+  QTest::addColumn<QStringList>("options");
+  QTest::newRow("at the line's pace") << QStringList{} << QStringList{};
+  // Every reply later than the default bound of 150 ms: waited for with the bound given, each
+  // request goes out once; with the default, each would be sent again.
+  QTest::newRow("slow drive, longer reply timeout")
+      << QStringList{"--no-pace", "--latency", "160"} << QStringList{"--reply-timeout", "400"};
+}
+
 void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal() {
+  QFETCH(QStringList, simOptions);
+  QFETCH(QStringList, options);
   if (!test::HavePdfTools()) QSKIP("poppler-utils is missing");
-  test::SimProcess sim;
+  const QString log = folder_.filePath("drive.log");
+  test::SimProcess sim(simOptions + QStringList{"--log", log});
   if (sim.DevicePath().isEmpty()) QSKIP("qalt-drive-sim did not start");
   const QString pdf = folder_.filePath("drive.pdf");
-  const test::QaltctlResult result =
-      test::RunQaltctl({"--port", sim.DevicePath(), "report", "--lang", "en", pdf});
+  const test::QaltctlResult result = test::RunQaltctl(
+      options + QStringList{"--port", sim.DevicePath(), "report", "--lang", "en", pdf});
   QVERIFY2(result.exitCode == 0, qPrintable(result.err));
   const QString text = test::PdfText(pdf);
   QVERIFY(text.contains(sim.DevicePath()));
@@ -75,6 +90,12 @@ void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal() {
   // Read from the drive itself: no value is marked as unconfirmed.
   QVERIFY(!text.contains("has not confirmed"));
   QVERIFY(text.contains("Pn100"));
+  if (!options.isEmpty()) {
+    const QStringList frames = test::ReceivedFrames(log);
+    for (qsizetype i = 1; i < frames.size(); ++i) {
+      QVERIFY2(frames[i] != frames[i - 1] || frames[i] == ":P901????\\r", qPrintable(frames[i]));
+    }
+  }
 }
 
 void TestQaltctlReport::refusesWhatItCannotReport_data() {
