@@ -17,6 +17,7 @@
 #include "cli/terminal_progress.h"
 #include "core/option_reader.h"
 #include "core/shared_state.h"
+#include "parameter_files/edited_parameter_file.h"
 #include "parameter_files/parameter_file_reader.h"
 #include "report/report_reading.h"
 #include "storage/journal_writer.h"
@@ -88,7 +89,7 @@ ExitCode ReportFromFile(const ReportOptions& options, const ReportWriter& write,
                         std::ostream& out) {
   ValueStore store;
   StoreCheckedRecords(ReadParameterFile(options.file), store);
-  ApplyLimitsAsARefreshWould(store);
+  ApplyFileSpeedLimits(store);
   ReportIdentity identity;
   identity.origin = ReportOrigin::File;
   identity.file = options.file;

@@ -15,6 +15,7 @@
 #include "core/option_reader.h"
 #include "core/shared_state.h"
 #include "editing/sheet_refresh.h"
+#include "parameter_files/edited_parameter_file.h"
 #include "parameter_files/parameter_file_reader.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
@@ -94,12 +95,6 @@ void PrintSheets(const ShowOptions& options, const std::vector<int>& sheets,
 
 }  // namespace
 
-void ApplyLimitsAsARefreshWould(ValueStore& store) {
-  // A file may lack Pn904 or hold "None" there; only a number sets limits.
-  if (!IsValueText(store.Text(904))) return;
-  for (const std::uint16_t sheet : {3, 4, 7}) ApplyMaxSpeedLimits(store, sheet);
-}
-
 bool ShowNeedsDrive(const std::vector<std::string>& args) {
   return ParseShowOptions(args).file.empty();
 }
@@ -109,7 +104,7 @@ ExitCode RunShowFile(const std::vector<std::string>& args, std::ostream& out) {
   ValueStore store;
   // The file goes through the reader of File > Open and `load`: what they refuse, show refuses.
   StoreCheckedRecords(ReadParameterFile(options.file), store);
-  ApplyLimitsAsARefreshWould(store);
+  ApplyFileSpeedLimits(store);
   PrintSheets(
       options, SheetsOfFile(options, store), [](int) {}, store, out);
   return kExitSuccess;

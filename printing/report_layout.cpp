@@ -72,19 +72,7 @@ class Layout {
   }
 
  private:
-  const QFont& Font(ReportFont font) const {
-    switch (font) {
-      case ReportFont::Title:
-        return fonts_.title;
-      case ReportFont::Heading:
-        return fonts_.heading;
-      case ReportFont::Bold:
-        return fonts_.bold;
-      case ReportFont::Body:
-        break;
-    }
-    return fonts_.body;
-  }
+  const QFont& Font(ReportFont font) const { return FontOf(fonts_, font); }
 
   void NewPage() {
     pages_.emplace_back();
@@ -200,6 +188,20 @@ void PlaceIdentity(const CommissioningReport& report, Layout& layout) {
 }
 
 }  // namespace
+
+const QFont& FontOf(const ReportFonts& fonts, ReportFont font) {
+  switch (font) {
+    case ReportFont::Title:
+      return fonts.title;
+    case ReportFont::Heading:
+      return fonts.heading;
+    case ReportFont::Bold:
+      return fonts.bold;
+    case ReportFont::Body:
+      break;
+  }
+  return fonts.body;
+}
 
 ReportFonts MakeReportFonts(const QPaintDevice& device) {
   QFont base;

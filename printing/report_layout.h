@@ -22,6 +22,8 @@ struct ReportFonts {
 
 enum class ReportFont { Title, Heading, Body, Bold };
 
+const QFont& FontOf(const ReportFonts& fonts, ReportFont font);
+
 // What a page of a report shows: cell frames (shaded for a table's header) and lines of text,
 // in device pixels from the top left of the printable area.
 struct ReportPage {

@@ -17,20 +17,6 @@ namespace {
 const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                       QPageLayout::Millimeter);
 
-const QFont& FontOf(const ReportFonts& fonts, ReportFont font) {
-  switch (font) {
-    case ReportFont::Title:
-      return fonts.title;
-    case ReportFont::Heading:
-      return fonts.heading;
-    case ReportFont::Bold:
-      return fonts.bold;
-    case ReportFont::Body:
-      break;
-  }
-  return fonts.body;
-}
-
 void PaintPage(QPainter& painter, const ReportPage& page, const ReportFonts& fonts) {
   const QPen framePen(Qt::darkGray, 0);
   for (const ReportPage::Frame& frame : page.frames) {

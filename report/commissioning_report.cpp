@@ -8,6 +8,7 @@
 #include "catalogue/drive_model.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
+#include "parameter_files/parameter_comparison.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
@@ -46,12 +47,6 @@ ReportSheet MakeSheet(int sheet, const ValueStore& store, ReportOrigin origin,
   return result;
 }
 
-std::string DescriptionOf(std::uint16_t number, std::int32_t language) {
-  const CatalogueRow* row = FindRow(number);
-  if (!row) return {};
-  return std::string(language == 0 ? row->english : row->chinese);
-}
-
 // "2026-12-18T07:58:00.123+01:00" as "2026-12-18 07:58:00+01:00": a reader needs no
 // milliseconds, and the time then fits its column; any other text stays as it is.
 std::string ReadableTime(const std::string& iso) {
@@ -66,7 +61,7 @@ std::vector<ReportChange> AcceptedChanges(const std::vector<WriteRecord>& writes
     if (!write.accepted) continue;
     changes.push_back(
         {ReadableTime(write.time), ParameterName(write.parameter),
-         DescriptionOf(write.parameter, language),
+         ParameterDescription(write.parameter, language),
          write.before.empty() ? std::string() : ShownValue(write.parameter, write.before),
          write.shown.empty() ? ShownValue(write.parameter, write.after) : write.shown});
   }

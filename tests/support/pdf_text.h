@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include "support/qaltctl_process.h"
 
 namespace qalt::test {
 
@@ -18,10 +19,8 @@ inline bool HavePdfTools() {
 }
 
 inline QString RunPdfTool(const QString& tool, const QStringList& arguments) {
-  QProcess process;
-  process.start(tool, arguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
+  const QaltctlResult result = RunProgram(tool, arguments);
+  return result.exitCode == 0 ? result.out : QString();
 }
 
 // The PDF's text as pdftotext lays it out, a form feed between pages.
