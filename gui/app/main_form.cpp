@@ -566,8 +566,8 @@ QStringList TMainForm::RememberedNetworkPorts() const {
   return preferences_.NetworkPorts();
 }
 
-QString TMainForm::ConnectedPortName() const {
-  return connection_->Port().portName;
+PortChoice TMainForm::ConnectedPort() const {
+  return connection_->Port();
 }
 
 void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,

@@ -200,7 +200,7 @@ class TMainForm final : public QMainWindow,
   void EditFileWithoutDrive() override;
   QString PortToPreselect() const override;
   QStringList RememberedNetworkPorts() const override;
-  QString ConnectedPortName() const override;
+  PortChoice ConnectedPort() const override;
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
   // A job began another connection: nothing derived from the drive before (undo, the history

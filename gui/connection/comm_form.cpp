@@ -288,20 +288,21 @@ void TCommForm::btnFindClick() {
   // OK's own probes run: the port they opened would only be found busy.
   if (!btnConnect->isEnabled()) return;
   // The window's own port is held by its connection: probed, it would only be found busy.
-  const QString connected = host_.ConnectedPortName();
-  bool connectedListed = false;
+  const PortChoice connectedPort = host_.ConnectedPort();
+  QString connected;  // as the list names it
   std::vector<QString> ports;
   for (const PortChoice& port : ports_) {
     // The numbered COM ports are there to be typed, not found: the system lists those it has.
     // A device server remembered from before may now serve other drives: it is only ever
     // opened when chosen.
     if (port.comNumber != 0 || port.portName.isEmpty() || IsNetworkChoice(port)) continue;
-    if (!connected.isEmpty() && port.portName == connected) {
-      connectedListed = true;
+    if (connected.isEmpty() && SameDevice(port, connectedPort)) {
+      connected = port.portName;
     } else {
       ports.push_back(port.portName);
     }
   }
+  const bool connectedListed = !connected.isEmpty();
   if (ports.empty()) {
     host_.Dialogs().ShowMessage(
         this, connectedListed

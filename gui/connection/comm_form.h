@@ -48,7 +48,7 @@ class CommFormHost {
   // The network ports a drive answered on before, newest first, listed after the serial ports.
   virtual QStringList RememberedNetworkPorts() const = 0;
   // The port of the connection there is, kept open or being opened again; empty for none.
-  virtual QString ConnectedPortName() const = 0;
+  virtual PortChoice ConnectedPort() const = 0;
   // The drive behind `port` answered and said who it is; a new connection has begun, and the
   // one before, if any, is closed. `openText` is the status text that says so.
   virtual void ConnectionMade(const PortChoice& port, const QString& openText,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/connection/port_choice.h"
 
+#include <QFileInfo>
+
 #include "protocol/network_port.h"
 #include "protocol/tmscomm.h"
 #include "serial/port_factory.h"
@@ -39,6 +41,28 @@ std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected
 
 bool IsNetworkChoice(const PortChoice& port) {
   return port.comNumber == 0 && IsNetworkPortName(port.portName.toStdString());
+}
+
+namespace {
+
+QString DeviceName(const PortChoice& port) {
+  return port.comNumber > 0 ? QString::fromStdString(PortNameForComNumber(port.comNumber))
+                            : port.portName;
+}
+
+}  // namespace
+
+bool SameDevice(const PortChoice& a, const PortChoice& b) {
+  const QString first = DeviceName(a);
+  const QString second = DeviceName(b);
+  if (first.isEmpty() || second.isEmpty()) return false;
+#ifdef Q_OS_WIN
+  return first.compare(second, Qt::CaseInsensitive) == 0;
+#else
+  if (first == second) return true;
+  const QString device = QFileInfo(first).canonicalFilePath();
+  return !device.isEmpty() && device == QFileInfo(second).canonicalFilePath();
+#endif
 }
 
 PortChoice ChoosePort(const std::vector<PortChoice>& listed, const QString& text) {

@@ -46,6 +46,10 @@ std::vector<PortChoice> PortChoicesFor(const std::vector<DetectedPort>& detected
 // A port reached over the network: never probed unless the user chose it.
 bool IsNetworkChoice(const PortChoice& port);
 
+// Whether two choices name the same device: a COM number and its port name, a link and the
+// device it leads to.
+bool SameDevice(const PortChoice& a, const PortChoice& b);
+
 // The port behind the combo box's text: the listed port of that label, the demo drive (by its
 // label in English or in the window's language, or by its port name), or else the typed text as
 // a COM number (digits only) or a port name.

@@ -36,7 +36,7 @@ class FakeHost final : public CommFormHost {
   int editFileRequests = 0;
   QString PortToPreselect() const override { return {}; }
   QStringList RememberedNetworkPorts() const override { return {}; }
-  QString ConnectedPortName() const override { return {}; }
+  PortChoice ConnectedPort() const override { return {}; }
   void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
 
  private:

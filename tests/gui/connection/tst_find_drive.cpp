@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -230,14 +231,17 @@ void TestFindDrive::rememberedNetworkPortIsListedButNeverProbed() {
 
 void TestFindDrive::connectedPortIsNotAskedAgain_data() {
   QTest::addColumn<bool>("otherPort");
-  QTest::newRow("beside a silent port") << true;
-  QTest::newRow("alone") << false;
+  QTest::addColumn<bool>("listedByLink");  // the list names it by a link to the device
+  QTest::newRow("beside a silent port") << true << false;
+  QTest::newRow("alone") << false << false;
+  QTest::newRow("listed by a link") << true << true;
 }
 
 // File > Connect... and Find drive while connected: the window's own port is held by its
 // connection, and is said to be connected rather than found busy.
 void TestFindDrive::connectedPortIsNotAskedAgain() {
   QFETCH(bool, otherPort);
+  QFETCH(bool, listedByLink);
   QTemporaryDir dir;
   LoggedSim drive(dir, "drive", {});
   LoggedSim silent(dir, "silent", {"--silent"});
@@ -248,6 +252,17 @@ void TestFindDrive::connectedPortIsNotAskedAgain() {
   QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
   const qsizetype framesBefore = test::ReceivedFrames(drive.log).size();
 
+  QString connected = drive.Device();
+  if (listedByLink) {
+    connected = dir.filePath("drive-link");
+    QVERIFY(QFile::link(drive.Device(), connected));
+    listed.front() = connected;
+    rig.form.CommForm()->SetPortLister([listed] {
+      std::vector<DetectedPort> ports;
+      for (const QString& port : listed) ports.push_back({port, {}, {}});
+      return ports;
+    });
+  }
   rig.form.CommForm()->show();
   QVERIFY(rig.Find());
   QCOMPARE(rig.dialogs.messages.size(), 1);
@@ -255,10 +270,10 @@ void TestFindDrive::connectedPortIsNotAskedAgain() {
   if (otherPort) {
     QVERIFY2(message.startsWith("No drive answered on any of these ports:\n"), qPrintable(message));
     QVERIFY2(message.contains(silent.Device() + ": no answer"), qPrintable(message));
-    QVERIFY2(message.contains(drive.Device() + ": connected now, not asked"), qPrintable(message));
+    QVERIFY2(message.contains(connected + ": connected now, not asked"), qPrintable(message));
     QVERIFY2(!message.contains("Cannot open port"), qPrintable(message));
   } else {
-    QCOMPARE(message, "There is no serial port but the connected one (" + drive.Device() +
+    QCOMPARE(message, "There is no serial port but the connected one (" + connected +
                           ") to look for a drive on.");
   }
   QCOMPARE(test::ReceivedFrames(drive.log).size(), framesBefore);
