@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("WriteExchange",
                                [&](benchmark::State& state) {
                                  MeasureAgainstWire(state, 1, [&] {
-                                   benchmark::DoNotOptimize(side.link.WriteParameter(100, "07D0"));
+                                   benchmark::DoNotOptimize(side.link.WriteParameter(
+                                       ConfirmedWrite::Entry(side.link.Connection(), 100, "07D0")));
                                  });
                                })
       ->UseRealTime()

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("OpenUpload",
                                [&](benchmark::State& state) {
                                  MeasureAgainstWire(state, kUploadCount, [&] {
-                                   const UploadResult result =
-                                       UploadParameters(side.link, side.store, {}, {});
+                                   const UploadResult result = UploadParameters(
+                                       side.link, side.store, {}, side.link.Connection(), {});
                                    if (result.refused || result.written != kUploadCount) {
                                      state.SkipWithError("the upload did not complete");
                                    }

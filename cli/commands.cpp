@@ -78,7 +78,9 @@ DriveCommand PrepareWrite(const std::vector<std::string>& args) {
   return [number, valueText = args[1]](DriveConnection& session, CommandIo& io) {
     session.Connect();
     session.History().SetCause(kCauseWrite);
-    if (session.Link().WriteParameter(number, valueText) != 0) {
+    if (!session.Link()
+             .WriteParameter(ConfirmedWrite::Entry(session.DecidedIn(), number, valueText))
+             .Written()) {
       return Refused(io, ParameterName(number), valueText);
     }
     io.out << ParameterName(number) << ' ' << valueText << '\n';
@@ -111,7 +113,10 @@ DriveCommand PrepareSet(const std::vector<std::string>& args) {
     }
     store.StoreEnteredText(rule->number, verdict.valueText);
     session.History().SetCause(kCauseSet);
-    if (session.Link().WriteParameter(rule->number, verdict.valueText) != 0) {
+    if (!session.Link()
+             .WriteParameter(
+                 ConfirmedWrite::Entry(session.DecidedIn(), rule->number, verdict.valueText))
+             .Written()) {
       return Refused(io, name, verdict.valueText);
     }
     io.out << name << ' ' << verdict.valueText << '\n';

@@ -44,8 +44,8 @@ void DriveConnection::Open(Opening opening) {
   const OpenedConnection opened = OpenConnection(drive, PortAddressOf(port_), port_, opening);
   if (opened.answeredProbeOnly) throw DriveNotRespondingError(opened.failure);
   if (!opened.answered) throw ConnectionTimeOutError();
-  // What a command writes it decided on the drive it reaches over this connection.
-  context_.Link.SetWritesDecidedIn(opened.epoch);
+  // What a command writes it was given for the drive it reached first.
+  if (decidedIn_ == kNoConnection) decidedIn_ = opened.epoch;
 }
 
 }  // namespace qalt::cli

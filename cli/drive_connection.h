@@ -36,6 +36,10 @@ class DriveConnection {
   // name that is a symbolic link reaches whatever the link points at now.
   void Reconnect();
 
+  // The connection the command was given for: the first one Connect made. Its writes name it,
+  // so none reaches a drive that answers after a reconnection, which may be another.
+  ConnectionEpoch DecidedIn() const { return decidedIn_; }
+
   // The port as it was given.
   const std::string& PortName() const { return port_; }
   DriveLink& Link() { return context_.Link; }
@@ -50,6 +54,7 @@ class DriveConnection {
   void Open(Opening opening);
 
   std::string port_;
+  ConnectionEpoch decidedIn_ = kNoConnection;
   SteadyClock clock_;
   AppContext context_;
 };

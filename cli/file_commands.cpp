@@ -139,7 +139,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
     {
       ProgressScope progress(io.progress, "Uploading Parameters...");
       DriveAccess drive = session.Access(progress.Step());
-      result = UploadWithBackup(drive, store, NumbersIn(records), kCauseLoad);
+      result = UploadWithBackup(drive, store, NumbersIn(records), session.DecidedIn(), kCauseLoad);
     }
     if (result.cancelled) return Stopped(result, io);
     if (result.refused) {

@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QueueAnswers(*port, input, requests);
     const Clock::TimePoint start = clock.Now();
     if (op & 2) {
-      const std::uint8_t result = link.WriteParameter(number, input.Text(4));
-      if (result > 1) Broken("a write's result is neither 0 nor 1");
+      const WriteResult result =
+          link.WriteParameter(ConfirmedWrite::Entry(link.Connection(), number, input.Text(4)));
+      if (result.outcome == WriteOutcome::DriveHoldsOther) Broken("an entry was compared");
       // Its pause after the request is part of its reply timeout.
       if (clock.Now() - start > reply) {
         Broken("a write outlasted its reply timeout");

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "parameter_files/parameter_comparison.h"
 #include "protocol/drive_link.h"
 #include "values/conversion_error.h"
 #include "values/parameter_number.h"
@@ -12,30 +11,26 @@
 
 namespace qalt {
 
-ConditionalWriteResult WriteIfDriveHolds(DriveLink& link, ValueStore& store, std::uint16_t number,
-                                         const std::string& expected, const std::string& text) {
-  if (!IsValueText(text)) {
+WriteResult WriteIfDriveHolds(DriveLink& link, ValueStore& store, const ConfirmedWrite& replay) {
+  const std::uint16_t number = replay.Number();
+  if (!IsValueText(replay.ValueText())) {
     throw std::invalid_argument("Not a value text to write to " + ParameterName(number) + ": \"" +
-                                text + "\"");
+                                replay.ValueText() + "\"");
   }
-  ConditionalWriteResult result;
-  result.driveText = link.ReadParameter(number);
+  if (!replay.Seen()) {
+    throw std::invalid_argument("A write to " + ParameterName(number) +
+                                " that names no value seen on the drive");
+  }
+  const WriteResult result = link.WriteParameter(replay);
   try {
     store.StoreDriveText(number, result.driveText);
   } catch (const ConversionError&) {
-    // A garbled reply is stored as it came; it matches no expected value below.
+    // A garbled reply is stored as it came; it matched no value seen.
   }
-  if (expected.empty() || !SameValueText(result.driveText, expected)) {
-    result.outcome = ConditionalWriteOutcome::DriveHoldsOther;
-    return result;
+  if (result.outcome == WriteOutcome::Written) {
+    store.StoreDriveText(number, replay.ValueText());
+    store.MarkWrittenToDrive(number);
   }
-  if (link.WriteParameter(number, text) != 0) {
-    result.outcome = ConditionalWriteOutcome::Refused;
-    return result;
-  }
-  store.StoreDriveText(number, text);
-  store.MarkWrittenToDrive(number);
-  result.outcome = ConditionalWriteOutcome::Written;
   return result;
 }
 

@@ -9,19 +9,19 @@
 namespace qalt {
 
 void WriteSelectedValues(DriveLink& link, ValueStore& store, const ChosenWrites& chosen,
-                         SelectedWritesResult& result) {
+                         ConnectionEpoch comparedIn, SelectedWritesResult& result) {
   for (const auto& [number, write] : chosen) {
-    const ConditionalWriteResult done =
-        WriteIfDriveHolds(link, store, number, write.expected, write.text);
+    const WriteResult done = WriteIfDriveHolds(
+        link, store, ConfirmedWrite::Replay(comparedIn, number, write.text, write.expected));
     switch (done.outcome) {
-      case ConditionalWriteOutcome::Written:
+      case WriteOutcome::Written:
         result.written.push_back(number);
         break;
-      case ConditionalWriteOutcome::Refused:
+      case WriteOutcome::Refused:
         result.refused = number;
         result.refusedText = write.text;
         return;
-      case ConditionalWriteOutcome::DriveHoldsOther:
+      case WriteOutcome::DriveHoldsOther:
         result.changed = number;
         result.expectedText = write.expected;
         result.changedText = done.driveText;

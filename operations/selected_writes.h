@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connection_epoch.h"
 #include "core/core_message.h"
 #include "parameter_files/parameter_comparison.h"
 
@@ -38,14 +39,14 @@ struct SelectedWritesResult {
 };
 
 // Writes the chosen value texts to the drive one parameter at a time, in ascending order of
-// number, each only while the drive still holds the value the comparison showed
-// (WriteIfDriveHolds). Stops at the first write the drive does not confirm and at the first
-// parameter the drive changed meanwhile. What the drive reported or accepted is stored as the
-// drive's, so the store and a sheet filled from it show what the drive holds. The link must be in
-// parameter mode. `result` fills as the writes go, so an exchange that throws leaves what was
-// written in it.
+// number, each only over the connection the comparison was made in (`comparedIn`) and only while
+// the drive still holds the value the comparison showed (WriteIfDriveHolds). Stops at the first
+// write the drive does not confirm and at the first parameter the drive changed meanwhile. What the
+// drive reported or accepted is stored as the drive's, so the store and a sheet filled from it show
+// what the drive holds. The link must be in parameter mode. `result` fills as the writes go, so an
+// exchange that throws leaves what was written in it.
 void WriteSelectedValues(DriveLink& link, ValueStore& store, const ChosenWrites& chosen,
-                         SelectedWritesResult& result);
+                         ConnectionEpoch comparedIn, SelectedWritesResult& result);
 
 // What the user is told when the writes stopped early: which parameter and why (for a changed
 // value, both values as the parameter's sheet shows them), and which of the chosen ones were and

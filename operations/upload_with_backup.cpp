@@ -38,8 +38,15 @@ void KeepBackup(const std::filesystem::path& file, const ValueStore& values) {
 }  // namespace
 
 UploadResult UploadWithBackup(DriveAccess& drive, ValueStore& store,
-                              const std::set<std::uint16_t>& fileNumbers, const std::string& cause,
-                              const UploadBackup& backup) {
+                              const std::set<std::uint16_t>& fileNumbers, ConnectionEpoch decidedIn,
+                              const std::string& cause, const UploadBackup& backup) {
+  // A backup of another drive than the one the file was chosen for would be kept for nothing.
+  if (decidedIn != drive.link.Connection()) {
+    throw StaleConnectionError(FormatMessage(QALT_TRANSLATABLE(
+        "CoreText",
+        "Nothing was written: the file was chosen while another connection to a drive was open, "
+        "and the drive answering now may be another one.")));
+  }
   if (!backup.file.empty()) {
     drive.flags.EnterParameterMode();
     ValueStore before;
@@ -47,7 +54,7 @@ UploadResult UploadWithBackup(DriveAccess& drive, ValueStore& store,
     KeepBackup(backup.file, before);
   }
   drive.history.SetCause(cause, backup.journalName);
-  return UploadParameters(drive.link, store, fileNumbers, drive.progress);
+  return UploadParameters(drive.link, store, fileNumbers, decidedIn, drive.progress);
 }
 
 }  // namespace qalt

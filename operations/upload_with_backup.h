@@ -20,13 +20,15 @@ struct UploadBackup {
   std::string journalName;
 };
 
-// Uploads the values `store` holds for the parameters of a file (`fileNumbers`), each write
-// named in the history by `cause` and the backup. With a backup file the drive's values are read
-// first, in parameter mode, and written to it (its folder made if need be): no write goes out
-// unless they are safely on disk, and a failed read or write of the backup throws before any.
-// Progress of the backup's read and of the upload goes to `drive.progress`.
+// Uploads the values `store` holds for the parameters of a file (`fileNumbers`) over the
+// connection the user chose the file in (`decidedIn`), each write named in the history by
+// `cause` and the backup. In another connection nothing is read or written: StaleConnectionError.
+// With a backup file the drive's values are read first, in parameter mode, and written to it (its
+// folder made if need be): no write goes out unless they are safely on disk, and a failed read or
+// write of the backup throws before any. Progress of the backup's read and of the upload goes to
+// `drive.progress`.
 UploadResult UploadWithBackup(DriveAccess& drive, ValueStore& store,
-                              const std::set<std::uint16_t>& fileNumbers, const std::string& cause,
-                              const UploadBackup& backup = {});
+                              const std::set<std::uint16_t>& fileNumbers, ConnectionEpoch decidedIn,
+                              const std::string& cause, const UploadBackup& backup = {});
 
 }  // namespace qalt

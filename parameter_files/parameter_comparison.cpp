@@ -27,11 +27,6 @@ ValueTexts UploadedValueTexts(const std::vector<CheckedRecord>& records, bool wi
   return values;
 }
 
-bool SameValueText(const std::string& a, const std::string& b) {
-  if (IsValueText(a) && IsValueText(b)) return ValueTextToUnsigned(a) == ValueTextToUnsigned(b);
-  return a == b;
-}
-
 std::string ShownValueText(std::uint16_t number, const std::string& text) {
   return text.empty() ? kAbsent : ShownValue(number, text);
 }

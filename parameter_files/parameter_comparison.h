@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parameter_files/parameter_file_reader.h"
+#include "values/value_text.h"
 
 namespace qalt {
 
@@ -36,10 +37,6 @@ struct ParameterComparison {
 // What a parameter file gives each parameter that an upload writes: the last record wins. With
 // `withMissing` false, "None" records are left out, since an upload sends nothing for them.
 ValueTexts UploadedValueTexts(const std::vector<CheckedRecord>& records, bool withMissing);
-
-// Whether two value texts name the same drive word: four hexadecimal digits compare by value,
-// whatever their case; anything else compares as text.
-bool SameValueText(const std::string& a, const std::string& b);
 
 // A value text as the parameter's Value cell shows it (ShownValue: "1500", "-3000", "1-7-1"),
 // or "-" when a set has none.

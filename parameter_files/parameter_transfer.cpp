@@ -22,22 +22,23 @@ void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& s
 }
 
 UploadResult UploadParameters(DriveLink& link, ValueStore& store,
-                              const std::set<std::uint16_t>& fileNumbers,
+                              const std::set<std::uint16_t>& fileNumbers, ConnectionEpoch decidedIn,
                               const ProgressStep& step) {
   UploadResult result;
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.upload)) {
       const std::string& text = store.Text(number);
-      const bool known = fileNumbers.count(number) != 0 || store.FromDriveMark(number) == 1;
-      // An empty text would make a malformed frame; any other text not known to be meant for
-      // this drive stays out of it.
-      if (text.empty() || !known) {
+      // Only what the file gives goes out: a value the user did not choose for this drive, even
+      // one read from it before, is not written, and the drive keeps its own. An empty text
+      // would make a malformed frame.
+      if (text.empty() || fileNumbers.count(number) == 0) {
         ++result.skipped;
         continue;
       }
-      std::uint8_t refused = 0;
+      const ConfirmedWrite write = ConfirmedWrite::Entry(decidedIn, number, text);
+      WriteOutcome outcome = WriteOutcome::Refused;
       try {
-        refused = link.WriteParameter(number, text);
+        outcome = link.WriteParameter(write).outcome;
       } catch (const ExchangeCancelled&) {
         result.cancelled = true;
         return result;
@@ -48,7 +49,7 @@ UploadResult UploadParameters(DriveLink& link, ValueStore& store,
                 "CoreText", "%1. %2 The write of %3 was under way and may have reached the drive."),
             {lost.Message(), StoppedUploadText(result), ParameterName(number)}));
       }
-      if (refused != 0) {
+      if (outcome == WriteOutcome::Refused) {
         result.refused = number;
         result.refusedText = text;
         return result;
@@ -104,13 +105,11 @@ CoreMessage SkippedMessage(const UploadResult& result) {
   const char* pattern =
       result.skipped == 1
           ? QALT_TRANSLATABLE("CoreText",
-                              "%1 parameter was not written: neither the file nor a read of this "
-                              "drive since it was connected gave it a value, so the drive keeps "
-                              "its own.")
+                              "%1 parameter was not written: the file holds no value for it, so "
+                              "the drive keeps its own.")
           : QALT_TRANSLATABLE("CoreText",
-                              "%1 parameters were not written: neither the file nor a read of "
-                              "this drive since it was connected gave them a value, so the drive "
-                              "keeps its own.");
+                              "%1 parameters were not written: the file holds no value for them, "
+                              "so the drive keeps its own.");
   return FormatMessage(pattern, {std::to_string(result.skipped)});
 }
 

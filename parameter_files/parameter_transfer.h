@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/connection_epoch.h"
 #include "core/core_message.h"
 #include "core/translatable.h"
 
@@ -31,7 +32,7 @@ void ReadAllParameters(DriveLink& link, ValueStore& store, const ProgressStep& s
 struct UploadResult {
   std::size_t written = 0;  // writes the drive confirmed
   std::size_t notSent = 0;  // "None": the drive reported it lacks them, so nothing goes out
-  std::size_t skipped = 0;  // no value, neither from the file nor from a read of this drive
+  std::size_t skipped = 0;  // no value in the file: the drive keeps its own
   // The write the drive did not confirm; nothing after it was sent.
   std::optional<std::uint16_t> refused;
   std::string refusedText;
@@ -41,17 +42,17 @@ struct UploadResult {
   std::optional<std::uint16_t> lastWritten;
 };
 
-// Writes the stored value text of every parameter in the upload ranges of the TransferTable, in
-// table order, stopping at the first write the drive does not confirm. Only two kinds of text
-// are sent: a value the file gave (`fileNumbers`), and a value the drive of this connection
-// itself reported; any other parameter (never read, or read from an earlier connection's drive,
-// which may be another) is not sent and the drive keeps its value. Each text the drive accepts is
-// marked as the drive's and no longer waiting to be written. The link makes the pause of each
+// Writes the stored value text of every parameter in the upload ranges of the TransferTable that
+// the file gave (`fileNumbers`), in table order, each over the connection the user chose the file
+// in (`decidedIn`), stopping at the first write the drive does not confirm. Any other parameter is
+// not sent and the drive keeps its value: the user chose none for it. Each text the drive accepts
+// is marked as the drive's and no longer waiting to be written. The link makes the pause of each
 // write. An exchange the link refuses to start (ExchangeCancelled) ends the upload with
 // `cancelled` set. A line lost midway throws SerialPortError, its text saying how far the upload
 // came.
 UploadResult UploadParameters(DriveLink& link, ValueStore& store,
-                              const std::set<std::uint16_t>& fileNumbers, const ProgressStep& step);
+                              const std::set<std::uint16_t>& fileNumbers, ConnectionEpoch decidedIn,
+                              const ProgressStep& step);
 
 // What the user is told after an upload that ran to its end: the drive takes some parameters only
 // when it starts again.
@@ -60,7 +61,7 @@ inline constexpr std::string_view kRestartDriveMessage =
 
 // What the user is told when an upload stopped at a refused write.
 CoreMessage RefusalMessage(const UploadResult& result);
-// What the user is told about parameters left out for want of a value; empty when there were none.
+// What the user is told about parameters the file gave no value; empty when there were none.
 CoreMessage SkippedMessage(const UploadResult& result);
 // How far an upload came before it stopped, and that the drive holds a mix when it wrote any.
 CoreMessage StoppedUploadText(const UploadResult& result);

@@ -8,6 +8,7 @@
 #include "protocol/frame.h"
 #include "protocol/wire_timing.h"
 #include "values/parameter_number.h"
+#include "values/value_text.h"
 
 namespace qalt {
 namespace {
@@ -116,10 +117,13 @@ void DriveLink::ThrowIfStopped() const {
 }
 
 std::string DriveLink::ReadParameter(std::uint16_t number) {
+  return Read(state_.InParameterMode() ? kParameterLetter : kMonitorLetter, number);
+}
+
+std::string DriveLink::Read(char letter, std::uint16_t number) {
   ThrowIfStopped();
   ReadInProgressScope reading(state_);
   comm_.SetInBufferCount(0);
-  const char letter = state_.InParameterMode() ? kParameterLetter : kMonitorLetter;
   const std::string request = ReadFrame(letter, number);
   for (int attempt = 0; attempt <= timeouts_.readResends; ++attempt) {
     comm_.SetOutput(request);
@@ -144,9 +148,10 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
       {Subject(letter, number)}));
 }
 
-std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& valueText) {
+WriteResult DriveLink::WriteParameter(const ConfirmedWrite& write) {
   ThrowIfStopped();
-  if (writesDecidedIn_ != connection_) {
+  const std::uint16_t number = write.Number();
+  if (write.DecidedIn() != connection_) {
     throw StaleConnectionError(FormatMessage(
         QALT_TRANSLATABLE("CoreText",
                           "Nothing was written to %1: the value was chosen while another "
@@ -154,8 +159,23 @@ std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& 
                           "another one."),
         {ParameterName(number)}));
   }
+  WriteResult result;
+  if (const std::optional<std::string>& seen = write.Seen()) {
+    // Whatever the mode: it is the parameter that is about to be written.
+    result.driveText = Read(kParameterLetter, number);
+    if (seen->empty() || !SameValueText(result.driveText, *seen)) {
+      result.outcome = WriteOutcome::DriveHoldsOther;
+      return result;
+    }
+  }
+  result.outcome =
+      SendWrite(number, write.ValueText()) ? WriteOutcome::Written : WriteOutcome::Refused;
+  return result;
+}
+
+bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
   comm_.SetInBufferCount(0);
-  if (valueText == kMissingValue) return 0;
+  if (valueText == kMissingValue) return true;
   const std::string request = WriteFrame(number, valueText);
   const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
   comm_.SetOutput(request);
@@ -163,7 +183,7 @@ std::uint8_t DriveLink::WriteParameter(std::uint16_t number, const std::string& 
   const std::string reply = AwaitReply(deadline, kReplyLength);
   const bool accepted = WriteConfirmed(request, reply);
   if (observer_) observer_->ParameterWritten(number, valueText, accepted);
-  return accepted ? 0 : 1;
+  return accepted;
 }
 
 }  // namespace qalt

@@ -13,6 +13,7 @@
 #include "core/delay.h"
 #include "core/shared_state.h"
 #include "core/translatable.h"
+#include "protocol/confirmed_write.h"
 #include "protocol/link_observer.h"
 #include "protocol/tmscomm.h"
 
@@ -46,8 +47,8 @@ class ExchangeCancelled : public CoreError {
       : CoreError(FormatMessage(QALT_TRANSLATABLE("CoreText", "Stopped at the user's request"))) {}
 };
 
-// A write whose value was decided on what an earlier connection's drive said: the drive that
-// answers now may be another one, so nothing was sent.
+// A write the user decided in another connection than the one the link talks over: the drive
+// that answers now may be another one, so nothing was sent.
 class StaleConnectionError : public CoreError {
  public:
   using CoreError::CoreError;
@@ -68,19 +69,18 @@ class DriveLink {
   // Every connection and reconnection begins a new epoch here, once the drive answered the probe.
   ConnectionEpoch BeginConnection() { return ++connection_; }
   ConnectionEpoch Connection() const { return connection_; }
-  // The connection whose readings the writes from now on were decided on. Every write checks
-  // it against the connection the link talks over: the one place that keeps a value of one
-  // drive from reaching another.
-  void SetWritesDecidedIn(ConnectionEpoch connection) { writesDecidedIn_ = connection; }
 
   // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
   // Throws DriveNotRespondingError when no request of the read is answered in time.
   std::string ReadParameter(std::uint16_t number);
 
-  // 0 when the drive confirmed the write, or when the value is "None" and nothing was sent;
-  // 1 when the reply does not confirm it or no complete reply came in time. Throws
-  // StaleConnectionError, sending nothing, when the writes were decided in another connection.
-  std::uint8_t WriteParameter(std::uint16_t number, const std::string& valueText);
+  // The one way a value reaches the drive. Throws StaleConnectionError, sending nothing, when
+  // the user decided the write in another connection than this one. A replay reads the
+  // parameter first (the link must be in parameter mode) and is sent only while the drive holds
+  // the value the user saw. Written when the drive confirmed the write, or when the value is
+  // "None" and nothing was sent; Refused when the reply does not confirm it or no complete reply
+  // came in time.
+  WriteResult WriteParameter(const ConfirmedWrite& write);
 
   const LinkTimeouts& Timeouts() const { return timeouts_; }
   // Set before the first exchange, on the thread that will run them.
@@ -95,6 +95,10 @@ class DriveLink {
   void AwaitAnswers(const std::string& request, std::string received, int sends,
                     Clock::TimePoint deadline);
   void ThrowIfStopped() const;
+  // A read with the letter given: kParameterLetter or kMonitorLetter.
+  std::string Read(char letter, std::uint16_t number);
+  // Sends the write request and waits for its echo: true when the drive confirmed it.
+  bool SendWrite(std::uint16_t number, const std::string& valueText);
 
   TMSComm& comm_;
   SharedState& state_;
@@ -104,7 +108,6 @@ class DriveLink {
   LinkObserver* observer_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
   ConnectionEpoch connection_ = kFirstConnection;
-  ConnectionEpoch writesDecidedIn_ = kFirstConnection;
 };
 
 }  // namespace qalt

@@ -41,24 +41,22 @@ DriveSession::~DriveSession() {
   context_.Link.SetStopFlag(nullptr);
 }
 
-bool DriveSession::Start(const QString& what, Job job, Done done, ConnectionEpoch decidedIn) {
+bool DriveSession::Start(const QString& what, Job job, Done done) {
   if (busy_ || shutDown_) return false;
-  if (decidedIn == kNoConnection) decidedIn = connection_;
   busy_ = true;
   currentJob_ = what;
   done_ = std::move(done);
   stop_ = false;
   emit BusyChanged(true);
   if (execution_ == Execution::CallerThread) {
-    RunJob(job, decidedIn);
+    RunJob(job);
   } else {
-    PostTo(worker_, [this, job = std::move(job), decidedIn] { RunJob(job, decidedIn); });
+    PostTo(worker_, [this, job = std::move(job)] { RunJob(job); });
   }
   return true;
 }
 
-bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done,
-                                ConnectionEpoch decidedIn) {
+bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done) {
   // Both copies are made here, on the window thread, and handed to the job and back whole.
   auto before = std::make_shared<const ValueStore>(context_.Values);
   auto work = std::make_shared<ValueStore>(context_.Values);
@@ -67,15 +65,13 @@ bool DriveSession::StartOnStore(const QString& what, StoreJob job, Done done,
       [this, before, work, done = std::move(done)](std::exception_ptr error) {
         MergeExchangeResults(*before, *work, context_.Values);
         if (done) done(error);
-      },
-      decidedIn);
+      });
 }
 
-void DriveSession::RunJob(const Job& job, ConnectionEpoch decidedIn) {
+void DriveSession::RunJob(const Job& job) {
   std::exception_ptr error;
   // A write names its cause only when its job says what that is.
   session_.history.SetCause({});
-  session_.link.SetWritesDecidedIn(decidedIn);
   try {
     job(session_);
   } catch (...) {

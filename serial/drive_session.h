@@ -36,17 +36,16 @@ class DriveSession final : public QObject {
   DriveSession& operator=(const DriveSession&) = delete;
 
   // Starts a job unless one runs: then it returns false and nothing happens. `what` names it
-  // for the user ("Reading Pn3xx") while it runs. `decidedIn` is the connection whose readings
-  // the job's writes were decided on (a comparison's, an undo's); by default the one current
-  // now. The link refuses every write of the job unless that is still the connection it talks
-  // over, so nothing decided on one drive reaches another.
-  bool Start(const QString& what, Job job, Done done, ConnectionEpoch decidedIn = kNoConnection);
+  // for the user ("Reading Pn3xx") while it runs. A job writes only ConfirmedWrites, each naming
+  // the connection the user decided it in; the link refuses every one whose connection is not
+  // the one it talks over by then, so nothing decided on one drive reaches another.
+  bool Start(const QString& what, Job job, Done done);
   // The same, on a copy of the value store that is merged back into the live one before `done`.
-  bool StartOnStore(const QString& what, StoreJob job, Done done,
-                    ConnectionEpoch decidedIn = kNoConnection);
+  bool StartOnStore(const QString& what, StoreJob job, Done done);
 
   // The connection current on the window's side: it changes when a job has begun another one,
-  // just before ConnectionBegan.
+  // just before ConnectionBegan. What the user decides is decided in this one: a write made
+  // from the decision names it, taken at the click, not when its job starts.
   ConnectionEpoch Connection() const { return connection_; }
 
   // Drops every request queued by WhenIdle: a connection closed by the user leaves nothing to
@@ -92,7 +91,7 @@ class DriveSession final : public QObject {
     std::function<void()> next;
   };
 
-  void RunJob(const Job& job, ConnectionEpoch decidedIn);
+  void RunJob(const Job& job);
   void Finish(std::exception_ptr error, ConnectionEpoch connectionAfter);
   void ReportProgress(int position);
   void StartQueued();

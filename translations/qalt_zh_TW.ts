@@ -107,14 +107,6 @@
         <translation>上傳已停止：已寫入 %1 個參數，最後一個是 %2。驅動器現在同時保有檔案的數值與其原有的數值。</translation>
     </message>
     <message>
-        <source>%1 parameter was not written: neither the file nor a read of this drive since it was connected gave it a value, so the drive keeps its own.</source>
-        <translation>有 %1 個參數未寫入：檔案與連線後對此驅動器的讀取都沒有提供其數值，因此驅動器保留原有的數值。</translation>
-    </message>
-    <message>
-        <source>%1 parameters were not written: neither the file nor a read of this drive since it was connected gave them a value, so the drive keeps its own.</source>
-        <translation>有 %1 個參數未寫入：檔案與連線後對此驅動器的讀取都沒有提供其數值，因此驅動器保留原有的數值。</translation>
-    </message>
-    <message>
         <source>Cannot open the journal %1: %2</source>
         <translation>無法開啟日誌檔 %1：%2</translation>
     </message>
@@ -366,6 +358,18 @@
         <source>%1 has no record for %2: a file to be edited must hold all 311 parameters that Save writes.</source>
         <translation>%1 沒有 %2 的記錄：要編輯的檔案必須包含「儲存」寫入的全部 311 個參數。</translation>
     </message>
+    <message>
+        <source>%1 parameter was not written: the file holds no value for it, so the drive keeps its own.</source>
+        <translation>有 %1 個參數未寫入：檔案沒有它的數值，因此驅動器保留原有的數值。</translation>
+    </message>
+    <message>
+        <source>%1 parameters were not written: the file holds no value for them, so the drive keeps its own.</source>
+        <translation>有 %1 個參數未寫入：檔案沒有它們的數值，因此驅動器保留原有的數值。</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the file was chosen while another connection to a drive was open, and the drive answering now may be another one.</source>
+        <translation>未寫入任何數值：選擇檔案時開啟的是另一個驅動器連線，現在回應的驅動器可能是另一台。</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -384,6 +388,14 @@
     <message>
         <source>Uploading</source>
         <translation>上傳中</translation>
+    </message>
+    <message>
+        <source>The file was not uploaded: the drive is not connected now. Nothing was written; open the file again once the drive is back.</source>
+        <translation>檔案未上傳：驅動器目前未連線。未寫入任何數值；驅動器恢復連線後請再次開啟檔案。</translation>
+    </message>
+    <message>
+        <source>The file was not uploaded: the drive was connected again while the file was chosen, and the drive answering now may be another one. Nothing was written; open the file again for this drive.</source>
+        <translation>檔案未上傳：選擇檔案期間驅動器重新連線，現在回應的驅動器可能是另一台。未寫入任何數值；請為此驅動器再次開啟檔案。</translation>
     </message>
 </context>
 <context>
@@ -430,6 +442,10 @@
     <message>
         <source>Changed since the file was saved</source>
         <translation>自檔案儲存後已變更</translation>
+    </message>
+    <message>
+        <source>Not written: %1. The drive holds another value than when the entry was made, so the entry was dropped and the drive&apos;s value is shown; enter it again if it is still wanted.</source>
+        <translation>未寫入：%1。驅動器目前的數值與輸入時不同，因此已捨棄此輸入並顯示驅動器的數值；如仍需要請重新輸入。</translation>
     </message>
 </context>
 <context>
@@ -1009,6 +1025,10 @@
     <message>
         <source>Compare with File</source>
         <translation>與檔案比較</translation>
+    </message>
+    <message>
+        <source>%1 was not started: the drive was connected again meanwhile and may be another one; choose it again.</source>
+        <translation>%1 未開始：期間驅動器已重新連線，可能是另一台；請再選擇一次。</translation>
     </message>
 </context>
 <context>

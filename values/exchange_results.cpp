@@ -21,12 +21,14 @@ void MergeExchangeResults(const ValueStore& before, const ValueStore& after, Val
       const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
       const bool exchanged = after.Text(number) != before.Text(number) ||
                              after.PendingWriteEpoch(number) != before.PendingWriteEpoch(number) ||
+                             after.SeenBeforeEntry(number) != before.SeenBeforeEntry(number) ||
                              after.FromDriveEpoch(number) != before.FromDriveEpoch(number);
       // An entry typed while the job ran is the user's latest word: it stays, text and mark,
       // and is written next.
       if (!exchanged || ChangedMeanwhile(before, live, number)) continue;
       live.MutableText(number) = after.Text(number);
       live.PendingWriteFlag(number) = after.PendingWriteEpoch(number);
+      live.MutableSeenBefore(number) = after.SeenBeforeEntry(number);
       live.FromDriveFlag(number) = after.FromDriveEpoch(number);
       if (const auto group = ValueStore::DigitGroupIndex(number)) {
         live.DigitTexts.Groups[*group] = after.DigitTexts.Groups[*group];

@@ -116,6 +116,16 @@ ConnectionEpoch ValueStore::PendingWriteEpoch(std::uint16_t number) const {
   return PendingWrite[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
 }
 
+std::string& ValueStore::MutableSeenBefore(std::uint16_t number) {
+  RequireSlot(number);
+  return SeenBefore[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
+const std::string& ValueStore::SeenBeforeEntry(std::uint16_t number) const {
+  RequireSlot(number);
+  return SeenBefore[kPendingWriteOffsets[SheetOf(number)] + IndexInSheet(number)];
+}
+
 std::uint8_t ValueStore::PendingWriteMark(std::uint16_t number) const {
   return PendingWriteEpoch(number) == connection_ ? 1 : 0;
 }
@@ -142,9 +152,16 @@ void ValueStore::StoreDriveText(std::uint16_t number, std::string text, SignedRe
 }
 
 void ValueStore::StoreEnteredText(std::uint16_t number, std::string text) {
+  std::string seen;
+  if (PendingWriteMark(number) == 1) {
+    seen = SeenBeforeEntry(number);
+  } else if (FromDriveMark(number) == 1) {
+    seen = Text(number);
+  }
   MutableText(number) = std::move(text);
   SplitDigits(number);
   DecodeSignedValue(number);
+  MutableSeenBefore(number) = std::move(seen);
   PendingWriteFlag(number) = connection_;
   FromDriveFlag(number) = kNoConnection;
 }
@@ -158,6 +175,7 @@ void ValueStore::StoreFileText(std::uint16_t number, std::string text) {
 
 void ValueStore::MarkWrittenToDrive(std::uint16_t number) {
   PendingWriteFlag(number) = kNoConnection;
+  MutableSeenBefore(number).clear();
   FromDriveFlag(number) = connection_;
 }
 
@@ -217,6 +235,11 @@ void ValueStore::ClearPendingWrites(std::uint16_t sheet) {
   if (!IsParameterSheet(sheet)) return;
   std::fill(PendingWrite.begin() + kPendingWriteOffsets[sheet],
             PendingWrite.begin() + kPendingWriteOffsets[sheet + 1], kNoConnection);
+}
+
+void ValueStore::DropPendingWrite(std::uint16_t number) {
+  PendingWriteFlag(number) = kNoConnection;
+  MutableSeenBefore(number).clear();
 }
 
 }  // namespace qalt

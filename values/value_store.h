@@ -85,6 +85,14 @@ class ValueStore {
   // 1 while the parameter holds an entry made during this connection that the drive has not yet
   // accepted; std::out_of_range when it has no slot.
   std::uint8_t PendingWriteMark(std::uint16_t number) const;
+  // The connection the parameter's pending entry was made in; kNoConnection for none.
+  ConnectionEpoch PendingWriteConnection(std::uint16_t number) const {
+    return PendingWriteEpoch(number);
+  }
+  // The drive's text the parameter showed when its pending entry was made: the value the user
+  // saw the drive hold, which a later write-back of the entry expects it still to hold. Empty
+  // when the text then was not the drive's of this connection, or there is no entry.
+  const std::string& SeenBeforeEntry(std::uint16_t number) const;
   // 1 when the parameter's text is one the drive of this connection reported in a read or
   // accepted in a write. A text typed by the user or taken from a file is not marked until the
   // drive accepts it: only marked texts may go into a file as "the drive's parameters", or be
@@ -108,7 +116,9 @@ class ValueStore {
                       SignedReading reading = SignedReading::Decode);
   // A text the user entered and the edit check accepted: its signed number decoded as with
   // SignedReading::Decode (a ConversionError leaves the marks as they were), then marked as
-  // waiting to be written and as not the drive's.
+  // waiting to be written and as not the drive's. The drive's text it replaces is kept as the
+  // value seen before the entry; a second entry before the drive accepted the first keeps the
+  // first one's.
   void StoreEnteredText(std::uint16_t number, std::string text);
   // A text a parameter file held: marked as not the drive's (an upload marks what the drive
   // accepts), its signed number decoded as with SignedReading::Decode; its pending-write mark
@@ -132,6 +142,8 @@ class ValueStore {
 
   // Drops every pending-write mark of sheet 0 to 9; any other index does nothing.
   void ClearPendingWrites(std::uint16_t sheet);
+  // Drops the parameter's pending-write mark: its entry will not be written.
+  void DropPendingWrite(std::uint16_t number);
 
  private:
   // Brings an exchange's results back into the live store: its own code, so it may copy the
@@ -143,6 +155,7 @@ class ValueStore {
   std::string& MutableMonitorText(int item);
   // The connection a mark was made in; kNoConnection for none.
   ConnectionEpoch& PendingWriteFlag(std::uint16_t number);
+  std::string& MutableSeenBefore(std::uint16_t number);
   ConnectionEpoch& FromDriveFlag(std::uint16_t number);
   ConnectionEpoch PendingWriteEpoch(std::uint16_t number) const;
   ConnectionEpoch FromDriveEpoch(std::uint16_t number) const;
@@ -163,6 +176,8 @@ class ValueStore {
   // was made in, so that a mark of an earlier connection counts for nothing.
   std::array<ConnectionEpoch, kPendingWriteCount> PendingWrite{};
   std::array<ConnectionEpoch, kPendingWriteCount> FromDrive{};
+  // Laid out as PendingWrite: the drive's text each pending entry replaced.
+  std::array<std::string, kPendingWriteCount> SeenBefore{};
   ConnectionEpoch connection_ = kFirstConnection;
 };
 

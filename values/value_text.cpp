@@ -55,4 +55,9 @@ bool IsValueText(std::string_view text) {
   return true;
 }
 
+bool SameValueText(std::string_view a, std::string_view b) {
+  if (IsValueText(a) && IsValueText(b)) return ValueTextToUnsigned(a) == ValueTextToUnsigned(b);
+  return a == b;
+}
+
 }  // namespace qalt

@@ -27,4 +27,8 @@ std::string ValueTextFromNumber(std::int64_t number);
 // Whether the text is a well-formed value text: exactly four hexadecimal digits, either case.
 bool IsValueText(std::string_view text);
 
+// Whether two value texts name the same drive word: four hexadecimal digits compare by value,
+// whatever their case; anything else compares as text.
+bool SameValueText(std::string_view a, std::string_view b);
+
 }  // namespace qalt

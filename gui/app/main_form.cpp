@@ -316,7 +316,16 @@ void TMainForm::RunCommand(const QString& key, const WindowText& caption, Comman
   // follows it rather than being refused nearly every time.
   const bool shortJob = connection_->Away() || session_->CurrentJob() == kMonitorPollJob;
   if (session_->Busy() && shortJob) {
-    session_->WhenIdle(key, [this, command] { RunReportingErrors(dialogs_, this, command); });
+    // Clicked for the drive of this connection: once the short job is over, it runs only if
+    // that is still the drive connected.
+    const ConnectionEpoch clickedIn = session_->Connection();
+    session_->WhenIdle(key, [this, command, caption, needs, clickedIn] {
+      if (needs.drive && (!connection_->IsOpen() || session_->Connection() != clickedIn)) {
+        RefuseAfterReconnection(caption);
+        return;
+      }
+      RunReportingErrors(dialogs_, this, command);
+    });
     return;
   }
   // One job talks to the drive at a time; a command is not queued behind another, since by the
@@ -336,6 +345,16 @@ void TMainForm::RefuseWhileBusy(const WindowText& command) {
             .arg(QCoreApplication::translate("qalt::DriveJob", job.constData()), command.Text());
       }),
       5000);
+}
+
+void TMainForm::RefuseAfterReconnection(const WindowText& command) {
+  QApplication::beep();
+  ShowStatusMessage(*StatusBar1(), WindowText::Rendered([command] {
+    return tr("%1 was not started: the drive was connected again meanwhile and may be another "
+              "one; choose it again.")
+        .arg(command.Text());
+  }),
+                    5000);
 }
 
 void TMainForm::RefuseWhileDisconnected(const WindowText& command) {

@@ -191,6 +191,8 @@ class TMainForm final : public QMainWindow,
   // Says in the status bar why a command that needs the drive was not started.
   void RefuseWhileDisconnected(const WindowText& command) override;
   void RefuseWhileBusy(const WindowText& command);
+  // Says in the status bar why a command clicked before a reconnection did not run after it.
+  void RefuseAfterReconnection(const WindowText& command);
   void RunDriveCommand(const QString& key, const WindowText& caption,
                        const std::function<void()>& command) override;
   void EnableOnlineMonitor() override;

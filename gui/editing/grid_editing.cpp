@@ -53,12 +53,11 @@ std::uint16_t GridEditing::ShownSheet() const {
 }
 
 bool GridEditing::StartJobThatRedraws(const QString& what, DriveSession::StoreJob job,
-                                      DriveSession::Done done, ConnectionEpoch decidedIn) {
+                                      DriveSession::Done done) {
   ++redrawingJobs_;
   host_.Grid().SetEditing(false);
   const bool started = host_.Session().StartOnStore(
-      what, std::move(job),
-      [this, done = std::move(done)](std::exception_ptr error) {
+      what, std::move(job), [this, done = std::move(done)](std::exception_ptr error) {
         try {
           done(error);
         } catch (...) {
@@ -66,8 +65,7 @@ bool GridEditing::StartJobThatRedraws(const QString& what, DriveSession::StoreJo
           throw;
         }
         RedrawEnded();
-      },
-      decidedIn);
+      });
   if (!started) RedrawEnded();
   return started;
 }
@@ -163,7 +161,9 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
     host_.Grid().SetCell(kValueColumn, entry.row, verdict.previousValue);
     host_.Dialogs().ShowMessage(host_.DialogParent(), CoreText(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted && target_ == EntryTarget::Drive) {
+    // Marked with the connection current now, at the Enter: that is the drive it is for.
     store.StoreEnteredText(rule->number, verdict.valueText);
+    confirmedNow_[entry.sheet].insert(rule->number);
   }
 }
 
@@ -176,22 +176,44 @@ void GridEditing::RunWriteBack(std::uint16_t sheet) {
 }
 
 void GridEditing::StartWriteBack(std::uint16_t sheet) {
-  auto refused = std::make_shared<std::optional<std::uint16_t>>();
+  auto result = std::make_shared<WriteBackResult>();
+  std::set<std::uint16_t> confirmedNow = std::move(confirmedNow_[sheet]);
+  confirmedNow_.erase(sheet);
   host_.Session().StartOnStore(
       tr("Writing to the drive"),
-      [sheet, refused](DriveAccess& drive, ValueStore& store) {
+      [sheet, result, confirmedNow](DriveAccess& drive, ValueStore& store) {
+        // An entry left from before is written only from the value seen: a read first.
+        drive.flags.EnterParameterMode();
         drive.history.SetCause(kCauseEdit);
-        *refused = WriteBack(drive.link, store, sheet);
+        *result = WriteBack(drive.link, store, sheet, confirmedNow);
       },
       Reported(
-          host_.Dialogs(), host_.DialogParent(), [this, sheet, refused](std::exception_ptr error) {
-            if (host_.ShownSheet() == sheet) ShowValueMarks(sheet);
+          host_.Dialogs(), host_.DialogParent(), [this, sheet, result](std::exception_ptr error) {
+            if (host_.ShownSheet() == sheet) {
+              if (result->dropped.empty()) {
+                ShowValueMarks(sheet);
+              } else {
+                host_.ShowSheet(sheet);
+              }
+            }
             if (error) std::rethrow_exception(error);
-            host_.SetWriteStatus(*refused
-                                     ? tr("%1 was not accepted by the drive")
-                                           .arg(QString::fromStdString(ParameterName(**refused)))
-                                     : QString());
+            host_.SetWriteStatus(
+                result->refused ? tr("%1 was not accepted by the drive")
+                                      .arg(QString::fromStdString(ParameterName(*result->refused)))
+                                : QString());
+            ReportDroppedEntries(result->dropped);
           }));
+}
+
+void GridEditing::ReportDroppedEntries(const std::vector<std::uint16_t>& dropped) {
+  if (dropped.empty()) return;
+  QStringList names;
+  for (const std::uint16_t number : dropped) names << QString::fromStdString(ParameterName(number));
+  host_.Dialogs().ShowMessage(
+      host_.DialogParent(),
+      tr("Not written: %1. The drive holds another value than when the entry was made, so the "
+         "entry was dropped and the drive's value is shown; enter it again if it is still wanted.")
+          .arg(names.join(", ")));
 }
 
 void GridEditing::ShowValueMarks(std::uint16_t sheet) {

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "catalogue/sheet_fill.h"
@@ -31,6 +33,8 @@ class GridEditingHost {
   // The mode flags: no cell opens an editor while the monitor runs.
   virtual const SharedState& State() const = 0;
   virtual ValueStore& Values() = 0;
+  // Draws the grid anew with a sheet from the store.
+  virtual void ShowSheet(std::uint16_t sheet) = 0;
   virtual DriveSession& Session() = 0;
   virtual UserDialogs& Dialogs() = 0;
   // The window the message boxes of the editing belong to.
@@ -68,9 +72,8 @@ class GridEditing {
   // Starts a job of the drive session whose end draws the grid anew (a sheet's read, Undo, the
   // writes of Compare): from its start until its `done` has run no editor is open on the grid,
   // since the rows under it are about to change. An entry open at the start is dropped.
-  // `decidedIn` as DriveSession::Start takes it.
-  bool StartJobThatRedraws(const QString& what, DriveSession::StoreJob job, DriveSession::Done done,
-                           ConnectionEpoch decidedIn = kNoConnection);
+  bool StartJobThatRedraws(const QString& what, DriveSession::StoreJob job,
+                           DriveSession::Done done);
   // Whether such a job runs.
   bool RedrawPending() const { return redrawingJobs_ > 0; }
 
@@ -116,11 +119,16 @@ class GridEditing {
   void CommitEntry(const Entry& entry, const QString& value);
   void RunWriteBack(std::uint16_t sheet);
   void StartWriteBack(std::uint16_t sheet);
+  // The write-back's word on entries it dropped: the drive held another value by then.
+  void ReportDroppedEntries(const std::vector<std::uint16_t>& dropped);
   void RedrawEnded();
 
   GridEditingHost& host_;
   const EntryTarget target_;
   std::optional<Entry> entry_;
+  // The entries confirmed with Enter whose write-back has not started yet, by sheet: they go out
+  // as typed. Any other mark is an entry left from before, written only from the value seen.
+  std::map<std::uint16_t, std::set<std::uint16_t>> confirmedNow_;
   int redrawingJobs_ = 0;
   // The sheet last drawn and the values in it that could not be read.
   std::uint16_t drawnSheet_ = kNoSheet;

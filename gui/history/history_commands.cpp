@@ -64,24 +64,27 @@ void HistoryCommands::Redo() {
 void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                             const std::string& valueText, ConnectionEpoch madeIn, const char* cause,
                             const char* done) {
-  auto result = std::make_shared<ConditionalWriteResult>();
+  auto result = std::make_shared<WriteResult>();
   form_.Editing()->StartJobThatRedraws(
       (cause == kCauseUndo ? tr("Undoing %1") : tr("Redoing %1")).arg(Name(number)),
-      [number, expected, valueText, cause, result](DriveAccess& drive, ValueStore& store) {
+      [number, expected, valueText, madeIn, cause, result](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
         drive.history.SetCause(cause);
-        *result = WriteIfDriveHolds(drive.link, store, number, expected, valueText);
-        // A refused write stays an entry the drive has not accepted, marked as such.
-        if (result->outcome == ConditionalWriteOutcome::Refused) {
-          store.StoreEnteredText(number, valueText);
-        }
+        // Decided on the change the history shows, so for the drive of the connection it was
+        // made in, and only from the value the change left there.
+        *result = WriteIfDriveHolds(drive.link, store,
+                                    ConfirmedWrite::Replay(madeIn, number, valueText, expected));
+        // A refused write stays an entry the drive has not accepted, marked as such; it keeps
+        // the value read just now as the one seen, so it goes out again only while the drive
+        // still holds that.
+        if (result->outcome == WriteOutcome::Refused) store.StoreEnteredText(number, valueText);
       },
       Reported(form_.Dialogs(), form_.DialogParent(),
                [this, number, expected, valueText, done, result](std::exception_ptr error) {
                  if (form_.ShownSheet() == number / 100) form_.ShowSheet(number / 100);
                  if (error) std::rethrow_exception(error);
                  switch (result->outcome) {
-                   case ConditionalWriteOutcome::Written:
+                   case WriteOutcome::Written:
                      form_.SetWriteStatus(QString());
                      form_.Finding()->SelectIfShown(number);
                      ShowStatusMessage(
@@ -90,11 +93,11 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                          }),
                          5000);
                      return;
-                   case ConditionalWriteOutcome::Refused:
+                   case WriteOutcome::Refused:
                      form_.Finding()->SelectIfShown(number);
                      form_.SetWriteStatus(tr("%1 was not accepted by the drive").arg(Name(number)));
                      return;
-                   case ConditionalWriteOutcome::DriveHoldsOther:
+                   case WriteOutcome::DriveHoldsOther:
                      form_.Dialogs().ShowMessage(
                          form_.DialogParent(),
                          tr("%1 was not written: the drive now holds %2, not %3 as after the "
@@ -103,8 +106,7 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                                   Shown(number, expected)));
                      return;
                  }
-               }),
-      madeIn);
+               }));
 }
 
 void HistoryCommands::DriveRestarted() {

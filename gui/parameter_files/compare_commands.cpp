@@ -171,11 +171,11 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
   auto result = std::make_shared<SelectedWritesResult>();
   form_.Editing()->StartJobThatRedraws(
       tr("Writing the selected parameters"),
-      [chosen, result](DriveAccess& drive, ValueStore& store) {
+      [chosen, result, comparedIn = comparedIn_](DriveAccess& drive, ValueStore& store) {
         // Each write reads its parameter first.
         drive.flags.EnterParameterMode();
         drive.history.SetCause(kCauseCompare);
-        WriteSelectedValues(drive.link, store, chosen, *result);
+        WriteSelectedValues(drive.link, store, chosen, comparedIn, *result);
       },
       Reported(form_.Dialogs(), form_.DialogParent(),
                [this, chosen, result, comparison](std::exception_ptr error) {
@@ -199,8 +199,7 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
                    window_->SetNote(CoreText(stop));
                    throw CoreError(stop);
                  }
-               }),
-      comparedIn_);
+               }));
 }
 
 void CompareCommands::LanguageChanged() {

@@ -108,13 +108,17 @@ void FileCommands::Save() {
 void FileCommands::Open() {
   form_.ParaTabControl()->setVisible(false);
   form_.OpenPmForm()->ProgressBar1->setValue(0);
+  // The file is chosen for the drive connected now; it goes to that drive or to none.
+  const ConnectionEpoch chosenIn = form_.Session().Connection();
   // A running monitor goes on polling while the user picks a file: Open has not begun yet.
   const QString chosen =
       form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
+  if (RefusedUpload(chosenIn)) return;
   // A monitor poll started while the dialog was up ends first.
-  form_.Session().WhenIdle("open", [this, records] {
+  form_.Session().WhenIdle("open", [this, records, chosenIn] {
+    if (RefusedUpload(chosenIn)) return;
     StoreCheckedRecords(records, form_.Context().Values);
     form_.Context().State.EnterParameterMode();
     ShowProgress(*form_.OpenPmForm());
@@ -123,11 +127,11 @@ void FileCommands::Open() {
         form_.BackupBeforeOpen() ? NewBackupPath(form_.Connection().Port().statusName) : QString();
     form_.Session().StartOnStore(
         tr("Uploading"),
-        [result,
+        [result, chosenIn,
          backup = backup.isEmpty() ? UploadBackup{}
                                    : UploadBackup{FileSystemPath(backup), backup.toStdString()},
          fileNumbers = NumbersIn(records)](DriveAccess& drive, ValueStore& store) {
-          *result = UploadWithBackup(drive, store, fileNumbers, kCauseUpload, backup);
+          *result = UploadWithBackup(drive, store, fileNumbers, chosenIn, kCauseUpload, backup);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },
         Reported(form_.Dialogs(), form_.DialogParent(), [this, result](std::exception_ptr error) {
@@ -146,6 +150,24 @@ void FileCommands::Open() {
           form_.Dialogs().ShowMessage(form_.DialogParent(), message);
         }));
   });
+}
+
+bool FileCommands::RefusedUpload(ConnectionEpoch chosenIn) {
+  QString why;
+  if (!form_.Connection().IsOpen()) {
+    why =
+        tr("The file was not uploaded: the drive is not connected now. Nothing was written; "
+           "open the file again once the drive is back.");
+  } else if (form_.Session().Connection() != chosenIn) {
+    why =
+        tr("The file was not uploaded: the drive was connected again while the file was "
+           "chosen, and the drive answering now may be another one. Nothing was written; open "
+           "the file again for this drive.");
+  } else {
+    return false;
+  }
+  form_.Dialogs().ShowMessage(form_.DialogParent(), why);
+  return true;
 }
 
 void FileCommands::ShowProgress(ProgressForm& window) {

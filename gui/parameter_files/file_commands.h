@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QCoreApplication>
+
+#include "core/connection_epoch.h"
 class QWidget;
 
 namespace qalt {
@@ -55,6 +57,9 @@ class FileCommands {
  private:
   // Shows a progress window for a job and moves its bar with the job's progress; Cancel stops it.
   void ShowProgress(ProgressForm& window);
+  // Whether an upload of a file chosen in connection `chosenIn` may not start now, because the
+  // drive is away or another connection began since; then the user has been told so.
+  bool RefusedUpload(ConnectionEpoch chosenIn);
 
   FileCommandsHost& form_;
   // The progress window of the running Save or Open.

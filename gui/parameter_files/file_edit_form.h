@@ -84,7 +84,7 @@ class TFileEditForm final : public QMainWindow, public GridEditingHost {
   void Retranslate();
   void ConnectGridEvents();
   void ShowFile(std::unique_ptr<EditedParameterFile> file);
-  void ShowSheet(std::uint16_t sheet);
+  void ShowSheet(std::uint16_t sheet) override;
   // The file's name and the mark of unsaved changes in the title bar.
   void ShowTitle();
   void CompareWithDrive();

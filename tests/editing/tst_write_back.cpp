@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 #include <map>
+#include <set>
 
 #include "editing/edit_check.h"
 #include "editing/write_back.h"
@@ -16,13 +17,17 @@ struct MarkedEdits {
   test::SimLinkRig rig;
   std::map<int, std::string> before;  // the drive's text of each marked parameter
   std::map<int, std::string> edited;
+  std::set<std::uint16_t> enteredNow;
 
   explicit MarkedEdits(const QList<int>& marked) {
     for (const int number : marked) {
       const auto n = static_cast<std::uint16_t>(number);
       before[number] = rig.drive.ValueText(n);
       edited[number] = ValueTextFromNumber(ValueTextToUnsigned(before[number]) ^ 0x5A);
+      // The sheet showed the drive's value when the entry was made over it.
+      rig.store.StoreDriveText(n, before[number]);
       rig.store.StoreEnteredText(n, edited[number]);
+      enteredNow.insert(n);
     }
   }
 
@@ -90,7 +95,9 @@ void TestWriteBack::writesMarksOfTheSheetInAscendingOrder() {
   }
 
   const std::optional<std::uint16_t> stopped =
-      WriteBack(edits.rig.link, edits.rig.store, static_cast<std::uint16_t>(sheet));
+      WriteBack(edits.rig.link, edits.rig.store, static_cast<std::uint16_t>(sheet),
+                edits.enteredNow)
+          .refused;
 
   QCOMPARE(stopped.has_value() ? int(*stopped) : -1, stoppedAt);
   QCOMPARE(int(edits.rig.drive.WriteRequests()), requests);
@@ -107,14 +114,17 @@ void TestWriteBack::writesMarksOfTheSheetInAscendingOrder() {
 void TestWriteBack::nextWriteBackRetriesFromTheRefusedMark() {
   MarkedEdits edits({100, 103, 110});
   edits.rig.drive.Faults().refuseWrites.insert(103);
-  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1), std::optional<std::uint16_t>(103));
+  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1, edits.enteredNow).refused,
+           std::optional<std::uint16_t>(103));
 
-  // Still refused: the same mark stops it again, without sending Pn100 a second time.
-  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1), std::optional<std::uint16_t>(103));
+  // Still refused: the same mark stops it again, without sending Pn100 a second time. The
+  // entries left are written from the value seen: the drive still holds it.
+  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1, {}).refused,
+           std::optional<std::uint16_t>(103));
   QCOMPARE(edits.rig.drive.WriteRequests(), std::size_t{3});
 
   edits.rig.drive.Faults().refuseWrites.clear();
-  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1), std::nullopt);
+  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1, {}).refused, std::nullopt);
   QCOMPARE(edits.rig.drive.WriteRequests(), std::size_t{5});
   for (const int number : {100, 103, 110}) {
     QVERIFY(edits.Written(number));
@@ -128,7 +138,7 @@ void TestWriteBack::missingValueIsSkippedAndItsMarkCleared() {
   edits.rig.store.StoreEnteredText(100, std::string(kMissingValue));
   const std::string driveText = edits.rig.drive.ValueText(100);
 
-  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1), std::nullopt);
+  QCOMPARE(WriteBack(edits.rig.link, edits.rig.store, 1, {100, 103}).refused, std::nullopt);
 
   QCOMPARE(edits.rig.drive.WriteRequests(), std::size_t{1});
   QCOMPARE(edits.rig.drive.ValueText(100), driveText);
@@ -162,7 +172,8 @@ void TestWriteBack::acceptedEditReachesTheDrive() {
   const EditVerdict verdict = CheckEdit(*FindRule(n), entry.toStdString(), rig.store);
   QCOMPARE(verdict.kind, EditVerdict::Accepted);
   rig.store.StoreEnteredText(n, verdict.valueText);
-  QCOMPARE(WriteBack(rig.link, rig.store, static_cast<std::uint16_t>(number / 100)), std::nullopt);
+  QCOMPARE(WriteBack(rig.link, rig.store, static_cast<std::uint16_t>(number / 100), {n}).refused,
+           std::nullopt);
 
   QCOMPARE(QString::fromStdString(rig.drive.ValueText(n)), driveText);
   QCOMPARE(rig.store.PendingWriteMark(n), std::uint8_t{0});

@@ -8,6 +8,7 @@
 #include "journal/drive_history.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
+#include "support/entered_write.h"
 
 namespace qalt {
 namespace {
@@ -44,7 +45,7 @@ class TestDriveHistory : public QObject {
     rig.context.Link.ReadParameter(104);
     rig.context.History.SetCause(kCauseEdit);
 
-    QCOMPARE(rig.context.Link.WriteParameter(104, "0190"), std::uint8_t{0});
+    QCOMPARE(test::WriteEntered(rig.context.Link, 104, "0190"), std::uint8_t{0});
 
     QCOMPARE(rig.records.size(), std::size_t{1});
     const WriteRecord& record = rig.records.front();
@@ -62,11 +63,11 @@ class TestDriveHistory : public QObject {
 
   void beforeFollowsAcceptedWritesOnly() {
     HistoryRig rig;
-    rig.context.Link.WriteParameter(104, "0190");  // nothing read yet
+    test::WriteEntered(rig.context.Link, 104, "0190");  // nothing read yet
     rig.drive.Faults().refuseWrites = {104};
-    rig.context.Link.WriteParameter(104, "0200");
+    test::WriteEntered(rig.context.Link, 104, "0200");
     rig.drive.Faults().refuseWrites = {};
-    rig.context.Link.WriteParameter(104, "0210");
+    test::WriteEntered(rig.context.Link, 104, "0210");
 
     QCOMPARE(rig.records.size(), std::size_t{3});
     QCOMPARE(rig.records[0].before, std::string());
@@ -80,7 +81,7 @@ class TestDriveHistory : public QObject {
     rig.context.ExchangeFlags.EnterMonitorMode();
     rig.context.Link.ReadParameter(0);
     rig.context.ExchangeFlags.EnterParameterMode();
-    rig.context.Link.WriteParameter(0, "0171");
+    test::WriteEntered(rig.context.Link, 0, "0171");
     QCOMPARE(rig.records.front().before, std::string());
     QCOMPARE(rig.records.front().model, std::string());
   }
@@ -89,7 +90,7 @@ class TestDriveHistory : public QObject {
     HistoryRig rig;
     rig.context.Link.ReadParameter(104);
     rig.context.History.StartConnection("/dev/ttyUSB1");
-    rig.context.Link.WriteParameter(104, "0190");
+    test::WriteEntered(rig.context.Link, 104, "0190");
     QCOMPARE(rig.records.front().before, std::string());
     QCOMPARE(rig.records.front().port, std::string("/dev/ttyUSB1"));
   }

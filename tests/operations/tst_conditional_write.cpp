@@ -8,7 +8,7 @@
 #include "values/value_store.h"
 #include "values/value_text.h"
 
-Q_DECLARE_METATYPE(qalt::ConditionalWriteOutcome)
+Q_DECLARE_METATYPE(qalt::WriteOutcome)
 
 namespace qalt {
 namespace {
@@ -20,6 +20,13 @@ QStringList FramesOf(const DriveSimulator& drive) {
     frames << QString::fromStdString(received.frame).trimmed();
   }
   return frames;
+}
+
+// A replay decided on the drive the rig's link talks to now.
+WriteResult ReplayOn(test::SimLinkRig& rig, std::uint16_t number, const std::string& expected,
+                     const std::string& text) {
+  return WriteIfDriveHolds(rig.link, rig.store,
+                           ConfirmedWrite::Replay(rig.link.Connection(), number, text, expected));
 }
 
 }  // namespace
@@ -34,6 +41,8 @@ class TestConditionalWrite : public QObject {
   void onlyValueTextsAreWritten_data();
   void onlyValueTextsAreWritten();
   void silentDriveEndsTheWriteBeforeItIsSent();
+  void replayOfAnotherConnectionSendsNothing();
+  void entryWithoutASeenValueIsRefused();
 };
 
 void TestConditionalWrite::writesOnlyOverTheExpectedValue_data() {
@@ -42,13 +51,13 @@ void TestConditionalWrite::writesOnlyOverTheExpectedValue_data() {
   QTest::addColumn<bool>("refuses");
   QTest::addColumn<QString>("expected");
   QTest::addColumn<QString>("text");
-  QTest::addColumn<ConditionalWriteOutcome>("outcome");
+  QTest::addColumn<WriteOutcome>("outcome");
   QTest::addColumn<QStringList>("frames");
   QTest::addColumn<QString>("driveAfter");
 
-  const auto written = ConditionalWriteOutcome::Written;
-  const auto refused = ConditionalWriteOutcome::Refused;
-  const auto other = ConditionalWriteOutcome::DriveHoldsOther;
+  const auto written = WriteOutcome::Written;
+  const auto refused = WriteOutcome::Refused;
+  const auto other = WriteOutcome::DriveHoldsOther;
   QTest::newRow("the drive holds the expected value")
       << 304 << "0064" << false << "0064"
       << "F448" << written << QStringList{":P304????", ":P304F448"} << "F448";
@@ -74,7 +83,7 @@ void TestConditionalWrite::writesOnlyOverTheExpectedValue() {
   QFETCH(bool, refuses);
   QFETCH(QString, expected);
   QFETCH(QString, text);
-  QFETCH(ConditionalWriteOutcome, outcome);
+  QFETCH(WriteOutcome, outcome);
   QFETCH(QStringList, frames);
   QFETCH(QString, driveAfter);
   test::SimLinkRig rig;
@@ -84,8 +93,7 @@ void TestConditionalWrite::writesOnlyOverTheExpectedValue() {
   // An entry waiting to be written: a confirmed write is no longer waiting.
   rig.store.StoreEnteredText(parameter, text.toStdString());
 
-  const ConditionalWriteResult result =
-      WriteIfDriveHolds(rig.link, rig.store, parameter, expected.toStdString(), text.toStdString());
+  const WriteResult result = ReplayOn(rig, parameter, expected.toStdString(), text.toStdString());
 
   QCOMPARE(result.outcome, outcome);
   QCOMPARE(QString::fromStdString(result.driveText), driveHolds);
@@ -98,16 +106,16 @@ void TestConditionalWrite::writesOnlyOverTheExpectedValue() {
     QCOMPARE(*rig.store.SignedValue(parameter), ValueTextToSigned(driveAfter.toStdString()));
   }
   QCOMPARE(rig.store.PendingWriteMark(parameter),
-           std::uint8_t(outcome == ConditionalWriteOutcome::Written ? 0 : 1));
+           std::uint8_t(outcome == WriteOutcome::Written ? 0 : 1));
 }
 
 void TestConditionalWrite::replyThatIsNoValueMatchesNothing() {
   test::SimLinkRig rig;
   rig.drive.Faults().garbageEveryNth = 1;
 
-  const ConditionalWriteResult result = WriteIfDriveHolds(rig.link, rig.store, 304, "0064", "F448");
+  const WriteResult result = ReplayOn(rig, 304, "0064", "F448");
 
-  QCOMPARE(result.outcome, ConditionalWriteOutcome::DriveHoldsOther);
+  QCOMPARE(result.outcome, WriteOutcome::DriveHoldsOther);
   QVERIFY(!IsValueText(result.driveText));
   QCOMPARE(FramesOf(rig.drive), QStringList{":P304????"});
   QCOMPARE(rig.drive.ValueText(304), std::string("0064"));
@@ -126,8 +134,7 @@ void TestConditionalWrite::onlyValueTextsAreWritten_data() {
 void TestConditionalWrite::onlyValueTextsAreWritten() {
   QFETCH(QString, text);
   test::SimLinkRig rig;
-  QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                           WriteIfDriveHolds(rig.link, rig.store, 304, "0064", text.toStdString()));
+  QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ReplayOn(rig, 304, "0064", text.toStdString()));
   QVERIFY(rig.drive.ReceivedFrames().empty());
   QVERIFY(rig.store.Text(304).empty());
 }
@@ -135,10 +142,30 @@ void TestConditionalWrite::onlyValueTextsAreWritten() {
 void TestConditionalWrite::silentDriveEndsTheWriteBeforeItIsSent() {
   test::SimLinkRig rig;
   rig.drive.Faults().silent = true;
-  QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError,
-                           WriteIfDriveHolds(rig.link, rig.store, 304, "0064", "F448"));
+  QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError, ReplayOn(rig, 304, "0064", "F448"));
   for (const QString& frame : FramesOf(rig.drive)) QCOMPARE(frame, QString(":P304????"));
   QCOMPARE(rig.drive.WriteRequests(), std::size_t{0});
+}
+
+// Decided on the drive of a connection before a reconnection: the drive now may be another.
+void TestConditionalWrite::replayOfAnotherConnectionSendsNothing() {
+  test::SimLinkRig rig;
+  const ConnectionEpoch before = rig.link.Connection();
+  rig.link.BeginConnection();
+  QVERIFY_THROWS_EXCEPTION(
+      StaleConnectionError,
+      WriteIfDriveHolds(rig.link, rig.store, ConfirmedWrite::Replay(before, 304, "F448", "0064")));
+  QVERIFY(rig.drive.ReceivedFrames().empty());
+}
+
+// A compare-and-set that compares with nothing would be a plain write in disguise.
+void TestConditionalWrite::entryWithoutASeenValueIsRefused() {
+  test::SimLinkRig rig;
+  QVERIFY_THROWS_EXCEPTION(
+      std::invalid_argument,
+      WriteIfDriveHolds(rig.link, rig.store,
+                        ConfirmedWrite::Entry(rig.link.Connection(), 304, "F448")));
+  QVERIFY(rig.drive.ReceivedFrames().empty());
 }
 
 }  // namespace qalt

@@ -79,8 +79,8 @@ void TestUploadWithBackup::backupHoldsTheDriveValuesBeforeTheUpload() {
   ValueStore store;
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
 
-  const UploadResult result =
-      UploadWithBackup(drive, store, numbers, kCauseUpload, {file, "the backup"});
+  const UploadResult result = UploadWithBackup(drive, store, numbers, drive.link.Connection(),
+                                               kCauseUpload, {file, "the backup"});
 
   QVERIFY(!result.refused);
   QVERIFY(!result.cancelled);
@@ -114,10 +114,10 @@ void TestUploadWithBackup::uploadWithoutBackupReadsNothingFirst() {
   std::vector<int> unused;
   DriveAccess other = SessionOf(withBackup, &unused);
   QTemporaryDir folder;
-  UploadWithBackup(other, sameStore, numbers, kCauseLoad,
+  UploadWithBackup(other, sameStore, numbers, other.link.Connection(), kCauseLoad,
                    {std::filesystem::path(folder.path().toStdString()) / "b.qalt", "b"});
 
-  UploadWithBackup(drive, store, numbers, kCauseLoad);
+  UploadWithBackup(drive, store, numbers, drive.link.Connection(), kCauseLoad);
 
   QCOMPARE(rig.drive.ValueText(304), std::string("FC18"));
   QVERIFY(rig.drive.ReadRequests() < withBackup.drive.ReadRequests());
@@ -159,7 +159,8 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
   try {
     std::optional<test::FileSizeLimit> full;
     if (diskFull) full.emplace(1000);
-    UploadWithBackup(drive, store, numbers, kCauseUpload, {backups / "drive.qalt", "b"});
+    UploadWithBackup(drive, store, numbers, drive.link.Connection(), kCauseUpload,
+                     {backups / "drive.qalt", "b"});
   } catch (const FileWriteError& error) {
     message = error.what();
   }
@@ -207,7 +208,7 @@ void TestUploadWithBackup::lineLostMidwaySaysHowFarTheUploadCame() {
 
   std::string message;
   try {
-    UploadWithBackup(drive, store, numbers, kCauseUpload);
+    UploadWithBackup(drive, store, numbers, drive.link.Connection(), kCauseUpload);
   } catch (const SerialPortError& lost) {
     message = lost.what();
   }

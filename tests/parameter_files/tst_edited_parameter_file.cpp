@@ -49,7 +49,7 @@ struct TwoTargets {
     RefreshParameterSheet(rig.link, rig.store, static_cast<std::uint16_t>(n / 100));
     const EditVerdict verdict = CheckEdit(*FindRule(n), entry.toStdString(), rig.store);
     if (verdict.kind == EditVerdict::Accepted) rig.store.StoreEnteredText(n, verdict.valueText);
-    WriteBack(rig.link, rig.store, static_cast<std::uint16_t>(n / 100));
+    WriteBack(rig.link, rig.store, static_cast<std::uint16_t>(n / 100), {n});
     return verdict;
   }
 };

@@ -139,7 +139,7 @@ void TestParameterComparison::writesChosenValuesInAscendingOrder() {
   test::SimLinkRig rig;
   const ChosenWrites chosen{{304, {"0064", "F448"}}, {100, {"0190", "05DC"}}};
   SelectedWritesResult result;
-  WriteSelectedValues(rig.link, rig.store, chosen, result);
+  WriteSelectedValues(rig.link, rig.store, chosen, rig.link.Connection(), result);
   QCOMPARE(result.written, (std::vector<std::uint16_t>{100, 304}));
   QVERIFY(!result.refused);
   QVERIFY(!result.changed);
@@ -174,7 +174,7 @@ void TestParameterComparison::refusalStopsTheWritesAndIsNamed() {
   SelectedWritesResult result;
   WriteSelectedValues(rig.link, rig.store,
                       {{100, {"0190", "05DC"}}, {304, {"0064", "F448"}}, {511, {before, "0001"}}},
-                      result);
+                      rig.link.Connection(), result);
   QCOMPARE(result.refused, std::optional<std::uint16_t>(refused));
   QCOMPARE(QString::fromStdString(SelectedStopMessage(result).English()), message);
   // Nothing after the refusal reached the drive.
@@ -218,7 +218,7 @@ void TestParameterComparison::valueTheDriveChangedStopsTheWrites() {
     rig.drive.SetValueText(number, holds.toStdString());
   }
   SelectedWritesResult result;
-  WriteSelectedValues(rig.link, rig.store, chosen, result);
+  WriteSelectedValues(rig.link, rig.store, chosen, rig.link.Connection(), result);
   QCOMPARE(result.changed, std::optional<std::uint16_t>(number));
   QCOMPARE(QString::fromStdString(result.changedText), holds);
   QVERIFY(!result.refused);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
+#include "support/entered_write.h"
 #include "support/link_rig.h"
 
 using namespace std::chrono_literals;
@@ -26,6 +27,8 @@ class TestDriveLink : public QObject {
   void replyCutShortEndsTheReadAtItsBound();
   void writeResult_data();
   void writeResult();
+  void writeGoesOutOnlyAsConfirmed_data();
+  void writeGoesOutOnlyAsConfirmed();
   void writeOfNoneSendsNothing();
   void silentDriveRefusesTheWriteWithinItsBound();
   void replyCutShortEndsTheWriteAtItsBound_data();
@@ -256,8 +259,77 @@ void TestDriveLink::writeResult() {
   rig.Open();
   rig.port->QueueReply(reply.toStdString());
 
-  QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), result);
+  QCOMPARE(int(test::WriteEntered(rig.link, 100, "07D0")), result);
   QCOMPARE(rig.port->Writes(), std::vector<std::string>{":P10007D0\r"});
+}
+
+void TestDriveLink::writeGoesOutOnlyAsConfirmed_data() {
+  QTest::addColumn<bool>("decidedBefore");  // in the connection before the one the link has
+  QTest::addColumn<QString>("seen");        // empty: an entry, written whatever the drive holds
+  QTest::addColumn<bool>("monitorMode");
+  QTest::addColumn<QStringList>("replies");
+  QTest::addColumn<int>("outcome");  // WriteOutcome; -1: refused with StaleConnectionError
+  QTest::addColumn<QStringList>("sent");
+  const QString read = ":P100????\r";
+  const QString write = ":P10007D0\r";
+  const int written = int(WriteOutcome::Written);
+  const int other = int(WriteOutcome::DriveHoldsOther);
+  QTest::newRow("entry of this connection")
+      << false << "" << false << QStringList{write} << written << QStringList{write};
+  QTest::newRow("entry of the connection before")
+      << true << "" << false << QStringList{} << -1 << QStringList{};
+  QTest::newRow("replay of the connection before")
+      << true << "05DC" << false << QStringList{} << -1 << QStringList{};
+  QTest::newRow("replay over the value seen")
+      << false << "05DC" << false << QStringList{":P10005DC\r", write} << written
+      << QStringList{read, write};
+  QTest::newRow("replay over the value seen, digits in another case")
+      << false << "05dc" << false << QStringList{":P10005DC\r", write} << written
+      << QStringList{read, write};
+  QTest::newRow("replay while the drive holds another value")
+      << false << "05DC" << false << QStringList{":P1000190\r"} << other << QStringList{read};
+  QTest::newRow("replay of a garbled reply")
+      << false << "05DC" << false << QStringList{":P100ZZZZ\r"} << other << QStringList{read};
+  // The parameter is read whatever the mode: a monitor read would compare another quantity.
+  QTest::newRow("replay while the monitor runs")
+      << false << "05DC" << true << QStringList{":P10005DC\r", write} << written
+      << QStringList{read, write};
+}
+
+// The one gate: a write goes out only over the connection the user decided it in, and a replay
+// only while the drive holds the value the user saw.
+void TestDriveLink::writeGoesOutOnlyAsConfirmed() {
+  QFETCH(bool, decidedBefore);
+  QFETCH(QString, seen);
+  QFETCH(bool, monitorMode);
+  QFETCH(QStringList, replies);
+  QFETCH(int, outcome);
+  QFETCH(QStringList, sent);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  const ConnectionEpoch before = rig.link.Connection();
+  rig.link.BeginConnection();
+  if (monitorMode) rig.state.EnterMonitorMode();
+  for (const QString& reply : replies) {
+    rig.port->QueueReply(reply.toStdString());
+  }
+  const ConnectionEpoch decidedIn = decidedBefore ? before : rig.link.Connection();
+  const ConfirmedWrite confirmed =
+      seen.isEmpty() ? ConfirmedWrite::Entry(decidedIn, 100, "07D0")
+                     : ConfirmedWrite::Replay(decidedIn, 100, "07D0", seen.toStdString());
+
+  int got = -1;
+  try {
+    got = int(rig.link.WriteParameter(confirmed).outcome);
+  } catch (const StaleConnectionError&) {
+  }
+
+  QCOMPARE(got, outcome);
+  QStringList writes;
+  for (const std::string& frame : rig.port->Writes()) {
+    writes << QString::fromStdString(frame);
+  }
+  QCOMPARE(writes, sent);
 }
 
 void TestDriveLink::writeOfNoneSendsNothing() {
@@ -265,7 +337,7 @@ void TestDriveLink::writeOfNoneSendsNothing() {
   rig.Open();
   rig.port->InjectReceived("stale");
 
-  QCOMPARE(int(rig.link.WriteParameter(100, "None")), 0);
+  QCOMPARE(int(test::WriteEntered(rig.link, 100, "None")), 0);
   QVERIFY(rig.port->Writes().empty());
   QCOMPARE(rig.port->BytesAvailable(), std::size_t{0});
 }
@@ -275,7 +347,7 @@ void TestDriveLink::silentDriveRefusesTheWriteWithinItsBound() {
   rig.Open();
   const auto start = rig.clock.Now();
 
-  QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), 1);
+  QCOMPARE(int(test::WriteEntered(rig.link, 100, "07D0")), 1);
   QCOMPARE(rig.clock.Now() - start, Clock::Duration(rig.link.Timeouts().reply));
   QCOMPARE(rig.port->Writes().size(), std::size_t{1});
 }
@@ -292,7 +364,7 @@ void TestDriveLink::replyCutShortEndsTheWriteAtItsBound() {
   rig.port->QueueReplyInPieces({{received.toStdString(), Clock::Duration(arrivalUs)}});
   const auto start = rig.clock.Now();
 
-  QCOMPARE(int(rig.link.WriteParameter(904, "0BB8")), 1);
+  QCOMPARE(int(test::WriteEntered(rig.link, 904, "0BB8")), 1);
   QCOMPARE((rig.clock.Now() - start).count(), Clock::Duration(rig.link.Timeouts().reply).count());
 }
 

@@ -259,16 +259,19 @@ void TestDriveSession::writesDecidedInAnEarlierConnectionAreRefused() {
   rig.drive.ClearReceivedFrames();
 
   QString caught;
+  const ConnectionEpoch decidedIn = decidedBefore ? before : rig.session.Connection();
   rig.session.Start(
-      "write", [](DriveAccess& s) { s.link.WriteParameter(106, "0014"); },
+      "write",
+      [decidedIn](DriveAccess& s) {
+        s.link.WriteParameter(ConfirmedWrite::Entry(decidedIn, 106, "0014"));
+      },
       [&](std::exception_ptr error) {
         try {
           if (error) std::rethrow_exception(error);
         } catch (const StaleConnectionError&) {
           caught = "stale";
         }
-      },
-      decidedBefore ? before : kNoConnection);
+      });
   QVERIFY(rig.WaitUntilIdle());
 
   QCOMPARE(caught, decidedBefore ? QString("stale") : QString());

@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "core/clock.h"
 #include "serial/port_factory.h"
+#include "support/entered_write.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -38,7 +39,7 @@ void TestSerialPty::exchangesWithTheSimulatedDrive() {
   rig.connector.OpenPort();
   QVERIFY(rig.connector.ProbeUntilAnswered());
   QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
-  QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), 0);
+  QCOMPARE(int(test::WriteEntered(rig.link, 100, "07D0")), 0);
   QCOMPARE(rig.link.ReadParameter(100), std::string("07D0"));
 
   rig.state.EnterMonitorMode();
@@ -53,7 +54,7 @@ void TestSerialPty::silentDriveIsReportedNotWaitedFor() {
   rig.connector.OpenPort();
 
   QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError, rig.link.ReadParameter(904));
-  QCOMPARE(int(rig.link.WriteParameter(100, "07D0")), 1);
+  QCOMPARE(int(test::WriteEntered(rig.link, 100, "07D0")), 1);
   QVERIFY(!rig.connector.ProbeUntilAnswered());
 }
 

@@ -347,13 +347,24 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   rig.MainForm.Action("Open2")->trigger();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
-  QCOMPARE(rig.dialogs.messages, QStringList{kRestart});
+  const std::map<std::uint16_t, std::string> inFile = ValuesOf(records);
   std::map<std::uint16_t, std::string> expected;
   for (const std::uint16_t number : TransferNumbers()) expected[number] = read.Text(number);
-  for (const auto& [number, value] : ValuesOf(records)) expected[number] = value;
+  for (const auto& [number, value] : inFile) expected[number] = value;
+  // Only the file's values go out; the drive keeps its own for every other parameter, even one
+  // read from it before.
+  const std::vector<std::uint16_t> uploaded = UploadNumbers();
+  const auto left = std::count_if(uploaded.begin(), uploaded.end(),
+                                  [&](std::uint16_t number) { return inFile.count(number) == 0; });
+  QCOMPARE(rig.dialogs.messages,
+           QStringList{left == 0 ? kRestart
+                                 : kRestart + "\n\n" +
+                                       QString("%1 parameters were not written: the file holds no "
+                                               "value for them, so the drive keeps its own.")
+                                           .arg(left)});
   std::vector<std::uint16_t> expectedWrites;
   for (const std::uint16_t number : UploadNumbers()) {
-    const bool sent = expected[number] != kMissingValue;
+    const bool sent = inFile.count(number) != 0 && expected[number] != kMissingValue;
     if (sent) expectedWrites.push_back(number);
     const std::string onDrive = sent ? expected[number] : kUnwritten;
     QCOMPARE(QString::fromStdString(rig.drive.ValueText(number)).toUpper(),
@@ -382,24 +393,22 @@ void TestFileCommands::reportsParametersWithoutAValue_data() {
   QTest::newRow("nothing read before")
       << false << Records({100, 905}) << 2
       << restart +
-             "307 parameters were not written: neither the file nor a read of this drive since it "
-             "was connected gave them a "
-             "value, so the drive keeps its own.";
+             "307 parameters were not written: the file holds no value for them, so the drive "
+             "keeps its own.";
   std::vector<std::uint16_t> allButOne = UploadNumbers();
   allButOne.erase(std::find(allButOne.begin(), allButOne.end(), 700));
   QTest::newRow("one left without a value")
       << false << Records(allButOne) << 308
       << restart +
-             "1 parameter was not written: neither the file nor a read of this drive since it was "
-             "connected gave it a value, "
-             "so the drive keeps its own.";
-  // Settings has read sheet 0 and Pn904: those go out with the values read.
-  QTest::newRow("what Settings read fills in")
-      << true << Records({100}) << 6
+             "1 parameter was not written: the file holds no value for it, so the drive "
+             "keeps its own.";
+  // What Settings read is the drive's already: the user chose no value for it, so it is not
+  // written back.
+  QTest::newRow("what Settings read is not written back")
+      << true << Records({100}) << 1
       << restart +
-             "303 parameters were not written: neither the file nor a read of this drive since it "
-             "was connected gave them a "
-             "value, so the drive keeps its own.";
+             "308 parameters were not written: the file holds no value for them, so the drive "
+             "keeps its own.";
 }
 
 void TestFileCommands::reportsParametersWithoutAValue() {
