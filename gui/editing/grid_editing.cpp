@@ -182,8 +182,6 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
   host_.Session().StartOnStore(
       tr("Writing to the drive"),
       [sheet, result, confirmedNow](DriveAccess& drive, ValueStore& store) {
-        // An entry left from before is written only from the value seen: a read first.
-        drive.flags.EnterParameterMode();
         drive.history.SetCause(kCauseEdit);
         *result = WriteBack(drive.link, store, sheet, confirmedNow);
       },

@@ -71,6 +71,8 @@ class TestDriveSwap : public QObject {
   void anotherDriveIsSaidAndItsModelGivesTheTabs();
   void aLossIsShownOverTheWordAboutAnotherDrive();
   void anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers();
+  void aFileChosenWhileTheDriveWentAwayIsUploadedNowhere_data();
+  void aFileChosenWhileTheDriveWentAwayIsUploadedNowhere();
   void journalNamesTheDriveThatTookTheWrite();
 };
 
@@ -212,6 +214,53 @@ void TestDriveSwap::anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswe
   QVERIFY(typed);
   QVERIFY(rig.MainForm.Connection().IsOpen());
   QCOMPARE(Writes(second), QStringList{});
+}
+
+void TestDriveSwap::aFileChosenWhileTheDriveWentAwayIsUploadedNowhere_data() {
+  QTest::addColumn<QString>("secondModel");
+  QTest::addColumn<bool>("backAgain");  // the drive behind the port answered before the choice
+  QTest::addColumn<QString>("message");
+  const QString again =
+      "The file was not uploaded: the drive was connected again while the file "
+      "was chosen, and the drive answering now may be another one. Nothing was "
+      "written; open the file again for this drive.";
+  const QString away =
+      "The file was not uploaded: the drive is not connected now. Nothing was "
+      "written; open the file again once the drive is back.";
+  QTest::newRow("another model answered") << "0061" << true << again;
+  QTest::newRow("the same model answered") << "0071" << true << again;
+  QTest::newRow("still away") << "0071" << false << away;
+}
+
+// File > Open while connected to one drive; while the user picks the file the drive goes away
+// and, maybe, another answers behind the same port. The file was chosen for the first drive:
+// it goes to none, and nothing waits to go out on whatever answers next.
+void TestDriveSwap::aFileChosenWhileTheDriveWentAwayIsUploadedNowhere() {
+  QFETCH(QString, secondModel);
+  QFETCH(bool, backAgain);
+  QFETCH(QString, message);
+  test::GuiRig rig;
+  DriveSimulator second(rig.clock, secondModel.toStdString());
+  GiveOtherValues(second);
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  test::WriteBytes(dir.filePath("file.qalt"), "P10401F4\r\nP1050010\r\n");
+  rig.dialogs.filesToOpen << dir.filePath("file.qalt");
+  rig.dialogs.whileChoosing = [&] {
+    rig.port->Disconnect();
+    rig.answering = &second;
+    rig.MainForm.Connection().CheckPortNow();
+    if (backAgain) rig.MainForm.Connection().RetryNow();
+  };
+
+  rig.MainForm.Action("Open2")->trigger();
+  rig.dialogs.whileChoosing = nullptr;
+  if (!backAgain) rig.MainForm.Connection().RetryNow();
+
+  QVERIFY(rig.MainForm.Connection().IsOpen());
+  QCOMPARE(Writes(second), QStringList{});
+  QCOMPARE(rig.dialogs.messages, QStringList{message});
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
 }
 
 // The journal's model and version are those the drive of the connection gave, from the first

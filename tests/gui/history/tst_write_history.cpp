@@ -68,6 +68,8 @@ class TestWriteHistory : public QObject {
   void undoOfAnUnknownEarlierValueRefuses();
   void undoLeavesAValueChangedBehindIt_data();
   void undoLeavesAValueChangedBehindIt();
+  void refusedUndoIsNotWrittenOverAValueTheDriveTookSince_data();
+  void refusedUndoIsNotWrittenOverAValueTheDriveTookSince();
   void historyShowsNewestFirstAndExports();
   void historyIsWorkedFromTheKeyboard();
   void exportedHistoryOpensInASpreadsheetAsWritten();
@@ -293,6 +295,43 @@ void TestWriteHistory::undoLeavesAValueChangedBehindIt() {
 
   QVERIFY(WriteFrames(rig).empty());
   QCOMPARE(rig.dialogs.messages, QStringList{message});
+}
+
+void TestWriteHistory::refusedUndoIsNotWrittenOverAValueTheDriveTookSince_data() {
+  QTest::addColumn<QString>("step");
+  QTest::newRow("undo") << "Undo1";
+  QTest::newRow("redo") << "Redo1";
+}
+
+// A refused Undo or Redo is kept as an entry the drive has not accepted. The next Enter on its
+// sheet writes it again only while the drive still holds the value the user saw then: a value
+// the drive took since (from its keypad) is not overwritten.
+void TestWriteHistory::refusedUndoIsNotWrittenOverAValueTheDriveTookSince() {
+  QFETCH(QString, step);
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 104);
+  QVERIFY(test::EnterValue(rig, 104, "400"));
+  if (step == "Redo1") rig.MainForm.Action("Undo1")->trigger();
+  const std::string seen = rig.drive.ValueText(104);
+  rig.drive.Faults().refuseWrites = {104};
+  rig.MainForm.Action(step.toLatin1().constData())->trigger();
+  QCOMPARE(rig.context.Values.PendingWriteMark(104), std::uint8_t{1});
+  QCOMPARE(rig.drive.ValueText(104), seen);
+  rig.drive.Faults().refuseWrites = {};
+  rig.drive.SetValueText(104, "0258");  // 600, at the keypad
+  rig.drive.ClearReceivedFrames();
+  rig.dialogs.messages.clear();
+
+  QVERIFY(test::EnterValue(rig, 105, "5000"));
+
+  QCOMPARE(WriteFrames(rig), (std::vector<std::string>{":P1051388\r"}));
+  QCOMPARE(rig.drive.ValueText(104), std::string("0258"));
+  QCOMPARE(rig.context.Values.PendingWriteMark(104), std::uint8_t{0});
+  QCOMPARE(rig.Cell(3, test::RowOf(104)), QString("600"));
+  QCOMPARE(rig.dialogs.messages.size(), 1);
+  QVERIFY2(rig.dialogs.messages.front().startsWith("Not written: Pn104."),
+           qPrintable(rig.dialogs.messages.front()));
 }
 
 void TestWriteHistory::historyShowsNewestFirstAndExports() {
