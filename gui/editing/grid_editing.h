@@ -122,6 +122,8 @@ class GridEditing {
   const EntryTarget target_;
   std::optional<Entry> entry_;
   int redrawingJobs_ = 0;
+  // The user chose a cell while such a job ran; its end forgets the choice.
+  bool chosenDuringRedraw_ = false;
   // The sheet last drawn and the values in it that could not be read.
   std::uint16_t drawnSheet_ = kNoSheet;
   std::vector<UnreadableValue> unreadable_;
