@@ -754,8 +754,16 @@
         <translation>除已連接的 %1 外，沒有可尋找驅動器的序列埠。</translation>
     </message>
     <message>
-        <source>%1: connected now, not asked</source>
-        <translation>%1：目前已連接，未詢問</translation>
+        <source>%1: connected now, not asked (drive Pn000 %2, Pn901 %3)</source>
+        <translation>%1：目前已連接，未詢問（驅動器 Pn000 %2、Pn901 %3）</translation>
+    </message>
+    <message>
+        <source>%1 — Pn000 %2, Pn901 %3, connected now</source>
+        <translation>%1 — Pn000 %2、Pn901 %3，目前已連接</translation>
+    </message>
+    <message>
+        <source>Which drive do you work with? The first is the one connected now; another one ends that connection.</source>
+        <translation>要使用哪一台驅動器？第一台是目前已連接的；選擇其他驅動器會結束該連線。</translation>
     </message>
 </context>
 <context>

@@ -589,6 +589,10 @@ PortChoice TMainForm::ConnectedPort() const {
   return connection_->Port();
 }
 
+DriveIdentity TMainForm::ConnectedIdentity() const {
+  return connection_->Port().Typed().isEmpty() ? DriveIdentity{} : identity_;
+}
+
 void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
                                const DriveIdentity& identity) {
   preferences_.SetLastPort(port.Typed());

@@ -203,6 +203,7 @@ class TMainForm final : public QMainWindow,
   QString PortToPreselect() const override;
   QStringList RememberedNetworkPorts() const override;
   PortChoice ConnectedPort() const override;
+  DriveIdentity ConnectedIdentity() const override;
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
   // A job began another connection: nothing derived from the drive before (undo, the history

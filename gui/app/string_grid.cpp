@@ -43,6 +43,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { EndEntry(); });
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     carriedOver_ = false;
+    if (row >= 0) chosenRowName_ = Cell(0, row);
     if (OnSelectCell && row >= 0 && col >= 0) OnSelectCell(col, row);
   });
   connect(this, &QTableWidget::cellPressed, this, [this](int row, int col) {
@@ -152,10 +153,23 @@ void StringGrid::EndEntry() {
 }
 
 void StringGrid::SelectCurrentCellAgain() {
-  carriedOver_ = true;
-  if (OnSelectCell && currentRow() >= 0 && currentColumn() >= 0) {
-    OnSelectCell(currentColumn(), currentRow());
+  if (currentRow() < 0 || currentColumn() < 0) return;
+  // Chosen on another sheet's rows: what the user meant is no longer on screen.
+  if (Cell(0, currentRow()) != chosenRowName_) {
+    ForgetCurrentCell();
+    return;
   }
+  carriedOver_ = true;
+  if (OnSelectCell) OnSelectCell(currentColumn(), currentRow());
+}
+
+void StringGrid::ForgetCurrentCell() {
+  DropEntry();
+  SetEditing(false);
+  clearSelection();
+  setCurrentIndex(QModelIndex());
+  carriedOver_ = false;
+  chosenRowName_.clear();
 }
 
 void StringGrid::SetCellNote(int col, int row, const QString& note, NoteKind kind) {

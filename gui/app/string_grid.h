@@ -65,8 +65,14 @@ class StringGrid : public QTableWidget, public CellSink {
   void DropEntry();
   bool EntryOpen() const { return state() == QAbstractItemView::EditingState; }
   // Runs OnSelectCell for the current cell after the grid was filled anew: the cell may be the
-  // same while what it shows is not.
+  // same while what it shows is not. A current cell whose row no longer shows what it showed
+  // when it was chosen (its first column's text: another sheet's row) is forgotten instead.
   void SelectCurrentCellAgain();
+  // No cell is current or selected, and no editor is open or opens, until the user chooses a
+  // cell again.
+  void ForgetCurrentCell();
+  // The current cell was carried over a fill and not chosen since.
+  bool CarriedOver() const { return carriedOver_; }
 
   // Makes a cell stand out, with a note on hovering; an empty note takes the mark away.
   // How a noted cell stands out: a warning (amber) or a reminder (pale blue).
@@ -107,6 +113,8 @@ class StringGrid : public QTableWidget, public CellSink {
   QPersistentModelIndex entryCell_;
   // The current cell was carried over a new fill and not chosen since.
   bool carriedOver_ = false;
+  // The first column's text of the current cell's row when the cell was chosen.
+  QString chosenRowName_;
   QHash<QString, int> neededWidths_;
 };
 

@@ -287,35 +287,41 @@ void TCommForm::btnFindClick() {
   }
   // OK's own probes run: the port they opened would only be found busy.
   if (!btnConnect->isEnabled()) return;
-  // The window's own port is held by its connection: probed, it would only be found busy.
+  // The window's own port is held by its connection: probed, it would only be found busy. Every
+  // name the list gives its device is left out, a link or the same path listed twice alike.
   const PortChoice connectedPort = host_.ConnectedPort();
-  QString connected;  // as the list names it
+  QStringList connected;  // as the list names it
   std::vector<QString> ports;
   for (const PortChoice& port : ports_) {
     // The numbered COM ports are there to be typed, not found: the system lists those it has.
     // A device server remembered from before may now serve other drives: it is only ever
     // opened when chosen.
     if (port.comNumber != 0 || port.portName.isEmpty() || IsNetworkChoice(port)) continue;
-    if (connected.isEmpty() && SameDevice(port, connectedPort)) {
-      connected = port.portName;
+    if (SameDevice(port, connectedPort)) {
+      connected << port.portName;
     } else {
       ports.push_back(port.portName);
     }
   }
-  const bool connectedListed = !connected.isEmpty();
   if (ports.empty()) {
     host_.Dialogs().ShowMessage(
-        this, connectedListed
+        this, !connected.isEmpty()
                   ? tr("There is no serial port but the connected one (%1) to look for a "
                        "drive on.")
-                        .arg(connected)
+                        .arg(connected.join(", "))
                   : tr("There is no serial port to look for a drive on."));
     return;
   }
   found_.clear();
   for (const QString& port : ports) found_ << tr("%1: looking...").arg(port);
-  // After the ports searched, whose lines the search fills in by their place.
-  if (connectedListed) found_ << tr("%1: connected now, not asked").arg(connected);
+  // After the ports searched, whose lines the search fills in by their place: the drive the
+  // window works with, as its connection knows it.
+  const DriveIdentity identity = host_.ConnectedIdentity();
+  for (const QString& port : connected) {
+    found_ << tr("%1: connected now, not asked (drive Pn000 %2, Pn901 %3)")
+                  .arg(port, QString::fromStdString(ShownValue(0, identity.model)),
+                       QString::fromStdString(ShownValue(901, identity.version)));
+  }
   lblFound->setText(found_.join('\n'));
   FitPortBox();
   // OK would open a port that is being probed; it waits until the search has ended.
@@ -361,20 +367,40 @@ void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
         this, tr("No drive answered on any of these ports:") + "\n" + found_.join('\n'));
     return;
   }
-  if (answered.size() == 1) {
+  // While connected, the working drive stays unless the user picks another: it comes first,
+  // where the list's own choice stands.
+  const PortChoice connected = host_.ConnectedPort();
+  const bool working = !connected.Typed().isEmpty();
+  if (answered.size() == 1 && !working) {
     ConnectTo(answered.front().port);
     return;
   }
   QStringList choices;
+  if (working) {
+    const DriveIdentity identity = host_.ConnectedIdentity();
+    choices << tr("%1 — Pn000 %2, Pn901 %3, connected now")
+                   .arg(connected.JournalName(),
+                        QString::fromStdString(ShownValue(0, identity.model)),
+                        QString::fromStdString(ShownValue(901, identity.version)));
+  }
   for (const PortProbe& probe : answered) {
     choices << tr("%1 — Pn000 %2, Pn901 %3")
                    .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
                         QString::fromStdString(ShownValue(901, probe.identity.version)));
   }
-  const int chosen = host_.Dialogs().ChooseOne(
-      this, tr("A drive answered on each of these ports. Which one do you connect to?"), choices);
-  if (chosen >= 0 && chosen < static_cast<int>(answered.size())) {
-    ConnectTo(answered[static_cast<std::size_t>(chosen)].port);
+  const QString question =
+      working ? tr("Which drive do you work with? The first is the one connected now; another "
+                   "one ends that connection.")
+              : tr("A drive answered on each of these ports. Which one do you connect to?");
+  const int chosen = host_.Dialogs().ChooseOne(this, question, choices);
+  if (working && chosen == 0) {
+    // The connection there is goes on, with everything the window shows of it.
+    hide();
+    return;
+  }
+  const int drive = working ? chosen - 1 : chosen;
+  if (chosen >= 0 && drive >= 0 && drive < static_cast<int>(answered.size())) {
+    ConnectTo(answered[static_cast<std::size_t>(drive)].port);
   }
 }
 

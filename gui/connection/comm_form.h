@@ -49,6 +49,8 @@ class CommFormHost {
   virtual QStringList RememberedNetworkPorts() const = 0;
   // The port of the connection there is, kept open or being opened again; empty for none.
   virtual PortChoice ConnectedPort() const = 0;
+  // Who the drive of that connection said it is (Pn000, Pn901); empty texts for none.
+  virtual DriveIdentity ConnectedIdentity() const = 0;
   // The drive behind `port` answered and said who it is; a new connection has begun, and the
   // one before, if any, is closed. `openText` is the status text that says so.
   virtual void ConnectionMade(const PortChoice& port, const QString& openText,
@@ -62,7 +64,8 @@ class CommFormHost {
 // chosen port, probes the drive and reads who it is, and on an answer hides itself and shows the
 // main window. A connection there was stays until the new drive has answered. The
 // port list is made afresh each time it opens, with the port to use preselected. Find drive
-// probes every listed port at once and connects to the one drive that answered.
+// probes every listed port at once and connects to the one drive that answered; while connected
+// it asks, and the connection changes only when the user picks another drive.
 class TCommForm final : public QWidget {
   Q_OBJECT
 
@@ -74,8 +77,9 @@ class TCommForm final : public QWidget {
   // The demo drive's own button: chooses it and connects.
   void btnDemoClick();
   // Probes every listed port at once, each on a connection of its own off the window thread,
-  // and connects when one drive answered; with several the user chooses. Pressed while the
-  // search runs, it stops the search.
+  // and connects when one drive answered; with several, or while connected, the user chooses,
+  // the connected drive among them. The connected port is never probed, under any of its
+  // names. Pressed while the search runs, it stops the search.
   void btnFindClick();
 
   // Lists the ports the system reports now and preselects the host's port.

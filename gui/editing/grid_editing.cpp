@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "catalogue/catalogue.h"
 #include "core/shared_state.h"
@@ -32,6 +33,8 @@ GridEditing::GridEditing(GridEditingHost& host, EntryTarget target)
     : host_(host), target_(target) {}
 
 void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
+  // The user's choice, not the redraw's own carrying over of the current cell.
+  if (RedrawPending() && !host_.Grid().CarriedOver()) chosenDuringRedraw_ = true;
   host_.Grid().SetEditing(OpensEditor(col, row));
 }
 
@@ -72,6 +75,12 @@ bool GridEditing::StartJobThatRedraws(const QString& what, DriveSession::StoreJo
 
 void GridEditing::RedrawEnded() {
   --redrawingJobs_;
+  // A cell chosen while the job ran was chosen on rows that were about to go: the user chooses
+  // again on the rows shown now, rather than a value going to a parameter never clicked.
+  if (std::exchange(chosenDuringRedraw_, false)) {
+    host_.Grid().ForgetCurrentCell();
+    return;
+  }
   // Whether the job drew the grid anew or failed before, the current cell's editing is decided
   // by what the grid shows now.
   host_.Grid().SelectCurrentCellAgain();

@@ -130,6 +130,8 @@ class GridEditing {
   // as typed. Any other mark is an entry left from before, written only from the value seen.
   std::map<std::uint16_t, std::set<std::uint16_t>> confirmedNow_;
   int redrawingJobs_ = 0;
+  // The user chose a cell while such a job ran; its end forgets the choice.
+  bool chosenDuringRedraw_ = false;
   // The sheet last drawn and the values in it that could not be read.
   std::uint16_t drawnSheet_ = kNoSheet;
   std::vector<UnreadableValue> unreadable_;

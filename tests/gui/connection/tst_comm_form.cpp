@@ -37,6 +37,7 @@ class FakeHost final : public CommFormHost {
   QString PortToPreselect() const override { return {}; }
   QStringList RememberedNetworkPorts() const override { return {}; }
   PortChoice ConnectedPort() const override { return {}; }
+  DriveIdentity ConnectedIdentity() const override { return {}; }
   void ConnectionMade(const PortChoice&, const QString&, const DriveIdentity&) override {}
 
  private:

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QFile>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/app_context.h"
+#include "catalogue/catalogue.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/app/preferences.h"
+#include "gui/app/string_grid.h"
+#include "gui/app/tab_control.h"
 #include "gui/connection/comm_form.h"
 #include "serial/port_factory.h"
 #include "support/port_holder.h"
@@ -85,6 +92,8 @@ class TestFindDrive : public QObject {
   void rememberedNetworkPortIsListedButNeverProbed();
   void connectedPortIsNotAskedAgain_data();
   void connectedPortIsNotAskedAgain();
+  void otherDriveFoundWhileConnectedIsOnlyAChoice_data();
+  void otherDriveFoundWhileConnectedIsOnlyAChoice();
 };
 
 void TestFindDrive::connectsToTheOneDriveThatAnswers() {
@@ -232,9 +241,16 @@ void TestFindDrive::rememberedNetworkPortIsListedButNeverProbed() {
 void TestFindDrive::connectedPortIsNotAskedAgain_data() {
   QTest::addColumn<bool>("otherPort");
   QTest::addColumn<bool>("listedByLink");  // the list names it by a link to the device
-  QTest::newRow("beside a silent port") << true << false;
-  QTest::newRow("alone") << false << false;
-  QTest::newRow("listed by a link") << true << true;
+  // A second name the list gives the device after the first: "link", "path" (the same path
+  // again) or none.
+  QTest::addColumn<QString>("secondName");
+  QTest::newRow("beside a silent port") << true << false << QString();
+  QTest::newRow("alone") << false << false << QString();
+  QTest::newRow("listed by a link") << true << true << QString();
+  QTest::newRow("and by a link after it") << true << false << "link";
+  QTest::newRow("by a link and by its path") << true << true << "path";
+  QTest::newRow("twice by its path") << true << false << "path";
+  QTest::newRow("alone, and by a link") << false << false << "link";
 }
 
 // File > Connect... and Find drive while connected: the window's own port is held by its
@@ -242,6 +258,7 @@ void TestFindDrive::connectedPortIsNotAskedAgain_data() {
 void TestFindDrive::connectedPortIsNotAskedAgain() {
   QFETCH(bool, otherPort);
   QFETCH(bool, listedByLink);
+  QFETCH(QString, secondName);
   QTemporaryDir dir;
   LoggedSim drive(dir, "drive", {});
   LoggedSim silent(dir, "silent", {"--silent"});
@@ -252,17 +269,24 @@ void TestFindDrive::connectedPortIsNotAskedAgain() {
   QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
   const qsizetype framesBefore = test::ReceivedFrames(drive.log).size();
 
-  QString connected = drive.Device();
+  QStringList connected = {drive.Device()};  // the names the list gives the device
   if (listedByLink) {
-    connected = dir.filePath("drive-link");
-    QVERIFY(QFile::link(drive.Device(), connected));
-    listed.front() = connected;
-    rig.form.CommForm()->SetPortLister([listed] {
-      std::vector<DetectedPort> ports;
-      for (const QString& port : listed) ports.push_back({port, {}, {}});
-      return ports;
-    });
+    connected.front() = dir.filePath("drive-link");
+    QVERIFY(QFile::link(drive.Device(), connected.front()));
   }
+  if (secondName == "link") {
+    connected << dir.filePath("drive-second-link");
+    QVERIFY(QFile::link(drive.Device(), connected.back()));
+  } else if (secondName == "path") {
+    connected << drive.Device();
+  }
+  listed = {connected.begin(), connected.end()};
+  if (otherPort) listed.push_back(silent.Device());
+  rig.form.CommForm()->SetPortLister([listed] {
+    std::vector<DetectedPort> ports;
+    for (const QString& port : listed) ports.push_back({port, {}, {}});
+    return ports;
+  });
   rig.form.CommForm()->show();
   QVERIFY(rig.Find());
   QCOMPARE(rig.dialogs.messages.size(), 1);
@@ -270,16 +294,101 @@ void TestFindDrive::connectedPortIsNotAskedAgain() {
   if (otherPort) {
     QVERIFY2(message.startsWith("No drive answered on any of these ports:\n"), qPrintable(message));
     QVERIFY2(message.contains(silent.Device() + ": no answer"), qPrintable(message));
-    QVERIFY2(message.contains(connected + ": connected now, not asked"), qPrintable(message));
+    for (const QString& name : connected) {
+      QVERIFY2(message.contains(name + ": connected now, not asked (drive Pn000 0-7-1, Pn901 262)"),
+               qPrintable(message));
+    }
     QVERIFY2(!message.contains("Cannot open port"), qPrintable(message));
   } else {
-    QCOMPARE(message, "There is no serial port but the connected one (" + connected +
+    QCOMPARE(message, "There is no serial port but the connected one (" + connected.join(", ") +
                           ") to look for a drive on.");
   }
+  QVERIFY(rig.dialogs.offered.isEmpty());
   QCOMPARE(test::ReceivedFrames(drive.log).size(), framesBefore);
   QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
   QVERIFY(rig.form.CommForm()->btnConnect->isEnabled());
   QVERIFY(!test::PortOpensAgain(drive.Device()));
+}
+
+void TestFindDrive::otherDriveFoundWhileConnectedIsOnlyAChoice_data() {
+  QTest::addColumn<int>("choice");  // in the list offered; -1 cancels
+  QTest::addColumn<bool>("switches");
+  QTest::newRow("the connected drive") << 0 << false;
+  QTest::newRow("cancelled") << -1 << false;
+  QTest::newRow("the other drive") << 1 << true;
+}
+
+// Connected to one drive with Pn1xx on screen, Find drive finds one other drive: the user is
+// asked, the connected drive offered first, and the window goes on with the drive it has
+// unless the user picks the other one.
+void TestFindDrive::otherDriveFoundWhileConnectedIsOnlyAChoice() {
+  QFETCH(int, choice);
+  QFETCH(bool, switches);
+  QTemporaryDir dir;
+  LoggedSim working(dir, "working", {});
+  LoggedSim other(dir, "other", {"--model", "0061"});
+  FindRig rig({working.Device()});
+  QVERIFY(rig.Find());
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + working.Device());
+  rig.form.Action("Setup_Parameters")->trigger();
+  QVERIFY(QTest::qWaitFor([&] { return !rig.form.Session().Busy(); }, 15000));
+  rig.form.ParaTabControl()->Tabs()->setCurrentIndex(1);
+  QVERIFY(QTest::qWaitFor([&] { return !rig.form.Session().Busy(); }, 15000));
+  StringGrid* grid = rig.form.grdPnxxxSheet();
+  QCOMPARE(grid->Cell(0, 1), QString("Pn100"));
+  QStringList values;
+  for (int row = 1; row < grid->rowCount(); ++row) values << grid->Cell(3, row);
+
+  rig.form.CommForm()->SetPortLister(
+      [listed = std::vector<QString>{working.Device(), other.Device()}] {
+        std::vector<DetectedPort> ports;
+        for (const QString& port : listed) ports.push_back({port, {}, {}});
+        return ports;
+      });
+  rig.form.CommForm()->show();
+  rig.dialogs.choices = {choice};
+  QVERIFY(rig.Find());
+
+  QCOMPARE(rig.dialogs.offered.size(), 1);
+  QCOMPARE(rig.dialogs.offered.front(),
+           (QStringList{working.Device() + " — Pn000 0-7-1, Pn901 262, connected now",
+                        other.Device() + " — Pn000 0-6-1, Pn901 262"}));
+  QVERIFY2(rig.Found().contains(working.Device() +
+                                ": connected now, not asked (drive Pn000 0-7-1, Pn901 262)"),
+           qPrintable(rig.Found()));
+  QVERIFY(rig.dialogs.messages.isEmpty());
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  QVERIFY(OnlyReads(other.log));
+  if (switches) {
+    QCOMPARE(rig.form.StatusText(), "PortOpen=" + other.Device());
+    QVERIFY(test::PortOpensAgain(working.Device()));
+    return;
+  }
+  // Nothing of the connection went: its port, its sheet and the values read from it.
+  QCOMPARE(rig.form.StatusText(), "PortOpen=" + working.Device());
+  QVERIFY(test::PortOpensAgain(other.Device()));
+  QVERIFY(rig.form.ParaTabControl()->isVisible());
+  QCOMPARE(rig.form.ShownSheet(), std::uint16_t{1});
+  QStringList valuesAfter;
+  for (int row = 1; row < grid->rowCount(); ++row) valuesAfter << grid->Cell(3, row);
+  QCOMPARE(valuesAfter, values);
+  QCOMPARE(rig.form.CommForm()->isVisible(), choice < 0);
+
+  // The next entry goes to the drive the window works with.
+  const std::span<const CatalogueRow> rows = SheetRows(1);
+  const auto pn106 = std::find_if(rows.begin(), rows.end(),
+                                  [](const CatalogueRow& row) { return row.number == 106; });
+  QVERIFY(pn106 != rows.end());
+  grid->setCurrentCell(static_cast<int>(pn106 - rows.begin()) + 1, 3);
+  QTest::keyClick(grid, Qt::Key_Return);
+  auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "20");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QVERIFY(QTest::qWaitFor(
+      [&] { return test::ReceivedFrames(working.log).contains(":P1060014\\r"); }, 15000));
+  QVERIFY(OnlyReads(other.log));
 }
 
 }  // namespace qalt

@@ -142,14 +142,19 @@ void TestEntryAddressing::editAfterAFailedTabReadGoesToTheRowShown() {
 
 void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged_data() {
   QTest::addColumn<QString>("change");
-  QTest::newRow("tab change") << "tab";
-  QTest::newRow("Settings") << "Setup_Parameters";
+  QTest::addColumn<bool>("sameRows");  // the sheet on screen is read again
+  QTest::newRow("tab change") << "tab" << false;
+  QTest::newRow("Settings") << "Setup_Parameters" << false;
+  QTest::newRow("read again") << "ReadSheetAgain" << true;
 }
 
-// The current cell stays where it was while the rows under it change: Enter on it must open an
-// editor without the user first selecting another cell.
+// Read again, the sheet keeps its rows and the current cell stays where it was: Enter on it must
+// open an editor without the user first selecting another cell. Another sheet drawn leaves no
+// cell current, since the cell chosen showed another parameter; the first cell the user chooses
+// on the new rows opens its editor on Enter.
 void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged() {
   QFETCH(QString, change);
+  QFETCH(bool, sameRows);
   test::GuiRig rig;
   rig.ConnectAndShowSettings();
   ShowSheetOf(rig, 100);
@@ -159,10 +164,18 @@ void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged() {
   if (change == "tab") {
     rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
   } else {
-    rig.MainForm.Action("Setup_Parameters")->trigger();
+    rig.MainForm.Action(qPrintable(change))->trigger();
   }
-  QCOMPARE(grid->currentRow(), 1);
-  QCOMPARE(grid->currentColumn(), 3);
+  QCOMPARE(rig.MainForm.ShownSheet() == 1, sameRows);
+  if (sameRows) {
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentColumn(), 3);
+  } else {
+    QCOMPARE(grid->currentRow(), -1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(!grid->EntryOpen());
+    grid->setCurrentCell(1, 3);
+  }
   QTest::keyClick(grid, Qt::Key_Return);
 
   QVERIFY(grid->EntryOpen());

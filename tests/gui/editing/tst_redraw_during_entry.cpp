@@ -80,6 +80,8 @@ class TestRedrawDuringEntry : public QObject {
   void textForARowNoLongerShownIsDropped();
   void redrawDropsTheOpenEntry();
   void typingOnACellCarriedOverARedrawOpensNoEditor();
+  void cellChosenWhileARedrawRunsIsForgotten_data();
+  void cellChosenWhileARedrawRunsIsForgotten();
   void valueThatIsNoNumberStillDrawsTheWholeSheet_data();
   void valueThatIsNoNumberStillDrawsTheWholeSheet();
 };
@@ -229,9 +231,11 @@ void TestRedrawDuringEntry::redrawDropsTheOpenEntry() {
   }
 }
 
-// The current cell showed Pn106 before the tab change and shows Pn206 after it: digits typed on
-// it open no editor, since they may have been meant for Pn106. Enter opens one; so does typing
-// once the user has clicked the cell.
+// The current cell showed Pn106 before the tab change and would show Pn206 after it: the tab
+// change forgets it, so neither digits nor Enter open an editor on a row the user never chose.
+// Read again on the same sheet, the cell stays: digits typed on it open no editor, since they may
+// have been meant before the redraw; Enter opens one; so does typing once the user has clicked
+// the cell.
 void TestRedrawDuringEntry::typingOnACellCarriedOverARedrawOpensNoEditor() {
   GuiRig rig;
   rig.ConnectAndShowSettings();
@@ -239,15 +243,13 @@ void TestRedrawDuringEntry::typingOnACellCarriedOverARedrawOpensNoEditor() {
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   grid->setCurrentCell(RowOf(106), 3);
   rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
-  QCOMPARE(rig.Cell(0, grid->currentRow()), QString("Pn206"));
+  QCOMPARE(rig.Cell(0, RowOf(106)), QString("Pn206"));
+  QCOMPARE(grid->currentRow(), -1);
   const std::size_t first = rig.drive.ReceivedFrames().size();
 
   QTest::keyClicks(grid, "0");
   QVERIFY(!grid->EntryOpen());
-  QCOMPARE(grid->currentRow(), RowOf(206));
   QTest::keyClick(grid, Qt::Key_Return);
-  QVERIFY(grid->EntryOpen());
-  QTest::keyClick(KeyTarget(rig), Qt::Key_Escape);
   QVERIFY(!grid->EntryOpen());
   QCOMPARE(WritesFrom(rig, first), QStringList());
 
@@ -255,10 +257,79 @@ void TestRedrawDuringEntry::typingOnACellCarriedOverARedrawOpensNoEditor() {
   QTest::keyClicks(grid, "7");
   QVERIFY(!grid->EntryOpen());
   ClickCell(grid, 3, RowOf(106));
+  rig.MainForm.Action("ReadSheetAgain")->trigger();
+  QCOMPARE(grid->currentRow(), RowOf(106));
+  QTest::keyClicks(grid, "7");
+  QVERIFY(!grid->EntryOpen());
+  QTest::keyClick(grid, Qt::Key_Return);
+  QVERIFY(grid->EntryOpen());
+  QTest::keyClick(KeyTarget(rig), Qt::Key_Escape);
+  QVERIFY(!grid->EntryOpen());
+  QCOMPARE(WritesFrom(rig, first), QStringList());
+
+  ClickCell(grid, 3, RowOf(106));
   QTest::keyClicks(grid, "7");
   QVERIFY(grid->EntryOpen());
   QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
   QCOMPARE(WritesFrom(rig, first), QStringList{":P1060007"});
+}
+
+void TestRedrawDuringEntry::cellChosenWhileARedrawRunsIsForgotten_data() {
+  QTest::addColumn<QString>("redraw");
+  for (const char* redraw : {"tab Pn2xx", "F5", "Undo"}) QTest::newRow(redraw) << redraw;
+}
+
+// Sheet Pn1xx on screen. While the redraw runs the user clicks Pn106's Value cell, on the rows
+// about to go. Once it has ended no cell is current: Enter and "20" Enter open no editor and
+// write nothing, on Pn206 or anywhere, until the user chooses a cell on the rows shown now.
+void TestRedrawDuringEntry::cellChosenWhileARedrawRunsIsForgotten() {
+  QFETCH(QString, redraw);
+  GuiRig rig;
+  rig.ConnectAndShowSettings();
+  ShowSheetOf(rig, 100);
+  StringGrid* grid = rig.MainForm.grdPnxxxSheet();
+  QStringList jobWrites;
+  if (redraw == "Undo") {
+    const QString pn106 = QString::fromStdString(rig.drive.ValueText(106));
+    QVERIFY(test::EnterValue(rig, 106, "50"));
+    jobWrites << ":P106" + pn106;
+  }
+  grid->setCurrentCell(1, 1);
+  const std::size_t first = rig.drive.ReceivedFrames().size();
+  bool clicked = false;
+  rig.duringWait = [&] {
+    if (clicked || !rig.MainForm.Editing()->RedrawPending()) return;
+    clicked = true;
+    ClickCell(grid, 3, RowOf(106));
+  };
+
+  if (redraw == "tab Pn2xx") {
+    rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(2);
+  } else if (redraw == "F5") {
+    rig.MainForm.Action("ReadSheetAgain")->trigger();
+  } else {
+    rig.MainForm.Action("Undo1")->trigger();
+  }
+  rig.duringWait = nullptr;
+
+  QVERIFY(clicked);
+  QVERIFY(!rig.MainForm.Editing()->RedrawPending());
+  const bool noCellCurrent = !grid->currentIndex().isValid() && grid->selectedItems().isEmpty();
+  QTest::keyClick(grid, Qt::Key_Return);
+  const bool editorOpened = grid->EntryOpen();
+  QTest::keyClicks(KeyTarget(rig), "20");
+  QTest::keyClick(KeyTarget(rig), Qt::Key_Return);
+  QCOMPARE(WritesFrom(rig, first), jobWrites);
+  QCOMPARE(rig.context.Values.PendingWriteMark(206), std::uint8_t{0});
+  QVERIFY(noCellCurrent);
+  QVERIFY(!editorOpened);
+  QVERIFY(!grid->EntryOpen());
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+
+  // Chosen on the rows now shown, the cell opens its editor as ever.
+  ClickCell(grid, 3, RowOf(106));
+  QTest::keyClick(grid, Qt::Key_Return);
+  QVERIFY(grid->EntryOpen());
 }
 
 void TestRedrawDuringEntry::valueThatIsNoNumberStillDrawsTheWholeSheet_data() {
