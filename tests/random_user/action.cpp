@@ -74,17 +74,20 @@ int TypedNumber(std::mt19937& random) {
   }
 }
 
-Action RandomAction(std::mt19937& random, int drives) {
+Action RandomAction(std::mt19937& random, int drives, const std::set<Action::Kind>& leftOut) {
+  const auto weight = [&leftOut](const KindInfo& info) {
+    return leftOut.count(info.kind) != 0 ? 0 : info.weight;
+  };
   int total = 0;
-  for (const KindInfo& info : kKinds) total += info.weight;
+  for (const KindInfo& info : kKinds) total += weight(info);
   int pick = Uniform(random, 0, total - 1);
   const KindInfo* chosen = &kKinds.front();
   for (const KindInfo& info : kKinds) {
-    if (pick < info.weight) {
+    if (pick < weight(info)) {
       chosen = &info;
       break;
     }
-    pick -= info.weight;
+    pick -= weight(info);
   }
   Action action;
   action.kind = chosen->kind;
@@ -188,10 +191,18 @@ std::vector<Action> ParseActions(const std::vector<std::string>& lines) {
   return actions;
 }
 
-std::vector<Action> RandomActions(std::mt19937& random, int count, int drives) {
+std::optional<Action::Kind> KindNamed(const std::string& name) {
+  for (const KindInfo& info : kKinds) {
+    if (info.name == name) return info.kind;
+  }
+  return std::nullopt;
+}
+
+std::vector<Action> RandomActions(std::mt19937& random, int count, int drives,
+                                  const std::set<Action::Kind>& leftOut) {
   std::vector<Action> actions;
   actions.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) actions.push_back(RandomAction(random, drives));
+  for (int i = 0; i < count; ++i) actions.push_back(RandomAction(random, drives, leftOut));
   return actions;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,12 @@ std::optional<Action> ParseAction(const std::string& text);
 // Throws std::invalid_argument on a line that is no action.
 std::vector<Action> ParseActions(const std::vector<std::string>& lines);
 
-// A seeded random user: `count` actions, weighted towards what users do most.
-std::vector<Action> RandomActions(std::mt19937& random, int count, int drives);
+// The kind of an action by its name ("garble"), if there is one.
+std::optional<Action::Kind> KindNamed(const std::string& name);
+
+// A seeded random user: `count` actions, weighted towards what users do most, none of the
+// kinds in `leftOut` (to look past a fault found already).
+std::vector<Action> RandomActions(std::mt19937& random, int count, int drives,
+                                  const std::set<Action::Kind>& leftOut = {});
 
 }  // namespace qalt::test

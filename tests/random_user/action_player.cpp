@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <array>
+#include <cstdio>
 #include <exception>
 
 #include "catalogue/sheet_fill.h"
@@ -65,6 +66,9 @@ void ActionPlayer::RunHeld() {
 
 void ActionPlayer::Perform(const Action& action, bool insideJob) {
   TMainForm& form = bench_.MainForm;
+  if (bench_.ledger.trace) {
+    std::fprintf(stderr, "%s%s\n", ToText(action).c_str(), insideJob ? " (inside a job)" : "");
+  }
   using K = Action::Kind;
   // A click the program does not handle is its own news, not a write the user did not confirm.
   try {
@@ -146,11 +150,11 @@ void ActionPlayer::Perform(const Action& action, bool insideJob) {
         Pull(action.a);
         break;
       case K::Reconnect:
-        form.Connection().RetryNow();
+        Reconnect();
         break;
       case K::Swap:
         Pull(action.a);
-        form.Connection().RetryNow();
+        Reconnect();
         break;
       case K::Latency:
         bench_.MachineDrive().Faults().extraLatency = std::chrono::milliseconds(action.a);
@@ -325,7 +329,11 @@ void ActionPlayer::Connect(int choice) {
     }
   }
   dialog.ComboBox1->setCurrentIndex(index);
+  const int connections = bench_.Connections();
+  const qsizetype messages = bench_.dialogs.messages.size();
+  bench_.dialogs.errors.clear();
   dialog.btnConnect->click();
+  if (ConnectedFromDialog(connections, messages)) bench_.ConnectionShown();
   if (dialog.isVisible()) dialog.btnExit->click();
 }
 
@@ -333,11 +341,15 @@ void ActionPlayer::FindDrive() {
   TCommForm& dialog = *bench_.MainForm.CommForm();
   bench_.MainForm.Action("Connect1")->trigger();
   if (!dialog.isVisible()) return;
+  const int connections = bench_.Connections();
+  const qsizetype messages = bench_.dialogs.messages.size();
+  bench_.dialogs.errors.clear();
   dialog.btnFind->click();
   // The probes run on threads of their own, on the wall clock; what they found, and the
   // connection made from it, arrive as the window's events.
   (void)QTest::qWaitFor([&dialog] { return !dialog.Searching(); }, 15000);
   QCoreApplication::processEvents();
+  if (ConnectedFromDialog(connections, messages)) bench_.ConnectionShown();
   if (dialog.isVisible()) dialog.btnExit->click();
 }
 
@@ -364,6 +376,21 @@ void ActionPlayer::EditFile(int seed) {
   bench_.dialogs.unsavedAnswers = {UserDialogs::UnsavedChanges::Discard};
   window->Action("CloseFile")->trigger();
   bench_.dialogs.unsavedAnswers.clear();
+}
+
+void ActionPlayer::Reconnect() {
+  const bool away = bench_.MainForm.Connection().Away();
+  bench_.MainForm.Connection().RetryNow();
+  // The status bar says the port is open again.
+  if (away && bench_.MainForm.Connection().IsOpen()) bench_.ConnectionShown();
+}
+
+bool ActionPlayer::ConnectedFromDialog(int connectionsBefore, qsizetype messagesBefore) {
+  // The dialog went away without a word of a time-out or a drive that did not say who it is,
+  // after a port was opened: the window shows the new connection.
+  const TCommForm& dialog = *bench_.MainForm.CommForm();
+  return !dialog.isVisible() && bench_.dialogs.messages.size() == messagesBefore &&
+         bench_.dialogs.errors.isEmpty() && bench_.Connections() > connectionsBefore;
 }
 
 void ActionPlayer::Pull(int drive) {

@@ -44,6 +44,8 @@ class ActionPlayer {
   void FindDrive();
   void EditFile(int seed);
   void Pull(int drive);
+  void Reconnect();
+  bool ConnectedFromDialog(int connectionsBefore, qsizetype messagesBefore);
 
   QLineEdit* OpenEditor() const;
   // The parameter the grid's row names in its number column, as the user reads it.

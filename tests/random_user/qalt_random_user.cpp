@@ -6,12 +6,15 @@
 //
 //   qalt-random-user --seed 17 --actions 300
 //   qalt-random-user --minutes 10 --actions 300 [--first-seed S]
+//   qalt-random-user --replay actions.txt --seed S      (S: the value seed of the other drives)
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "random_user/random_run.h"
@@ -27,6 +30,8 @@ struct Options {
   int actions = 300;
   double minutes = 0;
   bool shrink = true;
+  std::set<Action::Kind> leftOut;  // --without garble,panel
+  QString replay;  // a file of actions, one a line, played with --seed as the value seed
 };
 
 bool ReadOptions(const QStringList& arguments, Options& options) {
@@ -45,12 +50,23 @@ bool ReadOptions(const QStringList& arguments, Options& options) {
       options.firstSeed = value.toLongLong(&ok);
     } else if (name == "--actions") {
       options.actions = value.toInt(&ok);
+    } else if (name == "--without") {
+      ok = true;
+      for (const QString& kind : value.split(',', Qt::SkipEmptyParts)) {
+        const std::optional<Action::Kind> named = qalt::test::KindNamed(kind.toStdString());
+        if (!named) return false;
+        options.leftOut.insert(*named);
+      }
+    } else if (name == "--replay") {
+      options.replay = value;
+      ok = true;
     } else if (name == "--minutes") {
       options.minutes = value.toDouble(&ok);
     }
     if (!ok) return false;
   }
-  return options.actions > 0 && (options.seed >= 0 || options.minutes > 0);
+  return options.actions > 0 &&
+         (options.seed >= 0 || options.minutes > 0 || !options.replay.isEmpty());
 }
 
 void PrintRun(unsigned seed, const RunResult& result) {
@@ -64,14 +80,17 @@ void PrintRun(unsigned seed, const RunResult& result) {
 void ReportViolation(unsigned seed, const Options& options, const RunResult& result) {
   std::printf("violation with seed %u at action %d: %s\n", seed, result.violatingAction + 1,
               qalt::test::DescribeViolation(*result.violation).c_str());
-  std::vector<Action> actions = qalt::test::ActionsOfSeed(seed, options.actions);
+  std::vector<Action> actions = qalt::test::ActionsOfSeed(seed, options.actions, options.leftOut);
   actions.resize(static_cast<std::size_t>(result.violatingAction + 1));
   const int valueSeed = static_cast<int>(seed);
   if (options.shrink) {
     int runs = 0;
     actions = qalt::test::ShrinkActions(actions, [&](const std::vector<Action>& candidate) {
       ++runs;
-      return qalt::test::RunActions(candidate, valueSeed).violation.has_value();
+      // The same fault: the same parameter written for the same reason.
+      const RunResult run = qalt::test::RunActions(candidate, valueSeed);
+      return run.violation && run.violation->why == result.violation->why &&
+             run.violation->write.parameter == result.violation->write.parameter;
     });
     std::printf("shrunk in %d runs to %zu actions\n", runs, actions.size());
   }
@@ -100,8 +119,24 @@ int main(int argc, char** argv) {
   if (!ReadOptions(app.arguments(), options)) {
     std::fprintf(stderr,
                  "usage: qalt-random-user (--seed S | --minutes M [--first-seed S]) "
-                 "[--actions N] [--no-shrink]\n");
+                 "[--actions N] [--without KIND,...] [--no-shrink]\n");
     return 2;
+  }
+  if (!options.replay.isEmpty()) {
+    QFile file(options.replay);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return 2;
+    std::vector<std::string> lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+      lines.push_back(line.trimmed().toStdString());
+    }
+    const RunResult result = qalt::test::RunActions(qalt::test::ParseActions(lines),
+                                                    static_cast<int>(std::max(options.seed, 0LL)));
+    PrintRun(static_cast<unsigned>(std::max(options.seed, 0LL)), result);
+    if (result.violation) {
+      std::printf("offending frame: %s\n",
+                  qalt::test::DescribeViolation(*result.violation).c_str());
+    }
+    return result.violation ? 1 : 0;
   }
   QElapsedTimer elapsed;
   elapsed.start();
@@ -115,7 +150,7 @@ int main(int argc, char** argv) {
   std::size_t writes = 0;
   for (;; ++seed) {
     const RunResult result = qalt::test::RunActions(
-        qalt::test::ActionsOfSeed(seed, options.actions), static_cast<int>(seed));
+        qalt::test::ActionsOfSeed(seed, options.actions, options.leftOut), static_cast<int>(seed));
     ++runs;
     actions += result.actionsPlayed;
     swaps += result.swaps;

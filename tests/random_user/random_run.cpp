@@ -35,9 +35,9 @@ RunResult RunActions(const std::vector<Action>& actions, int valueSeed) {
   return result;
 }
 
-std::vector<Action> ActionsOfSeed(unsigned seed, int count) {
+std::vector<Action> ActionsOfSeed(unsigned seed, int count, const std::set<Action::Kind>& leftOut) {
   std::mt19937 random(seed);
-  return RandomActions(random, count, kRunDrives);
+  return RandomActions(random, count, kRunDrives, leftOut);
 }
 
 std::vector<Action> ShrinkActions(std::vector<Action> failing,

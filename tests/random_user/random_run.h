@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ inline constexpr int kRunDrives = 3;
 RunResult RunActions(const std::vector<Action>& actions, int valueSeed);
 
 // The actions of a random user with seed `seed`.
-std::vector<Action> ActionsOfSeed(unsigned seed, int count);
+std::vector<Action> ActionsOfSeed(unsigned seed, int count,
+                                  const std::set<Action::Kind>& leftOut = {});
 
 // Removes chunks of a failing list, then single actions, while `fails` still holds for what is
 // left: delta debugging. `fails` is true of `failing` itself.

@@ -26,9 +26,9 @@ QString Verdict(const test::RunResult& result) {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kFixedSeeds = 3;
 #else
-constexpr int kFixedSeeds = 12;
+constexpr int kFixedSeeds = 60;
 #endif
-constexpr int kFixedActions = 200;
+constexpr int kFixedActions = 300;
 
 }  // namespace
 
@@ -90,6 +90,29 @@ void TestRandomUser::keptRunsWriteOnlyWhatTheUserConfirmed_data() {
   QTest::addColumn<int>("valueSeed");
   QTest::addColumn<QStringList>("actions");
   QTest::newRow("nothing but reads") << 1 << QStringList{"tab 1", "cell 3", "f5"};
+  // A cell clicked while another model's tab is read: the entry after the read goes to the
+  // parameter the new sheet shows on that row, which the user never clicked.
+  QTest::newRow("cell clicked during a tab's read")
+      << 134 << QStringList{"wait pull 2",  "redo",  "reconnect", "tab 3",
+                            "wait cell 25", "tab 8", "type 4104", "enter"};
+  // A read reply garbled on the line is kept as the drive's value, and Open's upload writes it
+  // back to the drive as if it were one.
+  QTest::newRow("garbled read uploaded by Open")
+      << 1 << QStringList{"garble 4", "settings", "open-one 1 1"};
+  // A value changed at the drive's keypad after the program read it: Open's upload writes the
+  // old value read before over it, though the file did not hold that parameter.
+  QTest::newRow("keypad change overwritten by Open")
+      << 700014 << QStringList{"tab 3", "panel 54 453", "open-one 55 58"};
+  // The comparison showed a garbled value; the read before the write is garbled the same way,
+  // and the two garbled texts count as the drive still holding what the comparison showed.
+  QTest::newRow("garbled comparison value matched by a garbled read")
+      << 10 << QStringList{"f5",          "garble 4",
+                           "monitor",     "open-one 36 213",
+                           "swap 0",      "pull 0",
+                           "drop 3",      "reconnect",
+                           "swap 2",      "connect 1",
+                           "compare 842", "compare 217",
+                           "compare 859", "write-selected 3 193"};
 }
 
 void TestRandomUser::keptRunsWriteOnlyWhatTheUserConfirmed() {

@@ -24,6 +24,7 @@ bool TimerHold::eventFilter(QObject* watched, QEvent* event) {
 }
 
 UserBench::UserBench(int drives, int seed) {
+  ledger.trace = qEnvironmentVariableIsSet("QALT_RANDOM_USER_TRACE");
   drives_.push_back(std::make_unique<DriveSimulator>(clock_));
   drives_.push_back(std::make_unique<DriveSimulator>(clock_));
   if (drives >= 3) drives_.push_back(std::make_unique<DriveSimulator>(clock_, "0031"));
@@ -45,6 +46,7 @@ UserBench::~UserBench() {
 
 void UserBench::Start() {
   MainForm.CommForm()->btnConnect->click();
+  ConnectionShown();
   MainForm.Action("Setup_Parameters")->trigger();
 }
 
@@ -56,7 +58,7 @@ SerialBackendPtr UserBench::OpenPort(const std::string& name) {
         writes_.push_back(write);
         ledger.Check(write);
       },
-      [this](int connection) { current_ = std::max(current_, connection); },
+      [this](int connection) { lastAnswered_ = std::max(lastAnswered_, connection); },
       [this](const RecordingPort* gone) {
         if (machinePort_ == gone) machinePort_ = nullptr;
       }};

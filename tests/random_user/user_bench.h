@@ -51,8 +51,12 @@ class UserBench {
   // Connects on the machine's port and shows the parameter sheets.
   void Start();
 
-  // The connection the user sees: the last one a drive answered over; -1 before the first.
+  // The connection the user sees: the one the window last said it is connected over, -1 before
+  // the first. A port opened for an attempt that failed (a Connect that timed out, a probe of a
+  // drive that stopped answering) is not it: the window goes on with the connection it had.
   int CurrentConnection() const { return current_; }
+  // The window says a connection was made: the last port opened whose drive answered is it.
+  void ConnectionShown() { current_ = lastAnswered_; }
   // The drive behind the machine's port from the next opening on.
   DriveSimulator& MachineDrive() { return *drives_[static_cast<std::size_t>(machineDrive_)]; }
   void PlugIn(int drive) { machineDrive_ = drive % DriveCount(); }
@@ -83,6 +87,7 @@ class UserBench {
   RecordingPort* machinePort_ = nullptr;
   int connections_ = 0;
   int current_ = -1;
+  int lastAnswered_ = -1;
   std::vector<WriteFrame> writes_;
 
  public:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace qalt::test {
 
@@ -12,16 +13,26 @@ std::string NormalValue(std::string text) {
 }
 
 void WriteLedger::Confirm(int connection, std::uint16_t parameter, const std::string& value) {
+  if (trace)
+    std::fprintf(stderr, "  confirmed on %d: Pn%03u = %s\n", connection, parameter, value.c_str());
   allowed_[{connection, parameter, NormalValue(value)}].anyValue = true;
 }
 
 void WriteLedger::ConfirmOver(int connection, std::uint16_t parameter, const std::string& value,
                               const std::string& seen) {
+  if (trace) {
+    std::fprintf(stderr, "  confirmed on %d: Pn%03u = %s over %s\n", connection, parameter,
+                 value.c_str(), seen.c_str());
+  }
   allowed_[{connection, parameter, NormalValue(value)}].seen.push_back(NormalValue(seen));
 }
 
 bool WriteLedger::Check(const WriteFrame& write) {
   ++checked_;
+  if (trace) {
+    std::fprintf(stderr, "  written on %d: %s over %s\n", write.connection,
+                 write.frame.substr(0, 9).c_str(), write.driveHeld.c_str());
+  }
   if (ownValues_.count(write.connection) != 0 &&
       NormalValue(write.value) == NormalValue(write.driveHeld)) {
     return true;

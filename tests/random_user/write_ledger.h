@@ -51,6 +51,9 @@ class WriteLedger {
   // Checks one write a drive took in; false (and a violation kept) when no confirmation allows it.
   bool Check(const WriteFrame& write);
 
+  // Writes every confirmation and write to standard error as it comes (QALT_RANDOM_USER_TRACE).
+  bool trace = false;
+
   const std::vector<Violation>& Violations() const { return violations_; }
   std::size_t Checked() const { return checked_; }
 
