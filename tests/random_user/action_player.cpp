@@ -331,7 +331,6 @@ void ActionPlayer::Connect(int choice) {
   dialog.ComboBox1->setCurrentIndex(index);
   const int connections = bench_.Connections();
   const qsizetype messages = bench_.dialogs.messages.size();
-  bench_.dialogs.errors.clear();
   dialog.btnConnect->click();
   if (ConnectedFromDialog(connections, messages)) bench_.ConnectionShown();
   if (dialog.isVisible()) dialog.btnExit->click();
@@ -343,7 +342,6 @@ void ActionPlayer::FindDrive() {
   if (!dialog.isVisible()) return;
   const int connections = bench_.Connections();
   const qsizetype messages = bench_.dialogs.messages.size();
-  bench_.dialogs.errors.clear();
   dialog.btnFind->click();
   // The probes run on threads of their own, on the wall clock; what they found, and the
   // connection made from it, arrive as the window's events.
@@ -386,11 +384,18 @@ void ActionPlayer::Reconnect() {
 }
 
 bool ActionPlayer::ConnectedFromDialog(int connectionsBefore, qsizetype messagesBefore) {
-  // The dialog went away without a word of a time-out or a drive that did not say who it is,
-  // after a port was opened: the window shows the new connection.
+  // The dialog went away after a port was opened, without the word of a time-out or of a drive
+  // that did not say who it is: the window shows the new connection. Other messages (an entry
+  // typed meanwhile that was out of range) say nothing about the connection.
   const TCommForm& dialog = *bench_.MainForm.CommForm();
-  return !dialog.isVisible() && bench_.dialogs.messages.size() == messagesBefore &&
-         bench_.dialogs.errors.isEmpty() && bench_.Connections() > connectionsBefore;
+  for (qsizetype i = messagesBefore; i < bench_.dialogs.messages.size(); ++i) {
+    const QString& message = bench_.dialogs.messages[i];
+    if (message.contains("Connection time out") || message.contains("no connection was made") ||
+        message.contains("No drive answered")) {
+      return false;
+    }
+  }
+  return !dialog.isVisible() && bench_.Connections() > connectionsBefore;
 }
 
 void ActionPlayer::Pull(int drive) {

@@ -95,6 +95,15 @@ void TestRandomUser::keptRunsWriteOnlyWhatTheUserConfirmed_data() {
   QTest::newRow("cell clicked during a tab's read")
       << 134 << QStringList{"wait pull 2",  "redo",  "reconnect", "tab 3",
                             "wait cell 25", "tab 8", "type 4104", "enter"};
+  // The same on one drive: a cell clicked while the next tab is read.
+  QTest::newRow("cell clicked during the next tab's read")
+      << 102091 << QStringList{"wait cell 10", "tab 4", "type 168", "enter"};
+  // Write selected writes a value; the program's own values still hold the one before, marked
+  // as the drive's, and the next Open's upload writes that old value back over it.
+  QTest::newRow("value written from a comparison undone by Open")
+      << 602075 << QStringList{"connect 1",      "open-whole 942",       "connect 1",
+                               "swap 1",         "latency 323",          "compare 463",
+                               "open-whole 192", "write-selected 4 254", "open-one 91 140"};
   // A read reply garbled on the line is kept as the drive's value, and Open's upload writes it
   // back to the drive as if it were one.
   QTest::newRow("garbled read uploaded by Open")
