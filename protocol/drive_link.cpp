@@ -163,7 +163,9 @@ WriteResult DriveLink::WriteParameter(const ConfirmedWrite& write) {
   if (const std::optional<std::string>& seen = write.Seen()) {
     // Whatever the mode: it is the parameter that is about to be written.
     result.driveText = Read(kParameterLetter, number);
-    if (seen->empty() || !SameValueText(result.driveText, *seen)) {
+    // A reply that is not a value (a garbled one) matches nothing, not even the same garble.
+    if (!IsValueText(*seen) || !IsValueText(result.driveText) ||
+        !SameValueText(result.driveText, *seen)) {
       result.outcome = WriteOutcome::DriveHoldsOther;
       return result;
     }

@@ -290,6 +290,8 @@ void TestDriveLink::writeGoesOutOnlyAsConfirmed_data() {
       << false << "05DC" << false << QStringList{":P1000190\r"} << other << QStringList{read};
   QTest::newRow("replay of a garbled reply")
       << false << "05DC" << false << QStringList{":P100ZZZZ\r"} << other << QStringList{read};
+  QTest::newRow("replay over a garbled value seen, garbled the same way again")
+      << false << "ZZZZ" << false << QStringList{":P100ZZZZ\r"} << other << QStringList{read};
   // The parameter is read whatever the mode: a monitor read would compare another quantity.
   QTest::newRow("replay while the monitor runs")
       << false << "05DC" << true << QStringList{":P10005DC\r", write} << written

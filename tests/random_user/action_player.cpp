@@ -270,7 +270,6 @@ void ActionPlayer::OpenFile(const FileRecords& records, const QString& name) {
   for (const auto& [number, value] : records) {
     bench_.ledger.Confirm(bench_.CurrentConnection(), number, value);
   }
-  bench_.ledger.ConfirmOwnValues(bench_.CurrentConnection());
   bench_.dialogs.filesToOpen = {path};
   bench_.MainForm.Action("Open2")->trigger();
   bench_.dialogs.filesToOpen.clear();

@@ -33,10 +33,6 @@ bool WriteLedger::Check(const WriteFrame& write) {
     std::fprintf(stderr, "  written on %d: %s over %s\n", write.connection,
                  write.frame.substr(0, 9).c_str(), write.driveHeld.c_str());
   }
-  if (ownValues_.count(write.connection) != 0 &&
-      NormalValue(write.value) == NormalValue(write.driveHeld)) {
-    return true;
-  }
   const auto found = allowed_.find({write.connection, write.parameter, NormalValue(write.value)});
   if (found != allowed_.end()) {
     const Allowed& allowed = found->second;

@@ -26,10 +26,8 @@ namespace qalt::test {
 //   drive: connecting, reading, Save and the monitor only read.
 // - A confirmation may be used again: a write the drive refused stays an entry not yet accepted,
 //   and the next write-back of its sheet sends it again, over the same connection.
-// - Open uploads the file's records and, with them, every value the program read from the drive
-//   over this connection: such a write gives the drive back the value it holds and changes
-//   nothing. It is allowed on the connection the file was opened on, and only while the drive
-//   still holds that value; a value read before and changed at the drive since is not.
+// - Open uploads the file's records and nothing else: a value the program read from the drive
+//   before is the user's choice for no parameter, and is not written back.
 // - A value replayed from what the window showed of the drive (Undo, Redo, a comparison row) is
 //   only written while the drive holds the value the user saw: the program reads it first.
 class WriteLedger {
@@ -44,9 +42,6 @@ class WriteLedger {
   // A value replayed over what the user saw the drive holding (`seen`).
   void ConfirmOver(int connection, std::uint16_t parameter, const std::string& value,
                    const std::string& seen);
-
-  // File > Open on `connection`: its upload may write the drive's own values back to it.
-  void ConfirmOwnValues(int connection) { ownValues_.insert(connection); }
 
   // Checks one write a drive took in; false (and a violation kept) when no confirmation allows it.
   bool Check(const WriteFrame& write);
@@ -66,7 +61,6 @@ class WriteLedger {
     std::vector<std::string> seen;
   };
   std::map<Key, Allowed> allowed_;
-  std::set<int> ownValues_;
   std::vector<Violation> violations_;
   std::size_t checked_ = 0;
 };
