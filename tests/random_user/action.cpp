@@ -33,7 +33,7 @@ constexpr std::array<KindInfo, 29> kKinds = {{
     {K::Compare, "compare", 1, 2},
     {K::WriteSelected, "write-selected", 2, 3},
     {K::Connect, "connect", 1, 2},
-    {K::FindDrive, "find-drive", 0, 1},
+    {K::FindDrive, "find-drive", 1, 1},
     {K::Disconnect, "disconnect", 0, 1},
     {K::Language, "language", 1, 1},
     {K::Monitor, "monitor", 0, 2},
@@ -116,6 +116,7 @@ Action RandomAction(std::mt19937& random, int drives, const std::set<Action::Kin
       action.b = Uniform(random, 1, 255);
       break;
     case K::Connect:
+    case K::FindDrive:
       action.a = Uniform(random, 0, 2);
       break;
     case K::Language:
@@ -144,7 +145,7 @@ Action RandomAction(std::mt19937& random, int drives, const std::set<Action::Kin
       action.kind == K::Tab || action.kind == K::Undo || action.kind == K::OpenOne ||
       action.kind == K::Pull || action.kind == K::Swap || action.kind == K::Panel ||
       action.kind == K::Refuse || action.kind == K::WriteSelected || action.kind == K::Disconnect ||
-      action.kind == K::Escape || action.kind == K::Language;
+      action.kind == K::Escape || action.kind == K::Language || action.kind == K::Reconnect;
   action.inWait = mayWait && Uniform(random, 0, 5) == 0;
   return action;
 }

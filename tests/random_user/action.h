@@ -12,8 +12,9 @@ namespace qalt::test {
 // One thing a user does in the window, or one thing that happens to the drive behind the port.
 // Its arguments are plain numbers, so that a run is written down one action a line and read back
 // in a test's table. With `inWait` it happens inside the first wait of the program during the
-// action after it (a click while a sheet is read, a cable pulled during an upload), or right
-// after that action when it had no wait.
+// action after it (a click while a sheet is read, a cable pulled during an upload) or inside the
+// file chooser that action opens (a drive swapped while the user picks a file), or right after
+// that action when it had neither.
 struct Action {
   enum class Kind {
     // The user, through the window.
@@ -32,7 +33,7 @@ struct Action {
     Compare,        // File > Compare with File...; a: the seed of the compared file
     WriteSelected,  // a: the filter, b: the rows checked, as bits
     Connect,        // File > Connect... and OK; a: 0 the machine's port, 1 the other port, 2 Cancel
-    FindDrive,      // File > Connect... and Find drive
+    FindDrive,      // File > Connect... and Find drive; a: 0 Cancel, else the a-th drive offered
     Disconnect,     // File > Disconnect
     Language,       // View > Language; a: 0 English, 1 Chinese
     Monitor,        // Monitor > Online Monitor

@@ -41,8 +41,14 @@ void ActionPlayer::Play(const Action& action) {
       RunHeld();
     }
   };
+  // A file chooser is modal: while the user looks for the file, the drive may go away or
+  // another answer.
+  bench_.dialogs.whileChoosing = [this] {
+    if (!inHeld_ && !held_.empty()) RunHeld();
+  };
   Perform(action, false);
   bench_.duringWait = nullptr;
+  bench_.dialogs.whileChoosing = nullptr;
   Finish();
 }
 
@@ -127,7 +133,7 @@ void ActionPlayer::Perform(const Action& action, bool insideJob) {
         Connect(action.a);
         break;
       case K::FindDrive:
-        FindDrive();
+        FindDrive(action.a);
         break;
       case K::Disconnect:
         form.Action("Disconnect1")->trigger();
@@ -335,18 +341,27 @@ void ActionPlayer::Connect(int choice) {
   if (dialog.isVisible()) dialog.btnExit->click();
 }
 
-void ActionPlayer::FindDrive() {
+void ActionPlayer::FindDrive(int choice) {
   TCommForm& dialog = *bench_.MainForm.CommForm();
   bench_.MainForm.Action("Connect1")->trigger();
   if (!dialog.isVisible()) return;
   const int connections = bench_.Connections();
   const qsizetype messages = bench_.dialogs.messages.size();
+  const qsizetype offered = bench_.dialogs.offered.size();
+  const bool working = bench_.MainForm.Connection().IsOpen();
+  bench_.dialogs.choices = {choice - 1};
   dialog.btnFind->click();
   // The probes run on threads of their own, on the wall clock; what they found, and the
   // connection made from it, arrive as the window's events.
   (void)QTest::qWaitFor([&dialog] { return !dialog.Searching(); }, 15000);
   QCoreApplication::processEvents();
-  if (ConnectedFromDialog(connections, messages)) bench_.ConnectionShown();
+  bench_.dialogs.choices.clear();
+  // A working drive is left only when the user picks another: a connection made without asking
+  // leaves the user at the drive before, and what they type next is meant for that one.
+  const bool asked = bench_.dialogs.offered.size() != offered;
+  if (ConnectedFromDialog(connections, messages) && (asked || !working)) {
+    bench_.ConnectionShown();
+  }
   if (dialog.isVisible()) dialog.btnExit->click();
 }
 

@@ -41,7 +41,7 @@ class ActionPlayer {
   void Compare(int seed);
   void WriteSelected(int filter, int rows);
   void Connect(int choice);
-  void FindDrive();
+  void FindDrive(int choice);
   void EditFile(int seed);
   void Pull(int drive);
   void Reconnect();
