@@ -11,6 +11,7 @@
 #include "cli/port_run.h"
 #include "cli/run_board.h"
 #include "cli/run_summary.h"
+#include "serial/port_factory.h"
 
 namespace qalt::cli {
 namespace {
@@ -26,6 +27,9 @@ ExitCode RunOnPorts(const std::vector<std::string>& ports, const std::string& co
   const InterruptRequest interrupt;
   std::atomic<bool> stop{false};
   RunBoard board(ports);
+  // The ports open on their threads at once: what Qt would register at the first of them is
+  // registered here first.
+  RegisterSerialTypes();
   // QThread rather than std::thread: a serial port needs the event dispatcher a QThread brings,
   // even though nothing here runs an event loop.
   std::vector<std::unique_ptr<QThread>> threads;

@@ -51,6 +51,7 @@ PortProbe ProbePort(const QString& port, const std::atomic<bool>& stop) {
 std::vector<PortProbe> ProbePorts(const std::vector<QString>& ports) {
   const std::atomic<bool> stop{false};
   std::vector<PortProbe> probes(ports.size());
+  RegisterSerialTypes();
   // QThread rather than std::thread: a serial port needs the event dispatcher a QThread brings.
   std::vector<std::unique_ptr<QThread>> threads;
   for (std::size_t index = 0; index < ports.size(); ++index) {
@@ -90,6 +91,8 @@ bool DriveSearch::Start(const std::vector<QString>& ports) {
   stop_ = std::make_shared<std::atomic<bool>>(false);
   probes_.assign(ports.size(), PortProbe{});
   running_ = static_cast<int>(ports.size());
+  // The ports open on their threads at once.
+  RegisterSerialTypes();
   for (std::size_t index = 0; index < ports.size(); ++index) {
     probes_[index].port = ports[index];
     threads_.emplace_back(QThread::create([this, stop = stop_, port = ports[index], index] {

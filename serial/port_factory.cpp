@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/port_factory.h"
 
+#include <QMetaType>
+#include <QSerialPort>
 #include <QString>
 
 #include "protocol/network_port.h"
@@ -44,6 +46,10 @@ TMSComm::BackendFactory MakePortFactory(Clock& clock) {
     }
     return std::make_unique<QtSerialBackend>(QString::fromStdString(portName));
   };
+}
+
+void RegisterSerialTypes() {
+  qRegisterMetaType<QSerialPort::SerialPortError>();
 }
 
 }  // namespace qalt

@@ -17,4 +17,9 @@ inline constexpr std::string_view kDemoPortName = "demo";
 // path).
 TMSComm::BackendFactory MakePortFactory(Clock& clock);
 
+// Registers, on the calling thread, the Qt types the serial backends connect with. Qt registers
+// them at a backend's first connection, under a lock of its own; called once before ports open
+// on several threads at once, it leaves them nothing to register together.
+void RegisterSerialTypes();
+
 }  // namespace qalt
