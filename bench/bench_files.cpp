@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <iostream>
+#include <set>
 
 #include "bench/paced_drive.h"
 #include "parameter_files/parameter_transfer.h"
@@ -35,11 +36,15 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1);
+  // A whole file: every parameter Open writes, with the values Save read.
+  const std::vector<std::uint16_t> uploaded = UploadNumbers();
+  const std::set<std::uint16_t> fileNumbers(uploaded.begin(), uploaded.end());
   benchmark::RegisterBenchmark("OpenUpload",
                                [&](benchmark::State& state) {
                                  MeasureAgainstWire(state, kUploadCount, [&] {
-                                   const UploadResult result = UploadParameters(
-                                       side.link, side.store, {}, side.link.Connection(), {});
+                                   const UploadResult result =
+                                       UploadParameters(side.link, side.store, fileNumbers,
+                                                        side.link.Connection(), {});
                                    if (result.refused || result.written != kUploadCount) {
                                      state.SkipWithError("the upload did not complete");
                                    }
