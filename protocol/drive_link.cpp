@@ -105,11 +105,26 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted)
   return comm_.Input();
 }
 
-void DriveLink::AwaitAnswers(const std::string& request, std::string received, int sends,
+bool DriveLink::AwaitAnswers(const std::string& request, std::string received, int sends,
                              Clock::TimePoint deadline) {
   while (WholeAnswers(request, received) < sends && clock_.Now() < deadline) {
     received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
   }
+  return WholeAnswers(request, received) >= sends;
+}
+
+void DriveLink::DropLateReplies() {
+  if (!lateRepliesDue_) return;
+  // Each of a read's requests may still be answered, and a write's echo: as many replies as
+  // that can take, at most. The line is taken as clear once it has been quiet for a reply's
+  // timeout.
+  const Clock::TimePoint giveUp = clock_.Now() + (timeouts_.readResends + 2) * timeouts_.reply;
+  do {
+    ThrowIfStopped();
+    comm_.SetInBufferCount(0);
+  } while (comm_.WaitForInput(timeouts_.reply) && clock_.Now() < giveUp);
+  comm_.SetInBufferCount(0);
+  lateRepliesDue_ = false;
 }
 
 void DriveLink::ThrowIfStopped() const {
@@ -123,6 +138,7 @@ std::string DriveLink::ReadParameter(std::uint16_t number) {
 std::string DriveLink::Read(char letter, std::uint16_t number) {
   ThrowIfStopped();
   ReadInProgressScope reading(state_);
+  DropLateReplies();
   comm_.SetInBufferCount(0);
   const std::string request = ReadFrame(letter, number);
   for (int attempt = 0; attempt <= timeouts_.readResends; ++attempt) {
@@ -137,12 +153,16 @@ std::string DriveLink::Read(char letter, std::uint16_t number) {
         // What answered a resent request may be the late answer to an earlier send, with the
         // resend's own answer still to come: the next request waits until it is in or its bound
         // passed, so that it never goes out while a reply is on the line.
-        if (attempt > 0) AwaitAnswers(request, std::move(received), attempt + 1, deadline);
+        if (attempt > 0) {
+          lateRepliesDue_ = !AwaitAnswers(request, std::move(received), attempt + 1, deadline);
+        }
         if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, *valueText);
         return *valueText;
       }
     } while (clock_.Now() < deadline);
   }
+  // Every request of the read went unanswered in time: their answers may still come.
+  lateRepliesDue_ = true;
   throw DriveNotRespondingError(FormatMessage(
       QALT_TRANSLATABLE("CoreText", "Drive not responding: no reply to the read of %1"),
       {Subject(letter, number)}));
@@ -176,14 +196,20 @@ WriteResult DriveLink::WriteParameter(const ConfirmedWrite& write) {
 }
 
 bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
+  if (valueText == kMissingValue) {
+    comm_.SetInBufferCount(0);
+    return true;
+  }
+  DropLateReplies();
   comm_.SetInBufferCount(0);
-  if (valueText == kMissingValue) return true;
   const std::string request = WriteFrame(number, valueText);
   const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
   comm_.SetOutput(request);
   delay_(10);
   const std::string reply = AwaitReply(deadline, kReplyLength);
   const bool accepted = WriteConfirmed(request, reply);
+  // An echo that did not come whole in time may still be on its way.
+  if (!accepted) lateRepliesDue_ = true;
   if (observer_) observer_->ParameterWritten(number, valueText, accepted);
   return accepted;
 }

@@ -91,9 +91,14 @@ class DriveLink {
   // then takes everything received.
   std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
   // Takes in what arrives, on top of `received`, until it holds an answer to each of the
-  // `sends` sends of `request` or the deadline passes.
-  void AwaitAnswers(const std::string& request, std::string received, int sends,
+  // `sends` sends of `request` or the deadline passes; false when some are still missing.
+  bool AwaitAnswers(const std::string& request, std::string received, int sends,
                     Clock::TimePoint deadline);
+  // After an exchange that left replies on their way (a read's unanswered requests, a write's
+  // echo not in time), waits until the line is quiet and drops what came, so that a late reply
+  // is never taken for the answer to the next request: a replay's read would otherwise compare
+  // with a value the drive no longer holds.
+  void DropLateReplies();
   void ThrowIfStopped() const;
   // A read with the letter given: kParameterLetter or kMonitorLetter.
   std::string Read(char letter, std::uint16_t number);
@@ -108,6 +113,7 @@ class DriveLink {
   LinkObserver* observer_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
   ConnectionEpoch connection_ = kFirstConnection;
+  bool lateRepliesDue_ = false;
 };
 
 }  // namespace qalt

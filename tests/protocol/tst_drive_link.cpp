@@ -29,6 +29,8 @@ class TestDriveLink : public QObject {
   void writeResult();
   void writeGoesOutOnlyAsConfirmed_data();
   void writeGoesOutOnlyAsConfirmed();
+  void lateReplyIsNotTakenForTheNextAnswer_data();
+  void lateReplyIsNotTakenForTheNextAnswer();
   void writeOfNoneSendsNothing();
   void silentDriveRefusesTheWriteWithinItsBound();
   void replyCutShortEndsTheWriteAtItsBound_data();
@@ -332,6 +334,43 @@ void TestDriveLink::writeGoesOutOnlyAsConfirmed() {
     writes << QString::fromStdString(frame);
   }
   QCOMPARE(writes, sent);
+}
+
+void TestDriveLink::lateReplyIsNotTakenForTheNextAnswer_data() {
+  QTest::addColumn<QString>("first");  // the exchange whose reply comes too late
+  QTest::addColumn<int>("lateMs");     // after its request; the reply timeout is 150 ms
+  QTest::newRow("a write's echo") << "write" << 200;
+  QTest::newRow("a read's reply, after its resends") << "read" << 470;
+}
+
+// A reply that comes after its exchange gave up waiting is still on the line when the next
+// exchange begins. Taken for the next read's answer, a replay would compare with the value the
+// drive held before the first exchange: the line is let fall quiet first.
+void TestDriveLink::lateReplyIsNotTakenForTheNextAnswer() {
+  QFETCH(QString, first);
+  QFETCH(int, lateMs);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.state.EnterParameterMode();
+  const auto late = std::chrono::milliseconds(lateMs);
+  if (first == "write") {
+    rig.port->QueueReply(":P10005DC\r", late);
+    QCOMPARE(int(test::WriteEntered(rig.link, 100, "05DC")), 1);
+  } else {
+    rig.port->QueueReply(":P10005DC\r", late);
+    rig.port->QueueReplyInPieces({});
+    rig.port->QueueReplyInPieces({});
+    QVERIFY_THROWS_EXCEPTION(DriveNotRespondingError, rig.link.ReadParameter(100));
+  }
+  // The late reply says 05DC; the drive took 07D0 since, at its keypad.
+  rig.port->QueueReply(":P10007D0\r");
+
+  const WriteResult result =
+      rig.link.WriteParameter(ConfirmedWrite::Replay(rig.link.Connection(), 100, "0BB8", "05DC"));
+
+  QCOMPARE(int(result.outcome), int(WriteOutcome::DriveHoldsOther));
+  QCOMPARE(result.driveText, std::string("07D0"));
+  QCOMPARE(rig.port->Writes().back(), std::string(":P100????\r"));
 }
 
 void TestDriveLink::writeOfNoneSendsNothing() {

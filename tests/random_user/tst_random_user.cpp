@@ -133,6 +133,21 @@ void TestRandomUser::keptRunsWriteOnlyWhatTheUserConfirmed_data() {
       << QStringList{"settings", "find-drive 0", "settings", "tab 1", "cell 6", "type 20", "enter"};
   // An Undo the drive refused stays an entry not yet accepted; the value is changed at the
   // drive's keypad; the next entry on the sheet writes the Undo again only over the value seen.
+  // A drive slower than the reply timeout: a write's echo, and the answers to a read's resent
+  // requests, come after their exchange gave up. The next Write selected's read took such a
+  // late answer, the value from before, for the drive's, and wrote over a value the drive held.
+  QTest::newRow("a late reply taken for the drive's value")
+      << 1799111714
+      << QStringList{"swap 1", "latency 361", "compare 554", "write-selected 5 65",
+                     "write-selected 2 35"};
+  QTest::newRow("a late reply taken for the drive's value, during a write")
+      << 100001195
+      << QStringList{"latency 322",
+                     "swap 2",
+                     "connect 1",
+                     "compare 865",
+                     "write-selected 0 105",
+                     "wait write-selected 1 225"};
   QTest::newRow("a refused Undo after a keypad change")
       << 5 << QStringList{"settings", "tab 1",     "cell 0",     "type 500", "enter",    "refuse 0",
                           "undo",     "refuse -1", "panel 0 77", "cell 1",   "type 300", "enter"};
