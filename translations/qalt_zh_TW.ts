@@ -195,8 +195,16 @@
         <translation>未知的驅動器機型：Pn000 = %1</translation>
     </message>
     <message>
-        <source>record %1, %2, %3</source>
-        <translation>第 %1 筆記錄 %2 %3</translation>
+        <source>line %1, %2, %3</source>
+        <translation>第 %1 行的記錄 %2 %3</translation>
+    </message>
+    <message>
+        <source>comes after the %1 records a parameter file holds</source>
+        <translation>位於參數檔可容納的 %1 筆記錄之後</translation>
+    </message>
+    <message>
+        <source>is a second record of %1, after line %2</source>
+        <translation>是 %1 的第二筆記錄，第一筆在第 %2 行</translation>
     </message>
     <message>
         <source>it holds no record</source>

@@ -297,8 +297,6 @@ void TestFileCommands::uploadsTheFileInTableOrder_data() {
   QTest::newRow("every record, reversed") << Records(reversed) << false;
   QTest::newRow("while the monitor runs") << Records(sorted) << true;
   QTest::newRow("only some records") << Records({988, 100, 0, 120, 901, 749}) << false;
-  QTest::newRow("a later record wins")
-      << Record(100, "0001") + Record(305, "0BB8") + Record(100, "0002") << false;
   QByteArray withNone = Records(sorted);
   withNone.replace(Record(305, FileValue(305)), Record(305, "None"));
   withNone.replace(Record(0, FileValue(0)), Record(0, "None"));
@@ -447,25 +445,33 @@ void TestFileCommands::refusesBadFilesBeforeAnyWrite_data() {
   const int file = int(OpenTarget::File);
   QTest::newRow("sheet digit not a number")
       << good + "PX000000\r\n"
-      << file << "record 3, \"PX000000\", has a sheet digit (position 2) that is not a number";
+      << file << "line 3, \"PX000000\", has a sheet digit (position 2) that is not a number";
   QTest::newRow("index not a number")
       << good + "P10X0123\r\n"
-      << file << "record 3, \"P10X0123\", has an index (positions 3 to 4) that is not a number";
+      << file << "line 3, \"P10X0123\", has an index (positions 3 to 4) that is not a number";
   QTest::newRow("negative index") << good + "P1-10123\r\n"
-                                  << file << "record 3, \"P1-10123\", has an index";
+                                  << file << "line 3, \"P1-10123\", has an index";
   QTest::newRow("too short for its index") << good + "P1\r\n"
-                                           << file << "record 3, \"P1\", has an index";
+                                           << file << "line 3, \"P1\", has an index";
   QTest::newRow("longer than 11 characters")
-      << "P1000123456\r\n" + good + "P10001234567\r\n"
-      << file << "record 4, \"P10001234567...\", is longer than 11 characters";
+      << "P1010123456\r\n" + good + "P10101234567\r\n"
+      << file << "line 4, \"P10101234567...\", is longer than 11 characters";
   QTest::newRow("value text not hexadecimal")
       << "P10000G1\r\n" + good << file
-      << "record 1, \"P10000G1\", has the value text \"00G1\", which is neither four "
+      << "line 1, \"P10000G1\", has the value text \"00G1\", which is neither four "
          "hexadecimal digits nor \"None\"";
   QTest::newRow("value text cut short")
       << good + "P100012\r\n"
-      << file << "record 3, \"P100012\", has the value text \"012\"";
-  QTest::newRow("bad record on sheet 8") << good + "P80000Z0\r\n" << file << "record 3";
+      << file << "line 3, \"P100012\", has the value text \"012\"";
+  QTest::newRow("bad record on sheet 8") << good + "P80000Z0\r\n" << file << "line 3";
+  QTest::newRow("two records of one parameter")
+      << good + Record(305, "0BB8") + Record(100, "0002") << file
+      << "line 4, \"P1000002\", is a second record of Pn100, after line 1";
+  QByteArray full;
+  for (const std::uint16_t number : TransferNumbers()) full += Record(number, FileValue(number));
+  QTest::newRow("a record after the 311th")
+      << full + Record(904, "0001") << file
+      << "line 312, \"P9040001\", comes after the 311 records a parameter file holds";
   QTest::newRow("empty file") << QByteArray() << file << "it holds no record";
   QTest::newRow("only blanks") << QByteArray(" \r\n\t\r\n") << file << "it holds no record";
   QTest::newRow("missing file") << QByteArray() << int(OpenTarget::Missing) << "it does not exist";
