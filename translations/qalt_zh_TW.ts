@@ -672,6 +672,17 @@
     </message>
 </context>
 <context>
+    <name>qalt::QtUserDialogs</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>重新載入(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>覆寫(&amp;O)</translation>
+    </message>
+</context>
+<context>
     <name>qalt::TCommForm</name>
     <message>
         <source>COM</source>
@@ -878,6 +889,22 @@
     <message>
         <source>Saved %1</source>
         <translation>已儲存 %1</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk since this window read or saved it.</source>
+        <translation>自此視窗讀取或儲存 %1 之後，磁碟上的檔案已被變更。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer on disk, or cannot be read.</source>
+        <translation>%1 已不在磁碟上，或無法讀取。</translation>
+    </message>
+    <message>
+        <source>Reload it from disk and lose the changes made here, overwrite it with the values of this window, or cancel?</source>
+        <translation>要從磁碟重新載入（此處的變更將遺失）、以此視窗的數值覆寫，還是取消？</translation>
+    </message>
+    <message>
+        <source>Reload it from disk, overwrite it with the values of this window, or cancel?</source>
+        <translation>要從磁碟重新載入、以此視窗的數值覆寫，還是取消？</translation>
     </message>
     <message>
         <source>Save %1 first: Compare with Drive compares the file as saved.</source>

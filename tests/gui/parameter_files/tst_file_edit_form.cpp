@@ -19,6 +19,7 @@ namespace qalt {
 namespace {
 
 using Unsaved = UserDialogs::UnsavedChanges;
+using OnDisk = UserDialogs::ChangedOnDisk;
 
 // The program with a copy of a file Save wrote open in File > Edit File..., no drive connected.
 struct OpenFileRig {
@@ -80,6 +81,9 @@ class TestFileEditForm : public QObject {
   void closingWithChangesAsks_data();
   void closingWithChangesAsks();
   void reopeningTheFileAfterSavingShowsWhatWasSaved();
+  void fileChangedOnDiskIsNotWrittenOverUnasked_data();
+  void fileChangedOnDiskIsNotWrittenOverUnasked();
+  void activationAsksOncePerChangeOnDisk();
   void exitCancelledKeepsTheMonitorRunning();
   void connectDialogOpensAFileWithoutADrive();
   void driveConnectedLaterKeepsItsOwnValues();
@@ -195,6 +199,121 @@ void TestFileEditForm::reopeningTheFileAfterSavingShowsWhatWasSaved() {
   const QByteArray bothSaved = test::ReadBytes(open.path);
   QVERIFY(bothSaved.contains("P10007D0"));
   QVERIFY(bothSaved.contains("P213D8F1"));
+}
+
+namespace {
+enum class Noticed { BySave, ByActivation, ByClosing };
+enum class OnDiskNow { Unchanged, Changed, Removed };
+
+void Activate(QWidget& window) {
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&window, &activate);
+  QCoreApplication::processEvents();
+}
+}  // namespace
+
+void TestFileEditForm::fileChangedOnDiskIsNotWrittenOverUnasked_data() {
+  QTest::addColumn<int>("onDiskNow");
+  QTest::addColumn<int>("noticed");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<QString>("endsOnDisk");  // "theirs", "ours", "none"
+  QTest::addColumn<bool>("modifiedAfter");
+  const int changed = int(OnDiskNow::Changed);
+  const int bySave = int(Noticed::BySave);
+  const int byActivation = int(Noticed::ByActivation);
+  QTest::newRow("Save, unchanged on disk")
+      << int(OnDiskNow::Unchanged) << bySave << int(OnDisk::Cancel) << false << "ours" << false;
+  QTest::newRow("activated, unchanged on disk")
+      << int(OnDiskNow::Unchanged) << byActivation << int(OnDisk::Cancel) << false << "" << true;
+  QTest::newRow("Save, reload") << changed << bySave << int(OnDisk::Reload) << true << "theirs"
+                                << false;
+  QTest::newRow("Save, overwrite")
+      << changed << bySave << int(OnDisk::Overwrite) << true << "ours" << false;
+  QTest::newRow("Save, cancel") << changed << bySave << int(OnDisk::Cancel) << true << "theirs"
+                                << true;
+  QTest::newRow("activated, reload")
+      << changed << byActivation << int(OnDisk::Reload) << true << "theirs" << false;
+  QTest::newRow("activated, overwrite")
+      << changed << byActivation << int(OnDisk::Overwrite) << true << "ours" << false;
+  QTest::newRow("activated, cancel")
+      << changed << byActivation << int(OnDisk::Cancel) << true << "theirs" << true;
+  QTest::newRow("closed, its changes saved, cancel")
+      << changed << int(Noticed::ByClosing) << int(OnDisk::Cancel) << true << "theirs" << true;
+  QTest::newRow("Save, the file removed, overwrite")
+      << int(OnDiskNow::Removed) << bySave << int(OnDisk::Overwrite) << true << "ours" << false;
+  QTest::newRow("Save, the file removed, cancel")
+      << int(OnDiskNow::Removed) << bySave << int(OnDisk::Cancel) << true << "none" << true;
+}
+
+// Another program (`qaltctl set FILE desk.qalt Pn102 5000`) writes the file while it is open
+// here with a change of Pn100: nothing writes over it without the user's word.
+void TestFileEditForm::fileChangedOnDiskIsNotWrittenOverUnasked() {
+  QFETCH(int, onDiskNow);
+  QFETCH(int, noticed);
+  QFETCH(int, answer);
+  QFETCH(bool, asked);
+  QFETCH(QString, endsOnDisk);
+  QFETCH(bool, modifiedAfter);
+  OpenFileRig open;
+  QCoreApplication::processEvents();
+  QVERIFY(open.Enter(100, "2000"));
+  const QByteArray theirs = open.SavedWith("P1021388");
+  if (OnDiskNow(onDiskNow) == OnDiskNow::Changed) test::WriteBytes(open.path, theirs);
+  if (OnDiskNow(onDiskNow) == OnDiskNow::Removed) QVERIFY(QFile::remove(open.path));
+  open.rig.dialogs.diskAnswers << OnDisk(answer);
+
+  switch (Noticed(noticed)) {
+    case Noticed::BySave:
+      open.Form().Action("SaveFile")->trigger();
+      break;
+    case Noticed::ByActivation:
+      Activate(open.Form());
+      break;
+    case Noticed::ByClosing:
+      open.rig.dialogs.unsavedAnswers << Unsaved::Save;
+      open.Form().Action("CloseFile")->trigger();
+      // Nothing saved, so the window stays, its changes kept.
+      QVERIFY(open.Form().isVisible());
+      break;
+  }
+
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), asked ? 1 : 0);
+  if (asked) QVERIFY(open.rig.dialogs.askedAboutDisk.first().startsWith("desk.qalt "));
+  const QByteArray ours = open.SavedWith("P10007D0");
+  if (endsOnDisk == "theirs") QCOMPARE(test::ReadBytes(open.path), theirs);
+  if (endsOnDisk == "ours") QCOMPARE(test::ReadBytes(open.path), ours);
+  if (endsOnDisk == "none") QVERIFY(!QFile::exists(open.path));
+  QCOMPARE(open.Form().isWindowModified(), modifiedAfter);
+  open.ShowSheetOf(102);
+  const bool reloaded = OnDisk(answer) == OnDisk::Reload && asked;
+  QCOMPARE(open.ValueCell(102), reloaded ? QString("5000") : QString("4000"));
+  QCOMPARE(open.ValueCell(100), reloaded ? QString("400") : QString("2000"));
+  QVERIFY(open.rig.dialogs.errors.isEmpty());
+}
+
+// Left alone once, the same change on disk is not asked about at every activation; Save still
+// asks, and a further change is asked about again.
+void TestFileEditForm::activationAsksOncePerChangeOnDisk() {
+  OpenFileRig open;
+  QCoreApplication::processEvents();
+  test::WriteBytes(open.path, open.SavedWith("P1021388"));
+  Activate(open.Form());
+  Activate(open.Form());
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 1);
+
+  open.Form().Action("SaveFile")->trigger();
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 2);
+  QCOMPARE(test::ReadBytes(open.path), open.SavedWith("P1021388"));
+
+  test::WriteBytes(open.path, open.SavedWith("P1020BB8"));
+  open.rig.dialogs.diskAnswers << OnDisk::Reload;
+  Activate(open.Form());
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 3);
+  open.ShowSheetOf(102);
+  QCOMPARE(open.ValueCell(102), QString("3000"));
+  Activate(open.Form());
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 3);
 }
 
 // Exit asks about the file's changes before anything stops: Cancel leaves the drive's monitor
