@@ -211,6 +211,22 @@
         <translation>檔案中沒有任何記錄</translation>
     </message>
     <message>
+        <source>%1 %2 (Max %3)</source>
+        <translation>%1 %2（上限 %3）</translation>
+    </message>
+    <message>
+        <source>%1 %2 (Min %3)</source>
+        <translation>%1 %2（下限 %3）</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>With Pn904 %1, these values lie outside the limits it sets: %2.</source>
+        <translation>Pn904 為 %1 時，下列數值超出其所設定的範圍：%2。</translation>
+    </message>
+    <message>
         <source>is longer than %1 characters</source>
         <translation>長度超過 %1 個字元</translation>
     </message>
@@ -386,6 +402,10 @@
         <translation>儲存中</translation>
     </message>
     <message>
+        <source>Upload the file anyway? Cancel writes nothing.</source>
+        <translation>仍要上傳此檔案嗎？選擇取消則不寫入任何數值。</translation>
+    </message>
+    <message>
         <source>Save was cancelled. No file was written.</source>
         <translation>已取消儲存，未寫入任何檔案。</translation>
     </message>
@@ -434,6 +454,14 @@
     <message>
         <source>%1 was not accepted by the drive</source>
         <translation>驅動器未接受 %1</translation>
+    </message>
+    <message>
+        <source>A new Pn904 changes no other value: enter these again within the new limits, or they are marked where shown.</source>
+        <translation>新的 Pn904 不會變更其他數值：請在新範圍內重新輸入這些數值，否則它們在顯示處會被標示。</translation>
+    </message>
+    <message>
+        <source>Outside the limits that follow Pn904: enter it again</source>
+        <translation>超出隨 Pn904 而定的範圍：請重新輸入</translation>
     </message>
     <message>
         <source>The drive&apos;s reply is not a value</source>

@@ -75,6 +75,11 @@ UserDialogs::ChangedOnDisk QtUserDialogs::AskAboutFileChangedOnDisk(QWidget* par
   return ChangedOnDisk::Cancel;
 }
 
+bool QtUserDialogs::AskToGoOn(QWidget* parent, const QString& text) {
+  return QMessageBox::warning(parent, kBoxTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
+                              QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 QString QtUserDialogs::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {
   // No prompt before replacing a file: the program's own rule for Save.
   return QFileDialog::getSaveFileName(parent, QString(), QString(), filter.ToQtFilter(), nullptr,

@@ -45,6 +45,8 @@ class UserDialogs {
   // again, write over it with what the window holds, or neither for now.
   enum class ChangedOnDisk { Reload, Overwrite, Cancel };
   virtual ChangedOnDisk AskAboutFileChangedOnDisk(QWidget* parent, const QString& text) = 0;
+  // A question with OK and Cancel before a step the user may not want: true to go on.
+  virtual bool AskToGoOn(QWidget* parent, const QString& text) = 0;
 };
 
 // The real dialogs.
@@ -58,6 +60,7 @@ class QtUserDialogs final : public UserDialogs {
   bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
   UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) override;
   ChangedOnDisk AskAboutFileChangedOnDisk(QWidget* parent, const QString& text) override;
+  bool AskToGoOn(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace qalt

@@ -60,6 +60,8 @@ class TestQaltctlFiles : public QObject {
   void loadedDriveShowsNoDifference();
   void fileSetGivesTheFileOfTheDriveSetAlike_data();
   void fileSetGivesTheFileOfTheDriveSetAlike();
+  void fileSetOfPn904ListsTheValuesOutsideItsLimits_data();
+  void fileSetOfPn904ListsTheValuesOutsideItsLimits();
   void fileSetRefusalLeavesTheFile_data();
   void fileSetRefusalLeavesTheFile();
   void exitCodeByKindOfFailure_data();
@@ -255,6 +257,36 @@ void TestQaltctlFiles::fileSetGivesTheFileOfTheDriveSetAlike() {
   }
   QCOMPARE(Run(port + QStringList{"save", dir.filePath("machine.qalt")}).exitCode, 0);
   QCOMPARE(ReadBytes(desk), ReadBytes(dir.filePath("machine.qalt")));
+}
+
+void TestQaltctlFiles::fileSetOfPn904ListsTheValuesOutsideItsLimits_data() {
+  QTest::addColumn<QString>("speed");
+  QTest::addColumn<QString>("err");
+  // The file's speeds reach 3000: Pn311, Pn406, and Pn407 the other way.
+  QTest::newRow("lowered below the file's speeds")
+      << "2000"
+      << "qaltctl: With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+         "2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000).\n";
+  QTest::newRow("lowered to the file's speeds") << "3000"
+                                                << "";
+  QTest::newRow("raised") << "5000"
+                          << "";
+}
+
+// A new Pn904 changes no other value: the values it leaves outside its limits are said, and
+// stay as they were for the user to change.
+void TestQaltctlFiles::fileSetOfPn904ListsTheValuesOutsideItsLimits() {
+  QFETCH(QString, speed);
+  QFETCH(QString, err);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("in.qalt");
+  WriteBytes(file, Fixture());
+  const Result result = Run({"set", file, "Pn904", speed});
+  QCOMPARE(result.exitCode, 0);
+  QCOMPARE(result.err, err);
+  const QByteArray record =
+      "P904" + QByteArray::number(speed.toInt(), 16).rightJustified(4, '0').toUpper();
+  QCOMPARE(ReadBytes(file), QByteArray(Fixture()).replace("P9040BB8", record));
 }
 
 void TestQaltctlFiles::fileSetRefusalLeavesTheFile_data() {

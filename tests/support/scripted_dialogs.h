@@ -33,6 +33,10 @@ class ScriptedDialogs final : public UserDialogs {
   // each question said is kept in `askedAboutDisk`.
   QList<ChangedOnDisk> diskAnswers;
   QStringList askedAboutDisk;
+  // The answers of the OK or Cancel questions, used in order; an exhausted list cancels. What
+  // each question said is kept in `askedToGoOn`.
+  QList<bool> goOnAnswers;
+  QStringList askedToGoOn;
   // Runs while a file chooser is up, as the event loop of a modal dialog would.
   std::function<void()> whileChoosing;
 
@@ -61,6 +65,11 @@ class ScriptedDialogs final : public UserDialogs {
   ChangedOnDisk AskAboutFileChangedOnDisk(QWidget*, const QString& text) override {
     askedAboutDisk << text;
     return diskAnswers.isEmpty() ? ChangedOnDisk::Cancel : diskAnswers.takeFirst();
+  }
+
+  bool AskToGoOn(QWidget*, const QString& text) override {
+    askedToGoOn << text;
+    return !goOnAnswers.isEmpty() && goOnAnswers.takeFirst();
   }
 
   bool ChoosePrinter(QWidget*, QPrinter& printer) override {

@@ -122,6 +122,8 @@ class TestFileCommands : public QObject {
   void uploadsTheFileInTableOrder();
   void reportsParametersWithoutAValue_data();
   void reportsParametersWithoutAValue();
+  void uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst_data();
+  void uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst();
   void refusesBadFilesBeforeAnyWrite_data();
   void refusesBadFilesBeforeAnyWrite();
   void refusedWriteStopsTheUpload_data();
@@ -431,6 +433,49 @@ void TestFileCommands::reportsParametersWithoutAValue() {
   QCOMPARE(rig.dialogs.messages, QStringList{message});
   QCOMPARE(rig.drive.WriteRequests() - before, std::size_t(writes));
   QCOMPARE(rig.drive.AcceptedWrites(), std::size_t(writes));
+}
+
+void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst_data() {
+  QTest::addColumn<QString>("driveMaxSpeed");
+  QTest::addColumn<QByteArray>("records");
+  QTest::addColumn<bool>("goOn");
+  QTest::addColumn<QString>("asked");  // empty: nothing asked
+  const QByteArray lowered = Fixture("drive_0071.qalt").replace("P9040BB8", "P90407D0");
+  const QString loweredList =
+      "Pn311 3000 (Max 2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000)";
+  QTest::newRow("a file that lowers Pn904, cancelled") << "0BB8" << lowered << false << loweredList;
+  QTest::newRow("a file that lowers Pn904, confirmed") << "0BB8" << lowered << true << loweredList;
+  QTest::newRow("a file's speed above the drive's Pn904")
+      << "07D0" << Record(311, "0BB8") << false << "Pn311 3000 (Max 2000)";
+  QTest::newRow("a file within its limits") << "0BB8" << Fixture("drive_0071.qalt") << false << "";
+}
+
+void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst() {
+  QFETCH(QString, driveMaxSpeed);
+  QFETCH(QByteArray, records);
+  QFETCH(bool, goOn);
+  QFETCH(QString, asked);
+  test::GuiRig rig;
+  rig.drive.SetValueText(904, driveMaxSpeed.toStdString());
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("upload.qalt");
+  WriteBytes(path, records);
+  const std::size_t writes = rig.drive.WriteRequests();
+  rig.dialogs.filesToOpen << path;
+  rig.dialogs.goOnAnswers << goOn;
+
+  rig.MainForm.Action("Open2")->trigger();
+
+  QCOMPARE(rig.dialogs.askedToGoOn.size(), asked.isEmpty() ? 0 : 1);
+  if (!asked.isEmpty()) {
+    QVERIFY2(rig.dialogs.askedToGoOn.first().contains(asked),
+             qPrintable(rig.dialogs.askedToGoOn.first()));
+  }
+  const bool uploaded = asked.isEmpty() || goOn;
+  QCOMPARE(rig.drive.WriteRequests() > writes, uploaded);
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QCOMPARE(rig.dialogs.messages.size(), uploaded ? 1 : 0);
 }
 
 namespace {

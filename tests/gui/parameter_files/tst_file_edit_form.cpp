@@ -37,8 +37,20 @@ struct OpenFileRig {
   TFileEditForm& Form() { return *rig.MainForm.FileEditForm(); }
   StringGrid& Grid() { return *Form().SheetGrid(); }
 
+  // The model the file's Pn000 names, whose sheets the window shows.
+  std::uint16_t model = 3;
+
+  // Opens the file anew with these bytes, for a model that shows these sheets.
+  void Reopen(const QByteArray& content, std::uint16_t shownModel) {
+    saved = content;
+    model = shownModel;
+    test::WriteBytes(path, saved);
+    rig.dialogs.filesToOpen << path;
+    rig.MainForm.Action("EditFile1")->trigger();
+  }
+
   void ShowSheetOf(std::uint16_t number) {
-    const std::vector<int> sheets = SheetsOfModel(3);
+    const std::vector<int> sheets = SheetsOfModel(model);
     const auto tab = std::find(sheets.begin(), sheets.end(), number / 100) - sheets.begin();
     Form().Tabs()->Tabs()->setCurrentIndex(static_cast<int>(tab));
   }
@@ -84,6 +96,7 @@ class TestFileEditForm : public QObject {
   void fileChangedOnDiskIsNotWrittenOverUnasked_data();
   void fileChangedOnDiskIsNotWrittenOverUnasked();
   void activationAsksOncePerChangeOnDisk();
+  void lowerPn904ListsAndMarksTheValuesOutsideItsLimits();
   void exitCancelledKeepsTheMonitorRunning();
   void connectDialogOpensAFileWithoutADrive();
   void driveConnectedLaterKeepsItsOwnValues();
@@ -314,6 +327,32 @@ void TestFileEditForm::activationAsksOncePerChangeOnDisk() {
   QCOMPARE(open.ValueCell(102), QString("3000"));
   Activate(open.Form());
   QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 3);
+}
+
+// The file's speeds reach 3000; Pn904 lowered to 2000 leaves them there, said and marked until
+// they are entered again.
+void TestFileEditForm::lowerPn904ListsAndMarksTheValuesOutsideItsLimits() {
+  OpenFileRig open;
+  // Pn000 naming no model of the family: every sheet is shown, Pn904's too.
+  open.Reopen(QByteArray(open.saved).replace("P0000071", "P0000280"), 0);
+  QVERIFY(open.Enter(904, "2000"));
+  QCOMPARE(open.rig.dialogs.messages.size(), 1);
+  QVERIFY2(open.rig.dialogs.messages.first().startsWith(
+               "With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+               "2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000)."),
+           qPrintable(open.rig.dialogs.messages.first()));
+  const auto note = [&](std::uint16_t number) {
+    return open.Grid().item(test::RowOf(number), 3)->toolTip();
+  };
+  const QString outside = "Outside the limits that follow Pn904: enter it again";
+  open.ShowSheetOf(311);
+  QCOMPARE(note(311), outside);
+  QCOMPARE(note(310), QString());
+  QVERIFY(open.Enter(311, "2000"));
+  QCOMPARE(note(311), QString("Changed since the file was saved"));
+  open.ShowSheetOf(406);
+  QCOMPARE(note(406), outside);
+  QCOMPARE(open.rig.dialogs.messages.size(), 1);
 }
 
 // Exit asks about the file's changes before anything stops: Cancel leaves the drive's monitor
