@@ -36,7 +36,7 @@ std::string LoadSummary(const UploadResult& result, const std::string& file) {
   return summary + ". " + std::string(kRestartDriveMessage) + ".";
 }
 
-// The value each parameter that load writes gets from the file: the last record wins.
+// The value each parameter that load writes gets from the file.
 std::map<std::uint16_t, std::string> UploadedValues(const std::string& file) {
   std::map<std::uint16_t, std::string> values;
   for (CheckedRecord& record : ReadParameterFile(file)) {

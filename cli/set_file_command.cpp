@@ -3,6 +3,7 @@
 
 #include "core/usage_error.h"
 #include "editing/parameter_rules.h"
+#include "editing/speed_limit_check.h"
 #include "parameter_files/edited_parameter_file.h"
 #include "values/parameter_number.h"
 
@@ -35,6 +36,11 @@ ExitCode RunSetFile(const std::vector<std::string>& args, std::ostream& out, std
   }
   file.Save();
   out << name << ' ' << verdict.valueText << '\n';
+  // A lower Pn904 changes no other value: those it leaves outside its limits are said.
+  const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(file.Values());
+  if (!outside.empty()) {
+    err << "qaltctl: " << OutsideSpeedLimitsMessage(file.Values(), outside).English() << '\n';
+  }
   return kExitSuccess;
 }
 

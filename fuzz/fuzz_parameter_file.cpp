@@ -13,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qalt;
   std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
-  const std::vector<std::string> tokens = ReadRecordTokens(file);
-  if (tokens.size() > kParameterFileRecordLimit) std::abort();
+  const std::vector<RecordToken> tokens = ReadRecordTokens(file);
+  if (tokens.size() > kParameterFileRecordLimit + 1) std::abort();
   std::vector<CheckedRecord> records;
   try {
     records = CheckRecords(tokens);
@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   ValueStore store;
+  if (records.size() > kParameterFileRecordLimit) std::abort();
   StoreCheckedRecords(records, store);
   for (const CheckedRecord& record : records) {
     if (!HasSlot(record.number) || record.number / 100 == 8) std::abort();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -22,6 +24,21 @@ namespace qalt {
 namespace {
 
 constexpr std::uint16_t kMaxSpeed = 904;
+// Far more than any parameter file holds; a longer file differs from every one read here.
+constexpr std::size_t kLongestCompared = 64 * 1024;
+
+std::optional<std::string> ReadDisk(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content;
+  std::istreambuf_iterator<char> at(in);
+  for (const std::istreambuf_iterator<char> end; at != end && content.size() <= kLongestCompared;
+       ++at) {
+    content += *at;
+  }
+  if (in.bad()) return std::nullopt;
+  return content;
+}
 
 std::string UpperCase(std::string text) {
   if (!IsValueText(text)) return text;
@@ -63,6 +80,7 @@ EditVerdict EnterFileValue(ValueStore& store, const ParameterRule& rule, std::st
 }
 
 EditedParameterFile::EditedParameterFile(std::filesystem::path path) : path_(std::move(path)) {
+  known_ = ReadDisk(path_);
   std::vector<CheckedRecord> records = ReadParameterFile(path_);
   RequireEveryTransferParameter(path_, records);
   for (CheckedRecord& record : records) record.valueText = UpperCase(std::move(record.valueText));
@@ -95,11 +113,21 @@ void EditedParameterFile::Save() {
 }
 
 void EditedParameterFile::SaveAs(const std::filesystem::path& path) {
-  WriteFileAtomically(path, Content());
+  std::string content = Content();
+  WriteFileAtomically(path, content);
   path_ = path;
+  known_ = std::move(content);
   for (const int sheet : ParameterSheets()) {
     store_.ClearPendingWrites(static_cast<std::uint16_t>(sheet));
   }
+}
+
+std::optional<std::string> EditedParameterFile::ContentOnDisk() const {
+  return ReadDisk(path_);
+}
+
+bool EditedParameterFile::ChangedOnDisk() const {
+  return ContentOnDisk() != known_;
 }
 
 }  // namespace qalt

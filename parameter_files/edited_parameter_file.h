@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,9 +55,18 @@ class EditedParameterFile {
   void Save();
   void SaveAs(const std::filesystem::path& path);
 
+  // The bytes on disk at Path() now; nothing when the file is gone or cannot be read. A file
+  // longer than any parameter file is read only far enough to differ.
+  std::optional<std::string> ContentOnDisk() const;
+  // Whether the file on disk is no longer what was read or saved here: another program (or
+  // `qaltctl set FILE`) wrote it, or removed it, meanwhile. Save would write over that.
+  bool ChangedOnDisk() const;
+
  private:
   std::filesystem::path path_;
   ValueStore store_;
+  // What the file held when it was read, or was written with when saved here.
+  std::optional<std::string> known_;
 };
 
 }  // namespace qalt

@@ -34,8 +34,8 @@ struct ParameterComparison {
   std::size_t compared = 0;
 };
 
-// What a parameter file gives each parameter that an upload writes: the last record wins. With
-// `withMissing` false, "None" records are left out, since an upload sends nothing for them.
+// What a parameter file gives each parameter that an upload writes. With `withMissing` false,
+// "None" records are left out, since an upload sends nothing for them.
 ValueTexts UploadedValueTexts(const std::vector<CheckedRecord>& records, bool withMissing);
 
 // A value text as the parameter's Value cell shows it (ShownValue: "1500", "-3000", "1-7-1"),

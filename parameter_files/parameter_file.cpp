@@ -32,16 +32,19 @@ int DecimalField(std::string_view token, std::size_t position, std::size_t lengt
 
 }  // namespace
 
-std::vector<std::string> ReadRecordTokens(std::istream& in, std::size_t limit) {
-  std::vector<std::string> tokens;
+std::vector<RecordToken> ReadRecordTokens(std::istream& in, std::size_t limit) {
+  std::vector<RecordToken> tokens;
   std::istreambuf_iterator<char> at(in);
   const std::istreambuf_iterator<char> end;
+  std::size_t line = 1;
   while (tokens.size() < limit) {
-    while (at != end && IsBlank(*at)) ++at;
+    for (; at != end && IsBlank(*at); ++at) {
+      if (*at == '\n') ++line;
+    }
     if (at == end) break;
-    std::string token;
+    RecordToken token{{}, line};
     for (; at != end && !IsBlank(*at); ++at) {
-      if (token.size() <= kMaxRecordLength) token += *at;
+      if (token.text.size() <= kMaxRecordLength) token.text += *at;
     }
     tokens.push_back(std::move(token));
   }

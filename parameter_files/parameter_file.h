@@ -24,10 +24,17 @@ struct ParameterRecord {
   std::string valueText;  // positions 5 to 8
 };
 
+// A token of the file and the line it begins on, counted from 1.
+struct RecordToken {
+  std::string text;
+  std::size_t line = 0;
+};
+
 // Reads at most `limit` tokens separated by white space from a stream, keeping no more than
-// kMaxRecordLength + 1 characters of each: enough to tell that a longer token does not fit.
-std::vector<std::string> ReadRecordTokens(std::istream& in,
-                                          std::size_t limit = kParameterFileRecordLimit);
+// kMaxRecordLength + 1 characters of each: enough to tell that a longer token does not fit. The
+// default reads one token past a full file, so that a record too many is seen, not dropped.
+std::vector<RecordToken> ReadRecordTokens(std::istream& in,
+                                          std::size_t limit = kParameterFileRecordLimit + 1);
 
 // Takes the fields from their fixed positions. A sheet digit or index that is not a decimal
 // number, a token too short to hold them included, raises ConversionError.

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 #include "core/translatable.h"
@@ -26,9 +27,9 @@ std::string Quoted(const std::string& token) {
   return "\"" + shown + "\"";
 }
 
-[[noreturn]] void Refuse(std::size_t position, const std::string& token, const CoreMessage& fault) {
-  throw ParameterFileError(FormatMessage(QALT_TRANSLATABLE("CoreText", "record %1, %2, %3"),
-                                         {std::to_string(position), Quoted(token), fault}));
+[[noreturn]] void Refuse(const RecordToken& token, const CoreMessage& fault) {
+  throw ParameterFileError(FormatMessage(QALT_TRANSLATABLE("CoreText", "line %1, %2, %3"),
+                                         {std::to_string(token.line), Quoted(token.text), fault}));
 }
 
 bool IsDecimal(char c) {
@@ -37,39 +38,50 @@ bool IsDecimal(char c) {
 
 }  // namespace
 
-std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens, SlotRule slots) {
+std::vector<CheckedRecord> CheckRecords(const std::vector<RecordToken>& tokens, SlotRule slots) {
   if (tokens.empty())
     throw ParameterFileError(FormatMessage(QALT_TRANSLATABLE("CoreText", "it holds no record")));
   std::vector<CheckedRecord> records;
+  // The line of each parameter's record so far, sheet 8's and slotless ones included.
+  std::map<std::uint16_t, std::size_t> lineOf;
   for (std::size_t at = 0; at < tokens.size(); ++at) {
-    const std::string& token = tokens[at];
-    const std::size_t position = at + 1;
+    const RecordToken& recordToken = tokens[at];
+    const std::string& token = recordToken.text;
+    if (at == kParameterFileRecordLimit) {
+      Refuse(recordToken,
+             FormatMessage(
+                 QALT_TRANSLATABLE("CoreText", "comes after the %1 records a parameter file holds"),
+                 {std::to_string(kParameterFileRecordLimit)}));
+    }
     if (token.size() > kMaxRecordLength) {
-      Refuse(position, token,
+      Refuse(recordToken,
              FormatMessage(QALT_TRANSLATABLE("CoreText", "is longer than %1 characters"),
                            {std::to_string(kMaxRecordLength)}));
     }
     if (token.size() < 2 || !IsDecimal(token[1])) {
-      Refuse(position, token,
-             FormatMessage(QALT_TRANSLATABLE(
-                 "CoreText", "has a sheet digit (position 2) that is not a number")));
+      Refuse(recordToken, FormatMessage(QALT_TRANSLATABLE(
+                              "CoreText", "has a sheet digit (position 2) that is not a number")));
     }
     if (token.size() < 4 || !IsDecimal(token[2]) || !IsDecimal(token[3])) {
-      Refuse(position, token,
-             FormatMessage(QALT_TRANSLATABLE(
-                 "CoreText", "has an index (positions 3 to 4) that is not a number")));
+      Refuse(recordToken, FormatMessage(QALT_TRANSLATABLE(
+                              "CoreText", "has an index (positions 3 to 4) that is not a number")));
     }
     const ParameterRecord record = ParseRecord(token);
     if (!IsValueText(record.valueText) && record.valueText != kMissingValue) {
-      Refuse(position, token,
+      Refuse(recordToken,
              FormatMessage(QALT_TRANSLATABLE("CoreText",
                                              "has the value text \"%1\", which is neither four "
                                              "hexadecimal digits nor \"None\""),
                            {record.valueText}));
     }
     const auto number = static_cast<std::uint16_t>(record.sheet * 100 + record.index);
+    if (const auto [earlier, first] = lineOf.emplace(number, recordToken.line); !first) {
+      Refuse(recordToken,
+             FormatMessage(QALT_TRANSLATABLE("CoreText", "is a second record of %1, after line %2"),
+                           {ParameterName(number), std::to_string(earlier->second)}));
+    }
     if (slots == SlotRule::RefuseSlotless && !HasSlot(number)) {
-      Refuse(position, token,
+      Refuse(recordToken,
              FormatMessage(QALT_TRANSLATABLE("CoreText", "names %1, which the drive lacks"),
                            {ParameterName(number)}));
     }
@@ -103,7 +115,7 @@ std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path, 
                                      {std::generic_category().message(reason)})
                      : FormatMessage(QALT_TRANSLATABLE("CoreText", "it cannot be opened")));
   }
-  const std::vector<std::string> tokens = ReadRecordTokens(in);
+  const std::vector<RecordToken> tokens = ReadRecordTokens(in);
   if (in.bad()) throw refuse(FormatMessage(QALT_TRANSLATABLE("CoreText", "it cannot be read")));
   try {
     return CheckRecords(tokens, slots);

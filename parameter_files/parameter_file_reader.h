@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core_message.h"
+#include "parameter_files/parameter_file.h"
 
 namespace qalt {
 
@@ -37,20 +38,22 @@ enum class SlotRule {
 
 // The one rule set of the parameter file (.qalt), for every reader of it. Checks every token
 // before any is used, so that a bad record can never leave the drive half-configured. A token
-// longer than kMaxRecordLength, a sheet digit or index that is not a decimal number, or a value
-// text that is neither four hexadecimal digits (either case) nor "None" refuses the whole list,
-// naming the record and its position; so does an empty list. Records without a place go by
-// `slots`. The rest come back in file order, value texts as the file wrote them.
-std::vector<CheckedRecord> CheckRecords(const std::vector<std::string>& tokens,
+// longer than kMaxRecordLength, a sheet digit or index that is not a decimal number, a value
+// text that is neither four hexadecimal digits (either case) nor "None", a second record of a
+// parameter, or a token past the 311 records a file holds refuses the whole list, naming the
+// line and the record; so does an empty list. No record is ever dropped unsaid: which value a
+// repeated parameter was meant to have, or what a record too many was for, only the file's
+// author knows. Records without a place go by `slots`. The rest come back in file order, value
+// texts as the file wrote them.
+std::vector<CheckedRecord> CheckRecords(const std::vector<RecordToken>& tokens,
                                         SlotRule slots = SlotRule::DropSheet8AndSlotless);
 
-// Opens the file, reads its first 311 tokens and checks them. The ParameterFileError names the
-// file and the reason, and says that nothing was stored or written.
+// Opens the file, reads its tokens and checks them. The ParameterFileError names the file and
+// the reason, and says that nothing was stored or written.
 std::vector<CheckedRecord> ReadParameterFile(const std::filesystem::path& path,
                                              SlotRule slots = SlotRule::DropSheet8AndSlotless);
 
-// Stores the records in file order as texts a file held (ValueStore::StoreFileText), so a later
-// record of the same parameter wins.
+// Stores the records as texts a file held (ValueStore::StoreFileText).
 void StoreCheckedRecords(const std::vector<CheckedRecord>& records, ValueStore& store);
 
 // The parameters the records give values for.

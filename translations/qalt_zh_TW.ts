@@ -195,12 +195,36 @@
         <translation>未知的驅動器機型：Pn000 = %1</translation>
     </message>
     <message>
-        <source>record %1, %2, %3</source>
-        <translation>第 %1 筆記錄 %2 %3</translation>
+        <source>line %1, %2, %3</source>
+        <translation>第 %1 行的記錄 %2 %3</translation>
+    </message>
+    <message>
+        <source>comes after the %1 records a parameter file holds</source>
+        <translation>位於參數檔可容納的 %1 筆記錄之後</translation>
+    </message>
+    <message>
+        <source>is a second record of %1, after line %2</source>
+        <translation>是 %1 的第二筆記錄，第一筆在第 %2 行</translation>
     </message>
     <message>
         <source>it holds no record</source>
         <translation>檔案中沒有任何記錄</translation>
+    </message>
+    <message>
+        <source>%1 %2 (Max %3)</source>
+        <translation>%1 %2（上限 %3）</translation>
+    </message>
+    <message>
+        <source>%1 %2 (Min %3)</source>
+        <translation>%1 %2（下限 %3）</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>With Pn904 %1, these values lie outside the limits it sets: %2.</source>
+        <translation>Pn904 為 %1 時，下列數值超出其所設定的範圍：%2。</translation>
     </message>
     <message>
         <source>is longer than %1 characters</source>
@@ -378,6 +402,10 @@
         <translation>儲存中</translation>
     </message>
     <message>
+        <source>Upload the file anyway? Cancel writes nothing.</source>
+        <translation>仍要上傳此檔案嗎？選擇取消則不寫入任何數值。</translation>
+    </message>
+    <message>
         <source>Save was cancelled. No file was written.</source>
         <translation>已取消儲存，未寫入任何檔案。</translation>
     </message>
@@ -426,6 +454,14 @@
     <message>
         <source>%1 was not accepted by the drive</source>
         <translation>驅動器未接受 %1</translation>
+    </message>
+    <message>
+        <source>A new Pn904 changes no other value: enter these again within the new limits, or they are marked where shown.</source>
+        <translation>新的 Pn904 不會變更其他數值：請在新範圍內重新輸入這些數值，否則它們在顯示處會被標示。</translation>
+    </message>
+    <message>
+        <source>Outside the limits that follow Pn904: enter it again</source>
+        <translation>超出隨 Pn904 而定的範圍：請重新輸入</translation>
     </message>
     <message>
         <source>The drive&apos;s reply is not a value</source>
@@ -664,6 +700,17 @@
     </message>
 </context>
 <context>
+    <name>qalt::QtUserDialogs</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>重新載入(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>覆寫(&amp;O)</translation>
+    </message>
+</context>
+<context>
     <name>qalt::TCommForm</name>
     <message>
         <source>COM</source>
@@ -870,6 +917,22 @@
     <message>
         <source>Saved %1</source>
         <translation>已儲存 %1</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk since this window read or saved it.</source>
+        <translation>自此視窗讀取或儲存 %1 之後，磁碟上的檔案已被變更。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer on disk, or cannot be read.</source>
+        <translation>%1 已不在磁碟上，或無法讀取。</translation>
+    </message>
+    <message>
+        <source>Reload it from disk and lose the changes made here, overwrite it with the values of this window, or cancel?</source>
+        <translation>要從磁碟重新載入（此處的變更將遺失）、以此視窗的數值覆寫，還是取消？</translation>
+    </message>
+    <message>
+        <source>Reload it from disk, overwrite it with the values of this window, or cancel?</source>
+        <translation>要從磁碟重新載入、以此視窗的數值覆寫，還是取消？</translation>
     </message>
     <message>
         <source>Save %1 first: Compare with Drive compares the file as saved.</source>

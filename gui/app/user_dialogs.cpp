@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/user_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 
 namespace qalt {
 namespace {
@@ -55,6 +57,27 @@ UserDialogs::UnsavedChanges QtUserDialogs::AskAboutUnsavedChanges(QWidget* paren
     default:
       return UnsavedChanges::Cancel;
   }
+}
+
+UserDialogs::ChangedOnDisk QtUserDialogs::AskAboutFileChangedOnDisk(QWidget* parent,
+                                                                    const QString& text) {
+  QMessageBox box(QMessageBox::Warning, kBoxTitle, text, QMessageBox::NoButton, parent);
+  QPushButton* reload = box.addButton(QCoreApplication::translate("qalt::QtUserDialogs", "&Reload"),
+                                      QMessageBox::AcceptRole);
+  QPushButton* overwrite =
+      box.addButton(QCoreApplication::translate("qalt::QtUserDialogs", "&Overwrite"),
+                    QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(reload);
+  box.exec();
+  if (box.clickedButton() == reload) return ChangedOnDisk::Reload;
+  if (box.clickedButton() == overwrite) return ChangedOnDisk::Overwrite;
+  return ChangedOnDisk::Cancel;
+}
+
+bool QtUserDialogs::AskToGoOn(QWidget* parent, const QString& text) {
+  return QMessageBox::warning(parent, kBoxTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
+                              QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 QString QtUserDialogs::ChooseFileToSave(QWidget* parent, const FileFilter& filter) {

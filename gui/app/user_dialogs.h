@@ -41,6 +41,12 @@ class UserDialogs {
   // What to do with changes not saved yet, before they would be lost.
   enum class UnsavedChanges { Save, Discard, Cancel };
   virtual UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) = 0;
+  // What to do with a file shown that another program changed on disk meanwhile: read it
+  // again, write over it with what the window holds, or neither for now.
+  enum class ChangedOnDisk { Reload, Overwrite, Cancel };
+  virtual ChangedOnDisk AskAboutFileChangedOnDisk(QWidget* parent, const QString& text) = 0;
+  // A question with OK and Cancel before a step the user may not want: true to go on.
+  virtual bool AskToGoOn(QWidget* parent, const QString& text) = 0;
 };
 
 // The real dialogs.
@@ -53,6 +59,8 @@ class QtUserDialogs final : public UserDialogs {
   int ChooseOne(QWidget* parent, const QString& text, const QStringList& items) override;
   bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
   UnsavedChanges AskAboutUnsavedChanges(QWidget* parent, const QString& text) override;
+  ChangedOnDisk AskAboutFileChangedOnDisk(QWidget* parent, const QString& text) override;
+  bool AskToGoOn(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace qalt

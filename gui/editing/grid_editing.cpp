@@ -10,6 +10,7 @@
 #include "core/shared_state.h"
 #include "editing/edit_check.h"
 #include "editing/parameter_rules.h"
+#include "editing/speed_limit_check.h"
 #include "editing/write_back.h"
 #include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
@@ -173,7 +174,19 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
     // Marked with the connection current now, at the Enter: that is the drive it is for.
     store.StoreEnteredText(rule->number, verdict.valueText);
     confirmedNow_[entry.sheet].insert(rule->number);
+  } else if (verdict.kind == EditVerdict::Accepted && rule->number == kMaxSpeedNumber) {
+    ListValuesOutsideSpeedLimits();
   }
+}
+
+void GridEditing::ListValuesOutsideSpeedLimits() {
+  const ValueStore& store = host_.Values();
+  const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(store);
+  if (outside.empty()) return;
+  host_.Dialogs().ShowMessage(host_.DialogParent(),
+                              CoreText(OutsideSpeedLimitsMessage(store, outside)) + "\n\n" +
+                                  tr("A new Pn904 changes no other value: enter these again "
+                                     "within the new limits, or they are marked where shown."));
 }
 
 void GridEditing::RunWriteBack(std::uint16_t sheet) {
@@ -188,28 +201,32 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
   auto result = std::make_shared<WriteBackResult>();
   std::set<std::uint16_t> confirmedNow = std::move(confirmedNow_[sheet]);
   confirmedNow_.erase(sheet);
+  const bool maxSpeedEntered = confirmedNow.count(kMaxSpeedNumber) != 0;
   host_.Session().StartOnStore(
       tr("Writing to the drive"),
       [sheet, result, confirmedNow](DriveAccess& drive, ValueStore& store) {
         drive.history.SetCause(kCauseEdit);
         *result = WriteBack(drive.link, store, sheet, confirmedNow);
       },
-      Reported(
-          host_.Dialogs(), host_.DialogParent(), [this, sheet, result](std::exception_ptr error) {
-            if (host_.ShownSheet() == sheet) {
-              if (result->dropped.empty()) {
-                ShowValueMarks(sheet);
-              } else {
-                host_.ShowSheet(sheet);
-              }
-            }
-            if (error) std::rethrow_exception(error);
-            host_.SetWriteStatus(
-                result->refused ? tr("%1 was not accepted by the drive")
-                                      .arg(QString::fromStdString(ParameterName(*result->refused)))
-                                : QString());
-            ReportDroppedEntries(result->dropped);
-          }));
+      Reported(host_.Dialogs(), host_.DialogParent(),
+               [this, sheet, result, maxSpeedEntered](std::exception_ptr error) {
+                 if (host_.ShownSheet() == sheet) {
+                   if (result->dropped.empty()) {
+                     ShowValueMarks(sheet);
+                   } else {
+                     host_.ShowSheet(sheet);
+                   }
+                 }
+                 if (error) std::rethrow_exception(error);
+                 host_.SetWriteStatus(result->refused ? tr("%1 was not accepted by the drive")
+                                                            .arg(QString::fromStdString(
+                                                                ParameterName(*result->refused)))
+                                                      : QString());
+                 ReportDroppedEntries(result->dropped);
+                 if (maxSpeedEntered && host_.Values().PendingWriteMark(kMaxSpeedNumber) != 1) {
+                   ListValuesOutsideSpeedLimits();
+                 }
+               }));
 }
 
 void GridEditing::ReportDroppedEntries(const std::vector<std::uint16_t>& dropped) {
@@ -230,6 +247,9 @@ void GridEditing::ShowValueMarks(std::uint16_t sheet) {
     const int row = static_cast<int>(i) + 1;
     if (ShowsUnreadableValue(sheet, row)) {
       host_.Grid().SetCellNote(kValueColumn, row, tr("The drive's reply is not a value"));
+    } else if (FindOutsideSpeedLimit(store, rows[i].number)) {
+      host_.Grid().SetCellNote(kValueColumn, row,
+                               tr("Outside the limits that follow Pn904: enter it again"));
     } else if (store.PendingWriteMark(rows[i].number) == 1) {
       host_.Grid().SetCellNote(kValueColumn, row,
                                target_ == EntryTarget::File ? tr("Changed since the file was saved")

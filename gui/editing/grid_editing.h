@@ -121,6 +121,9 @@ class GridEditing {
   void StartWriteBack(std::uint16_t sheet);
   // The write-back's word on entries it dropped: the drive held another value by then.
   void ReportDroppedEntries(const std::vector<std::uint16_t>& dropped);
+  // After a new Pn904: the values the store holds outside the limits it sets, in a message.
+  void ListValuesOutsideSpeedLimits();
+  static constexpr std::uint16_t kMaxSpeedNumber = 904;
   void RedrawEnded();
 
   GridEditingHost& host_;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "editing/speed_limit_check.h"
 #include "gui/app/core_text.h"
 #include "gui/app/error_report.h"
 #include "gui/app/tab_control.h"
@@ -115,7 +116,7 @@ void FileCommands::Open() {
       form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
-  if (RefusedUpload(chosenIn)) return;
+  if (RefusedUpload(chosenIn) || !AcceptedOutsideSpeedLimits(records)) return;
   // A monitor poll started while the dialog was up ends first.
   form_.Session().WhenIdle("open", [this, records, chosenIn] {
     if (RefusedUpload(chosenIn)) return;
@@ -150,6 +151,17 @@ void FileCommands::Open() {
           form_.Dialogs().ShowMessage(form_.DialogParent(), message);
         }));
   });
+}
+
+bool FileCommands::AcceptedOutsideSpeedLimits(const std::vector<CheckedRecord>& records) {
+  // The drive as the upload leaves it: the file's values over those read from it.
+  ValueStore after = form_.Context().Values;
+  StoreCheckedRecords(records, after);
+  const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(after);
+  if (outside.empty()) return true;
+  return form_.Dialogs().AskToGoOn(form_.DialogParent(),
+                                   CoreText(OutsideSpeedLimitsMessage(after, outside)) + "\n\n" +
+                                       tr("Upload the file anyway? Cancel writes nothing."));
 }
 
 bool FileCommands::RefusedUpload(ConnectionEpoch chosenIn) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <vector>
 
 #include "core/connection_epoch.h"
+#include "parameter_files/parameter_file_reader.h"
 class QWidget;
 
 namespace qalt {
@@ -60,6 +62,10 @@ class FileCommands {
   // Whether an upload of a file chosen in connection `chosenIn` may not start now, because the
   // drive is away or another connection began since; then the user has been told so.
   bool RefusedUpload(ConnectionEpoch chosenIn);
+  // Whether the upload may go on: it would leave values outside the limits that follow Pn904
+  // (a file that lowers Pn904, or a drive's Pn904 below a file's speeds) only once the user
+  // says so.
+  bool AcceptedOutsideSpeedLimits(const std::vector<CheckedRecord>& records);
 
   FileCommandsHost& form_;
   // The progress window of the running Save or Open.

@@ -57,8 +57,7 @@ TFileEditForm::~TFileEditForm() = default;
 void TFileEditForm::CreateMenu() {
   QMenu* file = menuBar()->addMenu(QString());
   file->setObjectName("FileMenu");
-  const auto item = [&](const char* name, void (TFileEditForm::*command)(),
-                        const QKeySequence& shortcut = {}) {
+  const auto item = [&](const char* name, auto command, const QKeySequence& shortcut = {}) {
     QAction* action = file->addAction(QString());
     action->setObjectName(name);
     action->setShortcut(shortcut);
@@ -92,6 +91,17 @@ void TFileEditForm::changeEvent(QEvent* event) {
     if (IsParameterSheet(shownSheet_)) ShowSheet(shownSheet_);
   }
   QMainWindow::changeEvent(event);
+}
+
+bool TFileEditForm::event(QEvent* event) {
+  // Another program may have written the file while this window was in the background. Asked
+  // once the activation is done, not from inside it.
+  if (event->type() == QEvent::WindowActivate && file_) {
+    QMetaObject::invokeMethod(
+        this, [this] { RunReportingErrors(dialogs_, this, [this] { CheckFileOnDisk(); }); },
+        Qt::QueuedConnection);
+  }
+  return QMainWindow::event(event);
 }
 
 QAction* TFileEditForm::Action(const char* name) const {
@@ -147,8 +157,7 @@ bool TFileEditForm::ReleaseFile() {
   switch (dialogs_.AskAboutUnsavedChanges(
       this, tr("%1 has changes that are not saved. Save them?").arg(QFileInfo(path_).fileName()))) {
     case UserDialogs::UnsavedChanges::Save:
-      Save();
-      return true;
+      return Save();
     case UserDialogs::UnsavedChanges::Discard:
       return true;
     case UserDialogs::UnsavedChanges::Cancel:
@@ -162,6 +171,7 @@ void TFileEditForm::ShowFile(std::unique_ptr<EditedParameterFile> file) {
   shownSheet_ = kNoSheet;
   pmData_.reset();
   file_ = std::move(file);
+  diskLeftAlone_.reset();
   pmData_ = std::make_unique<TPmDataForm>(file_->Values(), language_, *grid_);
   QStringList captions;
   for (const int sheet : SheetsOfModel(file_->DriveModel())) {
@@ -199,12 +209,67 @@ void TFileEditForm::ShowTitle() {
   setWindowModified(Modified());
 }
 
-void TFileEditForm::Save() {
-  if (!file_) return;
+bool TFileEditForm::Save() {
+  if (!file_) return false;
+  if (file_->ChangedOnDisk()) {
+    switch (AskAboutDisk()) {
+      case UserDialogs::ChangedOnDisk::Reload:
+        Reload();
+        return true;
+      case UserDialogs::ChangedOnDisk::Overwrite:
+        break;
+      case UserDialogs::ChangedOnDisk::Cancel:
+        return false;
+    }
+  }
+  WriteFile();
+  return true;
+}
+
+void TFileEditForm::WriteFile() {
   file_->Save();
+  diskLeftAlone_.reset();
   ShowTitle();
   if (IsParameterSheet(shownSheet_)) editing_->ShowValueMarks(shownSheet_);
   statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path_)), 5000);
+}
+
+void TFileEditForm::CheckFileOnDisk() {
+  if (!file_ || askingAboutDisk_ || !file_->ChangedOnDisk()) return;
+  std::optional<std::string> onDisk = file_->ContentOnDisk();
+  if (diskLeftAlone_ && *diskLeftAlone_ == onDisk) return;
+  switch (AskAboutDisk()) {
+    case UserDialogs::ChangedOnDisk::Reload:
+      Reload();
+      break;
+    case UserDialogs::ChangedOnDisk::Overwrite:
+      WriteFile();
+      break;
+    case UserDialogs::ChangedOnDisk::Cancel:
+      diskLeftAlone_ = std::move(onDisk);
+      break;
+  }
+}
+
+UserDialogs::ChangedOnDisk TFileEditForm::AskAboutDisk() {
+  const QString name = QFileInfo(path_).fileName();
+  QString text = file_->ContentOnDisk()
+                     ? tr("%1 was changed on disk since this window read or saved it.").arg(name)
+                     : tr("%1 is no longer on disk, or cannot be read.").arg(name);
+  text += ' ';
+  text += Modified() ? tr("Reload it from disk and lose the changes made here, overwrite it with "
+                          "the values of this window, or cancel?")
+                     : tr("Reload it from disk, overwrite it with the values of this window, or "
+                          "cancel?");
+  askingAboutDisk_ = true;
+  const auto answer = dialogs_.AskAboutFileChangedOnDisk(this, text);
+  askingAboutDisk_ = false;
+  return answer;
+}
+
+void TFileEditForm::Reload() {
+  // A file the reader now refuses raises ParameterFileError and leaves the window as it is.
+  ShowFile(std::make_unique<EditedParameterFile>(FileSystemPath(path_)));
 }
 
 void TFileEditForm::SaveAs() {

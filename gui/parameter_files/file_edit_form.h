@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/shared_state.h"
+#include "gui/app/user_dialogs.h"
 #include "gui/editing/grid_editing.h"
 #include "parameter_files/edited_parameter_file.h"
 
@@ -18,7 +21,6 @@ namespace qalt {
 class StringGrid;
 class TabControl;
 class TPmDataForm;
-class UserDialogs;
 
 // A parameter file opened without a drive, in a window of its own: the sheets of the drive model
 // its Pn000 names, edited with the grid's masks, rules and messages, the limits that follow Pn904
@@ -47,9 +49,14 @@ class TFileEditForm final : public QMainWindow, public GridEditingHost {
   bool Modified() const { return file_ && file_->Modified(); }
 
   // File > Save and File > Save As...; a file that cannot be written raises FileWriteError and
-  // keeps its marks.
-  void Save();
+  // keeps its marks. A file changed on disk since it was read or saved here is not written over
+  // unasked: Save asks to reload it, to overwrite it or to cancel. True once the window's file
+  // is the one on disk, saved or reloaded.
+  bool Save();
   void SaveAs();
+  // Asks about a file changed on disk, as the window does when it is activated; once per change
+  // answered with Cancel.
+  void CheckFileOnDisk();
   // Shows the sheet of another tab, from the file's store: nothing is read.
   void ShowSheetOfTab();
 
@@ -67,6 +74,7 @@ class TFileEditForm final : public QMainWindow, public GridEditingHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // What the grid's editing asks of its window.
@@ -88,6 +96,11 @@ class TFileEditForm final : public QMainWindow, public GridEditingHost {
   // The file's name and the mark of unsaved changes in the title bar.
   void ShowTitle();
   void CompareWithDrive();
+  // The question about the file changed on disk, and the reload it may choose.
+  UserDialogs::ChangedOnDisk AskAboutDisk();
+  void Reload();
+  // Save's write, asking nothing.
+  void WriteFile();
 
   UserDialogs& dialogs_;
   const std::int32_t& language_;
@@ -102,6 +115,10 @@ class TFileEditForm final : public QMainWindow, public GridEditingHost {
   std::unique_ptr<GridEditing> editing_;
   std::uint16_t shownSheet_ = kNoSheet;
   bool driveConnected_ = false;
+  // The bytes on disk the user last chose Cancel for, so that activating the window does not
+  // ask again until the file changes once more.
+  std::optional<std::optional<std::string>> diskLeftAlone_;
+  bool askingAboutDisk_ = false;
 };
 
 }  // namespace qalt

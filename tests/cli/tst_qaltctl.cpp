@@ -275,14 +275,14 @@ void TestQaltctl::showRefusesWhatItCannotRead_data() {
   QTest::newRow("no file, no port") << QByteArray() << QStringList{} << "--port";
   QTest::newRow("sheet digit not a number")
       << QByteArray("P0000071\r\nPX000000\r\n") << QStringList{"--sheet", "0"}
-      << "record 2, \"PX000000\", has a sheet digit";
+      << "line 2, \"PX000000\", has a sheet digit";
   QTest::newRow("no Pn000 to tell the model")
       << QByteArray("P9040BB8\r\n") << QStringList{} << "--sheet";
   QTest::newRow("unknown model") << QByteArray("P0000280\r\n") << QStringList{}
                                  << "Unknown drive model: Pn000 = 0280";
   QTest::newRow("value that is no number")
       << QByteArray("P00000G1\r\nP0010000\r\nP0020000\r\nP00300Z0\r\n")
-      << QStringList{"--sheet", "0"} << "record 1, \"P00000G1\", has the value text \"00G1\"";
+      << QStringList{"--sheet", "0"} << "line 1, \"P00000G1\", has the value text \"00G1\"";
   QTest::newRow("bad sheet option")
       << QByteArray("P0000071\r\n") << QStringList{"--sheet", "12"} << "--sheet";
 }

@@ -60,6 +60,8 @@ class TestQaltctlFiles : public QObject {
   void loadedDriveShowsNoDifference();
   void fileSetGivesTheFileOfTheDriveSetAlike_data();
   void fileSetGivesTheFileOfTheDriveSetAlike();
+  void fileSetOfPn904ListsTheValuesOutsideItsLimits_data();
+  void fileSetOfPn904ListsTheValuesOutsideItsLimits();
   void fileSetRefusalLeavesTheFile_data();
   void fileSetRefusalLeavesTheFile();
   void exitCodeByKindOfFailure_data();
@@ -109,11 +111,11 @@ void TestQaltctlFiles::runsFileCommands_data() {
       << "";
   QTest::newRow("load a file with a bad sheet digit")
       << drive << "PX000000\r\n" + fixture << QStringList{"load", "{dir}/in.qalt"} << 2 << ""
-      << "record 1, \"PX000000\", has a sheet digit"
+      << "line 1, \"PX000000\", has a sheet digit"
       << "";
   QTest::newRow("load a file with a bad record")
       << drive << QByteArray("P1000064 P10100G1") << QStringList{"load", "{dir}/in.qalt"} << 2 << ""
-      << "record 2, \"P10100G1\", has the value text \"00G1\""
+      << "line 1, \"P10100G1\", has the value text \"00G1\""
       << "";
   QTest::newRow("load refused part-way")
       << QStringList{"--no-pace", "--refuse", "Pn305"} << Changed().replace("P30500C8", "P3050064")
@@ -257,29 +259,72 @@ void TestQaltctlFiles::fileSetGivesTheFileOfTheDriveSetAlike() {
   QCOMPARE(ReadBytes(desk), ReadBytes(dir.filePath("machine.qalt")));
 }
 
+void TestQaltctlFiles::fileSetOfPn904ListsTheValuesOutsideItsLimits_data() {
+  QTest::addColumn<QString>("speed");
+  QTest::addColumn<QString>("err");
+  // The file's speeds reach 3000: Pn311, Pn406, and Pn407 the other way.
+  QTest::newRow("lowered below the file's speeds")
+      << "2000"
+      << "qaltctl: With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+         "2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000).\n";
+  QTest::newRow("lowered to the file's speeds") << "3000"
+                                                << "";
+  QTest::newRow("raised") << "5000"
+                          << "";
+}
+
+// A new Pn904 changes no other value: the values it leaves outside its limits are said, and
+// stay as they were for the user to change.
+void TestQaltctlFiles::fileSetOfPn904ListsTheValuesOutsideItsLimits() {
+  QFETCH(QString, speed);
+  QFETCH(QString, err);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("in.qalt");
+  WriteBytes(file, Fixture());
+  const Result result = Run({"set", file, "Pn904", speed});
+  QCOMPARE(result.exitCode, 0);
+  QCOMPARE(result.err, err);
+  const QByteArray record =
+      "P904" + QByteArray::number(speed.toInt(), 16).rightJustified(4, '0').toUpper();
+  QCOMPARE(ReadBytes(file), QByteArray(Fixture()).replace("P9040BB8", record));
+}
+
 void TestQaltctlFiles::fileSetRefusalLeavesTheFile_data() {
   QTest::addColumn<QStringList>("arguments");  // after "set {dir}/in.qalt"
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("errContains");
+  // The file's bytes; empty: the drive's values, written by hand in lower case.
+  QTest::addColumn<QByteArray>("given");
+  const QByteArray byHand;
   QTest::newRow("out of range") << QStringList{"Pn001", "31"} << 1
-                                << "Out of range: 31 for Pn001; the file was not changed";
+                                << "Out of range: 31 for Pn001; the file was not changed" << byHand;
   QTest::newRow("Chinese message from Pn313")
-      << QStringList{"Pn985", "999"} << 1 << QString::fromUtf8("不在允許範圍內");
+      << QStringList{"Pn985", "999"} << 1 << QString::fromUtf8("不在允許範圍內") << byHand;
   QTest::newRow("not an integer") << QStringList{"Pn100", "12.5"} << 2
-                                  << "'12.5' is not a valid integer value";
+                                  << "'12.5' is not a valid integer value" << byHand;
   QTest::newRow("read-only parameter")
-      << QStringList{"Pn901", "1"} << 2 << "Pn901 cannot be edited";
-  QTest::newRow("no such parameter") << QStringList{"Pn999", "1"} << 2 << "not a parameter: Pn999";
-  QTest::newRow("same value") << QStringList{"Pn100", "400"} << 0 << "";
+      << QStringList{"Pn901", "1"} << 2 << "Pn901 cannot be edited" << byHand;
+  QTest::newRow("no such parameter")
+      << QStringList{"Pn999", "1"} << 2 << "not a parameter: Pn999" << byHand;
+  QTest::newRow("same value") << QStringList{"Pn100", "400"} << 0 << "" << byHand;
+  // Rewriting such a file in Save's form would drop a record nobody chose to drop.
+  QTest::newRow("a record after the 311th")
+      << QStringList{"Pn102", "5000"} << 2
+      << "line 312, \"P9040001\", comes after the 311 records a parameter file holds"
+      << Fixture() + "P9040001\r\n";
+  QTest::newRow("two records of one parameter")
+      << QStringList{"Pn102", "5000"} << 2 << "is a second record of Pn904, after line"
+      << QByteArray(Fixture()).replace("P9880001", "P9040001");
 }
 
 void TestQaltctlFiles::fileSetRefusalLeavesTheFile() {
   QFETCH(QStringList, arguments);
   QFETCH(int, exitCode);
   QFETCH(QString, errContains);
+  QFETCH(QByteArray, given);
   QTemporaryDir dir;
   // Written by hand, in lower case: a refused or unchanged set does not rewrite it either.
-  const QByteArray given = Fixture().toLower().replace('p', 'P');
+  if (given.isEmpty()) given = Fixture().toLower().replace('p', 'P');
   WriteBytes(dir.filePath("in.qalt"), given);
   const Result result = Run(QStringList{"set", dir.filePath("in.qalt")} + arguments);
   QCOMPARE(result.exitCode, exitCode);

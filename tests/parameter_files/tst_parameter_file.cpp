@@ -25,10 +25,20 @@ QStringList Described(const std::vector<CheckedRecord>& records) {
   return described;
 }
 
-std::vector<std::string> Tokens(const QStringList& list) {
-  std::vector<std::string> tokens;
-  for (const QString& token : list) tokens.push_back(token.toStdString());
+// One token a line.
+std::vector<RecordToken> Tokens(const QStringList& list) {
+  std::vector<RecordToken> tokens;
+  for (const QString& token : list) tokens.push_back({token.toStdString(), tokens.size() + 1});
   return tokens;
+}
+
+// A record of every parameter Save writes, in table order.
+QByteArray WholeFile() {
+  QByteArray content;
+  for (const std::uint16_t number : TransferNumbers()) {
+    content += QByteArray::fromStdString(FormatRecord(number, "0001")) + "\r\n";
+  }
+  return content;
 }
 
 using test::ReadBytes;
@@ -42,8 +52,8 @@ class TestParameterFile : public QObject {
  private slots:
   void takesRecordsByTheirFields_data();
   void takesRecordsByTheirFields();
-  void readsTheFirst311Tokens_data();
-  void readsTheFirst311Tokens();
+  void takesOrRefusesAWholeFile_data();
+  void takesOrRefusesAWholeFile();
   void namesTheSavedFile_data();
   void namesTheSavedFile();
   void replacesAFileWhole_data();
@@ -104,9 +114,8 @@ void TestParameterFile::takesRecordsByTheirFields_data() {
       << QStringList{"P8000001", "P1000002"} << QStringList{"Pn100=0002"};
   QTest::newRow("index past the sheet's slots dropped")
       << QStringList{"P0040001", "P1210001", "P9890001", "P7500001"} << QStringList{};
-  QTest::newRow("file order kept, repeats too")
-      << QStringList{"P9880001", "P1000001", "P1000002"}
-      << QStringList{"Pn988=0001", "Pn100=0001", "Pn100=0002"};
+  QTest::newRow("file order kept") << QStringList{"P9880001", "P1000001", "P1010002"}
+                                   << QStringList{"Pn988=0001", "Pn100=0001", "Pn101=0002"};
 }
 
 void TestParameterFile::takesRecordsByTheirFields() {
@@ -115,23 +124,48 @@ void TestParameterFile::takesRecordsByTheirFields() {
   QCOMPARE(Described(CheckRecords(Tokens(tokens))), records);
 }
 
-void TestParameterFile::readsTheFirst311Tokens_data() {
+void TestParameterFile::takesOrRefusesAWholeFile_data() {
   QTest::addColumn<QByteArray>("content");
   QTest::addColumn<int>("records");
   QTest::addColumn<QString>("refusal");
-  QByteArray full;
-  for (int i = 0; i < 311; ++i) full += "P1000001\r\n";
-  QTest::newRow("text after the 311th token ignored") << full + "PX000000 junk\r\n" << 311 << "";
+  const QByteArray full = WholeFile();
+  QTest::newRow("a whole file") << full << 311 << "";
+  QTest::newRow("a whole file and blank lines after it") << full + "\r\n \r\n\t" << 311 << "";
+  QTest::newRow("a record after the 311th")
+      << full + "P9040001\r\n"
+      << 0 << "line 312, \"P9040001\", comes after the 311 records a parameter file holds";
+  QTest::newRow("text after the 311th record")
+      << full + "PX000000 junk\r\n"
+      << 0 << "line 312, \"PX000000\", comes after the 311";
+  QTest::newRow("a record too many after the other records of its line")
+      << full.left(full.size() - 2) + " P8000001\r\n"
+      << 0 << "line 311, \"P8000001\", comes after";
+  QByteArray repeated = full;
+  repeated.replace(FormatRecord(102, "0001").c_str(), FormatRecord(904, "0BB8").c_str());
+  QTest::newRow("two records of one parameter in a whole file")
+      << repeated << 0 << "is a second record of Pn904, after line";
+  QTest::newRow("two records of one parameter, lines counted across blanks")
+      << QByteArray("P1000001\r\n\r\nP3050BB8 P1000002\r\n") << 0
+      << "line 3, \"P1000002\", is a second record of Pn100, after line 1";
+  QTest::newRow("two records of one parameter, the same value")
+      << QByteArray("P1000001\nP1000001\n") << 0
+      << "line 2, \"P1000001\", is a second record of Pn100, after line 1";
+  QTest::newRow("two records of a sheet 8 parameter")
+      << QByteArray("P8000001\r\nP1000001\r\nP8000001\r\n") << 0
+      << "line 3, \"P8000001\", is a second record of Pn800, after line 1";
   QTest::newRow("no line ends needed") << QByteArray("P0000071 P0010000") << 2 << "";
   QTest::newRow("last line without CR LF") << QByteArray("P0000071\r\nP0010000") << 2 << "";
   QTest::newRow("a huge token is cut, not taken whole")
       << QByteArray(100000, 'P') << 0
-      << "record 1, \"PPPPPPPPPPPP...\", is longer than 11 characters";
+      << "line 1, \"PPPPPPPPPPPP...\", is longer than 11 characters";
   QTest::newRow("bytes that are no text")
-      << QByteArray("P0000071 \x01\xff\x80zz") << 0 << "record 2, \"???zz\", has a sheet digit";
+      << QByteArray("P0000071 \x01\xff\x80zz") << 0 << "line 1, \"???zz\", has a sheet digit";
+  QTest::newRow("a bad record named by its line")
+      << QByteArray("P0000071\n\nP0010000\n\nP0020G00\n") << 0
+      << "line 5, \"P0020G00\", has the value text";
 }
 
-void TestParameterFile::readsTheFirst311Tokens() {
+void TestParameterFile::takesOrRefusesAWholeFile() {
   QFETCH(QByteArray, content);
   QFETCH(int, records);
   QFETCH(QString, refusal);

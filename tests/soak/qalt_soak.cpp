@@ -278,10 +278,10 @@ class Soak {
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray content = file.readAll();
     std::istringstream in(content.toStdString());
-    const std::vector<std::string> records = ReadRecordTokens(in, 1000);
+    const std::vector<RecordToken> records = ReadRecordTokens(in, 1000);
     Require(records.size() == 311 && content.size() == 3110, "a parameter file is half-written");
-    for (const std::string& record : records) {
-      if (record.size() == 8) filed_.insert(record.substr(4));
+    for (const RecordToken& record : records) {
+      if (record.text.size() == 8) filed_.insert(record.text.substr(4));
     }
   }
 

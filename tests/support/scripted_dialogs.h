@@ -29,6 +29,14 @@ class ScriptedDialogs final : public UserDialogs {
   // question said is kept in `asked`.
   QList<UnsavedChanges> unsavedAnswers;
   QStringList asked;
+  // The answers about a file changed on disk, used in order; an exhausted list cancels. What
+  // each question said is kept in `askedAboutDisk`.
+  QList<ChangedOnDisk> diskAnswers;
+  QStringList askedAboutDisk;
+  // The answers of the OK or Cancel questions, used in order; an exhausted list cancels. What
+  // each question said is kept in `askedToGoOn`.
+  QList<bool> goOnAnswers;
+  QStringList askedToGoOn;
   // Runs while a file chooser is up, as the event loop of a modal dialog would.
   std::function<void()> whileChoosing;
 
@@ -52,6 +60,16 @@ class ScriptedDialogs final : public UserDialogs {
   UnsavedChanges AskAboutUnsavedChanges(QWidget*, const QString& text) override {
     asked << text;
     return unsavedAnswers.isEmpty() ? UnsavedChanges::Cancel : unsavedAnswers.takeFirst();
+  }
+
+  ChangedOnDisk AskAboutFileChangedOnDisk(QWidget*, const QString& text) override {
+    askedAboutDisk << text;
+    return diskAnswers.isEmpty() ? ChangedOnDisk::Cancel : diskAnswers.takeFirst();
+  }
+
+  bool AskToGoOn(QWidget*, const QString& text) override {
+    askedToGoOn << text;
+    return !goOnAnswers.isEmpty() && goOnAnswers.takeFirst();
   }
 
   bool ChoosePrinter(QWidget*, QPrinter& printer) override {

@@ -122,6 +122,8 @@ class TestFileCommands : public QObject {
   void uploadsTheFileInTableOrder();
   void reportsParametersWithoutAValue_data();
   void reportsParametersWithoutAValue();
+  void uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst_data();
+  void uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst();
   void refusesBadFilesBeforeAnyWrite_data();
   void refusesBadFilesBeforeAnyWrite();
   void refusedWriteStopsTheUpload_data();
@@ -297,8 +299,6 @@ void TestFileCommands::uploadsTheFileInTableOrder_data() {
   QTest::newRow("every record, reversed") << Records(reversed) << false;
   QTest::newRow("while the monitor runs") << Records(sorted) << true;
   QTest::newRow("only some records") << Records({988, 100, 0, 120, 901, 749}) << false;
-  QTest::newRow("a later record wins")
-      << Record(100, "0001") + Record(305, "0BB8") + Record(100, "0002") << false;
   QByteArray withNone = Records(sorted);
   withNone.replace(Record(305, FileValue(305)), Record(305, "None"));
   withNone.replace(Record(0, FileValue(0)), Record(0, "None"));
@@ -435,6 +435,49 @@ void TestFileCommands::reportsParametersWithoutAValue() {
   QCOMPARE(rig.drive.AcceptedWrites(), std::size_t(writes));
 }
 
+void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst_data() {
+  QTest::addColumn<QString>("driveMaxSpeed");
+  QTest::addColumn<QByteArray>("records");
+  QTest::addColumn<bool>("goOn");
+  QTest::addColumn<QString>("asked");  // empty: nothing asked
+  const QByteArray lowered = Fixture("drive_0071.qalt").replace("P9040BB8", "P90407D0");
+  const QString loweredList =
+      "Pn311 3000 (Max 2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000)";
+  QTest::newRow("a file that lowers Pn904, cancelled") << "0BB8" << lowered << false << loweredList;
+  QTest::newRow("a file that lowers Pn904, confirmed") << "0BB8" << lowered << true << loweredList;
+  QTest::newRow("a file's speed above the drive's Pn904")
+      << "07D0" << Record(311, "0BB8") << false << "Pn311 3000 (Max 2000)";
+  QTest::newRow("a file within its limits") << "0BB8" << Fixture("drive_0071.qalt") << false << "";
+}
+
+void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst() {
+  QFETCH(QString, driveMaxSpeed);
+  QFETCH(QByteArray, records);
+  QFETCH(bool, goOn);
+  QFETCH(QString, asked);
+  test::GuiRig rig;
+  rig.drive.SetValueText(904, driveMaxSpeed.toStdString());
+  rig.ConnectAndShowSettings();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("upload.qalt");
+  WriteBytes(path, records);
+  const std::size_t writes = rig.drive.WriteRequests();
+  rig.dialogs.filesToOpen << path;
+  rig.dialogs.goOnAnswers << goOn;
+
+  rig.MainForm.Action("Open2")->trigger();
+
+  QCOMPARE(rig.dialogs.askedToGoOn.size(), asked.isEmpty() ? 0 : 1);
+  if (!asked.isEmpty()) {
+    QVERIFY2(rig.dialogs.askedToGoOn.first().contains(asked),
+             qPrintable(rig.dialogs.askedToGoOn.first()));
+  }
+  const bool uploaded = asked.isEmpty() || goOn;
+  QCOMPARE(rig.drive.WriteRequests() > writes, uploaded);
+  QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
+  QCOMPARE(rig.dialogs.messages.size(), uploaded ? 1 : 0);
+}
+
 namespace {
 enum class OpenTarget { File, Missing, Folder };
 }
@@ -447,25 +490,33 @@ void TestFileCommands::refusesBadFilesBeforeAnyWrite_data() {
   const int file = int(OpenTarget::File);
   QTest::newRow("sheet digit not a number")
       << good + "PX000000\r\n"
-      << file << "record 3, \"PX000000\", has a sheet digit (position 2) that is not a number";
+      << file << "line 3, \"PX000000\", has a sheet digit (position 2) that is not a number";
   QTest::newRow("index not a number")
       << good + "P10X0123\r\n"
-      << file << "record 3, \"P10X0123\", has an index (positions 3 to 4) that is not a number";
+      << file << "line 3, \"P10X0123\", has an index (positions 3 to 4) that is not a number";
   QTest::newRow("negative index") << good + "P1-10123\r\n"
-                                  << file << "record 3, \"P1-10123\", has an index";
+                                  << file << "line 3, \"P1-10123\", has an index";
   QTest::newRow("too short for its index") << good + "P1\r\n"
-                                           << file << "record 3, \"P1\", has an index";
+                                           << file << "line 3, \"P1\", has an index";
   QTest::newRow("longer than 11 characters")
-      << "P1000123456\r\n" + good + "P10001234567\r\n"
-      << file << "record 4, \"P10001234567...\", is longer than 11 characters";
+      << "P1010123456\r\n" + good + "P10101234567\r\n"
+      << file << "line 4, \"P10101234567...\", is longer than 11 characters";
   QTest::newRow("value text not hexadecimal")
       << "P10000G1\r\n" + good << file
-      << "record 1, \"P10000G1\", has the value text \"00G1\", which is neither four "
+      << "line 1, \"P10000G1\", has the value text \"00G1\", which is neither four "
          "hexadecimal digits nor \"None\"";
   QTest::newRow("value text cut short")
       << good + "P100012\r\n"
-      << file << "record 3, \"P100012\", has the value text \"012\"";
-  QTest::newRow("bad record on sheet 8") << good + "P80000Z0\r\n" << file << "record 3";
+      << file << "line 3, \"P100012\", has the value text \"012\"";
+  QTest::newRow("bad record on sheet 8") << good + "P80000Z0\r\n" << file << "line 3";
+  QTest::newRow("two records of one parameter")
+      << good + Record(305, "0BB8") + Record(100, "0002") << file
+      << "line 4, \"P1000002\", is a second record of Pn100, after line 1";
+  QByteArray full;
+  for (const std::uint16_t number : TransferNumbers()) full += Record(number, FileValue(number));
+  QTest::newRow("a record after the 311th")
+      << full + Record(904, "0001") << file
+      << "line 312, \"P9040001\", comes after the 311 records a parameter file holds";
   QTest::newRow("empty file") << QByteArray() << file << "it holds no record";
   QTest::newRow("only blanks") << QByteArray(" \r\n\t\r\n") << file << "it holds no record";
   QTest::newRow("missing file") << QByteArray() << int(OpenTarget::Missing) << "it does not exist";

@@ -19,6 +19,7 @@ namespace qalt {
 namespace {
 
 using Unsaved = UserDialogs::UnsavedChanges;
+using OnDisk = UserDialogs::ChangedOnDisk;
 
 // The program with a copy of a file Save wrote open in File > Edit File..., no drive connected.
 struct OpenFileRig {
@@ -36,8 +37,20 @@ struct OpenFileRig {
   TFileEditForm& Form() { return *rig.MainForm.FileEditForm(); }
   StringGrid& Grid() { return *Form().SheetGrid(); }
 
+  // The model the file's Pn000 names, whose sheets the window shows.
+  std::uint16_t model = 3;
+
+  // Opens the file anew with these bytes, for a model that shows these sheets.
+  void Reopen(const QByteArray& content, std::uint16_t shownModel) {
+    saved = content;
+    model = shownModel;
+    test::WriteBytes(path, saved);
+    rig.dialogs.filesToOpen << path;
+    rig.MainForm.Action("EditFile1")->trigger();
+  }
+
   void ShowSheetOf(std::uint16_t number) {
-    const std::vector<int> sheets = SheetsOfModel(3);
+    const std::vector<int> sheets = SheetsOfModel(model);
     const auto tab = std::find(sheets.begin(), sheets.end(), number / 100) - sheets.begin();
     Form().Tabs()->Tabs()->setCurrentIndex(static_cast<int>(tab));
   }
@@ -80,6 +93,10 @@ class TestFileEditForm : public QObject {
   void closingWithChangesAsks_data();
   void closingWithChangesAsks();
   void reopeningTheFileAfterSavingShowsWhatWasSaved();
+  void fileChangedOnDiskIsNotWrittenOverUnasked_data();
+  void fileChangedOnDiskIsNotWrittenOverUnasked();
+  void activationAsksOncePerChangeOnDisk();
+  void lowerPn904ListsAndMarksTheValuesOutsideItsLimits();
   void exitCancelledKeepsTheMonitorRunning();
   void connectDialogOpensAFileWithoutADrive();
   void driveConnectedLaterKeepsItsOwnValues();
@@ -195,6 +212,147 @@ void TestFileEditForm::reopeningTheFileAfterSavingShowsWhatWasSaved() {
   const QByteArray bothSaved = test::ReadBytes(open.path);
   QVERIFY(bothSaved.contains("P10007D0"));
   QVERIFY(bothSaved.contains("P213D8F1"));
+}
+
+namespace {
+enum class Noticed { BySave, ByActivation, ByClosing };
+enum class OnDiskNow { Unchanged, Changed, Removed };
+
+void Activate(QWidget& window) {
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&window, &activate);
+  QCoreApplication::processEvents();
+}
+}  // namespace
+
+void TestFileEditForm::fileChangedOnDiskIsNotWrittenOverUnasked_data() {
+  QTest::addColumn<int>("onDiskNow");
+  QTest::addColumn<int>("noticed");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<QString>("endsOnDisk");  // "theirs", "ours", "none"
+  QTest::addColumn<bool>("modifiedAfter");
+  const int changed = int(OnDiskNow::Changed);
+  const int bySave = int(Noticed::BySave);
+  const int byActivation = int(Noticed::ByActivation);
+  QTest::newRow("Save, unchanged on disk")
+      << int(OnDiskNow::Unchanged) << bySave << int(OnDisk::Cancel) << false << "ours" << false;
+  QTest::newRow("activated, unchanged on disk")
+      << int(OnDiskNow::Unchanged) << byActivation << int(OnDisk::Cancel) << false << "" << true;
+  QTest::newRow("Save, reload") << changed << bySave << int(OnDisk::Reload) << true << "theirs"
+                                << false;
+  QTest::newRow("Save, overwrite")
+      << changed << bySave << int(OnDisk::Overwrite) << true << "ours" << false;
+  QTest::newRow("Save, cancel") << changed << bySave << int(OnDisk::Cancel) << true << "theirs"
+                                << true;
+  QTest::newRow("activated, reload")
+      << changed << byActivation << int(OnDisk::Reload) << true << "theirs" << false;
+  QTest::newRow("activated, overwrite")
+      << changed << byActivation << int(OnDisk::Overwrite) << true << "ours" << false;
+  QTest::newRow("activated, cancel")
+      << changed << byActivation << int(OnDisk::Cancel) << true << "theirs" << true;
+  QTest::newRow("closed, its changes saved, cancel")
+      << changed << int(Noticed::ByClosing) << int(OnDisk::Cancel) << true << "theirs" << true;
+  QTest::newRow("Save, the file removed, overwrite")
+      << int(OnDiskNow::Removed) << bySave << int(OnDisk::Overwrite) << true << "ours" << false;
+  QTest::newRow("Save, the file removed, cancel")
+      << int(OnDiskNow::Removed) << bySave << int(OnDisk::Cancel) << true << "none" << true;
+}
+
+// Another program (`qaltctl set FILE desk.qalt Pn102 5000`) writes the file while it is open
+// here with a change of Pn100: nothing writes over it without the user's word.
+void TestFileEditForm::fileChangedOnDiskIsNotWrittenOverUnasked() {
+  QFETCH(int, onDiskNow);
+  QFETCH(int, noticed);
+  QFETCH(int, answer);
+  QFETCH(bool, asked);
+  QFETCH(QString, endsOnDisk);
+  QFETCH(bool, modifiedAfter);
+  OpenFileRig open;
+  QCoreApplication::processEvents();
+  QVERIFY(open.Enter(100, "2000"));
+  const QByteArray theirs = open.SavedWith("P1021388");
+  if (OnDiskNow(onDiskNow) == OnDiskNow::Changed) test::WriteBytes(open.path, theirs);
+  if (OnDiskNow(onDiskNow) == OnDiskNow::Removed) QVERIFY(QFile::remove(open.path));
+  open.rig.dialogs.diskAnswers << OnDisk(answer);
+
+  switch (Noticed(noticed)) {
+    case Noticed::BySave:
+      open.Form().Action("SaveFile")->trigger();
+      break;
+    case Noticed::ByActivation:
+      Activate(open.Form());
+      break;
+    case Noticed::ByClosing:
+      open.rig.dialogs.unsavedAnswers << Unsaved::Save;
+      open.Form().Action("CloseFile")->trigger();
+      // Nothing saved, so the window stays, its changes kept.
+      QVERIFY(open.Form().isVisible());
+      break;
+  }
+
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), asked ? 1 : 0);
+  if (asked) QVERIFY(open.rig.dialogs.askedAboutDisk.first().startsWith("desk.qalt "));
+  const QByteArray ours = open.SavedWith("P10007D0");
+  if (endsOnDisk == "theirs") QCOMPARE(test::ReadBytes(open.path), theirs);
+  if (endsOnDisk == "ours") QCOMPARE(test::ReadBytes(open.path), ours);
+  if (endsOnDisk == "none") QVERIFY(!QFile::exists(open.path));
+  QCOMPARE(open.Form().isWindowModified(), modifiedAfter);
+  open.ShowSheetOf(102);
+  const bool reloaded = OnDisk(answer) == OnDisk::Reload && asked;
+  QCOMPARE(open.ValueCell(102), reloaded ? QString("5000") : QString("4000"));
+  QCOMPARE(open.ValueCell(100), reloaded ? QString("400") : QString("2000"));
+  QVERIFY(open.rig.dialogs.errors.isEmpty());
+}
+
+// Left alone once, the same change on disk is not asked about at every activation; Save still
+// asks, and a further change is asked about again.
+void TestFileEditForm::activationAsksOncePerChangeOnDisk() {
+  OpenFileRig open;
+  QCoreApplication::processEvents();
+  test::WriteBytes(open.path, open.SavedWith("P1021388"));
+  Activate(open.Form());
+  Activate(open.Form());
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 1);
+
+  open.Form().Action("SaveFile")->trigger();
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 2);
+  QCOMPARE(test::ReadBytes(open.path), open.SavedWith("P1021388"));
+
+  test::WriteBytes(open.path, open.SavedWith("P1020BB8"));
+  open.rig.dialogs.diskAnswers << OnDisk::Reload;
+  Activate(open.Form());
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 3);
+  open.ShowSheetOf(102);
+  QCOMPARE(open.ValueCell(102), QString("3000"));
+  Activate(open.Form());
+  QCOMPARE(open.rig.dialogs.askedAboutDisk.size(), 3);
+}
+
+// The file's speeds reach 3000; Pn904 lowered to 2000 leaves them there, said and marked until
+// they are entered again.
+void TestFileEditForm::lowerPn904ListsAndMarksTheValuesOutsideItsLimits() {
+  OpenFileRig open;
+  // Pn000 naming no model of the family: every sheet is shown, Pn904's too.
+  open.Reopen(QByteArray(open.saved).replace("P0000071", "P0000280"), 0);
+  QVERIFY(open.Enter(904, "2000"));
+  QCOMPARE(open.rig.dialogs.messages.size(), 1);
+  QVERIFY2(open.rig.dialogs.messages.first().startsWith(
+               "With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+               "2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000)."),
+           qPrintable(open.rig.dialogs.messages.first()));
+  const auto note = [&](std::uint16_t number) {
+    return open.Grid().item(test::RowOf(number), 3)->toolTip();
+  };
+  const QString outside = "Outside the limits that follow Pn904: enter it again";
+  open.ShowSheetOf(311);
+  QCOMPARE(note(311), outside);
+  QCOMPARE(note(310), QString());
+  QVERIFY(open.Enter(311, "2000"));
+  QCOMPARE(note(311), QString("Changed since the file was saved"));
+  open.ShowSheetOf(406);
+  QCOMPARE(note(406), outside);
+  QCOMPARE(open.rig.dialogs.messages.size(), 1);
 }
 
 // Exit asks about the file's changes before anything stops: Cancel leaves the drive's monitor

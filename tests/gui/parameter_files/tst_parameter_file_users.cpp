@@ -129,21 +129,20 @@ void TestParameterFileUsers::everyUserTakesAndRefusesTheSameFiles_data() {
 
   QTest::newRow("a record over 11 characters")
       << Lines({"P1000064", "P1010064xyzw"})
-      << "record 2, \"P1010064xyzw...\", is longer than 11 characters";
+      << "line 2, \"P1010064xyzw...\", is longer than 11 characters";
   QTest::newRow("a bad sheet digit")
-      << Lines({"P1000064", "PX000000"}) << "record 2, \"PX000000\", has a sheet digit";
-  QTest::newRow("a bad index") << Lines({"P1X00064"}) << "record 1, \"P1X00064\", has an index";
-  QTest::newRow("a negative index")
-      << Lines({"P1-10064"}) << "record 1, \"P1-10064\", has an index";
+      << Lines({"P1000064", "PX000000"}) << "line 2, \"PX000000\", has a sheet digit";
+  QTest::newRow("a bad index") << Lines({"P1X00064"}) << "line 1, \"P1X00064\", has an index";
+  QTest::newRow("a negative index") << Lines({"P1-10064"}) << "line 1, \"P1-10064\", has an index";
   QTest::newRow("a value neither hex nor None")
-      << Lines({"P1000064", "P10000G1"}) << "record 2, \"P10000G1\", has the value text \"00G1\"";
+      << Lines({"P1000064", "P10000G1"}) << "line 2, \"P10000G1\", has the value text \"00G1\"";
   QTest::newRow("none in lower case")
-      << Lines({"P305none"}) << "record 1, \"P305none\", has the value text \"none\"";
+      << Lines({"P305none"}) << "line 1, \"P305none\", has the value text \"none\"";
   QTest::newRow("a value cut short")
-      << Lines({"P100012"}) << "record 1, \"P100012\", has the value text \"012\"";
-  QTest::newRow("a bad record of sheet 8") << Lines({"P80000Z0"}) << "record 1, \"P80000Z0\"";
+      << Lines({"P100012"}) << "line 1, \"P100012\", has the value text \"012\"";
+  QTest::newRow("a bad record of sheet 8") << Lines({"P80000Z0"}) << "line 1, \"P80000Z0\"";
   QTest::newRow("a bad record past a sheet's slots")
-      << Lines({"P0990G00"}) << "record 1, \"P0990G00\"";
+      << Lines({"P0990G00"}) << "line 1, \"P0990G00\"";
   QTest::newRow("an empty file") << QByteArray("") << "it holds no record";
   QTest::newRow("only blanks") << QByteArray(" \r\n\t\r\n") << "it holds no record";
 }
