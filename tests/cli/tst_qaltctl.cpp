@@ -283,6 +283,9 @@ void TestQaltctl::showRefusesWhatItCannotRead_data() {
       << QByteArray("P9040BB8\r\n") << QStringList{} << "--sheet";
   QTest::newRow("unknown model") << QByteArray("P0000280\r\n") << QStringList{}
                                  << "Unknown drive model: Pn000 = 0280";
+  QTest::newRow("Pn000 None") << QByteArray("P000None\r\n") << QStringList{}
+                              << "the file's Pn000 is None, which names no drive model; pick a "
+                                 "sheet with --sheet";
   QTest::newRow("value that is no number")
       << QByteArray("P00000G1\r\nP0010000\r\nP0020000\r\nP00300Z0\r\n")
       << QStringList{"--sheet", "0"} << "record 1, \"P00000G1\", has the value text \"00G1\"";
