@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/usage_error.h"
+#include "protocol/network_port.h"
 #include "serial/drive_search.h"
 #include "serial/port_list.h"
 
@@ -35,7 +36,10 @@ std::vector<std::string> ResolveAutoPort(const std::vector<std::string>& ports, 
     throw UsageError("--port auto finds the one drive there is: give no other port with it");
   }
   std::vector<QString> candidates;
-  for (const DetectedPort& port : DetectedPorts()) candidates.push_back(port.name);
+  for (const DetectedPort& port : DetectedPorts()) {
+    // A device server may serve other drives than the one meant: it is opened only when named.
+    if (!IsNetworkPortName(port.name.toStdString())) candidates.push_back(port.name);
+  }
   const std::vector<PortProbe> probes = ProbePorts(candidates);
   const std::vector<PortProbe> answered = AnsweredProbes(probes);
   if (answered.size() == 1) {

@@ -20,9 +20,10 @@ class NoDriveFoundError : public std::runtime_error {
 
 // The ports to run on: `ports` as given, or, when it is "auto", the one port of those the system
 // reports (and QALT_EXTRA_PORTS names) whose drive answers the probe and the reads of Pn000 and
-// Pn901, all probed at once. Says on `err` which port that is. Throws NoDriveFoundError when
-// none answers and UsageError when several do, or when "auto" comes with other ports; either way
-// every port is listed on `err` first with what it said. Writes nothing to any drive.
+// Pn901, all probed at once; network ports (tcp://, rfc2217://) are never probed. Says on `err`
+// which port that is. Throws NoDriveFoundError when none answers and UsageError when several do, or
+// when "auto" comes with other ports; either way every port is listed on `err` first with what it
+// said. Writes nothing to any drive.
 std::vector<std::string> ResolveAutoPort(const std::vector<std::string>& ports, std::ostream& err);
 
 }  // namespace qalt::cli

@@ -62,7 +62,10 @@ DriveCommand PrepareRead(const std::vector<std::string>& args) {
   return [numbers](DriveConnection& session, CommandIo& io) {
     session.Connect();
     for (const std::uint16_t number : numbers) {
-      io.out << ParameterName(number) << ' ' << ReadValueText(session.Link(), number) << '\n';
+      // Pn000 came with the connection's identity, and a read writes nothing.
+      const std::string text =
+          number == 0 ? session.Model() : ReadValueText(session.Link(), number);
+      io.out << ParameterName(number) << ' ' << text << '\n';
     }
     return kExitSuccess;
   };

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "cli/failures.h"
 #include "operations/connection_opening.h"
 #include "serial/port_factory.h"
 
@@ -34,6 +35,10 @@ void DriveConnection::Reconnect() {
   Open(Opening::Again);
 }
 
+std::string DriveConnection::Model() const {
+  return CheckedValueText(0, identity_.model);
+}
+
 DriveAccess DriveConnection::Access(std::function<void(int position)> progress) {
   return {context_.Link,          clock_,         context_.Connector, context_.MSComm1,
           context_.ExchangeFlags, context_.delay, context_.History,   std::move(progress)};
@@ -44,6 +49,7 @@ void DriveConnection::Open(Opening opening) {
   const OpenedConnection opened = OpenConnection(drive, PortAddressOf(port_), port_, opening);
   if (opened.answeredProbeOnly) throw DriveNotRespondingError(opened.failure);
   if (!opened.answered) throw ConnectionTimeOutError();
+  identity_ = opened.identity;
   // What a command writes it was given for the drive it reached first.
   if (decidedIn_ == kNoConnection) decidedIn_ = opened.epoch;
 }

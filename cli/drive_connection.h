@@ -40,6 +40,11 @@ class DriveConnection {
   // so none reaches a drive that answers after a reconnection, which may be another.
   ConnectionEpoch DecidedIn() const { return decidedIn_; }
 
+  // Pn000 as the drive sent it when the connection in use began, with who it is: what a read of
+  // Pn000 gives while nothing writes it. Throws DriveReplyError for a text that is not a value
+  // text, as a read does.
+  std::string Model() const;
+
   // The port as it was given.
   const std::string& PortName() const { return port_; }
   DriveLink& Link() { return context_.Link; }
@@ -55,6 +60,7 @@ class DriveConnection {
 
   std::string port_;
   ConnectionEpoch decidedIn_ = kNoConnection;
+  DriveIdentity identity_;
   SteadyClock clock_;
   AppContext context_;
 };

@@ -28,7 +28,10 @@ void InterpretDriveReplies(const std::function<void()>& work) {
 }
 
 std::string ReadValueText(DriveLink& link, std::uint16_t number) {
-  std::string text = link.ReadParameter(number);
+  return CheckedValueText(number, link.ReadParameter(number));
+}
+
+std::string CheckedValueText(std::uint16_t number, std::string text) {
   if (!IsValueText(text) && text != kMissingValue) {
     throw DriveReplyError("The drive sent '" + text + "' as the value of " + ParameterName(number) +
                           ", which is not a value text");

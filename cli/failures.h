@@ -30,6 +30,8 @@ void InterpretDriveReplies(const std::function<void()>& work);
 // The parameter's value text as the drive sent it: four hexadecimal digits, or "None" for a
 // parameter the drive lacks. Anything else throws DriveReplyError.
 std::string ReadValueText(DriveLink& link, std::uint16_t number);
+// `text`, which the drive sent for the parameter, checked as ReadValueText checks it.
+std::string CheckedValueText(std::uint16_t number, std::string text);
 
 // What ended a command, by kind.
 enum class FailureKind {

@@ -88,7 +88,7 @@ void RunOnePort(std::size_t index, const DriveCommand& command, RunBoard& board,
     DriveConnection session(board.Port(index), &journal, replyTimeout);
     session.Link().SetStopFlag(&stop);
     session.Connect();
-    board.SetModel(index, ReadValueText(session.Link(), 0));
+    board.SetModel(index, session.Model());
     board.SetProgress(index, "running", -1);
     code = command(session, io);
     result = !io.outcome.empty()    ? io.outcome

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <optional>
 
-#include "catalogue/drive_model.h"
 #include "cli/failures.h"
+#include "cli/file_model.h"
 #include "cli/show_command.h"
 #include "cli/terminal_progress.h"
 #include "core/option_reader.h"
@@ -77,12 +77,6 @@ std::string WithPdfExtension(const std::string& name) {
 
 std::string Now() {
   return IsoTimeWithOffset(QDateTime::currentDateTime()).toStdString();
-}
-
-std::uint16_t ModelOfFile(const ValueStore& store) {
-  if (kShowAllSheets) return 0;
-  if (store.Text(0).empty()) throw UsageError("the file has no Pn000 to tell the drive model");
-  return DriveModelFromPn000(*store.DigitGroup(0), store.Text(0));
 }
 
 ExitCode ReportFromFile(const ReportOptions& options, const ReportWriter& write,

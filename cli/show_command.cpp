@@ -11,6 +11,7 @@
 #include "catalogue/text_grid.h"
 #include "cli/cli_options.h"
 #include "cli/failures.h"
+#include "cli/file_model.h"
 #include "cli/text_table.h"
 #include "core/option_reader.h"
 #include "core/shared_state.h"
@@ -60,11 +61,7 @@ ShowOptions ParseShowOptions(const std::vector<std::string>& args) {
 
 std::vector<int> SheetsOfFile(const ShowOptions& options, const ValueStore& store) {
   if (options.sheet) return {*options.sheet};
-  if (kShowAllSheets) return SheetsOfModel(0);
-  if (store.Text(0).empty()) {
-    throw UsageError("the file has no Pn000 to tell the drive model; pick a sheet with --sheet");
-  }
-  return SheetsOfModel(DriveModelFromPn000(*store.DigitGroup(0), store.Text(0)));
+  return SheetsOfModel(ModelOfFile(store, "; pick a sheet with --sheet"));
 }
 
 // Each sheet is read from the drive just before it is printed, as a tab change would read it.

@@ -2,9 +2,11 @@
 #include "operations/connection_opening.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "protocol/drive_connector.h"
 #include "protocol/drive_link.h"
+#include "protocol/frame.h"
 
 namespace qalt {
 namespace {
@@ -14,9 +16,14 @@ constexpr int kLateRepliesAtMost = DriveConnector::kProbeLimit + 1;
 
 // A probe counts as answered by any character within its short wait, so a drive slower than
 // that leaves replies on their way: the answer to an earlier probe, or the rest of this one's.
-// They are let in and dropped until the line has been quiet for a reply's timeout, so that the
-// first read does not take one of them for its own and every read after it the one before. A
-// line that never falls quiet is left after as long as that many replies could take.
+// A drive that sent one whole reply to the first probe has nothing more to send.
+bool RepliesMayBeUnderWay(std::int16_t unansweredProbes, std::string_view answer) {
+  return unansweredProbes > 0 || answer.size() != kReplyLength || answer.back() != '\r';
+}
+
+// Late replies are let in and dropped until the line has been quiet for a reply's timeout, so
+// that the first read does not take one of them for its own and every read after it the one
+// before. A line that never falls quiet is left after as long as that many replies could take.
 void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quiet) {
   const Clock::TimePoint giveUp = clock.Now() + kLateRepliesAtMost * quiet;
   do {
@@ -56,7 +63,9 @@ OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
     drive.flags = kept;
     return opened;
   }
-  DropLateReplies(candidate, drive.clock, drive.link.Timeouts().reply);
+  if (RepliesMayBeUnderWay(opened.probeFailures, connector.Answer())) {
+    DropLateReplies(candidate, drive.clock, drive.link.Timeouts().reply);
+  }
   DriveLink reads(candidate, drive.flags, drive.delay, drive.clock, drive.link.Timeouts());
   reads.SetStopFlag(stop);
   drive.flags.EnterParameterMode();

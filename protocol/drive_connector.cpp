@@ -16,7 +16,8 @@ std::int16_t DriveConnector::ProbeDrive() {
   comm_.SetInBufferCount(0);
   comm_.SetOutput(kProbeFrame);
   delay_(probeWaitMs_);
-  if (comm_.Input().empty()) {
+  answer_ = comm_.Input();
+  if (answer_.empty()) {
     ++state_.ProbeFailures;
     return -1;
   }

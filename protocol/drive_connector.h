@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/delay.h"
 #include "core/shared_state.h"
@@ -39,6 +40,10 @@ class DriveConnector {
   // One probe: 1 when any character came back within the wait, -1 when none did.
   std::int16_t ProbeDrive();
 
+  // What came back to the probe that was answered: a whole reply, or the start of one from a
+  // drive slower than the probe's wait.
+  const std::string& Answer() const { return answer_; }
+
   // Probes until the drive answers (true) or the probe limit is reached or the stop flag is set
   // (false). Then LinkState and ProbeFailures go back to 0 and the port is closed.
   bool ProbeUntilAnswered();
@@ -51,6 +56,7 @@ class DriveConnector {
   std::function<void()> onTimeOut_;
   const std::atomic<bool>* stop_ = nullptr;
   std::uint32_t probeWaitMs_ = kProbeWaitMs;
+  std::string answer_;
 };
 
 }  // namespace qalt

@@ -14,6 +14,26 @@ QString HexId(bool known, quint16 id) {
   return known ? QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')) : QString();
 }
 
+// Where the network port name that begins at `start` of `list` ends (the next colon after its
+// port's, or the list's end); -1 when no such name begins there: no scheme of letters and
+// digits before a "://".
+qsizetype NetworkNameEnd(const QString& list, qsizetype start) {
+  const qsizetype scheme = list.indexOf(QStringLiteral("://"), start);
+  if (scheme <= start) return -1;
+  for (qsizetype i = start; i < scheme; ++i) {
+    if (!list[i].isLetterOrNumber()) return -1;
+  }
+  qsizetype host = scheme + 3;
+  if (host < list.size() && list[host] == '[') {
+    const qsizetype close = list.indexOf(']', host);
+    host = close < 0 ? list.size() : close + 1;
+  }
+  const qsizetype portColon = list.indexOf(':', host);
+  if (portColon < 0) return list.size();
+  const qsizetype end = list.indexOf(':', portColon + 1);
+  return end < 0 ? list.size() : end;
+}
+
 }  // namespace
 
 std::map<QString, QString> ByIdLinksOf(const std::vector<SerialLinkEntry>& entries) {
@@ -48,15 +68,29 @@ std::vector<SerialLinkEntry> ReadSerialByIdDirectory() {
   return entries;
 }
 
+std::vector<QString> SplitPortList(const QString& list, QChar separator) {
+  std::vector<QString> names;
+  qsizetype start = 0;
+  while (start <= list.size()) {
+    qsizetype end = list.indexOf(separator, start);
+    // Only a colon can cut a network name: after its scheme, inside an IPv6 address and before
+    // its port. The name goes on to the separator after the port's colon.
+    if (separator == ':') {
+      if (const qsizetype afterName = NetworkNameEnd(list, start); afterName >= 0) end = afterName;
+    }
+    if (end < 0) end = list.size();
+    const QString name = list.mid(start, end - start).trimmed();
+    if (!name.isEmpty()) names.push_back(name);
+    start = end + 1;
+  }
+  return names;
+}
+
 std::vector<QString> ExtraPortsFromEnvironment() {
   std::vector<QString> ports;
-  const QStringList listed =
-      qEnvironmentVariable("QALT_EXTRA_PORTS").split(QDir::listSeparator(), Qt::SkipEmptyParts);
-  for (const QString& port : listed) {
-    const QString trimmed = port.trimmed();
-    if (!trimmed.isEmpty() && std::find(ports.begin(), ports.end(), trimmed) == ports.end()) {
-      ports.push_back(trimmed);
-    }
+  for (const QString& port :
+       SplitPortList(qEnvironmentVariable("QALT_EXTRA_PORTS"), QDir::listSeparator())) {
+    if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
   }
   return ports;
 }

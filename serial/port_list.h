@@ -41,9 +41,13 @@ std::map<QString, QString> ByIdLinksOf(const std::vector<SerialLinkEntry>& entri
 // directory (Windows, macOS, a Linux without udev).
 std::vector<SerialLinkEntry> ReadSerialByIdDirectory();
 
+// The port names of `list`, split at `separator` and trimmed, empty ones left out. A network
+// port (tcp://HOST:PORT, rfc2217://[ADDRESS]:PORT) stays one name whatever colons it holds.
+std::vector<QString> SplitPortList(const QString& list, QChar separator);
+
 // The ports named in the environment variable QALT_EXTRA_PORTS, separated by the platform's
 // list separator (':' on Linux, ';' on Windows): ports the system does not report, such as a
-// pseudo-terminal.
+// pseudo-terminal or a serial device server. Each is named once.
 std::vector<QString> ExtraPortsFromEnvironment();
 
 // The ports the system reports now, in the order of their names, then the extra ports of the

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "support/qaltctl_process.h"
+#include "support/sim_log.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -28,6 +29,8 @@ class TestQaltctl : public QObject {
   void showRefusesWhatItCannotRead_data();
   void showRefusesWhatItCannotRead();
   void listsPortsForPeopleAndScripts();
+  void connectingReadsTheIdentityOnly_data();
+  void connectingReadsTheIdentityOnly();
 
  private:
   using Result = test::QaltctlResult;
@@ -280,6 +283,9 @@ void TestQaltctl::showRefusesWhatItCannotRead_data() {
       << QByteArray("P9040BB8\r\n") << QStringList{} << "--sheet";
   QTest::newRow("unknown model") << QByteArray("P0000280\r\n") << QStringList{}
                                  << "Unknown drive model: Pn000 = 0280";
+  QTest::newRow("Pn000 None") << QByteArray("P000None\r\n") << QStringList{}
+                              << "the file's Pn000 is None, which names no drive model; pick a "
+                                 "sheet with --sheet";
   QTest::newRow("value that is no number")
       << QByteArray("P00000G1\r\nP0010000\r\nP0020000\r\nP00300Z0\r\n")
       << QStringList{"--sheet", "0"} << "line 1, \"P00000G1\", has the value text \"00G1\"";
@@ -319,6 +325,41 @@ void TestQaltctl::listsPortsForPeopleAndScripts() {
     QVERIFY(lines[i].startsWith(port.value("name").toString()));
   }
   QCOMPARE(Run({"ports", "--csv"}).exitCode, 2);
+}
+
+void TestQaltctl::connectingReadsTheIdentityOnly_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("readsAfterTheIdentity");
+  QTest::addColumn<QString>("outContains");
+  const QString pn904 = R"(:P904????\r)";
+  QTest::newRow("probe") << QStringList{"probe"} << QStringList{} << "connected";
+  QTest::newRow("read of Pn000") << QStringList{"read", "Pn000", "Pn904"} << QStringList{pn904}
+                                 << "Pn000 0071\nPn904 0BB8\n";
+  // A run that sums up its ports tells each drive's model.
+  QTest::newRow("read with a summary")
+      << QStringList{"--json", "read", "Pn904"} << QStringList{pn904} << R"("model": "0071")";
+}
+
+// The identity's read of Pn000 and Pn901 follows the answered probe at once, and a command that
+// wants Pn000 takes it from there instead of asking the drive again.
+void TestQaltctl::connectingReadsTheIdentityOnly() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, readsAfterTheIdentity);
+  QFETCH(QString, outContains);
+  QTemporaryDir dir;
+  const QString log = dir.filePath("drive.log");
+  test::SimProcess sim({"--log", log});
+  QVERIFY(!sim.DevicePath().isEmpty());
+
+  const Result result = Run(QStringList{"--port", sim.DevicePath()} + arguments);
+
+  QCOMPARE(result.exitCode, 0);
+  QVERIFY2(result.out.contains(outContains), qPrintable(result.out));
+  sim.Stop();
+  const QStringList frames = test::ReceivedFrames(log);
+  const QStringList expected =
+      QStringList{R"(:P901????\r)", R"(:P000????\r)", R"(:P901????\r)"} + readsAfterTheIdentity;
+  QCOMPARE(frames, expected);
 }
 
 }  // namespace qalt

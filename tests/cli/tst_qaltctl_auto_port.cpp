@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -31,6 +34,7 @@ class TestQaltctlAutoPort : public QObject {
   void findsTheOneDrive_data();
   void findsTheOneDrive();
   void autoTakesNoOtherPort();
+  void networkPortsAreNeverProbed();
 };
 
 void TestQaltctlAutoPort::findsTheOneDrive_data() {
@@ -94,6 +98,38 @@ void TestQaltctlAutoPort::autoTakesNoOtherPort() {
       test::RunQaltctl({"--port", "auto", "--port", "/dev/qalt-no-such-port", "probe"});
   QCOMPARE(run.exitCode, 2);
   QVERIFY2(run.err.contains("--port auto finds the one drive there is"), qPrintable(run.err));
+}
+
+// A device server named among the extra ports may serve other drives than the one meant: it is
+// listed, but --port auto never opens it, and its name is not cut into device names.
+void TestQaltctlAutoPort::networkPortsAreNeverProbed() {
+  QTemporaryDir dir;
+  LoggedDrive drive(dir, "silent", {"--silent"});
+  QVERIFY(!drive.sim.DevicePath().isEmpty());
+  QTcpServer server;
+  QVERIFY(server.listen(QHostAddress::LocalHost));
+  const QString network = "tcp://127.0.0.1:" + QString::number(server.serverPort());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QALT_EXTRA_PORTS",
+                     QStringList{drive.sim.DevicePath(), network}.join(QDir::listSeparator()));
+  environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+
+  const test::QaltctlResult run = test::RunQaltctl({"--port", "auto", "probe"}, environment);
+
+  QCOMPARE(run.exitCode, 3);
+  // Every port probed is listed with what it said: the drive's device and the system's own
+  // ports, each a device there is.
+  static const QRegularExpression probed("^qaltctl: (.*): ");
+  QStringList ports;
+  for (const QString& line : run.err.split('\n')) {
+    if (const QRegularExpressionMatch port = probed.match(line); port.hasMatch()) {
+      ports << port.captured(1);
+    }
+  }
+  QVERIFY2(ports.contains(drive.sim.DevicePath()), qPrintable(run.err));
+  for (const QString& port : ports) QVERIFY2(QFileInfo::exists(port), qPrintable(run.err));
+  QVERIFY(!server.waitForNewConnection(100));
 }
 
 }  // namespace qalt

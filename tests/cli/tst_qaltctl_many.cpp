@@ -145,17 +145,17 @@ void TestQaltctlMany::eachDriveEndsItsOwnWay() {
               .toString()
               .contains("did not confirm the write of Pn305"));
 
-  // Each drive received exactly its own run: a probe, the read of who it is (Pn000, Pn901), Pn000
-  // for the summary, then its writes.
+  // Each drive received exactly its own run: a probe, the read of who it is (Pn000, Pn901), which
+  // also gives the summary its model, then its writes.
   const QStringList uploaded = UploadFrames(FileToLoad());
   QCOMPARE(uploaded.size(), 309);
-  const QStringList connected{":P901????\\r", ":P000????\\r", ":P901????\\r", ":P000????\\r"};
+  const QStringList connected{":P901????\\r", ":P000????\\r", ":P901????\\r"};
   const QStringList good = ReceivedFrames(drives[0]->log);
-  QCOMPARE(good.mid(0, 4), connected);
-  QCOMPARE(good.mid(4), uploaded);
+  QCOMPARE(good.mid(0, 3), connected);
+  QCOMPARE(good.mid(3), uploaded);
   const QStringList refusing = ReceivedFrames(drives[1]->log);
-  QCOMPARE(refusing.mid(0, 4), connected);
-  QCOMPARE(refusing.mid(4), uploaded.mid(0, uploaded.indexOf(":P3050064\\r") + 1));
+  QCOMPARE(refusing.mid(0, 3), connected);
+  QCOMPARE(refusing.mid(3), uploaded.mid(0, uploaded.indexOf(":P3050064\\r") + 1));
   const QStringList silent = ReceivedFrames(drives[2]->log);
   QCOMPARE(silent, QStringList(10, ":P901????\\r"));
 }

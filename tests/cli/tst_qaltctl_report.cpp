@@ -100,21 +100,39 @@ void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal() {
 
 void TestQaltctlReport::refusesWhatItCannotReport_data() {
   QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("pn000");  // when set, {dir}/in.qalt is the fixture with this Pn000
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("complaint");
-  QTest::newRow("no name") << QStringList{"report"} << 2 << "PDF file name";
-  QTest::newRow("no drive") << QStringList{"report", "x.pdf"} << 2 << "--port PORT";
+  QTest::newRow("no name") << QStringList{"report"} << QString() << 2 << "PDF file name";
+  QTest::newRow("no drive") << QStringList{"report", "x.pdf"} << QString() << 2 << "--port PORT";
   QTest::newRow("not a parameter file")
-      << QStringList{"report", "{dir}/out.pdf", "{dir}/missing.qalt"} << 2 << "missing.qalt";
+      << QStringList{"report", "{dir}/out.pdf", "{dir}/missing.qalt"} << QString() << 2
+      << "missing.qalt";
   QTest::newRow("several drives") << QStringList{"--port", "demo",   "--port",
                                                  "demo2",  "report", "x.pdf"}
-                                  << 2 << "one drive";
+                                  << QString() << 2 << "one drive";
+  // The model is told by two digits of Pn000: a file whose Pn000 has none there names none.
+  const QStringList fromFile{"report", "{dir}/out.pdf", "{dir}/in.qalt"};
+  QTest::newRow("file whose Pn000 is None")
+      << fromFile << "None" << 2 << "the file's Pn000 is None, which names no drive model";
+  QTest::newRow("file whose Pn000 has a letter")
+      << fromFile << "0A71" << 2 << "the file's Pn000 is 0A71, which names no drive model";
+  QTest::newRow("file whose Pn000 names no model")
+      << fromFile << "0280" << 2 << "Unknown drive model: Pn000 = 0280";
 }
 
 void TestQaltctlReport::refusesWhatItCannotReport() {
   QFETCH(QStringList, arguments);
+  QFETCH(QString, pn000);
   QFETCH(int, exitCode);
   QFETCH(QString, complaint);
+  if (!pn000.isEmpty()) {
+    QByteArray records =
+        test::ReadBytes(qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt");
+    QVERIFY(records.startsWith("P0000071\r\n"));
+    records.replace(0, 8, "P000" + pn000.toLatin1());
+    test::WriteBytes(folder_.filePath("in.qalt"), records);
+  }
   for (QString& argument : arguments) argument.replace("{dir}", folder_.path());
   const test::QaltctlResult result = test::RunQaltctl(arguments);
   QVERIFY2(result.err.contains(complaint), qPrintable(result.err));

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "operations/connection_opening.h"
 #include "protocol/frame.h"
+#include "sim/simulated_serial_backend.h"
 #include "support/sim_link_rig.h"
 
 namespace qalt {
@@ -24,6 +28,21 @@ std::size_t ProbesReceived(const DriveSimulator& drive) {
 
 const PortAddress kSimPort{0, "sim"};
 
+// A simulated drive whose requests and replies take their time on the line, character by
+// character, as on a real one.
+struct PacedLineRig {
+  ManualClock clock;
+  DriveSimulator drive{clock};
+  AppContext context{clock, [this](const std::string&) {
+                       return std::make_unique<SimulatedSerialBackend>(drive, clock, true);
+                     }};
+
+  DriveAccess Access() {
+    return {context.Link,          clock,         context.Connector, context.MSComm1,
+            context.ExchangeFlags, context.delay, context.History,   nullptr};
+  }
+};
+
 }  // namespace
 
 class TestConnectionOpening : public QObject {
@@ -36,6 +55,8 @@ class TestConnectionOpening : public QObject {
   void driveThatAnswersOnlyTheProbeIsNotTaken();
   void longerReplyTimeoutGivesTheProbesTheSameExtraTime_data();
   void longerReplyTimeoutGivesTheProbesTheSameExtraTime();
+  void lineIsLetFallQuietOnlyWhileRepliesMayBeUnderWay_data();
+  void lineIsLetFallQuietOnlyWhileRepliesMayBeUnderWay();
 };
 
 void TestConnectionOpening::answeringDriveBeginsAConnectionWithItsIdentity() {
@@ -125,6 +146,47 @@ void TestConnectionOpening::longerReplyTimeoutGivesTheProbesTheSameExtraTime() {
   QCOMPARE(opened.answered, answered);
   // An answered drive is then asked for Pn901, with the probe's own frame.
   QCOMPARE(ProbesReceived(rig.drive), std::size_t(probes + (answered ? 1 : 0)));
+}
+
+void TestConnectionOpening::lineIsLetFallQuietOnlyWhileRepliesMayBeUnderWay_data() {
+  QTest::addColumn<int>("latencyMs");
+  QTest::addColumn<bool>("waitsForQuiet");
+  // Each probe waits 40 ms; a reply takes 10.4 ms on the line after the drive's latency.
+  QTest::newRow("first probe answered whole") << 0 << false;
+  QTest::newRow("first probe answered whole, late in its wait") << 15 << false;
+  QTest::newRow("first probe answered in part") << 25 << true;
+  QTest::newRow("answered after one unanswered probe") << 60 << true;
+  QTest::newRow("answered after three unanswered probes") << 110 << true;
+}
+
+// A drive slower than the probe's wait still has replies on their way when the reads begin:
+// the line must fall quiet first, or each read takes the reply before its own. A drive that
+// answered the first probe whole has none: the reads follow at once.
+void TestConnectionOpening::lineIsLetFallQuietOnlyWhileRepliesMayBeUnderWay() {
+  QFETCH(int, latencyMs);
+  QFETCH(bool, waitsForQuiet);
+  PacedLineRig rig;
+  DriveAccess drive = rig.Access();
+  for (const std::uint16_t number : {1, 2, 3}) {
+    rig.drive.SetValueText(number, "000" + std::to_string(number));
+  }
+  rig.drive.Faults().extraLatency = std::chrono::milliseconds(latencyMs);
+
+  const OpenedConnection opened = OpenConnection(drive, kSimPort, "sim", Opening::Chosen);
+
+  QVERIFY(opened.answered);
+  QCOMPARE(opened.identity, (DriveIdentity{"0071", rig.drive.ValueText(901)}));
+  for (const std::uint16_t number : {1, 2, 3, 0, 901}) {
+    QCOMPARE(rig.context.Link.ReadParameter(number), rig.drive.ValueText(number));
+  }
+  const auto& frames = rig.drive.ReceivedFrames();
+  const auto firstRead = std::find_if(frames.begin(), frames.end(), [](const ReceivedFrame& f) {
+    return f.frame == ReadFrame(kParameterLetter, 0);
+  });
+  QVERIFY(firstRead != frames.begin() && firstRead != frames.end());
+  QCOMPARE(std::prev(firstRead)->frame, std::string(kProbeFrame));
+  const auto gap = firstRead->sinceStart - std::prev(firstRead)->sinceStart;
+  QCOMPARE(gap >= rig.context.Link.Timeouts().reply, waitsForQuiet);
 }
 
 }  // namespace qalt

@@ -115,6 +115,32 @@ class PortListTest : public QObject {
     }
   }
 
+  void extraPortsKeepNetworkNamesWhole_data() {
+    QTest::addColumn<QStringList>("ports");
+    QTest::newRow("devices") << QStringList{"/dev/pts/7", "/dev/pts/9"};
+    QTest::newRow("raw TCP between devices")
+        << QStringList{"/dev/pts/7", "tcp://127.0.0.1:4001", "/dev/pts/9"};
+    QTest::newRow("RFC 2217 by host name, last")
+        << QStringList{"/dev/pts/7", "rfc2217://ser2net.example:2217"};
+    QTest::newRow("IPv6 address first") << QStringList{"tcp://[::1]:4001", "/dev/pts/5"};
+    QTest::newRow("network names only")
+        << QStringList{"tcp://10.0.0.5:4001", "rfc2217://[fe80::1]:2217"};
+  }
+  // A device server's name has colons of its own; cut at them, its pieces would be taken for
+  // device names.
+  void extraPortsKeepNetworkNamesWhole() {
+    QFETCH(QStringList, ports);
+    const QByteArray kept = qgetenv("QALT_EXTRA_PORTS");
+    qputenv("QALT_EXTRA_PORTS", ports.join(QDir::listSeparator()).toUtf8());
+    const std::vector<QString> extra = ExtraPortsFromEnvironment();
+    if (kept.isNull()) {
+      qunsetenv("QALT_EXTRA_PORTS");
+    } else {
+      qputenv("QALT_EXTRA_PORTS", kept);
+    }
+    QCOMPARE(QStringList(extra.begin(), extra.end()), ports);
+  }
+
   void detectedPortsComeInNaturalOrder() {
     const std::vector<DetectedPort> ports = DetectedPorts();
     for (std::size_t i = 1; i < ports.size(); ++i) {
