@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/frame.h"
+#include "protocol/peer_overrun.h"
 #include "protocol/wire_timing.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
@@ -112,6 +113,24 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted)
   return comm_.Input();
 }
 
+void DriveLink::ThrowIfOverrun(const std::string& received) {
+  // No serial line brings more than its receive buffer held and what it carries while the
+  // exchange waits: past that, the far end is no drive's line, and whatever it sends would
+  // only pile up.
+  const std::size_t most =
+      comm_.Settings().receiveBufferSize + CharactersIn(timeouts_.AnswerWait(), comm_.Settings());
+  if (received.size() <= most) return;
+  const std::string port = comm_.PortName();
+  comm_.SetPortOpen(false);
+  throw PeerOverrunError(FormatMessage(
+      QALT_TRANSLATABLE("CoreText", "Serial port %1 lost: %2"),
+      {port, FormatMessage(QALT_TRANSLATABLE("CoreText",
+                                             "it sent more than %1 characters while one request "
+                                             "waited for its answer, more than a serial line "
+                                             "carries: %2"),
+                           {std::to_string(most), ShownBytes(received)})}));
+}
+
 void DriveLink::ThrowIfStopped() const {
   if (stop_ && stop_->load()) throw ExchangeCancelled();
 }
@@ -139,6 +158,7 @@ std::string DriveLink::Read(char letter, std::uint16_t number) {
     // unreadable the request goes out again at once.
     do {
       received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
+      ThrowIfOverrun(received);
       found = AnswersTo(request, received);
     } while (found.answers < sends && clock_.Now() < deadline);
     if (found.value) break;
@@ -196,6 +216,7 @@ bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
   std::size_t frames = 0;
   do {
     received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
+    ThrowIfOverrun(received);
     const std::vector<std::string_view> whole = WholeFrames(received);
     frames = whole.size();
     accepted = std::any_of(whole.begin(), whole.end(),

@@ -78,7 +78,8 @@ class DriveLink {
   // answer that is not a value (characters that are no hex digits, a wrong length) is asked for
   // again like a lost one; what the last such answer held is returned only when no request of
   // the read got a readable one. Throws DriveNotRespondingError when no request of the read is
-  // answered in time.
+  // answered in time, and PeerOverrunError, with the port closed, when more came than the line
+  // carries while the read waits.
   std::string ReadParameter(std::uint16_t number);
 
   // The one way a value reaches the drive. Throws StaleConnectionError, sending nothing, when
@@ -102,6 +103,9 @@ class DriveLink {
   // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,
   // then takes everything received.
   std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
+  // Closes the port and throws PeerOverrunError when `received`, all an exchange took in so far,
+  // is more than a serial line brings while the exchange waits.
+  void ThrowIfOverrun(const std::string& received);
   void ThrowIfStopped() const;
   // A read with the letter given: kParameterLetter or kMonitorLetter.
   std::string Read(char letter, std::uint16_t number);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
+#include "protocol/peer_overrun.h"
 #include "support/entered_write.h"
 #include "support/link_rig.h"
 
@@ -39,6 +40,8 @@ class TestDriveLink : public QObject {
   void writeTakesOnlyItsOwnEcho();
   void writesOfAFarDrive_data();
   void writesOfAFarDrive();
+  void floodEndsTheConnection_data();
+  void floodEndsTheConnection();
 };
 
 void TestDriveLink::readSendsTheModesLetter_data() {
@@ -508,6 +511,56 @@ void TestDriveLink::writesOfAFarDrive() {
     got << (test::WriteEntered(rig.link, 100, value.toStdString()) == 0);
   }
   QCOMPARE(got, written);
+}
+
+// A far end that sends more than a serial line carries while the link waits (a flood, or
+// something that is no device server) ends the connection at once, saying what it sent; taken
+// in until the bound, it grew the program by hundreds of megabytes.
+void TestDriveLink::floodEndsTheConnection_data() {
+  QTest::addColumn<bool>("write");
+  QTest::addColumn<QByteArray>("sent");
+  QTest::addColumn<int>("times");
+  QTest::addColumn<bool>("overrun");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("read, characters without frames")
+      << false << QByteArray("A") << 4000 << true << "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"...";
+  QTest::newRow("read, another parameter's replies")
+      << false << QByteArray(":P1010000\r") << 400 << true
+      << "\":P1010000\\x0D:P1010000\\x0D:P1010000\\x0D:P\"...";
+  QTest::newRow("write, characters without frames")
+      << true << QByteArray("\xFF") << 4000 << true << "\"\\xFF\\xFF";
+  QTest::newRow("read, noise within what the line carries, then the answer")
+      << false << QByteArray("A") << 1400 << false << "";
+}
+
+void TestDriveLink::floodEndsTheConnection() {
+  QFETCH(bool, write);
+  QFETCH(QByteArray, sent);
+  QFETCH(int, times);
+  QFETCH(bool, overrun);
+  QFETCH(QString, shown);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  std::string flood;
+  for (int i = 0; i < times; ++i) flood += sent.toStdString();
+  const std::string answer = write ? ":P10007D0\r" : ":P9040BB8\r";
+  rig.port->QueueReplyInPieces(
+      {{flood, std::chrono::milliseconds(5)}, {answer, std::chrono::milliseconds(40)}});
+
+  try {
+    if (write) {
+      QCOMPARE(test::WriteEntered(rig.link, 100, "07D0"), std::uint8_t{0});
+    } else {
+      QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
+    }
+    QVERIFY(!overrun);
+    QVERIFY(rig.comm.PortOpen());
+  } catch (const PeerOverrunError& error) {
+    QVERIFY2(overrun, error.what());
+    QVERIFY2(QString(error.what()).startsWith("Serial port scripted lost: "), error.what());
+    QVERIFY2(QString(error.what()).contains(shown), error.what());
+    QVERIFY(!rig.comm.PortOpen());
+  }
 }
 
 }  // namespace qalt
