@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drive link fed an arbitrary reply stream: whatever comes back, a read ends with four
-// characters or "drive not responding", a write with 0 or 1, and nothing is left set. No request
-// waits past its reply timeout, so a read is over within the timeouts of its requests (the first
-// and every resend) and a write within one, however a reply trickles in or stops.
+// The drive link fed an arbitrary reply stream: whatever comes back, a read ends with what one
+// whole answer frame held between its number field and its carriage return, or "drive not
+// responding", a write with 0 or 1, and nothing is left set. No request waits past its reply
+// timeout, so a read is over within the timeouts of its requests (the first and every resend) and
+// a write, which waits as long for its echo, within the same, however a reply trickles in or
+// stops.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DriveLink link(comm, state, delay, clock);
   const auto reply = Clock::Duration(link.Timeouts().reply);
   const int requests = 1 + link.Timeouts().readResends;
+  const auto answerWait = Clock::Duration(link.Timeouts().AnswerWait());
 
   for (int exchange = 0; exchange < 64 && !input.Empty(); ++exchange) {
     const std::uint8_t op = input.Byte();
@@ -73,13 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const WriteResult result =
           link.WriteParameter(ConfirmedWrite::Entry(link.Connection(), number, input.Text(4)));
       if (result.outcome == WriteOutcome::DriveHoldsOther) Broken("an entry was compared");
-      // Its pause after the request is part of its reply timeout.
-      if (clock.Now() - start > reply) {
-        Broken("a write outlasted its reply timeout");
+      // Its pause after the request is part of its wait.
+      if (clock.Now() - start > answerWait) {
+        Broken("a write outlasted its wait for the echo");
       }
     } else {
       try {
-        if (link.ReadParameter(number).size() != 4) Broken("a read's value is not 4 characters");
+        const std::string text = link.ReadParameter(number);
+        if (text.find_first_of(":\r") != std::string::npos) Broken("a read's value holds a frame");
       } catch (const DriveNotRespondingError&) {
       }
       if (clock.Now() - start > requests * reply) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "protocol/frame.h"
+#include "protocol/peer_overrun.h"
 #include "protocol/wire_timing.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
@@ -25,40 +27,46 @@ class ReadInProgressScope {
   SharedState& state_;
 };
 
-// The value text of the answer to `request` among the characters `received`: the first frame that
-// starts with the request's colon, letter and number field and is whole. A late answer to an
-// earlier request, or the tail of one whose start was cleared away, is passed over: taken by
-// position, it would give this parameter another's value, or a value cut out across two frames.
-std::optional<std::string> AnswerValueText(std::string_view request, std::string_view received) {
-  const std::string_view header = request.substr(0, kHeaderLength);
-  for (std::size_t at = received.find(header); at != std::string_view::npos;
-       at = received.find(header, at + 1)) {
-    if (received.size() - at >= kReplyLength) return ReplyValueText(received.substr(at));
-  }
-  return std::nullopt;
-}
-
 // How many characters of the answer to `request` the end of `received` already holds: the start
-// of a frame whose characters so far agree with the answer's header.
+// of a frame, not yet ended, whose characters so far agree with the answer's header.
 std::size_t AnswerBegun(std::string_view request, std::string_view received) {
   const std::size_t start = received.rfind(':');
   if (start == std::string_view::npos) return 0;
   const std::string_view begun = received.substr(start);
-  if (begun.size() >= kReplyLength) return 0;
+  if (begun.size() >= kReplyLength || begun.find('\r') != std::string_view::npos) return 0;
   const std::size_t compared = std::min(begun.size(), kHeaderLength);
   return begun.substr(0, compared) == request.substr(0, compared) ? begun.size() : 0;
 }
 
-// How many whole answers to `request` `received` holds.
-int WholeAnswers(std::string_view request, std::string_view received) {
-  const std::string_view header = request.substr(0, kHeaderLength);
+// What the whole frames a read took in say about its request. A late answer to an earlier
+// request, or the tail of one whose start was cleared away, answers another request: taken by
+// position, it would give this parameter another's value, or a value cut out across two frames.
+struct ReadAnswers {
+  // Frames that answer the request, readable or not.
   int answers = 0;
-  for (std::size_t at = received.find(header); at != std::string_view::npos;
-       at = received.find(header, at + kReplyLength)) {
-    if (received.size() - at < kReplyLength) break;
-    ++answers;
+  // The value text of the first readable one.
+  std::optional<std::string> value;
+  // What the last unreadable one held.
+  std::optional<std::string> unreadable;
+  // Frames that answer something else.
+  std::size_t others = 0;
+};
+
+ReadAnswers AnswersTo(std::string_view request, std::string_view received) {
+  ReadAnswers found;
+  for (const std::string_view frame : WholeFrames(received)) {
+    if (!AnswersRequest(request, frame)) {
+      ++found.others;
+      continue;
+    }
+    ++found.answers;
+    if (!CarriesReadValue(frame)) {
+      found.unreadable = FrameValueText(frame);
+    } else if (!found.value) {
+      found.value = FrameValueText(frame);
+    }
   }
-  return answers;
+  return found;
 }
 
 CoreMessage Subject(char letter, std::uint16_t number) {
@@ -105,14 +113,6 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted)
   return comm_.Input();
 }
 
-bool DriveLink::AwaitAnswers(const std::string& request, std::string received, int sends,
-                             Clock::TimePoint deadline) {
-  while (WholeAnswers(request, received) < sends && clock_.Now() < deadline) {
-    received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
-  }
-  return WholeAnswers(request, received) >= sends;
-}
-
 void DriveLink::DropLateReplies() {
   if (!lateRepliesDue_) return;
   // Each of a read's requests may still be answered, and a write's echo: as many replies as
@@ -125,6 +125,24 @@ void DriveLink::DropLateReplies() {
   } while (comm_.WaitForInput(timeouts_.reply) && clock_.Now() < giveUp);
   comm_.SetInBufferCount(0);
   lateRepliesDue_ = false;
+}
+
+void DriveLink::ThrowIfOverrun(const std::string& received) {
+  // No serial line brings more than its receive buffer held and what it carries while the
+  // exchange waits: past that, the far end is no drive's line, and whatever it sends would
+  // only pile up.
+  const std::size_t most =
+      comm_.Settings().receiveBufferSize + CharactersIn(timeouts_.AnswerWait(), comm_.Settings());
+  if (received.size() <= most) return;
+  const std::string port = comm_.PortName();
+  comm_.SetPortOpen(false);
+  throw PeerOverrunError(FormatMessage(
+      QALT_TRANSLATABLE("CoreText", "Serial port %1 lost: %2"),
+      {port, FormatMessage(QALT_TRANSLATABLE("CoreText",
+                                             "it sent more than %1 characters while one request "
+                                             "waited for its answer, more than a serial line "
+                                             "carries: %2"),
+                           {std::to_string(most), ShownBytes(received)})}));
 }
 
 void DriveLink::ThrowIfStopped() const {
@@ -141,31 +159,37 @@ std::string DriveLink::Read(char letter, std::uint16_t number) {
   DropLateReplies();
   comm_.SetInBufferCount(0);
   const std::string request = ReadFrame(letter, number);
+  // Everything the read takes in, over all its requests: the answer to one may come after it
+  // went out again, whole or as the rest of a frame begun before.
+  std::string received;
+  ReadAnswers found;
+  int sends = 0;
   for (int attempt = 0; attempt <= timeouts_.readResends; ++attempt) {
     comm_.SetOutput(request);
+    sends = attempt + 1;
     const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
-    // Characters that answer something else are let in and passed over until the answer to this
-    // request is whole; a reply cut short counts as no answer, and the request goes out again.
-    std::string received;
+    // Characters that answer something else are let in and passed over. The read waits until
+    // every request sent has its answer or the bound passed, so that no request goes out while
+    // a reply is on the line: a value found is then taken, and when every answer so far was
+    // unreadable the request goes out again at once.
     do {
       received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
-      if (std::optional<std::string> valueText = AnswerValueText(request, received)) {
-        // What answered a resent request may be the late answer to an earlier send, with the
-        // resend's own answer still to come: the next request waits until it is in or its bound
-        // passed, so that it never goes out while a reply is on the line.
-        if (attempt > 0) {
-          lateRepliesDue_ = !AwaitAnswers(request, std::move(received), attempt + 1, deadline);
-        }
-        if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, *valueText);
-        return *valueText;
-      }
-    } while (clock_.Now() < deadline);
+      ThrowIfOverrun(received);
+      found = AnswersTo(request, received);
+    } while (found.answers < sends && clock_.Now() < deadline);
+    if (found.value) break;
   }
-  // Every request of the read went unanswered in time: their answers may still come.
-  lateRepliesDue_ = true;
-  throw DriveNotRespondingError(FormatMessage(
-      QALT_TRANSLATABLE("CoreText", "Drive not responding: no reply to the read of %1"),
-      {Subject(letter, number)}));
+  const std::optional<std::string>& taken = found.value ? found.value : found.unreadable;
+  passedOver_ += found.others + static_cast<std::size_t>(found.answers) - (taken ? 1 : 0);
+  // Requests still unanswered when the read ends may be answered yet.
+  if (found.answers < sends) lateRepliesDue_ = true;
+  if (!taken) {
+    throw DriveNotRespondingError(FormatMessage(
+        QALT_TRANSLATABLE("CoreText", "Drive not responding: no reply to the read of %1"),
+        {Subject(letter, number)}));
+  }
+  if (observer_ && letter == kParameterLetter) observer_->ParameterRead(number, *taken);
+  return *taken;
 }
 
 WriteResult DriveLink::WriteParameter(const ConfirmedWrite& write) {
@@ -203,12 +227,25 @@ bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
   DropLateReplies();
   comm_.SetInBufferCount(0);
   const std::string request = WriteFrame(number, valueText);
-  const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
+  const Clock::TimePoint deadline = clock_.Now() + timeouts_.AnswerWait();
   comm_.SetOutput(request);
   delay_(10);
-  const std::string reply = AwaitReply(deadline, kReplyLength);
-  const bool accepted = WriteConfirmed(request, reply);
-  // An echo that did not come whole in time may still be on its way.
+  // Only the echo of this number and value confirms the write. The late answer to the read
+  // before it, or the late echo of an earlier write, may come first, and a far drive's echo
+  // after a read would have sent its request again.
+  std::string received;
+  bool accepted = false;
+  std::size_t frames = 0;
+  do {
+    received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
+    ThrowIfOverrun(received);
+    const std::vector<std::string_view> whole = WholeFrames(received);
+    frames = whole.size();
+    accepted = std::any_of(whole.begin(), whole.end(),
+                           [&](std::string_view frame) { return EchoesWrite(request, frame); });
+  } while (!accepted && clock_.Now() < deadline);
+  passedOver_ += frames - (accepted ? 1 : 0);
+  // An echo that did not come in time may still be on its way.
   if (!accepted) lateRepliesDue_ = true;
   if (observer_) observer_->ParameterWritten(number, valueText, accepted);
   return accepted;

@@ -31,6 +31,10 @@ struct LinkTimeouts {
   std::chrono::milliseconds reply{kShortestReplyTimeout};
   // How often an unanswered read request is sent again before the read gives up.
   int readResends = 2;
+
+  // How long a read waits for an answer over all its requests; a write, which is never sent
+  // twice, waits as long for its echo, so that a reply a read would still take is not a refusal.
+  std::chrono::milliseconds AnswerWait() const { return reply * (1 + readResends); }
 };
 
 // A read that got no complete reply to any of its requests.
@@ -70,17 +74,26 @@ class DriveLink {
   ConnectionEpoch BeginConnection() { return ++connection_; }
   ConnectionEpoch Connection() const { return connection_; }
 
-  // The value text of the reply: a parameter in parameter mode, a monitor item otherwise.
-  // Throws DriveNotRespondingError when no request of the read is answered in time.
+  // The value text of the reply: a parameter in parameter mode, a monitor item otherwise. An
+  // answer that is not a value (characters that are no hex digits, a wrong length) is asked for
+  // again like a lost one; what the last such answer held is returned only when no request of
+  // the read got a readable one. Throws DriveNotRespondingError when no request of the read is
+  // answered in time, and PeerOverrunError, with the port closed, when more came than the line
+  // carries while the read waits.
   std::string ReadParameter(std::uint16_t number);
 
   // The one way a value reaches the drive. Throws StaleConnectionError, sending nothing, when
   // the user decided the write in another connection than this one. A replay reads the
   // parameter first (the link must be in parameter mode) and is sent only while the drive holds
   // the value the user saw. Written when the drive confirmed the write, or when the value is
-  // "None" and nothing was sent; Refused when the reply does not confirm it or no complete reply
-  // came in time.
+  // "None" and nothing was sent; Refused when no echo of the parameter's number and the value
+  // came within Timeouts().AnswerWait().
   WriteResult WriteParameter(const ConfirmedWrite& write);
+
+  // Whole frames that came during an exchange and answered nothing it asked: the late answer to
+  // an earlier request, another parameter's, an unreadable answer read again, anything but the
+  // echo of a write.
+  std::size_t PassedOverFrames() const { return passedOver_; }
 
   const LinkTimeouts& Timeouts() const { return timeouts_; }
   // Set before the first exchange, on the thread that will run them.
@@ -90,15 +103,14 @@ class DriveLink {
   // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,
   // then takes everything received.
   std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
-  // Takes in what arrives, on top of `received`, until it holds an answer to each of the
-  // `sends` sends of `request` or the deadline passes; false when some are still missing.
-  bool AwaitAnswers(const std::string& request, std::string received, int sends,
-                    Clock::TimePoint deadline);
   // After an exchange that left replies on their way (a read's unanswered requests, a write's
   // echo not in time), waits until the line is quiet and drops what came, so that a late reply
   // is never taken for the answer to the next request: a replay's read would otherwise compare
   // with a value the drive no longer holds.
   void DropLateReplies();
+  // Closes the port and throws PeerOverrunError when `received`, all an exchange took in so far,
+  // is more than a serial line brings while the exchange waits.
+  void ThrowIfOverrun(const std::string& received);
   void ThrowIfStopped() const;
   // A read with the letter given: kParameterLetter or kMonitorLetter.
   std::string Read(char letter, std::uint16_t number);
@@ -113,6 +125,7 @@ class DriveLink {
   LinkObserver* observer_ = nullptr;
   const std::atomic<bool>* stop_ = nullptr;
   ConnectionEpoch connection_ = kFirstConnection;
+  std::size_t passedOver_ = 0;
   bool lateRepliesDue_ = false;
 };
 

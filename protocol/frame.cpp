@@ -28,4 +28,41 @@ bool WriteConfirmed(std::string_view request, std::string_view reply) {
   return reply.substr(1, 8) == request.substr(1, 8) || reply.substr(5, 4) == kMissingValue;
 }
 
+std::vector<std::string_view> WholeFrames(std::string_view received) {
+  std::vector<std::string_view> frames;
+  std::size_t start = received.find(':');
+  while (start != std::string_view::npos) {
+    const std::size_t end = received.find_first_of(":\r", start + 1);
+    if (end == std::string_view::npos) break;
+    if (received[end] == ':') {
+      start = end;
+      continue;
+    }
+    frames.push_back(received.substr(start, end - start + 1));
+    start = received.find(':', end + 1);
+  }
+  return frames;
+}
+
+bool AnswersRequest(std::string_view request, std::string_view frame) {
+  return frame.size() > kHeaderLength &&
+         frame.substr(0, kHeaderLength) == request.substr(0, kHeaderLength);
+}
+
+std::string FrameValueText(std::string_view frame) {
+  if (frame.size() <= kHeaderLength) return {};
+  return std::string(frame.substr(kHeaderLength, frame.size() - kHeaderLength - 1));
+}
+
+bool CarriesReadValue(std::string_view frame) {
+  if (frame.size() != kReplyLength) return false;
+  const std::string value = FrameValueText(frame);
+  return IsValueText(value) || value == kMissingValue;
+}
+
+bool EchoesWrite(std::string_view request, std::string_view frame) {
+  return frame.size() == kReplyLength && AnswersRequest(request, frame) &&
+         WriteConfirmed(request, frame);
+}
+
 }  // namespace qalt

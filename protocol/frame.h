@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "values/value_text.h"
 
@@ -36,5 +37,25 @@ std::string ReplyValueText(std::string_view reply);
 // A write counts as accepted when characters 2 to 9 of the reply echo the request, or when
 // characters 6 to 9 are "None". A reply shorter than a whole frame confirms nothing.
 bool WriteConfirmed(std::string_view request, std::string_view reply);
+
+// The whole frames among received characters, in order: each runs from a ':' to the first
+// carriage return after it. A ':' before that carriage return starts a new frame, and what came
+// before it is a frame cut short, which is none; so are characters outside any frame.
+std::vector<std::string_view> WholeFrames(std::string_view received);
+
+// Whether a whole frame is the drive's answer to the request: it starts with the request's colon,
+// letter and number field.
+bool AnswersRequest(std::string_view request, std::string_view frame);
+
+// What a whole frame carries between its number field and its carriage return: the value text of
+// a well-formed reply, or what a garbled one holds in its place.
+std::string FrameValueText(std::string_view frame);
+
+// Whether a whole frame is a well-formed read reply: ten characters, with a value text or "None".
+bool CarriesReadValue(std::string_view frame);
+
+// Whether a whole frame is the echo that confirms a write: ten characters, the request's number
+// field, and its value or "None".
+bool EchoesWrite(std::string_view request, std::string_view frame);
 
 }  // namespace qalt

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/telnet_com_port.h"
 
+#include "core/translatable.h"
+#include "protocol/peer_overrun.h"
+
 namespace qalt {
 namespace {
 
@@ -111,7 +114,7 @@ void TelnetComPortClient::Feed(std::string_view bytes, std::string& data, std::s
         if (byte == kIac) {
           state_ = State::SubnegotiationIac;
         } else {
-          subnegotiation_.push_back(c);
+          AppendToSubnegotiation(c);
         }
         break;
       case State::SubnegotiationIac:
@@ -119,7 +122,7 @@ void TelnetComPortClient::Feed(std::string_view bytes, std::string& data, std::s
           OnSubnegotiation();
           state_ = State::Data;
         } else {
-          subnegotiation_.push_back(c);  // IAC IAC inside: one 0xFF
+          AppendToSubnegotiation(c);  // IAC IAC inside: one 0xFF
           state_ = State::Subnegotiation;
         }
         break;
@@ -163,6 +166,19 @@ void TelnetComPortClient::OnOption(unsigned char command, unsigned char option,
     default:
       break;
   }
+}
+
+void TelnetComPortClient::AppendToSubnegotiation(char c) {
+  if (subnegotiation_.size() == kLongestSubnegotiation) {
+    throw PeerOverrunError(FormatMessage(
+        QALT_TRANSLATABLE("CoreText",
+                          "the server sent a Telnet subnegotiation of more than %1 bytes that "
+                          "does not end: IAC SB %2 %3"),
+        {std::to_string(kLongestSubnegotiation),
+         std::to_string(static_cast<unsigned char>(subnegotiation_.front())),
+         ShownBytes(std::string_view(subnegotiation_).substr(1))}));
+  }
+  subnegotiation_.push_back(c);
 }
 
 void TelnetComPortClient::OnSubnegotiation() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -56,10 +57,16 @@ struct ConfirmedLineSettings {
 // and encodes the line's data the way the negotiation left the connection.
 class TelnetComPortClient {
  public:
+  // The longest subnegotiation a server sends the client: its signature text is the longest,
+  // and well under this.
+  static constexpr std::size_t kLongestSubnegotiation = 256;
+
   // The line's data as it goes to the server: every 0xFF doubled and, until the server agreed
   // to binary, a carriage return followed by NUL.
   std::string Encode(std::string_view data) const;
-  // Appends the line's data in `bytes` to `data`, and the client's answers to `reply`.
+  // Appends the line's data in `bytes` to `data`, and the client's answers to `reply`. Throws
+  // PeerOverrunError, saying what came, at a subnegotiation longer than kLongestSubnegotiation:
+  // one never closed would grow without end.
   void Feed(std::string_view bytes, std::string& data, std::string& reply);
 
   // The server refused the COM port option: it cannot set the line.
@@ -70,6 +77,7 @@ class TelnetComPortClient {
   enum class State { Data, Command, Option, Subnegotiation, SubnegotiationIac };
 
   void OnOption(unsigned char command, unsigned char option, std::string& reply);
+  void AppendToSubnegotiation(char c);
   void OnSubnegotiation();
 
   State state_ = State::Data;

@@ -15,4 +15,10 @@ Clock::Duration WireTime(std::size_t characters, const LineSettings& settings) {
   return Clock::Duration((bits * 1'000'000 + baud / 2) / baud);
 }
 
+std::size_t CharactersIn(Clock::Duration time, const LineSettings& settings) {
+  if (time.count() <= 0) return 0;
+  const auto bits = time.count() * std::int64_t{settings.baudRate} / 1'000'000;
+  return static_cast<std::size_t>(bits / BitsPerCharacter(settings));
+}
+
 }  // namespace qalt

@@ -16,4 +16,7 @@ int BitsPerCharacter(const LineSettings& settings);
 // time of the nth character does not drift: 10 characters at 9600 baud take 10417 us.
 Clock::Duration WireTime(std::size_t characters, const LineSettings& settings = {});
 
+// How many whole characters the line carries in `time`: 14 in 15 ms at 9600 baud.
+std::size_t CharactersIn(Clock::Duration time, const LineSettings& settings = {});
+
 }  // namespace qalt

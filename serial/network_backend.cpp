@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/translatable.h"
+#include "protocol/peer_overrun.h"
 
 namespace qalt {
 namespace {
@@ -28,6 +29,8 @@ NetworkBackend::~NetworkBackend() {
 
 void NetworkBackend::Open(const LineSettings& settings) {
   Close();
+  receiveLimit_ = settings.receiveBufferSize;
+  socket_.setReadBufferSize(static_cast<qint64>(receiveLimit_));
   Connect();
   if (UsesTelnet()) SetUpRemoteLine(settings);
   open_ = true;
@@ -105,18 +108,37 @@ bool NetworkBackend::Pull(milliseconds timeout) {
     // Returns at once when the socket holds something, and closes it when the server went.
     socket_.waitForReadyRead(static_cast<int>(timeout.count()));
   }
+  // The socket's buffer holds no more than the receive buffer: a server that sends faster than
+  // it is read is held back by TCP, not taken in without end.
   const QByteArray bytes = socket_.readAll();
   if (bytes.isEmpty()) return false;
   const std::string_view chunk(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::string data;
   if (!telnet_) {
-    received_.append(chunk);
-    return true;
+    data = chunk;
+  } else {
+    std::string reply;
+    try {
+      telnet_->Feed(chunk, data, reply);
+    } catch (const PeerOverrunError& overrun) {
+      Drop(overrun.Message());
+    }
+    if (!reply.empty()) Send(reply);
   }
-  const std::size_t before = received_.size();
-  std::string reply;
-  telnet_->Feed(chunk, received_, reply);
-  if (!reply.empty()) Send(reply);
-  return received_.size() > before;
+  // As in a serial port's full receive buffer, what comes on top of it is lost.
+  const std::size_t room = receiveLimit_ - std::min(receiveLimit_, received_.size());
+  received_.append(data, 0, std::min(room, data.size()));
+  return !data.empty();
+}
+
+void NetworkBackend::Drop(const CoreMessage& reason) {
+  const bool wasOpen = open_;
+  Close();
+  throw PeerOverrunError(
+      wasOpen
+          ? FormatMessage(QALT_TRANSLATABLE("CoreText", "Serial port %1 lost: %2"), {name_, reason})
+          : FormatMessage(QALT_TRANSLATABLE("CoreText", "Cannot open port %1: %2"),
+                          {name_, reason}));
 }
 
 void NetworkBackend::Write(std::string_view bytes) {

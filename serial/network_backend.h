@@ -43,8 +43,9 @@ class NetworkBackend final : public SerialBackend {
   void ThrowIfUnusable() const;
   // Takes what the socket holds into `received_`, after the Telnet commands were taken out and
   // answered. Waits up to `timeout` for the socket when it holds nothing. Returns whether line
-  // data came in.
+  // data came in. Ends the connection when the server overran the Telnet protocol's bounds.
   bool Pull(std::chrono::milliseconds timeout);
+  [[noreturn]] void Drop(const CoreMessage& reason);
   void Send(const std::string& bytes);
 
   std::string name_;
@@ -52,6 +53,9 @@ class NetworkBackend final : public SerialBackend {
   QTcpSocket socket_;
   std::optional<TelnetComPortClient> telnet_;
   std::string received_;
+  // As much as the serial port's receive buffer holds: the most `received_` and the socket's
+  // own buffer take in.
+  std::size_t receiveLimit_ = LineSettings{}.receiveBufferSize;
   bool open_ = false;
 };
 

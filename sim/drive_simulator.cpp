@@ -43,7 +43,7 @@ std::vector<DriveReply> DriveSimulator::Receive(std::string_view bytes, bool ove
   for (const std::string& frame : framer_.Feed(bytes)) {
     ReceivedFrame received{clock_.Now() - start_, frame + '\r', std::nullopt, overlapsReply};
     if (const std::optional<DriveRequest> request = ParseDriveRequest(frame)) {
-      received.reply = WithFaults(Answer(*request), request->IsRead());
+      received.reply = WithFaults(Answer(*request), *request);
       if (received.reply) replies.push_back({*received.reply, faults_.extraLatency});
     }
     Record(std::move(received));
@@ -94,7 +94,9 @@ bool DriveSimulator::Lacks(std::uint16_t parameter) const {
          faults_.missing.count(parameter) != 0;
 }
 
-std::optional<std::string> DriveSimulator::WithFaults(std::string reply, bool answersRead) {
+std::optional<std::string> DriveSimulator::WithFaults(std::string reply,
+                                                      const DriveRequest& request) {
+  const bool answersRead = request.IsRead();
   if (faults_.silent) return std::nullopt;
   const std::size_t count = ++repliesDue_;
   if (count <= static_cast<std::size_t>(faults_.silentForFirst)) return std::nullopt;
@@ -103,7 +105,9 @@ std::optional<std::string> DriveSimulator::WithFaults(std::string reply, bool an
   }
   if (IsEveryNth(faults_.dropEveryNth, count)) return std::nullopt;
   if (IsEveryNth(faults_.truncateEveryNth, count)) return reply.substr(0, kTruncatedLength);
-  if (answersRead && IsEveryNth(faults_.garbageEveryNth, count)) {
+  const bool garbledItem =
+      request.letter == 'U' && faults_.garbledMonitorItems.count(request.number) != 0;
+  if (answersRead && (garbledItem || IsEveryNth(faults_.garbageEveryNth, count))) {
     reply.replace(kTruncatedLength, kGarbageText.size(), kGarbageText);
   }
   return reply;

@@ -78,7 +78,7 @@ class DriveSimulator {
   std::string AnswerParameterWrite(std::uint16_t number, const std::string& value);
   std::string CurrentText(const DriveRequest& request) const;
   bool Lacks(std::uint16_t parameter) const;
-  std::optional<std::string> WithFaults(std::string reply, bool answersRead);
+  std::optional<std::string> WithFaults(std::string reply, const DriveRequest& request);
   void Record(ReceivedFrame received);
 
   Clock& clock_;

@@ -23,6 +23,9 @@ struct FaultPlan {
   int truncateEveryNth = 0;
   // Every Nth reply, if it answers a read, carries 4 non-hex characters as its value.
   int garbageEveryNth = 0;
+  // Reads of these monitor items are answered with 4 non-hex characters as their value, however
+  // often they are asked again.
+  std::set<std::uint16_t> garbledMonitorItems;
   // These parameters answer a write with their old value and keep it.
   std::set<std::uint16_t> refuseWrites;
   // These parameters answer reads and writes with "None", as if the drive lacked them.

@@ -394,6 +394,14 @@
         <source>Nothing was written: the file was chosen while another connection to a drive was open, and the drive answering now may be another one.</source>
         <translation>未寫入任何數值：選擇檔案時開啟的是另一個驅動器連線，現在回應的驅動器可能是另一台。</translation>
     </message>
+    <message>
+        <source>it sent more than %1 characters while one request waited for its answer, more than a serial line carries: %2</source>
+        <translation>在一個請求等候回覆期間傳來超過 %1 個字元，多於序列線路所能傳送：%2</translation>
+    </message>
+    <message>
+        <source>the server sent a Telnet subnegotiation of more than %1 bytes that does not end: IAC SB %2 %3</source>
+        <translation>伺服器傳來超過 %1 位元組且未結束的 Telnet 子協商：IAC SB %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>

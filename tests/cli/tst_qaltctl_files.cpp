@@ -89,6 +89,19 @@ void TestQaltctlFiles::runsFileCommands_data() {
       << "Saved 311 parameters to {dir}/in.qalt\n"
       << ""
       << "in.qalt";
+  // A garbled reply is read again: the file is the drive's all the same.
+  QTest::newRow("save over a line that garbles one reply in 50")
+      << QStringList{"--no-pace", "--garbage-every", "50"} << QByteArray()
+      << QStringList{"save", "{dir}/drive.qalt"} << 0
+      << "Saved 311 parameters to {dir}/drive.qalt\n"
+      << ""
+      << "drive.qalt";
+  QTest::newRow("save over a line that garbles every other reply")
+      << QStringList{"--no-pace", "--garbage-every", "2"} << QByteArray()
+      << QStringList{"save", "{dir}/drive.qalt"} << 0
+      << "Saved 311 parameters to {dir}/drive.qalt\n"
+      << ""
+      << "drive.qalt";
   QTest::newRow("drive falls silent during save")
       << QStringList{"--no-pace", "--silent-after", "100"} << Changed()
       << QStringList{"save", "{dir}/in.qalt"} << 3 << ""
@@ -372,8 +385,8 @@ void TestQaltctlFiles::exitCodeByKindOfFailure_data() {
   QTest::newRow("drive: garbled reply to read") << garbling << QStringList{"read", "Pn904"} << 3
                                                 << "The drive sent '#?Z!' as the value of Pn904";
   QTest::newRow("drive: garbled reply during save")
-      << QStringList{"--no-pace", "--garbage-every", "40"}
-      << QStringList{"save", "{dir}/drive.qalt"} << 3 << "which a parameter file cannot hold";
+      << garbling << QStringList{"save", "{dir}/drive.qalt"} << 3
+      << "which a parameter file cannot hold";
   QTest::newRow("drive: garbled reply to diff")
       << garbling << QStringList{"diff", "{dir}/in.qalt"} << 3 << "The drive sent '#?Z!'";
   QTest::newRow("drive: garbled reply to set")

@@ -64,6 +64,8 @@ class TestQaltctlNetwork : public QObject {
   void fourDrivesThroughFourPorts();
   void monitorResumesWhenTheServerComesBack_data();
   void monitorResumesWhenTheServerComesBack();
+  void writeToAFarDriveIsConfirmed_data();
+  void writeToAFarDriveIsConfirmed();
   void refusedConnectionIsAClearFailure();
   void malformedNetworkPortIsAUsageError();
 
@@ -188,6 +190,30 @@ void TestQaltctlNetwork::monitorResumesWhenTheServerComesBack() {
   for (const QString& frame : ReceivedFrames(drive.log)) {
     QVERIFY2(IsProbeOrMonitorRead(frame), qPrintable(frame));
   }
+}
+
+void TestQaltctlNetwork::writeToAFarDriveIsConfirmed_data() {
+  monitorResumesWhenTheServerComesBack_data();
+}
+
+// A drive far away on the plant network, each reply 200 ms after its request: past a read's
+// reply timeout, which its resend covers, and so past the one wait a write had for its echo.
+// With the default reply timeout the write is reported as the drive took it.
+void TestQaltctlNetwork::writeToAFarDriveIsConfirmed() {
+  QFETCH(bool, telnet);
+  QTemporaryDir dir;
+  test::SimProcess sim({"--no-pace", "--latency", "200"});
+  QVERIFY(!sim.DevicePath().isEmpty());
+  Ser2netProcess server(dir.path(), {sim.DevicePath()});
+  const QString port = telnet ? server.At(0).Telnet() : server.At(0).Raw();
+
+  const test::QaltctlResult written = test::RunQaltctl({"--port", port, "write", "Pn100", "0123"});
+  QVERIFY2(written.exitCode == 0, qPrintable(written.err));
+  QCOMPARE(written.err, QString());
+
+  const test::QaltctlResult read = test::RunQaltctl({"--port", port, "read", "Pn100"});
+  QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+  QCOMPARE(read.out, QString("Pn100 0123\n"));
 }
 
 void TestQaltctlNetwork::refusedConnectionIsAClearFailure() {

@@ -122,7 +122,10 @@ void TestSheetRefresh::badPn904StopsOnlyTheSheetsWithSpeedLimits() {
 
   QCOMPARE(failed, fails);
   QCOMPARE(rig.store.Text(static_cast<std::uint16_t>(firstSlot)) == "kept", fails || sheet == 8);
-  if (fails) QCOMPARE(rig.drive.ReadRequests(), std::size_t{1});
+  // Pn904 alone, asked for again on each request a read may send.
+  if (fails) {
+    QCOMPARE(rig.drive.ReadRequests(), std::size_t(1 + rig.link.Timeouts().readResends));
+  }
 }
 
 void TestSheetRefresh::missingPn904LeavesTheLimitsAlone() {
@@ -175,7 +178,9 @@ void TestSheetRefresh::garbledReplyStopsTheRefreshWhereASignedReadingFails() {
   QCOMPARE(rig.store.Text(n), std::string("12G4"));
   QCOMPARE(rig.store.FromDriveMark(n), std::uint8_t{1});
   if (const auto entry = rig.store.SignedValue(n)) QCOMPARE(*entry, std::int16_t{100});
-  const int reads = stops ? 1 + garbled % 100 + 1 : 1 + kSheetSlotCount[sheet];
+  // Pn904, the slots up to the garbled one, and that one again on each request a read may send.
+  const int resends = rig.link.Timeouts().readResends;
+  const int reads = stops ? 1 + garbled % 100 + 1 + resends : 1 + kSheetSlotCount[sheet] + resends;
   QCOMPARE(int(rig.drive.ReadRequests()), reads);
   QCOMPARE(rig.store.Text(next), stops ? std::string("0001") : rig.drive.ValueText(next));
 }

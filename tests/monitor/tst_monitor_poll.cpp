@@ -117,7 +117,8 @@ void TestMonitorPoll::unreadableTextsDoNotStopThePoll() {
   const MonitorPoll poll = PollMonitorPage(rig.link, 0);
   StoreMonitorPoll(poll, rig.store);
 
-  QCOMPARE(rig.drive.ReadRequests(), std::size_t{4});
+  // Each item asked for on every request a read may send, none answered readably.
+  QCOMPARE(rig.drive.ReadRequests(), std::size_t(4 * (1 + rig.link.Timeouts().readResends)));
   TextGrid grid;
   const std::vector<std::string> unreadable = FillMonitorSheet(poll, '.', grid);
   QCOMPARE(unreadable.size(), std::size_t{4});

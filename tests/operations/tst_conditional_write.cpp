@@ -117,7 +117,8 @@ void TestConditionalWrite::replyThatIsNoValueMatchesNothing() {
 
   QCOMPARE(result.outcome, WriteOutcome::DriveHoldsOther);
   QVERIFY(!IsValueText(result.driveText));
-  QCOMPARE(FramesOf(rig.drive), QStringList{":P304????"});
+  // Read on every request a read may send, and never written.
+  QCOMPARE(FramesOf(rig.drive), QStringList(1 + rig.link.Timeouts().readResends, ":P304????"));
   QCOMPARE(rig.drive.ValueText(304), std::string("0064"));
   // Stored as it came, as a read stores it.
   QCOMPARE(rig.store.Text(304), result.driveText);

@@ -134,8 +134,8 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite_data() {
   QTest::addColumn<QString>("says");
   QTest::newRow("folder's place taken by a file") << false << 0 << "Cannot make the folder";
   QTest::newRow("disk full") << true << 0 << "Cannot write";
-  // The drive's values make no file: one of them is not a number.
-  QTest::newRow("a garbled reply") << false << 7 << "Pn";
+  // The drive's values make no file: one of them is not a number, however often it is read.
+  QTest::newRow("a garbled reply") << false << 1 << "Pn";
 }
 
 void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {

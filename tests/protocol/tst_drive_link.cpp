@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
+#include "protocol/peer_overrun.h"
 #include "support/entered_write.h"
 #include "support/link_rig.h"
 
@@ -22,6 +23,8 @@ class TestDriveLink : public QObject {
   void readRetriesAnUnansweredRequest();
   void readAnsweredLateWaitsForTheResendsAnswer_data();
   void readAnsweredLateWaitsForTheResendsAnswer();
+  void readAsksAgainForAnUnreadableAnswer_data();
+  void readAsksAgainForAnUnreadableAnswer();
   void silentDriveEndsTheReadWithinItsBound();
   void replyCutShortEndsTheReadAtItsBound_data();
   void replyCutShortEndsTheReadAtItsBound();
@@ -35,6 +38,12 @@ class TestDriveLink : public QObject {
   void silentDriveRefusesTheWriteWithinItsBound();
   void replyCutShortEndsTheWriteAtItsBound_data();
   void replyCutShortEndsTheWriteAtItsBound();
+  void writeTakesOnlyItsOwnEcho_data();
+  void writeTakesOnlyItsOwnEcho();
+  void writesOfAFarDrive_data();
+  void writesOfAFarDrive();
+  void floodEndsTheConnection_data();
+  void floodEndsTheConnection();
 };
 
 void TestDriveLink::readSendsTheModesLetter_data() {
@@ -193,6 +202,52 @@ void TestDriveLink::readAnsweredLateWaitsForTheResendsAnswer() {
   QCOMPARE(rig.port->BytesAvailable(), std::size_t{0});
 }
 
+// A reply garbled on a noisy line answers the request but carries no value: the request goes out
+// again at once, as for a lost one, and only an answer that stays unreadable on every request is
+// given on (the window marks it, Save refuses it). Taken the first time, one garbled reply in 50
+// made every Save fail.
+void TestDriveLink::readAsksAgainForAnUnreadableAnswer_data() {
+  QTest::addColumn<QStringList>("replies");  // one per request, 21 ms after it; empty: none
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<int>("requests");
+  QTest::addColumn<int>("endsAtMs");  // from the first request
+  QTest::addColumn<int>("passedOver");
+  const QString answer = ":P9040BB8\r";
+  QTest::newRow("characters that are no hex digits")
+      << QStringList{":P904#?Z!\r", answer} << "0BB8" << 2 << 42 << 1;
+  // The tenth character is waited for until the request's bound.
+  QTest::newRow("a character short")
+      << QStringList{":P9040BB\r", answer} << "0BB8" << 2 << 150 + 21 << 1;
+  QTest::newRow("a character too many")
+      << QStringList{":P9040BB8F\r", answer} << "0BB8" << 2 << 42 << 1;
+  QTest::newRow("unreadable twice, then the value")
+      << QStringList{":P904ZZZZ\r", ":P904 BB8\r", answer} << "0BB8" << 3 << 63 << 2;
+  QTest::newRow("unreadable on every request")
+      << QStringList{":P904ZZZZ\r", ":P904#?Z!\r", ":P904ZZZZ\r"} << "ZZZZ" << 3 << 63 << 2;
+  QTest::newRow("unreadable, then no answer")
+      << QStringList{":P904#?Z!\r", "", ""} << "#?Z!" << 3 << 21 + 150 + 150 << 0;
+  QTest::newRow("None is the answer of a parameter the drive lacks")
+      << QStringList{":P904None\r"} << "None" << 1 << 21 << 0;
+}
+
+void TestDriveLink::readAsksAgainForAnUnreadableAnswer() {
+  QFETCH(QStringList, replies);
+  QFETCH(QString, value);
+  QFETCH(int, requests);
+  QFETCH(int, endsAtMs);
+  QFETCH(int, passedOver);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  for (const QString& reply : replies) rig.port->QueueReply(reply.toStdString());
+  const auto start = rig.clock.Now();
+
+  QCOMPARE(QString::fromStdString(rig.link.ReadParameter(904)), value);
+
+  QCOMPARE(rig.port->Writes(), std::vector<std::string>(std::size_t(requests), ":P904????\r"));
+  QCOMPARE(rig.clock.Now() - start, Clock::Duration(std::chrono::milliseconds(endsAtMs)));
+  QCOMPARE(rig.link.PassedOverFrames(), std::size_t(passedOver));
+}
+
 void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {
   test::ScriptedLinkRig rig;
   rig.Open();
@@ -290,10 +345,16 @@ void TestDriveLink::writeGoesOutOnlyAsConfirmed_data() {
       << QStringList{read, write};
   QTest::newRow("replay while the drive holds another value")
       << false << "05DC" << false << QStringList{":P1000190\r"} << other << QStringList{read};
+  // An unreadable reply is read again; one that stays so matches nothing, not even itself.
   QTest::newRow("replay of a garbled reply")
-      << false << "05DC" << false << QStringList{":P100ZZZZ\r"} << other << QStringList{read};
+      << false << "05DC" << false << QStringList{":P100ZZZZ\r"} << other
+      << QStringList{read, read, read};
   QTest::newRow("replay over a garbled value seen, garbled the same way again")
-      << false << "ZZZZ" << false << QStringList{":P100ZZZZ\r"} << other << QStringList{read};
+      << false << "ZZZZ" << false << QStringList{":P100ZZZZ\r", ":P100ZZZZ\r", ":P100ZZZZ\r"}
+      << other << QStringList{read, read, read};
+  QTest::newRow("replay over the value seen, garbled once")
+      << false << "05DC" << false << QStringList{":P100ZZZZ\r", ":P10005DC\r", write} << written
+      << QStringList{read, read, write};
   // The parameter is read whatever the mode: a monitor read would compare another quantity.
   QTest::newRow("replay while the monitor runs")
       << false << "05DC" << true << QStringList{":P10005DC\r", write} << written
@@ -339,7 +400,8 @@ void TestDriveLink::writeGoesOutOnlyAsConfirmed() {
 void TestDriveLink::lateReplyIsNotTakenForTheNextAnswer_data() {
   QTest::addColumn<QString>("first");  // the exchange whose reply comes too late
   QTest::addColumn<int>("lateMs");     // after its request; the reply timeout is 150 ms
-  QTest::newRow("a write's echo") << "write" << 200;
+  // A write waits for its echo as long as a read for all its answers, 450 ms.
+  QTest::newRow("a write's echo") << "write" << 520;
   QTest::newRow("a read's reply, after its resends") << "read" << 470;
 }
 
@@ -389,7 +451,7 @@ void TestDriveLink::silentDriveRefusesTheWriteWithinItsBound() {
   const auto start = rig.clock.Now();
 
   QCOMPARE(int(test::WriteEntered(rig.link, 100, "07D0")), 1);
-  QCOMPARE(rig.clock.Now() - start, Clock::Duration(rig.link.Timeouts().reply));
+  QCOMPARE(rig.clock.Now() - start, Clock::Duration(rig.link.Timeouts().AnswerWait()));
   QCOMPARE(rig.port->Writes().size(), std::size_t{1});
 }
 
@@ -406,7 +468,139 @@ void TestDriveLink::replyCutShortEndsTheWriteAtItsBound() {
   const auto start = rig.clock.Now();
 
   QCOMPARE(int(test::WriteEntered(rig.link, 904, "0BB8")), 1);
-  QCOMPARE((rig.clock.Now() - start).count(), Clock::Duration(rig.link.Timeouts().reply).count());
+  QCOMPARE((rig.clock.Now() - start).count(),
+           Clock::Duration(rig.link.Timeouts().AnswerWait()).count());
+}
+
+// Only the echo of the parameter's number and the value confirms a write, and it is awaited as
+// long as a read waits for its answer: a far drive's echo comes after a read would have asked
+// again, and what else is on the line (the late answer to the read before it, another's echo)
+// is passed over. Waiting once for the first reply called such writes refused.
+void TestDriveLink::writeTakesOnlyItsOwnEcho_data() {
+  QTest::addColumn<QStringList>("arriving");
+  QTest::addColumn<QList<int>>("atMs");  // from the write request
+  QTest::addColumn<bool>("written");
+  QTest::addColumn<int>("passedOver");
+  const QString echo = ":P10007D0\r";
+  QTest::newRow("echo at once") << QStringList{echo} << QList<int>{21} << true << 0;
+  QTest::newRow("echo after a read's reply timeout")
+      << QStringList{echo} << QList<int>{200} << true << 0;
+  QTest::newRow("echo just within the wait") << QStringList{echo} << QList<int>{449} << true << 0;
+  QTest::newRow("echo after the wait") << QStringList{echo} << QList<int>{460} << false << 0;
+  QTest::newRow("late answer to the read before, then the echo")
+      << QStringList{":P10005DC\r", echo} << QList<int>{30, 200} << true << 1;
+  QTest::newRow("late echo of another parameter's write, then the echo")
+      << QStringList{":P1010001\r", echo} << QList<int>{30, 200} << true << 1;
+  QTest::newRow("None of another parameter")
+      << QStringList{":P101None\r"} << QList<int>{21} << false << 1;
+  QTest::newRow("the drive's old value only")
+      << QStringList{":P10005DC\r"} << QList<int>{21} << false << 1;
+  QTest::newRow("the echo cut by the next frame")
+      << QStringList{":P10007", ":P1010001\r"} << QList<int>{21, 40} << false << 1;
+}
+
+void TestDriveLink::writeTakesOnlyItsOwnEcho() {
+  QFETCH(QStringList, arriving);
+  QFETCH(QList<int>, atMs);
+  QFETCH(bool, written);
+  QFETCH(int, passedOver);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  test::ScriptedBackend::Reply pieces;
+  for (int i = 0; i < arriving.size(); ++i) {
+    pieces.push_back({arriving[i].toStdString(), std::chrono::milliseconds(atMs[i])});
+  }
+  rig.port->QueueReplyInPieces(pieces);
+
+  QCOMPARE(test::WriteEntered(rig.link, 100, "07D0") == 0, written);
+  QCOMPARE(rig.port->Writes(), std::vector<std::string>{":P10007D0\r"});
+  QCOMPARE(rig.link.PassedOverFrames(), std::size_t(passedOver));
+}
+
+// Writes one after the other to a drive whose echoes come late: each is confirmed by its own
+// echo, and an echo later than its write's wait is never taken for the next write's, even of the
+// same parameter.
+void TestDriveLink::writesOfAFarDrive_data() {
+  QTest::addColumn<QList<int>>("echoAfterMs");  // per write; -1: no echo
+  QTest::addColumn<QList<bool>>("written");
+  QTest::newRow("every echo 200 ms after its write")
+      << QList<int>{200, 200, 200} << QList<bool>{true, true, true};
+  QTest::newRow("an echo after its wait, then one at once")
+      << QList<int>{460, 21, 21} << QList<bool>{false, true, true};
+  QTest::newRow("an echo after its wait, then none")
+      << QList<int>{460, -1, 21} << QList<bool>{false, false, true};
+}
+
+void TestDriveLink::writesOfAFarDrive() {
+  QFETCH(QList<int>, echoAfterMs);
+  QFETCH(QList<bool>, written);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  const QStringList values{"07D0", "0123", "0456"};
+  for (int i = 0; i < values.size(); ++i) {
+    if (echoAfterMs[i] < 0) {
+      rig.port->QueueReply("");
+    } else {
+      rig.port->QueueReply(":P100" + values[i].toStdString() + "\r",
+                           std::chrono::milliseconds(echoAfterMs[i]));
+    }
+  }
+
+  QList<bool> got;
+  for (const QString& value : values) {
+    got << (test::WriteEntered(rig.link, 100, value.toStdString()) == 0);
+  }
+  QCOMPARE(got, written);
+}
+
+// A far end that sends more than a serial line carries while the link waits (a flood, or
+// something that is no device server) ends the connection at once, saying what it sent; taken
+// in until the bound, it grew the program by hundreds of megabytes.
+void TestDriveLink::floodEndsTheConnection_data() {
+  QTest::addColumn<bool>("write");
+  QTest::addColumn<QByteArray>("sent");
+  QTest::addColumn<int>("times");
+  QTest::addColumn<bool>("overrun");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("read, characters without frames")
+      << false << QByteArray("A") << 4000 << true << "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"...";
+  QTest::newRow("read, another parameter's replies")
+      << false << QByteArray(":P1010000\r") << 400 << true
+      << "\":P1010000\\x0D:P1010000\\x0D:P1010000\\x0D:P\"...";
+  QTest::newRow("write, characters without frames")
+      << true << QByteArray("\xFF") << 4000 << true << "\"\\xFF\\xFF";
+  QTest::newRow("read, noise within what the line carries, then the answer")
+      << false << QByteArray("A") << 1400 << false << "";
+}
+
+void TestDriveLink::floodEndsTheConnection() {
+  QFETCH(bool, write);
+  QFETCH(QByteArray, sent);
+  QFETCH(int, times);
+  QFETCH(bool, overrun);
+  QFETCH(QString, shown);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  std::string flood;
+  for (int i = 0; i < times; ++i) flood += sent.toStdString();
+  const std::string answer = write ? ":P10007D0\r" : ":P9040BB8\r";
+  rig.port->QueueReplyInPieces(
+      {{flood, std::chrono::milliseconds(5)}, {answer, std::chrono::milliseconds(40)}});
+
+  try {
+    if (write) {
+      QCOMPARE(test::WriteEntered(rig.link, 100, "07D0"), std::uint8_t{0});
+    } else {
+      QCOMPARE(rig.link.ReadParameter(904), std::string("0BB8"));
+    }
+    QVERIFY(!overrun);
+    QVERIFY(rig.comm.PortOpen());
+  } catch (const PeerOverrunError& error) {
+    QVERIFY2(overrun, error.what());
+    QVERIFY2(QString(error.what()).startsWith("Serial port scripted lost: "), error.what());
+    QVERIFY2(QString(error.what()).contains(shown), error.what());
+    QVERIFY(!rig.comm.PortOpen());
+  }
 }
 
 }  // namespace qalt

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <string>
 
+#include "protocol/peer_overrun.h"
 #include "protocol/telnet_com_port.h"
 
 namespace qalt {
@@ -56,6 +57,8 @@ class TestTelnetComPort : public QObject {
   void lineSettings_data();
   void lineSettings();
   void carriageReturnBeforeBinaryIsAgreed();
+  void subnegotiationWithoutEndEndsTheConnection_data();
+  void subnegotiationWithoutEndEndsTheConnection();
 };
 
 void TestTelnetComPort::openingAsksForTheDrivesLine() {
@@ -135,6 +138,11 @@ void TestTelnetComPort::serverBytes_data() {
   QTest::newRow("signature with an escaped 0xFF left out")
       << Bytes({kIac, kSb, kComPortOption, 100, 's', kIac, kIac, kIac, kSe}) + frame << frame
       << QByteArray();
+  QTest::newRow("the longest signature left out")
+      << Bytes({kIac, kSb, kComPortOption, 100}) +
+             QByteArray(int(TelnetComPortClient::kLongestSubnegotiation) - 2, 's') +
+             Bytes({kIac, kSe}) + frame
+      << frame << QByteArray();
   QTest::newRow("settings answers left out")
       << ServerAgrees() + ServerSetsLine(9600, 8, 1, 1) + frame << frame << QByteArray();
 }
@@ -201,6 +209,46 @@ void TestTelnetComPort::carriageReturnBeforeBinaryIsAgreed() {
   QCOMPARE(Qt(data), QByteArray(":P9040BB8\r"));
   client.Feed(Std(Bytes({kIac, kDont, kBinary})), data, reply);
   QCOMPARE(Qt(client.Encode("\r")), QByteArray("\r\0", 2));
+}
+
+// A subnegotiation that does not end within the bound ends the connection, saying what came;
+// taken in as it came, one never closed grew the program by hundreds of megabytes in seconds.
+void TestTelnetComPort::subnegotiationWithoutEndEndsTheConnection_data() {
+  QTest::addColumn<QByteArray>("server");
+  QTest::addColumn<QString>("shown");
+  const int longer = int(TelnetComPortClient::kLongestSubnegotiation) + 1;
+  QTest::newRow("never closed") << Bytes({kIac, kSb, kComPortOption}) + QByteArray(100000, 'A')
+                                << "IAC SB 44 \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"...";
+  QTest::newRow("closed too late")
+      << Bytes({kIac, kSb, kComPortOption, 100}) + QByteArray(longer, 's') + Bytes({kIac, kSe})
+      << "IAC SB 44 \"d" + QString(31, 's') + "\"...";
+  QTest::newRow("of escaped 0xFF bytes, after data")
+      << QByteArray(":P9040BB8\r") + Bytes({kIac, kSb, 1}) + QByteArray(2 * longer, char(kIac))
+      << "IAC SB 1 \"\\xFF\\xFF";
+}
+
+void TestTelnetComPort::subnegotiationWithoutEndEndsTheConnection() {
+  QFETCH(QByteArray, server);
+  QFETCH(QString, shown);
+  for (const bool byteByByte : {false, true}) {
+    TelnetComPortClient client;
+    std::string data;
+    std::string reply;
+    QString message;
+    try {
+      if (byteByByte) {
+        for (const char byte : server) client.Feed(std::string(1, byte), data, reply);
+      } else {
+        client.Feed(Std(server), data, reply);
+      }
+    } catch (const PeerOverrunError& error) {
+      message = error.what();
+    }
+    QVERIFY2(message.startsWith("the server sent a Telnet subnegotiation of more than 256 bytes"),
+             qPrintable(message));
+    QVERIFY2(message.contains(shown), qPrintable(message));
+    QVERIFY(data.size() <= 10);
+  }
 }
 
 }  // namespace qalt

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "core/thread_annotations.h"
+#include "protocol/peer_overrun.h"
 #include "protocol/telnet_com_port.h"
 #include "serial/network_backend.h"
+#include "support/flooding_server.h"
 
 namespace qalt {
 namespace {
@@ -133,6 +135,9 @@ class TestNetworkBackend : public QObject {
   void serverThatDoesNotSetTheLineIsRefused();
   void droppedConnectionIsALostPort();
   void refusedConnectionCannotOpen();
+  void floodIsTakenInNoFurtherThanTheReceiveBuffer();
+  void subnegotiationWithoutEndEndsTheConnection_data();
+  void subnegotiationWithoutEndEndsTheConnection();
 };
 
 void TestNetworkBackend::exchangesFramesAsTheyAre_data() {
@@ -224,6 +229,62 @@ void TestNetworkBackend::refusedConnectionCannotOpen() {
   }
   NetworkBackend backend = BackendFor(NetworkScheme::RawTcp, closedPort);
   QVERIFY_THROWS_EXCEPTION(SerialPortError, backend.Open(LineSettings{}));
+  QVERIFY(!backend.IsOpen());
+}
+
+// A server that sends faster than the link reads: the backend holds what a serial port's
+// receive buffer holds, as a full one loses the rest, and the socket takes in no more than that
+// either; before, it took in whatever came until it was read.
+void TestNetworkBackend::floodIsTakenInNoFurtherThanTheReceiveBuffer() {
+  test::FloodingServer server({}, 0, QByteArray(64 * 1024, 'A'), 64 * 1024 * 1024);
+  NetworkBackend backend = BackendFor(NetworkScheme::RawTcp, server.Port());
+  const LineSettings settings;
+  backend.Open(settings);
+  std::size_t most = 0;
+  for (int i = 0; i < 50; ++i) {
+    backend.WaitForReadyRead(milliseconds(20));
+    most = std::max(most, backend.BytesAvailable());
+  }
+  QCOMPARE(most, settings.receiveBufferSize);
+  QCOMPARE(backend.ReadAll(), std::string(settings.receiveBufferSize, 'A'));
+  QVERIFY(backend.IsOpen());
+}
+
+// A Telnet subnegotiation that never ends, sent while the line is set up or after it: the
+// connection ends, and the message says what the server sent.
+void TestNetworkBackend::subnegotiationWithoutEndEndsTheConnection_data() {
+  QTest::addColumn<QByteArray>("opening");
+  QTest::addColumn<bool>("request");  // the flood begins after one, once the line is set
+  QTest::addColumn<QString>("says");
+  QTest::newRow("instead of setting the line")
+      << Bytes({kIac, kDo, kComPortOption}) << false << "Cannot open port rfc2217://";
+  QTest::newRow("once the line is set") << ServerSetsLine(9600) << true << "Serial port rfc2217://";
+}
+
+void TestNetworkBackend::subnegotiationWithoutEndEndsTheConnection() {
+  QFETCH(QByteArray, opening);
+  QFETCH(bool, request);
+  QFETCH(QString, says);
+  const QByteArray flood = Bytes({kIac, kSb, kComPortOption}) + QByteArray(64 * 1024, 'A');
+  // Bounded, so that a client without the bound is not grown without end by the test.
+  test::FloodingServer server(opening, request ? kOpeningSize + 10 : 0, flood, 16 * 1024 * 1024);
+  NetworkBackend backend = BackendFor(NetworkScheme::Rfc2217, server.Port());
+  QString message;
+  try {
+    backend.Open(LineSettings{});
+    if (request) backend.Write(":P904????\r");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+      backend.WaitForReadyRead(milliseconds(50));
+      backend.ReadAll();
+    }
+  } catch (const PeerOverrunError& error) {
+    message = QString::fromUtf8(error.what());
+  }
+  QVERIFY2(message.startsWith(says), qPrintable(message));
+  QVERIFY2(message.contains(": the server sent a Telnet subnegotiation of more than 256 bytes "
+                            "that does not end: IAC SB 44 \"AAAAAAAA"),
+           qPrintable(message));
   QVERIFY(!backend.IsOpen());
 }
 

@@ -151,10 +151,8 @@ void TestOnlineMonitor::tickOutsideMonitorModeStopsTheTimer() {
 void TestOnlineMonitor::unreadableItemIsReportedOncePerRun() {
   test::GuiRig rig;
   rig.Connect();
-  // Every fourth reply, counted over all replies: once the replies before the monitor are one
-  // more than a multiple of four, that is always the third item of a tick, "Speed command".
-  rig.drive.Faults().garbageEveryNth = 4;
-  while (rig.drive.ReadRequests() % 4 != 1) rig.drive.Receive(":P901????\r");
+  // The third item of a tick, "Speed command".
+  rig.drive.Faults().garbledMonitorItems = {2};
   rig.MainForm.Action("Online_Monitor")->trigger();
   const QString speed = rig.Cell(1, 1);
   for (int tick = 0; tick < 5; ++tick) Tick(rig);
