@@ -199,6 +199,22 @@ std::optional<Action::Kind> KindNamed(const std::string& name) {
   return std::nullopt;
 }
 
+bool IsDriveEvent(const Action& action) {
+  switch (action.kind) {
+    case K::Pull:
+    case K::Reconnect:
+    case K::Swap:
+    case K::Latency:
+    case K::Drop:
+    case K::Garble:
+    case K::Refuse:
+    case K::Panel:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<Action> RandomActions(std::mt19937& random, int count, int drives,
                                   const std::set<Action::Kind>& leftOut) {
   std::vector<Action> actions;

@@ -64,6 +64,9 @@ std::optional<Action> ParseAction(const std::string& text);
 // Throws std::invalid_argument on a line that is no action.
 std::vector<Action> ParseActions(const std::vector<std::string>& lines);
 
+// Whether the action happens to the drive behind the port rather than being the user's.
+bool IsDriveEvent(const Action& action);
+
 // The kind of an action by its name ("garble"), if there is one.
 std::optional<Action::Kind> KindNamed(const std::string& name);
 

@@ -38,13 +38,13 @@ void ActionPlayer::Play(const Action& action) {
   }
   bench_.duringWait = [this] {
     if (!inHeld_ && !held_.empty() && !bench_.MainForm.Session().CurrentJob().isEmpty()) {
-      RunHeld();
+      RunHeld(false);
     }
   };
   // A file chooser is modal: while the user looks for the file, the drive may go away or
-  // another answer.
+  // another answer, but the user clicks nothing else in the window.
   bench_.dialogs.whileChoosing = [this] {
-    if (!inHeld_ && !held_.empty()) RunHeld();
+    if (!inHeld_ && !held_.empty()) RunHeld(true);
   };
   Perform(action, false);
   bench_.duringWait = nullptr;
@@ -60,9 +60,9 @@ void ActionPlayer::Finish() {
   }
 }
 
-void ActionPlayer::RunHeld() {
+void ActionPlayer::RunHeld(bool driveEventsOnly) {
   inHeld_ = true;
-  while (!held_.empty()) {
+  while (!held_.empty() && (!driveEventsOnly || IsDriveEvent(held_.front()))) {
     const Action action = held_.front();
     held_.erase(held_.begin());
     Perform(action, true);
@@ -287,8 +287,9 @@ void ActionPlayer::Compare(int seed) {
   WriteBytes(path, FileBytes(records));
   bench_.dialogs.filesToOpen = {path};
   bench_.MainForm.Action("CompareWithFile")->trigger();
+  // The window compares with this file only if its chooser took it.
+  if (bench_.dialogs.filesToOpen.isEmpty()) compared_ = records;
   bench_.dialogs.filesToOpen.clear();
-  compared_ = records;
 }
 
 void ActionPlayer::WriteSelected(int filter, int rows) {

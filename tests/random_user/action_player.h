@@ -30,7 +30,9 @@ class ActionPlayer {
 
  private:
   void Perform(const Action& action, bool insideJob);
-  void RunHeld();
+  // Plays the held actions, in order; with `driveEventsOnly` (a modal file chooser is up, the
+  // user clicks nothing else) only those at the front that happen to the drive.
+  void RunHeld(bool driveEventsOnly);
 
   void SelectCell(int place, bool insideJob);
   void Type(int number);
