@@ -75,13 +75,14 @@ DriveLink::DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clo
                      LinkTimeouts timeouts)
     : comm_(comm), state_(state), delay_(delay), clock_(clock), timeouts_(timeouts) {}
 
-std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted) {
+std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted, OnStop onStop) {
   bool sleptForTheRest = false;
   for (;;) {
     const auto buffered = static_cast<std::size_t>(comm_.InBufferCount());
     if (buffered >= wanted) break;
     const Clock::TimePoint now = clock_.Now();
     if (now >= deadline) break;
+    if (onStop == OnStop::Cancel) ThrowIfStopped();
     if (buffered == 0 || sleptForTheRest) {
       // The port waits in whole milliseconds. Rounded up, a wait that starts between two of
       // them (after the sleep below) would end past the deadline and push every later request
@@ -89,7 +90,8 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted)
       // under one is slept to the deadline itself.
       const auto whole = std::chrono::floor<std::chrono::milliseconds>(deadline - now);
       if (whole.count() > 0) {
-        comm_.WaitForInput(whole);
+        // In pieces when a stop may come: a long reply timeout would hold it up.
+        comm_.WaitForInput(stop_ ? std::min(whole, kStopLookPeriod) : whole);
       } else {
         clock_.SleepUntil(deadline);
       }
@@ -182,7 +184,7 @@ bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
   const Clock::TimePoint deadline = clock_.Now() + timeouts_.reply;
   comm_.SetOutput(request);
   delay_(10);
-  const std::string reply = AwaitReply(deadline, kReplyLength);
+  const std::string reply = AwaitReply(deadline, kReplyLength, OnStop::WaitOn);
   const bool accepted = WriteConfirmed(request, reply);
   if (observer_) observer_->ParameterWritten(number, valueText, accepted);
   return accepted;

@@ -60,9 +60,11 @@ class DriveLink {
   DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clock,
             LinkTimeouts timeouts = {});
 
-  // While the flag is set, every exchange throws ExchangeCancelled before it sends anything. Set
-  // from another thread to stop a command after the exchange in flight.
+  // While the flag is set, every exchange throws ExchangeCancelled before it sends anything, and a
+  // read in flight as soon as it sees the flag in its wait. Set from another thread to stop a
+  // command. A write sent waits on for its echo: whether the drive took it is to be known.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  const std::atomic<bool>* StopFlag() const { return stop_; }
   // Hears every parameter read and every write that went out; none when null.
   void SetObserver(LinkObserver* observer) { observer_ = observer; }
 
@@ -87,9 +89,12 @@ class DriveLink {
   void SetReplyTimeout(std::chrono::milliseconds reply) { timeouts_.reply = reply; }
 
  private:
+  // What a wait does once the stop flag is set: a read gives up, a write's echo is waited for.
+  enum class OnStop { Cancel, WaitOn };
   // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,
   // then takes everything received.
-  std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
+  std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted,
+                         OnStop onStop = OnStop::Cancel);
   // Takes in what arrives, on top of `received`, until it holds an answer to each of the
   // `sends` sends of `request` or the deadline passes.
   void AwaitAnswers(const std::string& request, std::string received, int sends,

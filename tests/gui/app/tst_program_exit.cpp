@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/app_context.h"
+#include "core/clock.h"
+#include "gui/app/main_form.h"
+#include "gui/connection/comm_form.h"
+#include "serial/port_factory.h"
+#include "support/scripted_dialogs.h"
+#include "support/ser2net_process.h"
+#include "support/settings_folder.h"
+#include "support/sim_log.h"
+#include "support/sim_process.h"
+
+using namespace std::chrono_literals;
+
+namespace qalt {
+namespace {
+
+// The window as the program makes it, with the drive session on its own thread, in real time.
+// The window is made by Open, after the link's reply timeout is set, and ends with Exit.
+struct ExitRig {
+  void Open(std::chrono::milliseconds replyTimeout = 150ms) {
+    context.Link.SetReplyTimeout(replyTimeout);
+    form = std::make_unique<TMainForm>(context, dialogs);
+  }
+  void Connect(const QString& port) {
+    form->CommForm()->ComboBox1->setEditText(port);
+    form->CommForm()->btnConnect->click();
+  }
+  // File > Exit, and the window goes as it does when the program ends: at once, with whatever the
+  // window thread had still to do left undone.
+  void Exit() {
+    form->Action("Exit1")->trigger();
+    stillBusy = form->DriveBusy();
+    form.reset();
+  }
+
+  test::SettingsFolder settings;
+  SteadyClock clock;
+  test::ScriptedDialogs dialogs;
+  AppContext context{clock, MakePortFactory(clock)};
+  std::unique_ptr<TMainForm> form;
+  bool stillBusy = true;
+};
+
+// A device server that is switched off: connection attempts to its port get no answer at all.
+// A listener that takes none of its connections, with its queue already full, drops them.
+class SwitchedOffServer {
+ public:
+  explicit SwitchedOffServer(quint16 port) {
+    listener_.setListenBacklogSize(0);
+    listening_ = listener_.listen(QHostAddress::LocalHost, port);
+    listener_.pauseAccepting();
+    for (int i = 0; i < 3; ++i) {
+      queued_.push_back(std::make_unique<QTcpSocket>());
+      queued_.back()->connectToHost(QHostAddress::LocalHost, listener_.serverPort());
+    }
+    QTest::qWait(100);
+  }
+  bool Listening() const { return listening_; }
+
+ private:
+  QTcpServer listener_;
+  bool listening_ = false;
+  std::vector<std::unique_ptr<QTcpSocket>> queued_;
+};
+
+}  // namespace
+
+// Exit or closing the window while a job waits on the line or the network: the job
+// gives up its wait, the session's thread ends, and the program ends normally.
+class TestProgramExit : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void exitWhileAJobWaitsEndsItsThread_data();
+  void exitWhileAJobWaitsEndsItsThread();
+};
+
+void TestProgramExit::exitWhileAJobWaitsEndsItsThread_data() {
+  QTest::addColumn<QString>("wait");
+  QTest::newRow("RFC 2217 server that never sets the line") << "rfc2217 set-up";
+  QTest::newRow("reconnection to a device server switched off") << "tcp connect";
+  QTest::newRow("drive fallen silent, reply timeout 3 s") << "silent drive";
+}
+
+void TestProgramExit::exitWhileAJobWaitsEndsItsThread() {
+#ifndef Q_OS_UNIX
+  QSKIP("the simulated drive is served on a pseudo-terminal");
+#endif
+  QFETCH(QString, wait);
+  QTemporaryDir dir;
+  ExitRig rig;
+  if (wait == "rfc2217 set-up") {
+    // Takes the connection and says nothing: the Telnet negotiation never comes.
+    QTcpServer mute;
+    QVERIFY(mute.listen(QHostAddress::LocalHost, 0));
+    rig.Open();
+    rig.Connect("rfc2217://127.0.0.1:" + QString::number(mute.serverPort()));
+    QVERIFY(mute.waitForNewConnection(5000));
+    QVERIFY(rig.form->DriveBusy());
+    rig.Exit();
+  } else if (wait == "tcp connect") {
+    if (test::Ser2netProcess::Program().isEmpty()) {
+      QSKIP("ser2net is not installed (Debian package ser2net; scripts/setup.sh installs it)");
+    }
+    test::SimProcess drive({"--no-pace"});
+    QVERIFY(!drive.DevicePath().isEmpty());
+    test::Ser2netProcess server(dir.path(), {drive.DevicePath()});
+    const QString port = server.At(0).Raw();
+    rig.Open();
+    rig.Connect(port);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.form->isVisible() && !rig.form->DriveBusy(), 5000);
+    server.Stop();
+    const SwitchedOffServer switchedOff(server.At(0).rawPort);
+    QVERIFY(switchedOff.Listening());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.form->StatusText(),
+                              "PortOpen=" + port + " — lost, reconnecting...", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.form->DriveBusy(), 5000);
+    rig.Exit();
+  } else {
+    const QString log = dir.filePath("drive.log");
+    test::SimProcess drive({"--no-pace", "--silent-after", "6", "--log", log});
+    QVERIFY(!drive.DevicePath().isEmpty());
+    rig.Open(3000ms);
+    rig.Connect(drive.DevicePath());
+    // The probe and the wait for late replies take the long timeout too.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.form->isVisible() && !rig.form->DriveBusy(), 20000);
+    rig.form->Action("Setup_Parameters")->trigger();
+    // Five answers connected, the sixth is the Settings' first read: the second waits out its
+    // reply timeout.
+    QTRY_VERIFY_WITH_TIMEOUT(test::ReceivedFrames(log).size() > 6, 5000);
+    QVERIFY(rig.form->DriveBusy());
+    rig.Exit();
+    // Nothing more went out: the read in flight was not sent again once the program ended.
+    const qsizetype sent = test::ReceivedFrames(log).size();
+    QTest::qWait(500);
+    QCOMPARE(test::ReceivedFrames(log).size(), sent);
+  }
+  QVERIFY(!rig.stillBusy);
+}
+
+}  // namespace qalt
+
+QTEST_MAIN(qalt::TestProgramExit)
+#include "tst_program_exit.moc"
