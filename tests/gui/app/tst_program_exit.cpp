@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -11,7 +12,9 @@
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"
+#include "journal/journal_file.h"
 #include "serial/port_factory.h"
+#include "storage/app_data.h"
 #include "support/scripted_dialogs.h"
 #include "support/ser2net_process.h"
 #include "support/settings_folder.h"
@@ -72,16 +75,26 @@ class SwitchedOffServer {
   std::vector<std::unique_ptr<QTcpSocket>> queued_;
 };
 
+QStringList Writes(const QStringList& frames) {
+  QStringList writes;
+  for (const QString& frame : frames) {
+    if (frame.startsWith(":P") && !frame.contains('?')) writes << frame;
+  }
+  return writes;
+}
+
 }  // namespace
 
 // Exit or closing the window while a job waits on the line or the network: the job
-// gives up its wait, the session's thread ends, and the program ends normally.
+// gives up its wait, the session's thread ends, and the program ends normally, with every write
+// the drive took in the journal.
 class TestProgramExit : public QObject {
   Q_OBJECT
 
  private slots:
   void exitWhileAJobWaitsEndsItsThread_data();
   void exitWhileAJobWaitsEndsItsThread();
+  void exitDuringOpenJournalsEveryWriteTheDriveTook();
 };
 
 void TestProgramExit::exitWhileAJobWaitsEndsItsThread_data() {
@@ -145,6 +158,40 @@ void TestProgramExit::exitWhileAJobWaitsEndsItsThread() {
     QCOMPARE(test::ReceivedFrames(log).size(), sent);
   }
   QVERIFY(!rig.stillBusy);
+}
+
+void TestProgramExit::exitDuringOpenJournalsEveryWriteTheDriveTook() {
+#ifndef Q_OS_UNIX
+  QSKIP("the simulated drive is served on a pseudo-terminal");
+#endif
+  QTemporaryDir dir;
+  const QString log = dir.filePath("drive.log");
+  // Paced at 9600 baud: an upload takes seconds, and an Exit finds a write on the line.
+  test::SimProcess drive({"--log", log});
+  QVERIFY(!drive.DevicePath().isEmpty());
+  ExitRig rig;
+  rig.Open();
+  rig.Connect(drive.DevicePath());
+  QTRY_VERIFY_WITH_TIMEOUT(rig.form->isVisible() && !rig.form->DriveBusy(), 5000);
+  rig.form->Action("BackupBeforeOpen1")->setChecked(false);
+  QFile::copy(qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt", dir.filePath("in.qalt"));
+  rig.dialogs.filesToOpen << dir.filePath("in.qalt");
+  rig.form->Action("Open2")->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(Writes(test::ReceivedFrames(log)).size() >= 40, 10000);
+  rig.Exit();
+
+  // The drive echoes every write it takes in: each is in the journal, in order.
+  const QStringList written = Writes(test::ReceivedFrames(log));
+  QVERIFY(written.size() < 300);  // stopped part-way
+  QStringList journalled;
+  for (const WriteRecord& record : JournalFile(JournalPath().toStdString()).ReadAll()) {
+    if (record.accepted) {
+      journalled << QString(":P%1%2\\r")
+                        .arg(record.parameter, 3, 10, QChar('0'))
+                        .arg(QString::fromStdString(record.after));
+    }
+  }
+  QCOMPARE(journalled, written);
 }
 
 }  // namespace qalt
