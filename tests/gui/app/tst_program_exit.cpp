@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@
 #include "support/settings_folder.h"
 #include "support/sim_log.h"
 #include "support/sim_process.h"
+
+#ifdef Q_OS_UNIX
+#include <signal.h>  // kill(): the signals a session manager or a terminal sends
+#endif
 
 using namespace std::chrono_literals;
 
@@ -83,9 +88,24 @@ QStringList Writes(const QStringList& frames) {
   return writes;
 }
 
+#ifdef Q_OS_LINUX
+// Whether the process has a handler of its own for `signal`, as /proc shows it.
+bool CatchesSignal(qint64 pid, int signal) {
+  QFile status(QString("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool read = false;
+    const qulonglong caught = line.mid(7).trimmed().toULongLong(&read, 16);
+    return read && (caught >> (signal - 1)) & 1;
+  }
+  return false;
+}
+#endif
+
 }  // namespace
 
-// Exit or closing the window while a job waits on the line or the network: the job
+// Exit, closing the window or a signal while a job waits on the line or the network: the job
 // gives up its wait, the session's thread ends, and the program ends normally, with every write
 // the drive took in the journal.
 class TestProgramExit : public QObject {
@@ -95,6 +115,8 @@ class TestProgramExit : public QObject {
   void exitWhileAJobWaitsEndsItsThread_data();
   void exitWhileAJobWaitsEndsItsThread();
   void exitDuringOpenJournalsEveryWriteTheDriveTook();
+  void terminationSignalEndsTheProgramNormally_data();
+  void terminationSignalEndsTheProgramNormally();
 };
 
 void TestProgramExit::exitWhileAJobWaitsEndsItsThread_data() {
@@ -192,6 +214,36 @@ void TestProgramExit::exitDuringOpenJournalsEveryWriteTheDriveTook() {
     }
   }
   QCOMPARE(journalled, written);
+}
+
+void TestProgramExit::terminationSignalEndsTheProgramNormally_data() {
+#ifdef Q_OS_UNIX
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGINT") << int(SIGINT);
+  QTest::newRow("SIGHUP") << int(SIGHUP);
+#endif
+}
+
+// The program as it is started, its Connect dialog up: a logout, kill or Ctrl+C in the terminal
+// ends it as Exit does, with status 0.
+void TestProgramExit::terminationSignalEndsTheProgramNormally() {
+#ifndef Q_OS_LINUX
+  QSKIP("whether the program took the signal is read from /proc");
+#else
+  QFETCH(int, signal);
+  QProcess qalt;
+  qalt.start(test::BinaryPath("qalt"), {});
+  QVERIFY(qalt.waitForStarted(5000));
+  // Sent before the program is ready for it, the signal would end it the system's way.
+  QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(qalt.processId(), signal), 10000);
+
+  ::kill(static_cast<pid_t>(qalt.processId()), signal);
+
+  QVERIFY(qalt.waitForFinished(10000));
+  QCOMPARE(qalt.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(qalt.exitCode(), 0);
+#endif
 }
 
 }  // namespace qalt
