@@ -11,7 +11,7 @@ enum ExitCode : int {
   kExitUsage = 2,
   // port error, drive not responding, or a garbled reply from the drive
   kExitDriveFault = 3,
-  // a run on several ports stopped with Ctrl+C before every drive was done (a shell's code for a
+  // a run stopped with Ctrl+C or SIGTERM before every drive was done (a shell's code for a
   // program ended by Ctrl+C)
   kExitStopped = 130,
 };

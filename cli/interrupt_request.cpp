@@ -15,24 +15,30 @@ namespace {
 std::atomic<bool> interruptRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void NoteInterrupt(int) {
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+
+extern "C" void NoteInterrupt(int signal) {
   interruptRequested.store(true);
-  std::signal(SIGINT, SIG_DFL);
+  std::signal(signal, SIG_DFL);
 }
 
 }  // namespace
 
 InterruptRequest::InterruptRequest() {
   interruptRequested.store(false);
-  std::signal(SIGINT, NoteInterrupt);
+  for (const int signal : kStopSignals) std::signal(signal, NoteInterrupt);
 }
 
 InterruptRequest::~InterruptRequest() {
-  std::signal(SIGINT, SIG_DFL);
+  for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
 }
 
 bool InterruptRequest::Requested() const {
   return interruptRequested.load();
+}
+
+const std::atomic<bool>& InterruptRequest::Flag() const {
+  return interruptRequested;
 }
 
 }  // namespace qalt::cli

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
+
 namespace qalt::cli {
 
-// Ctrl+C taken as a request to stop, for as long as an object of this class lives: the first press
-// sets what Requested() reads; a second one ends the program at once, as Ctrl+C does by default.
-// One at a time.
+// Ctrl+C and SIGTERM taken as a request to stop, for as long as an object of this class lives: the
+// first sets what Requested() and Flag() read; a second one ends the program at once, as it does
+// by default. One at a time.
 class InterruptRequest {
  public:
   InterruptRequest();
@@ -14,6 +16,8 @@ class InterruptRequest {
   InterruptRequest& operator=(const InterruptRequest&) = delete;
 
   bool Requested() const;
+  // Set by the request: a link's stop flag.
+  const std::atomic<bool>& Flag() const;
 };
 
 }  // namespace qalt::cli

@@ -12,6 +12,7 @@
 #include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/failures.h"
+#include "cli/interrupt_request.h"
 #include "cli/port_runs.h"
 #include "cli/prepared_command.h"
 #include "cli/terminal.h"
@@ -29,7 +30,11 @@ using qalt::JournalWriter;
 
 ExitCode RunOnOnePort(const std::string& port, const DriveCommand& command, JournalWriter& journal,
                       std::chrono::milliseconds replyTimeout) {
+  // Ctrl+C or SIGTERM stops the command at its next wait: a write out is waited for, and
+  // journalled, before the program ends.
+  const InterruptRequest interrupt;
   DriveConnection session(port, &journal, replyTimeout);
+  session.Link().SetStopFlag(&interrupt.Flag());
   TerminalProgress progress(std::cerr);
   CommandIo io{std::cout, std::cerr, progress, {}};
   return command(session, io);

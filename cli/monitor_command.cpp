@@ -2,6 +2,7 @@
 #include "cli/monitor_command.h"
 
 #include <QLocale>
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -109,6 +110,15 @@ std::optional<std::string> PollOrLose(DriveLink& link, MonitorPoll& poll, int pa
   }
 }
 
+// Sleeps until `deadline`, in pieces while a stop may come: a long interval would hold it up. The
+// next poll then ends the run.
+void SleepUntilOrStopped(Clock& clock, Clock::TimePoint deadline, const std::atomic<bool>* stop) {
+  while (stop && !stop->load() && clock.Now() + kStopLookPeriod < deadline) {
+    clock.SleepFor(kStopLookPeriod);
+  }
+  if (!stop || !stop->load()) clock.SleepUntil(deadline);
+}
+
 // The first tick due at or after `elapsed` since the start.
 long FirstTickFrom(Clock::Duration elapsed, std::chrono::milliseconds interval) {
   return static_cast<long>((elapsed + interval - Clock::Duration(1)) / interval);
@@ -128,7 +138,7 @@ ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::o
   if (options.csv) out << CsvHeader(pages) << std::endl;
   bool reported = false;
   for (long tick = 0; options.count < 0 || tick < options.count; ++tick) {
-    clock.SleepUntil(start + interval * tick);
+    SleepUntilOrStopped(clock, start + interval * tick, session.Link().StopFlag());
     if (const auto lost = PollOrLose(session.Link(), poll, options.page, options.reconnect)) {
       if (!AwaitDriveBack(session, *lost, end, err)) return kExitDriveFault;
       // The ticks missed meanwhile print nothing; polling goes on at the next one due.

@@ -35,7 +35,7 @@ std::string UsageText() {
          "Exit codes: 0 success; 1 refused by the drive, out of range, or differences found;\n"
          "2 usage error, or a file that cannot be read or written or is not a parameter file;\n"
          "3 port error, drive not responding, or a garbled reply from the drive; on several\n"
-         "ports the most serious of all, and 130 when stopped with Ctrl+C.\n";
+         "ports the most serious of all; 130 when stopped with Ctrl+C or SIGTERM.\n";
 }
 
 }  // namespace qalt::cli

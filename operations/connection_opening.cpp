@@ -14,6 +14,20 @@ namespace {
 // The most probes whose replies may still be on their way, with room for the last one's.
 constexpr int kLateRepliesAtMost = DriveConnector::kProbeLimit + 1;
 
+// Whether characters came in within `quiet`: a reply timeout, which may be seconds long, so the
+// port is waited on in pieces that each look at the stop flag.
+bool InputWithin(TMSComm& port, Clock& clock, std::chrono::milliseconds quiet,
+                 const std::atomic<bool>* stop) {
+  if (!stop) return port.WaitForInput(quiet);
+  const Clock::TimePoint end = clock.Now() + quiet;
+  for (;;) {
+    if (stop->load()) throw ExchangeCancelled();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - clock.Now());
+    if (left.count() <= 0) return false;
+    if (port.WaitForInput(std::min(left, kStopLookPeriod))) return true;
+  }
+}
+
 // A probe counts as answered by any character within its short wait, so a drive slower than
 // that leaves replies on their way: the answer to an earlier probe, or the rest of this one's.
 // A drive that sent one whole reply to the first probe has nothing more to send.
@@ -24,11 +38,13 @@ bool RepliesMayBeUnderWay(std::int16_t unansweredProbes, std::string_view answer
 // Late replies are let in and dropped until the line has been quiet for a reply's timeout, so
 // that the first read does not take one of them for its own and every read after it the one
 // before. A line that never falls quiet is left after as long as that many replies could take.
-void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quiet) {
+// A stop ends it at once, with ExchangeCancelled.
+void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quiet,
+                     const std::atomic<bool>* stop) {
   const Clock::TimePoint giveUp = clock.Now() + kLateRepliesAtMost * quiet;
   do {
     port.SetInBufferCount(0);
-  } while (port.WaitForInput(quiet) && clock.Now() < giveUp);
+  } while (InputWithin(port, clock, quiet, stop) && clock.Now() < giveUp);
   port.SetInBufferCount(0);
 }
 
@@ -36,7 +52,10 @@ void DropLateReplies(TMSComm& port, Clock& clock, std::chrono::milliseconds quie
 OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
                                 const std::string& journalPort, Opening opening, bool monitorReads,
                                 const std::atomic<bool>* stop) {
+  // Without a flag of its own, the opening stops when the link's exchanges are to stop.
+  if (!stop) stop = drive.link.StopFlag();
   TMSComm candidate(drive.comm.Factory(), drive.comm.Settings());
+  candidate.SetStopFlag(stop);
   candidate.SetPort(port);
   // The same port cannot be opened twice: choosing it again starts over on it.
   if (opening == Opening::Again || candidate.PortName() == drive.comm.PortName()) {
@@ -61,10 +80,12 @@ OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
   opened.probeFailures = drive.flags.ProbeFailures;
   if (!probeAnswered) {
     drive.flags = kept;
+    // Called off, the probes say nothing about the drive.
+    if (stop && stop->load()) throw ExchangeCancelled();
     return opened;
   }
   if (RepliesMayBeUnderWay(opened.probeFailures, connector.Answer())) {
-    DropLateReplies(candidate, drive.clock, drive.link.Timeouts().reply);
+    DropLateReplies(candidate, drive.clock, drive.link.Timeouts().reply, stop);
   }
   DriveLink reads(candidate, drive.flags, drive.delay, drive.clock, drive.link.Timeouts());
   reads.SetStopFlag(stop);

@@ -40,8 +40,9 @@ struct OpenedConnection {
 // Throws SerialPortError when the port cannot be opened. Opening::Again closes the control's
 // port first: it is the same, lost one, which may not be opened twice.
 // With `monitorReads` the drive must also answer a read of a monitor item: the reads a running
-// monitor goes on with. While `*stop` is set no probe or read goes out: the probes end as
-// unanswered, and a read throws ExchangeCancelled.
+// monitor goes on with. While `*stop` is set no probe or read goes out, and whatever waits (the
+// port's opening, a probe, the wait for late replies, a read) gives up: ExchangeCancelled is
+// thrown, with the working connection as it was. Without `stop`, the link's stop flag counts.
 OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
                                 const std::string& journalPort, Opening opening,
                                 bool monitorReads = false, const std::atomic<bool>* stop = nullptr);

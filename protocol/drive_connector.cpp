@@ -15,7 +15,7 @@ void DriveConnector::OpenPort() {
 std::int16_t DriveConnector::ProbeDrive() {
   comm_.SetInBufferCount(0);
   comm_.SetOutput(kProbeFrame);
-  delay_(probeWaitMs_);
+  AwaitProbeAnswer();
   answer_ = comm_.Input();
   if (answer_.empty()) {
     ++state_.ProbeFailures;
@@ -25,8 +25,23 @@ std::int16_t DriveConnector::ProbeDrive() {
   return 1;
 }
 
+bool DriveConnector::Stopped() const {
+  return stop_ != nullptr && stop_->load();
+}
+
+void DriveConnector::AwaitProbeAnswer() {
+  // A slow link's probe waits seconds: in pieces, so that a stop need not wait them out.
+  const std::uint32_t piece = stop_ ? static_cast<std::uint32_t>(kStopLookPeriod.count()) : 0;
+  std::uint32_t left = probeWaitMs_;
+  while (piece != 0 && left > piece && !Stopped()) {
+    delay_(piece);
+    left -= piece;
+  }
+  if (!Stopped()) delay_(left);
+}
+
 bool DriveConnector::ProbeUntilAnswered() {
-  const auto stopped = [this] { return stop_ != nullptr && stop_->load(); };
+  const auto stopped = [this] { return Stopped(); };
   for (;;) {
     if (stopped()) break;
     state_.LinkState = ProbeDrive();

@@ -27,8 +27,8 @@ class DriveConnector {
   // Connect dialog says "Connection time out" here).
   void SetOnTimeOut(std::function<void()> onTimeOut) { onTimeOut_ = std::move(onTimeOut); }
 
-  // While `*stop` is set no further probe goes out: a search for drives that was called off
-  // gives up at once instead of after ten probes. Null for none.
+  // While `*stop` is set no further probe goes out, and the probe out gives up its wait: a search
+  // for drives that was called off gives up at once instead of after ten probes. Null for none.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
   // How long each probe waits for an answer; kProbeWaitMs unless a slow link needs more.
@@ -49,6 +49,10 @@ class DriveConnector {
   bool ProbeUntilAnswered();
 
  private:
+  bool Stopped() const;
+  // The probe's wait, cut short when the stop flag is set.
+  void AwaitProbeAnswer();
+
   TMSComm& comm_;
   SharedState& state_;
   Delay& delay_;

@@ -83,11 +83,14 @@ DriveLink::DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clo
                      LinkTimeouts timeouts)
     : comm_(comm), state_(state), delay_(delay), clock_(clock), timeouts_(timeouts) {}
 
-std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted) {
+std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted, OnStop onStop,
+                                  Clock::TimePoint deadlineOnStop) {
   bool sleptForTheRest = false;
   for (;;) {
     const auto buffered = static_cast<std::size_t>(comm_.InBufferCount());
     if (buffered >= wanted) break;
+    if (onStop == OnStop::Cancel) ThrowIfStopped();
+    if (Stopped()) deadline = std::min(deadline, deadlineOnStop);
     const Clock::TimePoint now = clock_.Now();
     if (now >= deadline) break;
     if (buffered == 0 || sleptForTheRest) {
@@ -97,7 +100,8 @@ std::string DriveLink::AwaitReply(Clock::TimePoint deadline, std::size_t wanted)
       // under one is slept to the deadline itself.
       const auto whole = std::chrono::floor<std::chrono::milliseconds>(deadline - now);
       if (whole.count() > 0) {
-        comm_.WaitForInput(whole);
+        // In pieces when a stop may come: a long reply timeout would hold it up.
+        comm_.WaitForInput(stop_ ? std::min(whole, kStopLookPeriod) : whole);
       } else {
         clock_.SleepUntil(deadline);
       }
@@ -145,8 +149,12 @@ void DriveLink::ThrowIfOverrun(const std::string& received) {
                            {std::to_string(most), ShownBytes(received)})}));
 }
 
+bool DriveLink::Stopped() const {
+  return stop_ && stop_->load();
+}
+
 void DriveLink::ThrowIfStopped() const {
-  if (stop_ && stop_->load()) throw ExchangeCancelled();
+  if (Stopped()) throw ExchangeCancelled();
 }
 
 std::string DriveLink::ReadParameter(std::uint16_t number) {
@@ -229,6 +237,7 @@ bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
   const std::string request = WriteFrame(number, valueText);
   const Clock::TimePoint deadline = clock_.Now() + timeouts_.AnswerWait();
   comm_.SetOutput(request);
+  const Clock::TimePoint sent = clock_.Now();
   delay_(10);
   // Only the echo of this number and value confirms the write. The late answer to the read
   // before it, or the late echo of an earlier write, may come first, and a far drive's echo
@@ -237,13 +246,17 @@ bool DriveLink::SendWrite(std::uint16_t number, const std::string& valueText) {
   bool accepted = false;
   std::size_t frames = 0;
   do {
-    received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received));
+    // Stopped, a write that went out still waits for its echo, but no longer than a reply's
+    // timeout: the drive may have taken it, and the journal must say so.
+    received += AwaitReply(deadline, kReplyLength - AnswerBegun(request, received), OnStop::WaitOn,
+                           sent + timeouts_.reply);
     ThrowIfOverrun(received);
     const std::vector<std::string_view> whole = WholeFrames(received);
     frames = whole.size();
     accepted = std::any_of(whole.begin(), whole.end(),
                            [&](std::string_view frame) { return EchoesWrite(request, frame); });
-  } while (!accepted && clock_.Now() < deadline);
+  } while (!accepted &&
+           clock_.Now() < (Stopped() ? std::min(deadline, sent + timeouts_.reply) : deadline));
   passedOver_ += frames - (accepted ? 1 : 0);
   // An echo that did not come in time may still be on its way.
   if (!accepted) lateRepliesDue_ = true;

@@ -64,9 +64,11 @@ class DriveLink {
   DriveLink(TMSComm& comm, SharedState& state, Delay& delay, Clock& clock,
             LinkTimeouts timeouts = {});
 
-  // While the flag is set, every exchange throws ExchangeCancelled before it sends anything. Set
-  // from another thread to stop a command after the exchange in flight.
+  // While the flag is set, every exchange throws ExchangeCancelled before it sends anything, and a
+  // read in flight as soon as it sees the flag in its wait. Set from another thread to stop a
+  // command. A write sent waits on for its echo: whether the drive took it is to be known.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  const std::atomic<bool>* StopFlag() const { return stop_; }
   // Hears every parameter read and every write that went out; none when null.
   void SetObserver(LinkObserver* observer) { observer_ = observer; }
 
@@ -100,9 +102,14 @@ class DriveLink {
   void SetReplyTimeout(std::chrono::milliseconds reply) { timeouts_.reply = reply; }
 
  private:
+  // What a wait does once the stop flag is set: a read gives up, a write's echo is waited for.
+  enum class OnStop { Cancel, WaitOn };
   // Waits, blocking on the port, until `wanted` characters are buffered or the deadline passes,
   // then takes everything received.
-  std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted);
+  // With OnStop::WaitOn, once stopped the wait ends by `deadlineOnStop` if that is sooner.
+  std::string AwaitReply(Clock::TimePoint deadline, std::size_t wanted,
+                         OnStop onStop = OnStop::Cancel,
+                         Clock::TimePoint deadlineOnStop = Clock::TimePoint::max());
   // After an exchange that left replies on their way (a read's unanswered requests, a write's
   // echo not in time), waits until the line is quiet and drops what came, so that a late reply
   // is never taken for the answer to the next request: a replay's read would otherwise compare
@@ -111,6 +118,7 @@ class DriveLink {
   // Closes the port and throws PeerOverrunError when `received`, all an exchange took in so far,
   // is more than a serial line brings while the exchange waits.
   void ThrowIfOverrun(const std::string& received);
+  bool Stopped() const;
   void ThrowIfStopped() const;
   // A read with the letter given: kParameterLetter or kMonitorLetter.
   std::string Read(char letter, std::uint16_t number);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -10,6 +11,10 @@
 #include "core/core_message.h"
 
 namespace qalt {
+
+// How often a wait that may run long looks whether it is to stop: an exit waits at most this
+// long for a job to notice.
+inline constexpr std::chrono::milliseconds kStopLookPeriod{50};
 
 // The line settings of the drive link, fixed for the whole run.
 struct LineSettings {
@@ -48,6 +53,17 @@ class SerialBackend {
   // Blocks until more characters arrive or the timeout passes, whichever is first. Returns
   // whether characters arrived. Never spins the CPU.
   virtual bool WaitForReadyRead(std::chrono::milliseconds timeout) = 0;
+
+  // While `*stop` is set, a port whose opening waits on the network (a connection, a server's
+  // answer) gives up and throws ExchangeCancelled instead of waiting out its time-out. Null for
+  // none.
+  void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+
+ protected:
+  bool StopRequested() const { return stop_ != nullptr && stop_->load(); }
+
+ private:
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 using SerialBackendPtr = std::unique_ptr<SerialBackend>;

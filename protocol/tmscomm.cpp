@@ -75,14 +75,21 @@ void TMSComm::SetPortOpen(bool open) {
   if (!backend)
     throw SerialPortError(
         FormatMessage(QALT_TRANSLATABLE("CoreText", "Cannot open port %1"), {portName_}));
+  backend->SetStopFlag(stop_);
   backend->Open(settings_);
   backend_ = std::move(backend);
+}
+
+void TMSComm::SetStopFlag(const std::atomic<bool>* stop) {
+  stop_ = stop;
+  if (backend_) backend_->SetStopFlag(stop_);
 }
 
 void TMSComm::AdoptPort(TMSComm& other) {
   if (&other == this) return;
   SetPortOpen(false);
   backend_ = std::move(other.backend_);
+  if (backend_) backend_->SetStopFlag(stop_);
   commPort_ = other.commPort_;
   portName_ = other.portName_;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,10 @@ class TMSComm {
   // Opening a port that does not exist or is in use throws SerialPortError.
   void SetPortOpen(bool open);
 
+  // While `*stop` is set, opening a port gives up on what it waits for (see SerialBackend); the
+  // port this control takes over from another listens to it too. Null for none.
+  void SetStopFlag(const std::atomic<bool>* stop);
+
   // Closes this control's port and takes over `other`'s, open or not, with its name: a port
   // probed on a control of its own replaces the working one only once the drive answered there.
   void AdoptPort(TMSComm& other);
@@ -71,6 +76,7 @@ class TMSComm {
   LineSettings settings_;
   std::int16_t commPort_ = 1;
   std::string portName_;
+  const std::atomic<bool>* stop_ = nullptr;
   SerialBackendPtr backend_;
 };
 

@@ -10,14 +10,6 @@
 #include "values/exchange_results.h"
 
 namespace qalt {
-namespace {
-
-// One exchange with all its resends, and a write's pause, with room to spare: the longest a job
-// can take to notice that it is to stop.
-constexpr unsigned long kShutdownWaitMs = 2000;
-
-}  // namespace
-
 DriveSession::DriveSession(AppContext& context, Execution execution, QObject* parent)
     : QObject(parent),
       context_(context),
@@ -27,6 +19,8 @@ DriveSession::DriveSession(AppContext& context, Execution execution, QObject* pa
                context.ExchangeFlags, context.delay,
                context.History,       [this](int position) { ReportProgress(position); }} {
   context_.Link.SetStopFlag(&stop_);
+  context_.Connector.SetStopFlag(&stop_);
+  context_.MSComm1.SetStopFlag(&stop_);
   if (execution_ == Execution::OwnThread) {
     thread_.setObjectName("DriveSession");
     worker_ = new QObject;
@@ -39,6 +33,8 @@ DriveSession::DriveSession(AppContext& context, Execution execution, QObject* pa
 DriveSession::~DriveSession() {
   Shutdown();
   context_.Link.SetStopFlag(nullptr);
+  context_.Connector.SetStopFlag(nullptr);
+  context_.MSComm1.SetStopFlag(nullptr);
 }
 
 bool DriveSession::Start(const QString& what, Job job, Done done) {
@@ -72,17 +68,30 @@ void DriveSession::RunJob(const Job& job) {
   std::exception_ptr error;
   // A write names its cause only when its job says what that is.
   session_.history.SetCause({});
+  inJob_ = true;
   try {
     job(session_);
   } catch (...) {
     error = std::current_exception();
   }
+  inJob_ = false;
   const ConnectionEpoch connectionAfter = session_.link.Connection();
   if (execution_ == Execution::CallerThread) {
     Finish(error, connectionAfter);
   } else {
     PostTo(this, [this, error, connectionAfter] { Finish(error, connectionAfter); });
+    if (endAfterJob_) EndThread();
   }
+}
+
+void DriveSession::EndThread() {
+  try {
+    context_.MSComm1.SetPortOpen(false);
+  } catch (...) {
+  }
+  // All the thread did is done when Shutdown's wait returns.
+  QALT_HAPPENS_BEFORE(&thread_);
+  thread_.quit();
 }
 
 void DriveSession::Finish(std::exception_ptr error, ConnectionEpoch connectionAfter) {
@@ -166,17 +175,18 @@ void DriveSession::Shutdown() {
     return;
   }
   // The port was opened on the session's thread and is closed there, after the job in flight;
-  // the thread ends right after, with nothing else to run.
+  // the thread ends right after, with nothing else to run. A job that waits on the network runs
+  // an event loop of its own, which may take this call in: the end then comes after the job.
   PostTo(worker_, [this] {
-    try {
-      context_.MSComm1.SetPortOpen(false);
-    } catch (...) {
+    if (inJob_) {
+      endAfterJob_ = true;
+    } else {
+      EndThread();
     }
-    // All the thread did is done when the wait below returns true.
-    QALT_HAPPENS_BEFORE(&thread_);
-    thread_.quit();
   });
-  const bool ended = thread_.wait(QDeadlineTimer(kShutdownWaitMs));
+  // Every wait of a job is bounded and looks at the stop flag, so the job ends soon; a thread
+  // destroyed while it still ran would abort the program.
+  const bool ended = thread_.wait();
   if (ended) QALT_HAPPENS_AFTER(&thread_);
   if (ended && busy_) {
     // The job ended on the thread; its Finish, still queued, would come too late to say so.

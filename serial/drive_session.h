@@ -69,8 +69,9 @@ class DriveSession final : public QObject {
 
   // The running job stops before its next exchange; its `done` still runs.
   void Cancel();
-  // Stops the running job after its exchange in flight, drops what was queued, closes the port
-  // and ends the thread. Waits at most as long as one exchange with its resends takes.
+  // Stops the running job, drops what was queued, closes the port and ends the thread. Waits
+  // until the thread has ended: a read or a connection gives up its wait when told to stop, a
+  // write waits on for its echo, so that takes at most one reply timeout.
   void Shutdown();
 
  signals:
@@ -92,6 +93,8 @@ class DriveSession final : public QObject {
   };
 
   void RunJob(const Job& job);
+  // Closes the port and ends the event loop of the session's thread, on that thread.
+  void EndThread();
   void Finish(std::exception_ptr error, ConnectionEpoch connectionAfter);
   void ReportProgress(int position);
   void StartQueued();
@@ -102,6 +105,9 @@ class DriveSession final : public QObject {
   DriveAccess session_;
   QThread thread_;
   QObject* worker_ = nullptr;  // lives on thread_: queued calls to it run there
+  // Touched on thread_ only: a job runs, and Shutdown came while it did.
+  bool inJob_ = false;
+  bool endAfterJob_ = false;
   bool busy_ = false;
   bool shutDown_ = false;
   ConnectionEpoch connection_ = kFirstConnection;

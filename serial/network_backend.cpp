@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/network_backend.h"
 
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "core/translatable.h"
+#include "protocol/drive_link.h"
 #include "protocol/peer_overrun.h"
 
 namespace qalt {
@@ -38,12 +41,50 @@ void NetworkBackend::Open(const LineSettings& settings) {
 
 void NetworkBackend::Connect() {
   socket_.connectToHost(QString::fromStdString(address_.host), address_.port);
-  if (!socket_.waitForConnected(static_cast<int>(kOpenTimeout.count()))) {
-    FailOpen(socket_.errorString().toStdString());
+  AwaitConnection();
+  if (socket_.state() != QAbstractSocket::ConnectedState) {
+    // Given up by the wait above, the attempt left no error of its own.
+    const std::string reason = socket_.error() == QAbstractSocket::UnknownSocketError
+                                   ? std::string("Socket operation timed out")
+                                   : socket_.errorString().toStdString();
+    FailOpen(reason);
   }
   // A request is one short frame: send it at once rather than wait to fill a segment.
   socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+}
+
+void NetworkBackend::AwaitConnection() {
+  // QTcpSocket's own blocking wait can be neither cut short nor resumed: it drops the attempt when
+  // its time is up. So the name lookup and the connection run in an event loop of their own,
+  // which looks at the stop flag as it goes.
+  const auto settled = [this] {
+    const QAbstractSocket::SocketState state = socket_.state();
+    return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+  };
+  const auto deadline = steady_clock::now() + kOpenTimeout;
+  QEventLoop loop;
+  QTimer look;
+  look.setInterval(kStopLookPeriod);
+  const auto quitWhenDone = [&] {
+    if (settled() || StopRequested() || Remaining(deadline).count() == 0) loop.quit();
+  };
+  QObject::connect(&look, &QTimer::timeout, &loop, quitWhenDone);
+  QObject::connect(&socket_, &QAbstractSocket::stateChanged, &loop, quitWhenDone);
+  QObject::connect(&socket_, &QAbstractSocket::errorOccurred, &loop, quitWhenDone);
+  if (!settled() && !StopRequested()) {
+    look.start();
+    loop.exec();
+  }
+  ThrowIfStopped();
+  if (!settled()) socket_.abort();
+}
+
+void NetworkBackend::ThrowIfStopped() {
+  if (!StopRequested()) return;
+  socket_.abort();
+  telnet_.reset();
+  throw ExchangeCancelled();
 }
 
 void NetworkBackend::SetUpRemoteLine(const LineSettings& settings) {
@@ -51,9 +92,10 @@ void NetworkBackend::SetUpRemoteLine(const LineSettings& settings) {
   Send(ComPortOpening(settings));
   const auto deadline = steady_clock::now() + kOpenTimeout;
   while (!telnet_->ComPortRefused() && !telnet_->Confirmed().Complete()) {
+    ThrowIfStopped();
     const milliseconds left = Remaining(deadline);
     if (left.count() == 0 || socket_.state() != QAbstractSocket::ConnectedState) break;
-    Pull(left);
+    Pull(std::min(left, kStopLookPeriod));
   }
   if (telnet_->ComPortRefused() || !telnet_->Confirmed().Complete()) {
     FailOpen(FormatMessage(QALT_TRANSLATABLE(

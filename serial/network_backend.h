@@ -14,9 +14,10 @@ namespace qalt {
 
 // A drive behind a serial device server or ser2net, over TCP: the line's bytes as they are
 // (tcp://) or inside Telnet with the COM port option (rfc2217://), which also sets the line to
-// the link's settings. Like the serial port it works without an event loop, in the thread that
-// made it, and every wait is bounded. A connection the server refuses, drops or resets is a
-// lost port.
+// the link's settings. Like the serial port it needs no running event loop, in the thread that
+// made it (the connection runs one of its own while it waits), and every wait is bounded and
+// gives up when the stop flag is set. A connection the server refuses, drops or resets is a lost
+// port.
 class NetworkBackend final : public SerialBackend {
  public:
   // How long the connection, and the server's answer to the line settings, may take.
@@ -38,6 +39,10 @@ class NetworkBackend final : public SerialBackend {
  private:
   bool UsesTelnet() const { return address_.scheme == NetworkScheme::Rfc2217; }
   void Connect();
+  // Waits until the connection is made or has failed, the open time-out passed, or the stop flag
+  // is set (then throws ExchangeCancelled).
+  void AwaitConnection();
+  void ThrowIfStopped();
   void SetUpRemoteLine(const LineSettings& settings);
   [[noreturn]] void FailOpen(const CoreMessage& reason);
   void ThrowIfUnusable() const;

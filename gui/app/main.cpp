@@ -15,6 +15,7 @@
 #include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
 #include "gui/app/preferences.h"
+#include "gui/app/termination_signals.h"
 #include "gui/app/user_dialogs.h"
 #include "serial/port_factory.h"
 #include "storage/app_data.h"
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
     context.Link.SetReplyTimeout(qalt::Preferences().ReplyTimeout());
     qalt::TMainForm mainForm(context, dialogs);
     QObject::connect(&mainForm, &qalt::TMainForm::Closed, &application, &QApplication::quit);
+    // A logout, kill or Ctrl+C in the terminal ends the program as Exit does: the running job
+    // stops, its thread ends, and the program exits normally.
+    qalt::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &qalt::TerminationSignals::Received, &mainForm,
+                     &QWidget::close);
     application.exec();
   } catch (const std::exception& error) {
     // Whoever started the program (a script, a desktop launcher's log) learns it failed too.

@@ -14,14 +14,17 @@ namespace qalt {
 WriteHistory::WriteHistory(DriveHistory& history, std::string journalPath, QObject* parent)
     : QObject(parent), history_(history), journal_(std::move(journalPath)) {
   history_.SetNow(JournalTimeNow);
-  // The link reports on its own thread; the record is taken on the window thread.
+  // The link reports on its own thread. The journal takes the record there, as soon as the drive
+  // answered: a call queued to the window thread is dropped when the window closes first, and a
+  // write the drive took must be journalled however the program ends. The rest is the window's.
   QPointer<WriteHistory> self(this);
-  history_.SetSink([self](const WriteRecord& record) {
+  history_.SetSink([this, self](const WriteRecord& record) {
+    const std::optional<CoreMessage> journalFailure = journal_.Append(record);
     if (!self) return;
     QMetaObject::invokeMethod(
         self.data(),
-        [self, record] {
-          if (self) self->Add(record);
+        [self, record, journalFailure] {
+          if (self) self->Take(record, journalFailure);
         },
         Qt::AutoConnection);
   });
@@ -57,9 +60,12 @@ std::optional<WriteHistory::Change> WriteHistory::NextRedo() const {
 }
 
 void WriteHistory::Add(const WriteRecord& record) {
-  if (const std::optional<CoreMessage> failure = journal_.Append(record)) {
-    emit JournalFailed(CoreText(*failure));
-  }
+  Take(record, journal_.Append(record));
+}
+
+void WriteHistory::Take(const WriteRecord& record,
+                        const std::optional<CoreMessage>& journalFailure) {
+  if (journalFailure) emit JournalFailed(CoreText(*journalFailure));
   records_.push_back(record);
   emit Added(record);
   if (!record.accepted) return;

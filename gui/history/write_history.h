@@ -18,7 +18,8 @@ class DriveHistory;
 
 // What the window keeps of the writes of this connection: the journal on disk, the list the
 // History dock shows, the changes that act only after a restart, and the edits Undo and Redo
-// walk through. Every record arrives on the window thread.
+// walk through. A record from the link is journalled on the link's thread as it comes; all the
+// rest happens on the window thread.
 class WriteHistory final : public QObject {
   Q_OBJECT
 
@@ -50,7 +51,7 @@ class WriteHistory final : public QObject {
   // A new connection: its list starts empty, and nothing of the last drive can be undone.
   void StartConnection(ConnectionEpoch connection);
 
-  // Takes one record: from the link, or directly from a test.
+  // Journals one record and takes it in, as one from the link is: for a test.
   void Add(const WriteRecord& record);
 
  signals:
@@ -63,6 +64,9 @@ class WriteHistory final : public QObject {
   void JournalFailed(const QString& reason);
 
  private:
+  // Takes in a record that the journal has had, told how that went.
+  void Take(const WriteRecord& record, const std::optional<CoreMessage>& journalFailure);
+
   DriveHistory& history_;
   JournalWriter journal_;
   std::vector<WriteRecord> records_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TestDriveConnector : public QObject {
   void secondAttemptProbesTenTimesAgain();
   void portThatCannotOpenLeavesTheStateAlone();
   void stoppedSearchSendsNoFurtherProbe();
+  void stopCutsShortTheWaitOfAProbe();
 };
 
 void TestDriveConnector::connectsOnTheFirstAnswer_data() {
@@ -110,6 +112,23 @@ void TestDriveConnector::stoppedSearchSendsNoFurtherProbe() {
   QVERIFY(!rig.comm.PortOpen());
   QCOMPARE(rig.state.LinkState, std::int16_t{0});
   QCOMPARE(rig.state.ProbeFailures, std::int16_t{0});
+}
+
+// A probe over a slow link waits seconds for its answer; the program ending meanwhile does not.
+void TestDriveConnector::stopCutsShortTheWaitOfAProbe() {
+  test::ScriptedLinkRig rig;
+  std::atomic<bool> stop{false};
+  rig.connector.SetStopFlag(&stop);
+  rig.connector.SetProbeWaitMs(2890);
+  rig.connector.OpenPort();
+  rig.port->onWrite = [&stop](const std::string&) { stop = true; };
+  const auto start = rig.clock.Now();
+
+  QVERIFY(!rig.connector.ProbeUntilAnswered());
+
+  QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+  QVERIFY(rig.clock.Now() - start < Clock::Duration(2890ms));
+  QVERIFY(!rig.comm.PortOpen());
 }
 
 }  // namespace qalt

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <atomic>
+#include <chrono>
 
 #include "protocol/peer_overrun.h"
 #include "support/entered_write.h"
@@ -26,6 +28,8 @@ class TestDriveLink : public QObject {
   void readAsksAgainForAnUnreadableAnswer_data();
   void readAsksAgainForAnUnreadableAnswer();
   void silentDriveEndsTheReadWithinItsBound();
+  void stopEndsTheWaitOfARead_data();
+  void stopEndsTheWaitOfARead();
   void replyCutShortEndsTheReadAtItsBound_data();
   void replyCutShortEndsTheReadAtItsBound();
   void writeResult_data();
@@ -267,6 +271,33 @@ void TestDriveLink::silentDriveEndsTheReadWithinItsBound() {
   QCOMPARE(rig.clock.Now() - start, requests * Clock::Duration(rig.link.Timeouts().reply));
   // Held through every resend, and cleared although the read ended by throwing.
   QCOMPARE(duringWrites, std::vector<std::uint8_t>(std::size_t(requests), 1));
+  QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
+}
+
+void TestDriveLink::stopEndsTheWaitOfARead_data() {
+  QTest::addColumn<QString>("reply");
+  QTest::newRow("silent drive") << "";
+  QTest::newRow("reply cut short") << ":P9040";
+}
+
+// A long reply timeout (a drive far away) and a stop while the read waits, as when the program
+// ends: the read gives up there, not after its resends.
+void TestDriveLink::stopEndsTheWaitOfARead() {
+  QFETCH(QString, reply);
+  test::ScriptedLinkRig rig;
+  rig.Open();
+  rig.link.SetReplyTimeout(std::chrono::milliseconds(3000));
+  std::atomic<bool> stop{false};
+  rig.link.SetStopFlag(&stop);
+  for (int i = 0; i <= rig.link.Timeouts().readResends; ++i) {
+    rig.port->QueueReply(reply.toStdString());
+  }
+  rig.port->onWrite = [&](const std::string&) { stop = true; };
+  const auto start = rig.clock.Now();
+
+  QVERIFY_THROWS_EXCEPTION(ExchangeCancelled, rig.link.ReadParameter(904));
+  QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+  QVERIFY(rig.clock.Now() - start < Clock::Duration(rig.link.Timeouts().reply));
   QCOMPARE(rig.state.ReadInProgress, std::uint8_t{0});
 }
 

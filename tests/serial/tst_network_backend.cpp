@@ -4,11 +4,13 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
 
 #include "core/thread_annotations.h"
+#include "protocol/drive_link.h"
 #include "protocol/peer_overrun.h"
 #include "protocol/telnet_com_port.h"
 #include "serial/network_backend.h"
@@ -138,6 +140,8 @@ class TestNetworkBackend : public QObject {
   void floodIsTakenInNoFurtherThanTheReceiveBuffer();
   void subnegotiationWithoutEndEndsTheConnection_data();
   void subnegotiationWithoutEndEndsTheConnection();
+  void openingGivesUpWhenToldToStop_data();
+  void openingGivesUpWhenToldToStop();
 };
 
 void TestNetworkBackend::exchangesFramesAsTheyAre_data() {
@@ -286,6 +290,49 @@ void TestNetworkBackend::subnegotiationWithoutEndEndsTheConnection() {
                             "that does not end: IAC SB 44 \"AAAAAAAA"),
            qPrintable(message));
   QVERIFY(!backend.IsOpen());
+}
+
+void TestNetworkBackend::openingGivesUpWhenToldToStop_data() {
+  QTest::addColumn<bool>("telnet");
+  QTest::addColumn<bool>("serverSwitchedOff");
+  QTest::newRow("connection attempt that gets no answer") << false << true;
+  QTest::newRow("RFC 2217 server that never sets the line") << true << false;
+}
+
+// Each wait of the opening (the connection, the server's answer to the line settings) takes
+// seconds when the server is gone or mute; a stop, as the program ends, ends it.
+void TestNetworkBackend::openingGivesUpWhenToldToStop() {
+  QFETCH(bool, telnet);
+  QFETCH(bool, serverSwitchedOff);
+  QTcpServer server;
+  std::vector<std::unique_ptr<QTcpSocket>> waiting;
+  if (serverSwitchedOff) {
+    // A listener that takes none of its connections, its queue full: new attempts are dropped.
+    server.setListenBacklogSize(0);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    server.pauseAccepting();
+    for (int i = 0; i < 3; ++i) {
+      waiting.push_back(std::make_unique<QTcpSocket>());
+      waiting.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+    }
+    QThread::msleep(100);
+  } else {
+    // Connected by the system, and never answered.
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+  }
+  NetworkBackend backend =
+      BackendFor(telnet ? NetworkScheme::Rfc2217 : NetworkScheme::RawTcp, server.serverPort());
+  std::atomic<bool> stop{false};
+  backend.SetStopFlag(&stop);
+  const std::unique_ptr<QThread> exit(QThread::create([&stop] {
+    QThread::msleep(200);
+    stop = true;
+  }));
+  exit->start();
+
+  QVERIFY_THROWS_EXCEPTION(ExchangeCancelled, backend.Open(LineSettings{}));
+  QVERIFY(!backend.IsOpen());
+  exit->wait();
 }
 
 }  // namespace qalt
