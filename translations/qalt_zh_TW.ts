@@ -491,6 +491,10 @@
         <source>Not written: %1. The drive holds another value than when the entry was made, so the entry was dropped and the drive&apos;s value is shown; enter it again if it is still wanted.</source>
         <translation>未寫入：%1。驅動器目前的數值與輸入時不同，因此已捨棄此輸入並顯示驅動器的數值；如仍需要請重新輸入。</translation>
     </message>
+    <message>
+        <source>%1 was not changed: the value shown was read before the drive was connected again, and the drive answering now may be another one. Read the sheet again (F5), then enter the value.</source>
+        <translation>%1 未變更：顯示的數值是在驅動器重新連線之前讀取的，現在回應的驅動器可能是另一台。請先重新讀取此頁（F5），再輸入數值。</translation>
+    </message>
 </context>
 <context>
     <name>HistoryCommands</name>

@@ -49,7 +49,19 @@ bool GridEditing::OpensEditor(int col, int row) const {
     return false;
   }
   const std::optional<RowRange> rows = EditableRows(sheet);
-  return rows && row >= rows->first && row <= rows->last;
+  if (!rows || row < rows->first || row > rows->last) return false;
+  return ShowsThisConnectionsValue(sheet, row);
+}
+
+bool GridEditing::ShowsThisConnectionsValue(std::uint16_t sheet, int row) const {
+  if (target_ == EntryTarget::File) return true;
+  const std::span<const CatalogueRow> rows = SheetRows(sheet);
+  if (row < 1 || static_cast<std::size_t>(row) > rows.size()) return false;
+  const std::uint16_t number = rows[static_cast<std::size_t>(row) - 1].number;
+  // A value read before the drive was connected again, which may be another drive now, is
+  // nothing to decide a new one on: the sheet is read again first.
+  const ValueStore& store = host_.Values();
+  return store.FromDriveMark(number) == 1 || store.PendingWriteMark(number) == 1;
 }
 
 std::uint16_t GridEditing::ShownSheet() const {
@@ -149,6 +161,15 @@ void GridEditing::EntryConfirmed(int row, const QString& value) {
   // confirmed it for that parameter, not for whatever the row shows now.
   if (!entry_ || !StillShown(*entry_, row)) return;
   const Entry entry = *entry_;
+  if (!ShowsThisConnectionsValue(entry.sheet, entry.row)) {
+    host_.Dialogs().ShowMessage(
+        host_.DialogParent(),
+        tr("%1 was not changed: the value shown was read before the drive was connected again, "
+           "and the drive answering now may be another one. Read the sheet again (F5), then "
+           "enter the value.")
+            .arg(QString::fromStdString(ParameterName(entry.number))));
+    return;
+  }
   CommitEntry(entry, value);
   if (target_ == EntryTarget::File) {
     host_.EntryKept();

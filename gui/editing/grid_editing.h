@@ -114,6 +114,9 @@ class GridEditing {
   // Whether the grid still shows the entry's parameter on the cell that delivered the text.
   bool StillShown(const Entry& entry, int row) const;
   bool ShowsUnreadableValue(std::uint16_t sheet, int row) const;
+  // Whether the row's value is one the drive of this connection reported or accepted, or an
+  // entry made in it: only such a value is something to decide a new one on.
+  bool ShowsThisConnectionsValue(std::uint16_t sheet, int row) const;
   // The rule of the parameter on a row of the shown sheet, if its Value cell may be edited.
   const ParameterRule* RuleOfRow(std::uint16_t sheet, int row) const;
   void CommitEntry(const Entry& entry, const QString& value);

@@ -394,6 +394,10 @@ void ActionPlayer::EditFile(int seed) {
 void ActionPlayer::Reconnect() {
   const bool away = bench_.MainForm.Connection().Away();
   bench_.MainForm.Connection().RetryNow();
+  if (bench_.ledger.trace) {
+    std::fprintf(stderr, "  reconnect: away before %d, open after %d, busy %d\n", int(away),
+                 int(bench_.MainForm.Connection().IsOpen()), int(bench_.MainForm.Session().Busy()));
+  }
   // The status bar says the port is open again.
   if (away && bench_.MainForm.Connection().IsOpen()) bench_.ConnectionShown();
 }

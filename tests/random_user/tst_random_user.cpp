@@ -148,6 +148,12 @@ void TestRandomUser::keptRunsWriteOnlyWhatTheUserConfirmed_data() {
                      "compare 865",
                      "write-selected 0 105",
                      "wait write-selected 1 225"};
+  // A reconnection whose first read of the sheet fails leaves the sheet of the connection
+  // before on screen; a value typed over it was decided on that one.
+  QTest::newRow("an entry over values read before a reconnection")
+      << 1310000243
+      << QStringList{"swap 1",    "f5",      "settings", "drop 4", "latency 313", "pull 0",
+                     "connect 1", "cell 34", "swap 1",   "type 2", "wait enter"};
   QTest::newRow("a refused Undo after a keypad change")
       << 5 << QStringList{"settings", "tab 1",     "cell 0",     "type 500", "enter",    "refuse 0",
                           "undo",     "refuse -1", "panel 0 77", "cell 1",   "type 300", "enter"};

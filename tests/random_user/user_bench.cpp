@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "gui/connection/comm_form.h"
 #include "random_user/playground.h"
@@ -62,6 +63,10 @@ SerialBackendPtr UserBench::OpenPort(const std::string& name) {
       [this](const RecordingPort* gone) {
         if (machinePort_ == gone) machinePort_ = nullptr;
       }};
+  if (ledger.trace) {
+    std::fprintf(stderr, "  port %s opened as connection %d, drive %d behind it\n", name.c_str(),
+                 connections_, drive);
+  }
   auto port = std::make_unique<RecordingPort>(*drives_[static_cast<std::size_t>(drive)], clock_,
                                               connections_++, drive, std::move(observer));
   if (!other) machinePort_ = port.get();

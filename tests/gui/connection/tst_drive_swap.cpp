@@ -71,6 +71,7 @@ class TestDriveSwap : public QObject {
   void anotherDriveIsSaidAndItsModelGivesTheTabs();
   void aLossIsShownOverTheWordAboutAnotherDrive();
   void anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers();
+  void anEntryOnValuesReadBeforeAReconnectionIsNotWritten();
   void aFileChosenWhileTheDriveWentAwayIsUploadedNowhere_data();
   void aFileChosenWhileTheDriveWentAwayIsUploadedNowhere();
   void journalNamesTheDriveThatTookTheWrite();
@@ -214,6 +215,25 @@ void TestDriveSwap::anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswe
   QVERIFY(typed);
   QVERIFY(rig.MainForm.Connection().IsOpen());
   QCOMPARE(Writes(second), QStringList{});
+}
+
+// Another drive answers after a loss, but stops answering before the sheet on screen is read
+// from it: the sheet still shows the first drive's values, and a value typed over one of them
+// was decided on the first drive. It reaches neither.
+void TestDriveSwap::anEntryOnValuesReadBeforeAReconnectionIsNotWritten() {
+  test::GuiRig rig;
+  DriveSimulator second(rig.clock, "0071");
+  GiveOtherValues(second);
+  second.Faults().silentAfter = 3;  // the probe and the reads of who it is
+  rig.ConnectAndShowSettings();
+  test::ShowSheetOf(rig, 106);
+  rig.MainForm.grdPnxxxSheet()->setCurrentCell(test::RowOf(106), 3);
+
+  PullAndSwap(rig, second);
+  test::EnterValue(rig, 106, "20");
+
+  QCOMPARE(Writes(second), QStringList{});
+  QCOMPARE(Writes(rig.drive), QStringList{});
 }
 
 void TestDriveSwap::aFileChosenWhileTheDriveWentAwayIsUploadedNowhere_data() {
