@@ -112,7 +112,11 @@ void TestQaltctlHostilePeer::peerThatFloodsIsDropped() {
   const QString err = QString::fromUtf8(qaltctl.readAllStandardError());
   QCOMPARE(qaltctl.exitStatus(), QProcess::NormalExit);
   QCOMPARE(qaltctl.exitCode(), 3);
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory aside for a while, so its builds' figures say nothing
+  // about what the program holds.
   QVERIFY2(peakKb < 64 * 1024, qPrintable(QString("%1 kB at the most").arg(peakKb)));
+#endif
   QVERIFY2(err.contains(says), qPrintable(err));
   QVERIFY(server.ClientGone());
 }

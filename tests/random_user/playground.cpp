@@ -51,7 +51,8 @@ std::uint16_t PlaygroundParameter(int place) {
 std::string PlaygroundValue(std::uint16_t number, int seed) {
   const ParameterRule* rule = FindRule(number);
   if (!rule) throw std::invalid_argument("no rule for a playground parameter");
-  std::mt19937 random(static_cast<std::mt19937::result_type>(seed * 1000 + number));
+  // Seeds run up to the time of day in seconds: the product wraps, as unsigned numbers do.
+  std::mt19937 random(static_cast<std::uint32_t>(seed) * 1000u + number);
   const std::int32_t span = std::min(rule->max.constant - rule->min.constant, 3000);
   return HexText(rule->min.constant + std::uniform_int_distribution<std::int32_t>(0, span)(random));
 }

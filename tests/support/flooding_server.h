@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/thread_annotations.h"
+
 namespace qalt::test {
 
 // A peer that is no device server, on its own thread: it takes one connection and sends
@@ -28,13 +30,19 @@ class FloodingServer {
     std::promise<quint16> listening;
     std::future<quint16> port = listening.get_future();
     // A QThread, whose event dispatcher a socket needs even without an event loop.
-    thread_.reset(QThread::create([this, &listening] { Serve(listening); }));
+    thread_.reset(QThread::create([this, &listening] {
+      Serve(listening);
+      // Everything Serve made, its sockets' buffers among them, is gone or handed over.
+      QALT_HAPPENS_BEFORE(this);
+    }));
     thread_->start();
     port_ = port.get();
   }
   ~FloodingServer() {
     stop_ = true;
     thread_->wait();
+    // What the thread made (the socket's buffers share the texts sent) is freed here.
+    QALT_HAPPENS_AFTER(this);
   }
   FloodingServer(const FloodingServer&) = delete;
   FloodingServer& operator=(const FloodingServer&) = delete;
