@@ -121,12 +121,17 @@ void TestDriveConnector::stopCutsShortTheWaitOfAProbe() {
   rig.connector.SetStopFlag(&stop);
   rig.connector.SetProbeWaitMs(2890);
   rig.connector.OpenPort();
-  rig.port->onWrite = [&stop](const std::string&) { stop = true; };
+  // Counted here: a probe that gives up closes the port, and the port object goes with it.
+  std::size_t probes = 0;
+  rig.port->onWrite = [&stop, &probes](const std::string&) {
+    ++probes;
+    stop = true;
+  };
   const auto start = rig.clock.Now();
 
   QVERIFY(!rig.connector.ProbeUntilAnswered());
 
-  QCOMPARE(rig.port->Writes().size(), std::size_t{1});
+  QCOMPARE(probes, std::size_t{1});
   QVERIFY(rig.clock.Now() - start < Clock::Duration(2890ms));
   QVERIFY(!rig.comm.PortOpen());
 }
