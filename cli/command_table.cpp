@@ -158,9 +158,12 @@ std::vector<CommandEntry> CommandTable() {
          return OnDrive(PrepareSave(options.arguments, options.ports.size()));
        }},
       {"load",
-       {{"load FILE",
+       {{"load [--accept-outside-limits] FILE",
          "write a parameter file's values to the drive; the whole\n"
-         "file is checked first, a refused write stops and exits 1"}},
+         "file is checked first, a refused write stops and exits 1;\n"
+         "values the drive would then hold outside the limits that\n"
+         "follow Pn904 (the file's over the drive's) are listed, and\n"
+         "nothing is written (exit 1) unless --accept-outside-limits"}},
        Always,
        {},
        [](const CliOptions& options) { return OnDrive(PrepareLoad(options.arguments)); }},

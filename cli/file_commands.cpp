@@ -8,6 +8,8 @@
 #include "cli/failures.h"
 #include "cli/per_drive_file.h"
 #include "cli/terminal_progress.h"
+#include "core/option_reader.h"
+#include "editing/speed_limit_check.h"
 #include "journal/write_record.h"
 #include "operations/upload_with_backup.h"
 #include "parameter_files/atomic_file.h"
@@ -71,6 +73,22 @@ ExitCode Stopped(const UploadResult& result, CommandIo& io) {
   return kExitStopped;
 }
 
+// The drive as the upload would leave it: the file's values over those the drive holds, for
+// Pn904 and the values whose limits follow it. A "None" record is not sent: the drive's stays.
+ValueStore AfterUpload(DriveLink& link, const std::vector<CheckedRecord>& records) {
+  ValueStore after;
+  for (const CheckedRecord& record : records) {
+    if (IsValueText(record.valueText)) after.StoreFileText(record.number, record.valueText);
+  }
+  std::vector<std::uint16_t> numbers{kMaxSpeedParameter};
+  const std::span<const std::uint16_t> following = ParametersFollowingMaxSpeed();
+  numbers.insert(numbers.end(), following.begin(), following.end());
+  for (const std::uint16_t number : numbers) {
+    if (after.Text(number).empty()) after.StoreDriveText(number, ReadValueText(link, number));
+  }
+  return after;
+}
+
 }  // namespace
 
 ExitCode RunDiffFiles(const std::string& firstFile, const std::string& secondFile,
@@ -129,10 +147,29 @@ DriveCommand PrepareSave(const std::vector<std::string>& args, std::size_t portC
 }
 
 DriveCommand PrepareLoad(const std::vector<std::string>& args) {
-  if (args.size() != 1) throw UsageError("load needs a parameter file, e.g. load drive.qalt");
-  const std::vector<CheckedRecord> records = ReadParameterFile(args[0]);
-  return [records, file = args[0]](DriveConnection& session, CommandIo& io) {
+  bool acceptOutside = false;
+  OptionReader reader("load");
+  reader.Flag(std::string(kAcceptOutsideLimitsOption),
+              "upload values outside the limits that follow Pn904", [&] { acceptOutside = true; });
+  const std::vector<std::string> files = reader.Read(args, Positionals::kCollected);
+  if (files.size() != 1) throw UsageError("load needs a parameter file, e.g. load drive.qalt");
+  const std::vector<CheckedRecord> records = ReadParameterFile(files[0]);
+  return [records, file = files[0], acceptOutside](DriveConnection& session, CommandIo& io) {
     session.Connect();
+    // A lower Pn904 changes no other value: the drive would run with speeds past its maximum.
+    const ValueStore after = AfterUpload(session.Link(), records);
+    const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(after);
+    if (!outside.empty()) {
+      io.err << "qaltctl: " << OutsideSpeedLimitsMessage(after, outside).English();
+      if (!acceptOutside) {
+        io.err << " Nothing was written: a new Pn904 changes no other value, so the drive would "
+                  "hold them as they are. Enter them again within the limits, or give "
+               << kAcceptOutsideLimitsOption << " to load the file as it is.\n";
+        io.outcome = "refused: outside the limits of Pn904";
+        return kExitRefused;
+      }
+      io.err << " Uploading them as they are (" << kAcceptOutsideLimitsOption << ").\n";
+    }
     ValueStore store;
     StoreCheckedRecords(records, store);
     UploadResult result;

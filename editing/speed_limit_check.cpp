@@ -13,11 +13,15 @@
 namespace qalt {
 namespace {
 
-constexpr std::uint16_t kMaxSpeed = 904;
+constexpr std::uint16_t kMaxSpeed = kMaxSpeedParameter;
 constexpr std::uint16_t kFollowingMaxSpeed[] = {304, 305, 306, 307, 308, 309,
                                                 310, 311, 406, 407, 708};
 
 }  // namespace
+
+std::span<const std::uint16_t> ParametersFollowingMaxSpeed() {
+  return kFollowingMaxSpeed;
+}
 
 std::optional<OutsideSpeedLimit> FindOutsideSpeedLimit(const ValueStore& store,
                                                        std::uint16_t number) {

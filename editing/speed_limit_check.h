@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/core_message.h"
@@ -19,6 +20,11 @@ struct OutsideSpeedLimit {
   LimitBound bound = LimitBound::Max;
   std::int32_t limit = 0;
 };
+
+// The maximum speed, and the parameters whose limits follow it (Pn304 to Pn311, Pn406, Pn407 and
+// Pn708, in ascending order): the values that decide what FindOutsideSpeedLimit finds.
+inline constexpr std::uint16_t kMaxSpeedParameter = 904;
+std::span<const std::uint16_t> ParametersFollowingMaxSpeed();
 
 // Whether the store's value of `number` (Pn304 to Pn311, Pn406, Pn407 or Pn708) lies outside the
 // limit the store's own Pn904 sets, read as the edit check reads both. Nothing for any other

@@ -154,15 +154,18 @@ QStringList ToStringList(const std::vector<std::string>& texts) {
 }
 
 QString ShownValue(const ReportRow& row, const ReportTexts& texts) {
+  QString shown = Text(row.value);
   switch (row.source) {
     case ReportValueSource::Unknown:
       return Text(texts.unknownValue);
     case ReportValueSource::Unconfirmed:
-      return Text(row.value) + " *";
+      shown += " *";
+      break;
     case ReportValueSource::Drive:
       break;
   }
-  return Text(row.value);
+  if (row.outsideSpeedLimits) shown += QString(" ") + Text(kOutsideSpeedLimitsMark);
+  return shown;
 }
 
 void PlaceIdentity(const CommissioningReport& report, Layout& layout) {
@@ -185,6 +188,8 @@ void PlaceIdentity(const CommissioningReport& report, Layout& layout) {
     layout.Paragraph(Text(texts.fileOrigin), ReportFont::Bold);
   if (report.HasUnconfirmedValues())
     layout.Paragraph(Text(texts.unconfirmedNote), ReportFont::Bold);
+  if (!report.outsideSpeedLimits.empty())
+    layout.Paragraph(Text(report.outsideSpeedLimits), ReportFont::Bold);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "catalogue/drive_model.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
+#include "core/core_message.h"
+#include "editing/speed_limit_check.h"
 #include "parameter_files/parameter_comparison.h"
 #include "values/parameter_number.h"
+#include "values/value_text.h"
 
 namespace qalt {
 namespace {
@@ -29,8 +32,9 @@ ReportValueSource SourceOf(const CatalogueRow& row, const ValueStore& store, Rep
   return ReportValueSource::Drive;
 }
 
+// `outside` collects the sheet's values outside the limits that follow Pn904.
 ReportSheet MakeSheet(int sheet, const ValueStore& store, ReportOrigin origin,
-                      std::int32_t language) {
+                      std::int32_t language, std::vector<OutsideSpeedLimit>& outside) {
   TextGrid grid;
   const std::vector<UnreadableValue> unreadable =
       FillSheet(static_cast<std::uint16_t>(sheet), store, language, grid);
@@ -43,6 +47,10 @@ ReportSheet MakeSheet(int sheet, const ValueStore& store, ReportOrigin origin,
     result.rows.push_back({grid.Cell(kNumber, r), grid.Cell(kDescription, r), grid.Cell(kValue, r),
                            grid.Cell(kUnit, r), grid.Cell(kMin, r), grid.Cell(kMax, r),
                            SourceOf(rows[i], store, origin, garbled)});
+    if (const auto found = FindOutsideSpeedLimit(store, rows[i].number)) {
+      result.rows.back().outsideSpeedLimits = true;
+      outside.push_back(*found);
+    }
   }
   return result;
 }
@@ -68,6 +76,21 @@ std::vector<ReportChange> AcceptedChanges(const std::vector<WriteRecord>& writes
   return changes;
 }
 
+std::string OutsideSpeedLimitsLine(const ReportTexts& texts, const ValueStore& store,
+                                   const std::vector<OutsideSpeedLimit>& outside) {
+  if (outside.empty()) return {};
+  std::string list;
+  for (const OutsideSpeedLimit& value : outside) {
+    if (!list.empty()) list += texts.listSeparator;
+    list += FillPlaceholders(
+        value.bound == LimitBound::Max ? texts.outsideMax : texts.outsideMin,
+        {ParameterName(value.number), std::to_string(value.value), std::to_string(value.limit)});
+  }
+  const std::string maxSpeed = std::to_string(ValueTextToUnsigned(store.Text(kMaxSpeedParameter)));
+  return std::string(kOutsideSpeedLimitsMark) + " " +
+         FillPlaceholders(texts.outsideSpeedLimitsNote, {maxSpeed, list});
+}
+
 ReportTexts EnglishTexts() {
   return {"Commissioning report",
           "Port",
@@ -78,6 +101,12 @@ ReportTexts EnglishTexts() {
           "The values are those of the parameter file; they were not read from a drive.",
           "* The drive of this connection has not confirmed this value: it is the program's, "
           "not read from the drive.",
+          "With Pn904 %1, these values lie outside the limits it sets: %2. A new Pn904 changes "
+          "no other value, so these kept what they held before; enter them again within the "
+          "limits.",
+          "%1 %2 (Max %3)",
+          "%1 %2 (Min %3)",
+          ", ",
           "(unknown)",
           "Changes made over this connection",
           "No change was written over this connection.",
@@ -97,6 +126,11 @@ ReportTexts ChineseTexts() {
           "日期",
           "數值取自參數檔，並非從驅動器讀取。",
           "* 此連線的驅動器尚未確認此數值：它是程式中的數值，並非從驅動器讀取。",
+          "Pn904 為 %1 時，下列數值超出其所設定的範圍：%2。新的 Pn904 不會變更其他數值，"
+          "因此這些數值維持原值；請在範圍內重新輸入。",
+          "%1 %2（上限 %3）",
+          "%1 %2（下限 %3）",
+          "、",
           "(未知)",
           "此連線所做的變更",
           "此連線沒有寫入任何變更。",
@@ -130,9 +164,11 @@ CommissioningReport MakeCommissioningReport(const ReportIdentity& identity, cons
   report.identity.date = ReadableTime(identity.date);
   report.identity.modelText = ShownValue(0, store.Text(0));
   report.identity.versionText = ShownValue(901, store.Text(901));
+  std::vector<OutsideSpeedLimit> outside;
   for (const int sheet : SheetsOfModel(identity.model)) {
-    report.sheets.push_back(MakeSheet(sheet, store, identity.origin, language));
+    report.sheets.push_back(MakeSheet(sheet, store, identity.origin, language, outside));
   }
+  report.outsideSpeedLimits = OutsideSpeedLimitsLine(report.texts, store, outside);
   report.changes = AcceptedChanges(writes, language);
   report.note = std::move(note);
   return report;

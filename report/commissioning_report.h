@@ -27,6 +27,9 @@ struct ReportRow {
   std::string min;
   std::string max;
   ReportValueSource source = ReportValueSource::Drive;
+  // The value lies outside a limit that follows the maximum speed Pn904: left there when Pn904
+  // was lowered, since a new Pn904 changes no other value.
+  bool outsideSpeedLimits = false;
 
   bool operator==(const ReportRow&) const = default;
 };
@@ -62,6 +65,10 @@ struct ReportIdentity {
   std::string versionText;  // Pn901's as its sheet shows it; empty when not known
 };
 
+// What follows the value of a row outside the limits that follow Pn904, and starts the line that
+// lists them.
+inline constexpr char kOutsideSpeedLimitsMark[] = "\u2020";
+
 // The fixed texts of a report in one language.
 struct ReportTexts {
   std::string title;
@@ -72,6 +79,12 @@ struct ReportTexts {
   std::string date;
   std::string fileOrigin;  // under the identity of a report made from a file
   std::string unconfirmedNote;
+  // "With Pn904 %1, these values lie outside the limits it sets: %2. ...": %2 the list of
+  // outsideMax and outsideMin items, joined by listSeparator.
+  std::string outsideSpeedLimitsNote;
+  std::string outsideMax;  // "%1 %2 (Max %3)": number, value, limit
+  std::string outsideMin;
+  std::string listSeparator;
   std::string unknownValue;
   std::string changesTitle;
   std::string noChanges;
@@ -92,6 +105,9 @@ struct CommissioningReport {
   std::vector<ReportSheet> sheets;
   std::vector<ReportChange> changes;
   std::string note;
+  // The line that names every row outside the limits that follow Pn904, after the mark; empty
+  // when there is none.
+  std::string outsideSpeedLimits;
 
   // Whether any row shows a value the drive has not confirmed.
   bool HasUnconfirmedValues() const;
@@ -102,7 +118,8 @@ ReportTexts ReportTextsFor(std::int32_t language);
 
 // The report of what `store` holds for the sheets of `identity.model`, in the language. Rows of
 // a drive's report whose value the drive of the store's connection has not confirmed say so; a
-// file's values are the file's. `writes` are the connection's writes, oldest first: the accepted
+// file's values are the file's. Rows whose value lies outside the limits the store's Pn904 sets
+// are marked and listed. `writes` are the connection's writes, oldest first: the accepted
 // ones become its changes.
 CommissioningReport MakeCommissioningReport(const ReportIdentity& identity, const ValueStore& store,
                                             const std::vector<WriteRecord>& writes,

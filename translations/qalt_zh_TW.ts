@@ -1159,6 +1159,10 @@
         <source>Some values were not confirmed by this drive; the report marks them.</source>
         <translation>有些數值未經此驅動器確認；報告中已標示。</translation>
     </message>
+    <message>
+        <source>Some values lie outside the limits that follow Pn904; the report marks and lists them.</source>
+        <translation>有些數值超出隨 Pn904 而定的範圍；報告中已標示並列出。</translation>
+    </message>
 </context>
 <context>
     <name>qalt::TrendPlot</name>

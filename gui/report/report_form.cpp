@@ -101,6 +101,10 @@ void TReportForm::Retranslate() {
   if (report.HasUnconfirmedValues()) {
     text += "\n" + tr("Some values were not confirmed by this drive; the report marks them.");
   }
+  if (!report.outsideSpeedLimits.empty()) {
+    text += "\n" + tr("Some values lie outside the limits that follow Pn904; the report marks "
+                      "and lists them.");
+  }
   summary->setText(text);
 }
 

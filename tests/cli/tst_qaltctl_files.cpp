@@ -8,6 +8,7 @@
 
 #include "support/files.h"
 #include "support/qaltctl_process.h"
+#include "support/sim_log.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -29,6 +30,15 @@ QByteArray Fixture() {
 // The simulated drive's own values with two of them changed.
 QByteArray Changed() {
   return Fixture().replace("P1000190", "P1000064").replace("P9880001", "P9880002");
+}
+
+// The writes among the frames a simulated drive took in: ":P90407D0\\r".
+QStringList Writes(const QStringList& frames) {
+  QStringList writes;
+  for (const QString& frame : frames) {
+    if (frame.startsWith(":P") && !frame.contains('?')) writes << frame;
+  }
+  return writes;
 }
 
 QStringList WithPaths(QStringList list, const QTemporaryDir& dir) {
@@ -58,6 +68,8 @@ class TestQaltctlFiles : public QObject {
   void runsFileCommands_data();
   void runsFileCommands();
   void loadedDriveShowsNoDifference();
+  void loadOutsideTheLimitsOfPn904WritesOnlyWhenAccepted_data();
+  void loadOutsideTheLimitsOfPn904WritesOnlyWhenAccepted();
   void fileSetGivesTheFileOfTheDriveSetAlike_data();
   void fileSetGivesTheFileOfTheDriveSetAlike();
   void fileSetOfPn904ListsTheValuesOutsideItsLimits_data();
@@ -238,6 +250,73 @@ void TestQaltctlFiles::loadedDriveShowsNoDifference() {
   QCOMPARE(after.out, QString("No differences in 309 parameters\n"));
   QCOMPARE(save.exitCode, 0);
   QCOMPARE(ReadBytes(dir.filePath("copy.qalt")), Changed());
+}
+
+void TestQaltctlFiles::loadOutsideTheLimitsOfPn904WritesOnlyWhenAccepted_data() {
+  QTest::addColumn<QByteArray>("given");       // the content of {dir}/in.qalt
+  QTest::addColumn<QStringList>("arguments");  // the file is {dir}/in.qalt
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("list");  // what standard error says first; empty: nothing
+  QTest::addColumn<int>("writes");
+  // The simulated drive holds the fixture's values: Pn904 3000, and speeds up to 3000 (Pn311,
+  // Pn406, and Pn407 the other way).
+  const QByteArray lowered = Fixture().replace("P9040BB8", "P90407D0");
+  const QString loweredList =
+      "qaltctl: With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+      "2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000).";
+  const QStringList load{"load", "{dir}/in.qalt"};
+  const QStringList accepted{"load", "--accept-outside-limits", "{dir}/in.qalt"};
+
+  QTest::newRow("a lower Pn904 refuses") << lowered << load << 1 << loweredList << 0;
+  QTest::newRow("a lower Pn904, accepted") << lowered << accepted << 0 << loweredList << 309;
+  QTest::newRow("a lower Pn904, accepted after the file")
+      << lowered << QStringList{"load", "{dir}/in.qalt", "--accept-outside-limits"} << 0
+      << loweredList << 309;
+  // The drive's own speeds count where the file has none, or "None".
+  QTest::newRow("only a lower Pn904, over the drive's speeds")
+      << QByteArray("P90407D0\r\nP311None\r\n") << load << 1 << loweredList << 0;
+  QTest::newRow("only a speed, over the drive's Pn904")
+      << QByteArray("P3110FA0\r\n") << load << 1
+      << "qaltctl: With Pn904 3000, these values lie outside the limits it sets: Pn311 4000 (Max "
+         "3000)."
+      << 0;
+  QTest::newRow("a lower Pn904 and the speeds with it") << QByteArray(lowered)
+                                                               .replace("P3110BB8", "P31107D0")
+                                                               .replace("P4060BB8", "P40607D0")
+                                                               .replace("P407F448", "P407F830")
+                                                        << load << 0 << "" << 309;
+  QTest::newRow("within the limits") << Changed() << load << 0 << "" << 309;
+  QTest::newRow("within the limits, accepted") << Changed() << accepted << 0 << "" << 309;
+}
+
+// A new Pn904 changes no other value: a file that would leave the drive holding speeds past its
+// Pn904 writes nothing unless told it may, and lists them either way.
+void TestQaltctlFiles::loadOutsideTheLimitsOfPn904WritesOnlyWhenAccepted() {
+  QFETCH(QByteArray, given);
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, list);
+  QFETCH(int, writes);
+  QTemporaryDir dir;
+  WriteBytes(dir.filePath("in.qalt"), given);
+  const QString log = dir.filePath("drive.log");
+  test::SimProcess sim({"--no-pace", "--log", log});
+  QVERIFY(!sim.DevicePath().isEmpty());
+
+  const Result result = Run(QStringList{"--port", sim.DevicePath()} + WithPaths(arguments, dir));
+
+  QCOMPARE(result.exitCode, exitCode);
+  if (list.isEmpty()) {
+    QCOMPARE(result.err, QString());
+  } else {
+    QVERIFY2(result.err.startsWith(list), qPrintable(result.err));
+    QCOMPARE(result.err.count('\n'), 1);
+    // Why, and what to do.
+    QVERIFY2(result.err.contains(exitCode == 0 ? "as they are" : "Nothing was written"),
+             qPrintable(result.err));
+  }
+  QCOMPARE(result.out.startsWith("Wrote "), exitCode == 0);
+  QCOMPARE(Writes(test::ReceivedFrames(log)).size(), writes);
 }
 
 using Edits = QList<QStringList>;

@@ -90,6 +90,7 @@ class TestQaltctlMany : public QObject {
  private slots:
   void init();
   void eachDriveEndsItsOwnWay();
+  void loadChecksEachDriveAgainstItsOwnSpeeds();
   void prefixesEveryLineWithItsPort();
   void saveWritesAFilePerDrive();
   void saveWithoutPortInTheNameReadsNothing_data();
@@ -107,6 +108,34 @@ void TestQaltctlMany::init() {
   QSKIP("the simulated drives are served on pseudo-terminals");
 #endif
   dir_ = std::make_unique<QTemporaryDir>();
+}
+
+// A file that lowers only Pn904: the drive whose speeds lie above the new maximum is written
+// nothing, the drive whose speeds are within it takes the file.
+void TestQaltctlMany::loadChecksEachDriveAgainstItsOwnSpeeds() {
+  test::WriteBytes(dir_->filePath("in.qalt"), "P90407D0\r\n");
+  test::WriteBytes(dir_->filePath("slow.qalt"), test::Fixture("drive_0071.qalt")
+                                                    .replace("P3110BB8", "P31107D0")
+                                                    .replace("P4060BB8", "P40607D0")
+                                                    .replace("P407F448", "P407F830"));
+  Drives drives;
+  QStringList ports;
+  QVERIFY(StartDrives(*dir_,
+                      {{"--no-pace"}, {"--no-pace", "--values", dir_->filePath("slow.qalt")}},
+                      drives, ports));
+
+  const Result result =
+      test::RunQaltctl(ports + QStringList{"--json", "load", dir_->filePath("in.qalt")});
+
+  QCOMPARE(result.exitCode, 1);
+  const QJsonArray reports = PortsOfSummary(result.out);
+  QCOMPARE(reports.size(), 2);
+  QCOMPARE(reports[0].toObject().value("result").toString(),
+           QString("refused: outside the limits of Pn904"));
+  QCOMPARE(reports[0].toObject().value("exit_code").toInt(), 1);
+  QCOMPARE(reports[1].toObject().value("result").toString(), QString("ok"));
+  QCOMPARE(Writes(ReceivedFrames(drives[0]->log)), QStringList());
+  QCOMPARE(Writes(ReceivedFrames(drives[1]->log)), QStringList{":P90407D0\\r"});
 }
 
 // A good drive, one refusing Pn305 and a silent one: none holds up or changes what the others do.

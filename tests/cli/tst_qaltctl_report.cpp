@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "support/files.h"
 #include "support/pdf_text.h"
@@ -20,6 +22,8 @@ class TestQaltctlReport : public QObject {
  private slots:
   void reportsAParameterFile_data();
   void reportsAParameterFile();
+  void marksTheFilesValuesOutsideTheLimitsOfItsPn904_data();
+  void marksTheFilesValuesOutsideTheLimitsOfItsPn904();
   void reportsTheDriveOnAPseudoTerminal_data();
   void reportsTheDriveOnAPseudoTerminal();
   void refusesWhatItCannotReport_data();
@@ -60,6 +64,57 @@ void TestQaltctlReport::reportsAParameterFile() {
   QVERIFY(text.contains("Pn749") || text.contains("Pn748"));
   QVERIFY(!text.contains("Pn600"));
   QVERIFY(test::PdfPageCount(pdf) > 1);
+}
+
+void TestQaltctlReport::marksTheFilesValuesOutsideTheLimitsOfItsPn904_data() {
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("pn904");
+  QTest::addColumn<QString>("list");  // empty: no value outside
+  QTest::newRow("lowered, English")
+      << "en"
+      << "07D0"
+      << "\u2020 With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+         "2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000).";
+  QTest::newRow("lowered, Chinese")
+      << "zh"
+      << "07D0"
+      << "\u2020 Pn904 為 2000 時，下列數值超出其所設定的範圍：Pn311 3000（上限 2000）、Pn406 "
+         "3000（上限 2000）、Pn407 -3000（下限 -2000）。";
+  QTest::newRow("the file's own") << "en"
+                                  << "0BB8"
+                                  << "";
+}
+
+// The fixture's speeds reach 3000 (Pn311, Pn406, and Pn407 the other way): below a Pn904 of
+// 2000, their rows are marked and the top of the report lists them.
+void TestQaltctlReport::marksTheFilesValuesOutsideTheLimitsOfItsPn904() {
+  if (!test::HavePdfTools()) QSKIP("poppler-utils is missing");
+  QFETCH(QString, language);
+  QFETCH(QString, pn904);
+  QFETCH(QString, list);
+  QByteArray records = test::ReadBytes(qEnvironmentVariable("QALT_FIXTURES") + "/drive_0071.qalt");
+  QVERIFY(records.contains("P9040BB8"));
+  test::WriteBytes(folder_.filePath("lowered.qalt"),
+                   records.replace("P9040BB8", "P904" + pn904.toLatin1()));
+  const QString pdf = folder_.filePath("lowered-" + language + ".pdf");
+  const test::QaltctlResult result =
+      test::RunQaltctl({"report", "--lang", language, pdf, folder_.filePath("lowered.qalt")});
+  QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+  const QString text = test::PdfText(pdf);
+  const QString mark = "\u2020";
+  for (const QString number : {"Pn311", "Pn406", "Pn407"}) {
+    const QStringList lines = test::LinesWith(text, number + " ");
+    const bool marked = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+      return line.trimmed().startsWith(number) && line.contains(mark);
+    });
+    QVERIFY2(marked == !list.isEmpty(), qPrintable(lines.join("\n")));
+  }
+  const QString bare = QString(text).remove(QRegularExpression("\\s"));
+  if (list.isEmpty()) {
+    QVERIFY(!text.contains(mark));
+  } else {
+    QVERIFY2(bare.contains(QString(list).remove(QRegularExpression("\\s"))), qPrintable(text));
+  }
 }
 
 void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal_data() {

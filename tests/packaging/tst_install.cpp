@@ -277,6 +277,8 @@ void TestInstall::completionOffersWhatQaltctlTakes_data() {
       << "qaltctl show --lang " << QStringList{"en", "zh"};
   QTest::newRow("a command's options")
       << "qaltctl --port demo monitor --c" << QStringList{"--count", "--csv"};
+  QTest::newRow("load's flag") << "qaltctl --port demo load --a"
+                               << QStringList{"--accept-outside-limits"};
 }
 
 void TestInstall::completionOffersWhatQaltctlTakes() {

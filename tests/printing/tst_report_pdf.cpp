@@ -97,6 +97,8 @@ class TestReportPdf : public QObject {
   void everyParameterRowAndChangeIsInThePdf_data();
   void everyParameterRowAndChangeIsInThePdf();
   void everyPageIsNumberedAndRepeatsTheTableHeader();
+  void valuesOutsideTheSpeedLimitsAreMarkedAndListed_data();
+  void valuesOutsideTheSpeedLimitsAreMarkedAndListed();
   void chineseReportRendersWithEmbeddedFonts();
   void longNoteRunsOntoFurtherPagesWhole();
 
@@ -164,6 +166,56 @@ void TestReportPdf::everyPageIsNumberedAndRepeatsTheTableHeader() {
       QVERIFY2(!LinesWith(page, "Description").isEmpty(), qPrintable(page));
     }
   }
+}
+
+void TestReportPdf::valuesOutsideTheSpeedLimitsAreMarkedAndListed_data() {
+  QTest::addColumn<int>("language");
+  QTest::addColumn<QString>("list");
+  QTest::newRow("English")
+      << 0
+      << "\u2020 With Pn904 2000, these values lie outside the limits it sets: "
+         "Pn311 3000 (Max 2000), Pn407 -3000 (Min -2000).";
+  QTest::newRow("Chinese")
+      << 1
+      << "\u2020 Pn904 為 2000 時，下列數值超出其所設定的範圍：Pn311 3000（上限 "
+         "2000）、Pn407 -3000（下限 -2000）。";
+}
+
+// Pn904 lowered to 2000 below two speeds: those rows carry the mark beside their value, the
+// others do not, and the top of the report lists both with their limits.
+void TestReportPdf::valuesOutsideTheSpeedLimitsAreMarkedAndListed() {
+  QFETCH(int, language);
+  QFETCH(QString, list);
+  ValueStore store = DistinctValues("0071");
+  store.StoreDriveText(904, "07D0");
+  for (const int sheet : {3, 4, 7}) store.RuntimeLimits.ApplyMaxSpeed(sheet, 2000);
+  for (const std::uint16_t number : {304, 305, 306, 307, 308, 309, 310, 406, 708}) {
+    store.StoreDriveText(number, "0064");
+  }
+  store.StoreDriveText(311, "0BB8");
+  store.StoreDriveText(407, "F448");
+  ReportIdentity identity;
+  identity.port = "/dev/ttyUSB0";
+  identity.model = 3;
+  const CommissioningReport report = MakeCommissioningReport(identity, store, {}, language, "");
+  const QString text = WrittenText(report, folder_.filePath("outside.pdf"));
+  QVERIFY(!text.isEmpty());
+  const QString mark = "\u2020";
+  for (const ReportSheet& sheet : report.sheets) {
+    for (const ReportRow& row : sheet.rows) {
+      if (row.number != "Pn311" && row.number != "Pn407") continue;
+      QVERIFY2(HasRowLine(text, Qs(row.number), {Qs(row.value), mark, Qs(row.min)}, Qs(row.max)),
+               qPrintable(LinesWith(text, Qs(row.number)).join("\n")));
+    }
+  }
+  for (const QString within : {"Pn304", "Pn406", "Pn708"}) {
+    for (const QString& line : LinesWith(text, within))
+      QVERIFY2(!line.contains(mark), qPrintable(line));
+  }
+  // The list wraps where the page ends: compared without the blanks.
+  const QString bare = QString(text).remove(QRegularExpression("\\s"));
+  QVERIFY2(bare.contains(QString(list).remove(QRegularExpression("\\s"))),
+           qPrintable(text.left(3000)));
 }
 
 void TestReportPdf::chineseReportRendersWithEmbeddedFonts() {

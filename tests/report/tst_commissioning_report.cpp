@@ -68,6 +68,8 @@ class TestCommissioningReport : public QObject {
   void valuesTheDriveDidNotConfirmAreMarked();
   void anotherConnectionLeavesNoValueConfirmed();
   void fileValuesAreTheFilesAndMarkedAsSuch();
+  void valuesOutsideTheLimitsOfPn904AreMarkedAndListed_data();
+  void valuesOutsideTheLimitsOfPn904AreMarkedAndListed();
   void changesAreTheAcceptedWritesAsTheSheetShowsThem();
   void chineseReportHasChineseTextsAndDescriptions();
 };
@@ -183,6 +185,61 @@ void TestCommissioningReport::fileValuesAreTheFilesAndMarkedAsSuch() {
   QVERIFY(!report.HasUnconfirmedValues());
   QCOMPARE(RowOf(report, 100).value, std::string("2000"));
   QVERIFY(!report.texts.fileOrigin.empty());
+}
+
+void TestCommissioningReport::valuesOutsideTheLimitsOfPn904AreMarkedAndListed_data() {
+  QTest::addColumn<QString>("pn000");
+  QTest::addColumn<bool>("fromFile");
+  QTest::addColumn<int>("language");
+  QTest::addColumn<QString>("pn904");
+  QTest::addColumn<QList<int>>("marked");
+  QTest::addColumn<QString>("line");
+  // Pn311 holds 3000, Pn407 -3000 and Pn708 2500; every other value 1.
+  QTest::newRow("drive, Pn904 lowered below three")
+      << "0071" << false << 0 << "07D0" << QList<int>{311, 407, 708}
+      << "\u2020 With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+         "2000), Pn407 -3000 (Min -2000), Pn708 2500 (Max 2000). A new Pn904 changes no other "
+         "value, so these kept what they held before; enter them again within the limits.";
+  QTest::newRow("file, in Chinese")
+      << "0071" << true << 1 << "09C4" << QList<int>{311, 407}
+      << "\u2020 Pn904 為 2500 時，下列數值超出其所設定的範圍：Pn311 3000（上限 2500）、Pn407 "
+         "-3000（下限 -2500）。新的 Pn904 不會變更其他數值，因此這些數值維持原值；請在範圍內重新"
+         "輸入。";
+  // Pn708 is on no sheet of model 1: the report neither shows nor lists it.
+  QTest::newRow("model without Pn7xx")
+      << "0050" << false << 0 << "07D0" << QList<int>{311, 407}
+      << "\u2020 With Pn904 2000, these values lie outside the limits it sets: Pn311 3000 (Max "
+         "2000), Pn407 -3000 (Min -2000). A new Pn904 changes no other value, so these kept "
+         "what they held before; enter them again within the limits.";
+  QTest::newRow("within the limits") << "0071" << false << 0 << "0BB8" << QList<int>{} << "";
+}
+
+void TestCommissioningReport::valuesOutsideTheLimitsOfPn904AreMarkedAndListed() {
+  QFETCH(QString, pn000);
+  QFETCH(bool, fromFile);
+  QFETCH(int, language);
+  QFETCH(QString, pn904);
+  QFETCH(QList<int>, marked);
+  QFETCH(QString, line);
+  ValueStore store = DriveValues(pn000.toStdString());
+  const auto put = [&](std::uint16_t number, const char* text) {
+    fromFile ? store.StoreFileText(number, text) : store.StoreDriveText(number, text);
+  };
+  put(904, pn904.toLatin1().constData());
+  put(311, "0BB8");
+  put(407, "F448");
+  put(708, "09C4");
+  ReportIdentity identity = DriveIdentityOf(*KnownDriveModel(pn000.toStdString()));
+  if (fromFile) identity.origin = ReportOrigin::File;
+  const CommissioningReport report = MakeCommissioningReport(identity, store, {}, language, "");
+  QList<int> found;
+  for (const ReportSheet& sheet : report.sheets) {
+    for (const ReportRow& row : sheet.rows) {
+      if (row.outsideSpeedLimits) found << std::stoi(row.number.substr(2));
+    }
+  }
+  QCOMPARE(found, marked);
+  QCOMPARE(QString::fromStdString(report.outsideSpeedLimits), line);
 }
 
 void TestCommissioningReport::changesAreTheAcceptedWritesAsTheSheetShowsThem() {

@@ -22,6 +22,7 @@ class TestReportCommands : public QObject {
   void printGoesThroughTheDialogsAndCancelPrintsNothing();
   void changesOfAnEarlierConnectionAreLeftOut();
   void garbledReplyIsReportedAsNotConfirmed();
+  void speedsOverALoweredPn904AreMarked();
 
  private:
   QTemporaryDir folder_;
@@ -110,6 +111,22 @@ void TestReportCommands::garbledReplyIsReportedAsNotConfirmed() {
   QCOMPARE(pn102.number, std::string("Pn102"));
   QCOMPARE(pn102.value, std::string("0G12"));
   QCOMPARE(pn102.source, ReportValueSource::Unconfirmed);
+}
+
+// The drive's Pn904 lowered below its speeds of 3000 (Pn311, Pn406, and Pn407 the other way).
+void TestReportCommands::speedsOverALoweredPn904AreMarked() {
+  test::GuiRig rig;
+  rig.ConnectAndShowSettings();
+  rig.drive.SetValueText(904, "07D0");
+  TReportForm* form = ReadReport(rig);
+  QVERIFY(form);
+  QVERIFY(rig.dialogs.errors.isEmpty());
+  const CommissioningReport report = form->Report();
+  QVERIFY2(QString::fromStdString(report.outsideSpeedLimits)
+               .contains("Pn311 3000 (Max 2000), Pn406 3000 (Max 2000), Pn407 -3000 (Min -2000)"),
+           report.outsideSpeedLimits.c_str());
+  QVERIFY2(form->summary->text().contains("outside the limits that follow Pn904"),
+           qPrintable(form->summary->text()));
 }
 
 }  // namespace qalt
