@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <memory>
 
 #include "app/app_context.h"
@@ -24,6 +26,7 @@
 #include "protocol/serial_backend.h"
 #include "serial/drive_session.h"
 #include "storage/app_data.h"
+#include "values/value_text.h"
 
 namespace qalt {
 namespace {
@@ -154,9 +157,13 @@ void FileCommands::Open() {
 }
 
 bool FileCommands::AcceptedOutsideSpeedLimits(const std::vector<CheckedRecord>& records) {
-  // The drive as the upload leaves it: the file's values over those read from it.
+  // The drive as the upload leaves it: the file's values over those read from it. A "None"
+  // record is not sent, so the drive keeps its own value there.
+  std::vector<CheckedRecord> sent;
+  std::copy_if(records.begin(), records.end(), std::back_inserter(sent),
+               [](const CheckedRecord& record) { return record.valueText != kMissingValue; });
   ValueStore after = form_.Context().Values;
-  StoreCheckedRecords(records, after);
+  StoreCheckedRecords(sent, after);
   const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(after);
   if (outside.empty()) return true;
   return form_.Dialogs().AskToGoOn(form_.DialogParent(),

@@ -448,6 +448,9 @@ void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst_data() 
   QTest::newRow("a file's speed above the drive's Pn904")
       << "07D0" << Record(311, "0BB8") << false << "Pn311 3000 (Max 2000)";
   QTest::newRow("a file within its limits") << "0BB8" << Fixture("drive_0071.qalt") << false << "";
+  // A "None" record is not sent: the drive keeps its own Pn904, which the speed exceeds.
+  QTest::newRow("a file's speed over the drive's Pn904, the file's Pn904 None")
+      << "07D0" << Record(904, "None") + Record(311, "0BB8") << false << "Pn311 3000 (Max 2000)";
 }
 
 void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst() {
