@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "protocol/telnet_com_port.h"
+#include "support/byte_list.h"
 #include "support/flooding_server.h"
 #include "support/qaltctl_process.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 using namespace telnet;
 
-QByteArray Bytes(std::initializer_list<int> bytes) {
-  QByteArray out;
-  for (const int byte : bytes) out.append(static_cast<char>(byte));
-  return out;
-}
+using test::Bytes;
 
 // The answers of a server that agrees to the client's opening and sets its line to 9600 8N1.
 QByteArray ServerSetsTheDrivesLine() {

@@ -5,17 +5,14 @@
 
 #include "protocol/peer_overrun.h"
 #include "protocol/telnet_com_port.h"
+#include "support/byte_list.h"
 
 namespace qalt {
 namespace {
 
 using namespace telnet;
 
-QByteArray Bytes(std::initializer_list<int> bytes) {
-  QByteArray out;
-  for (const int byte : bytes) out.append(static_cast<char>(byte));
-  return out;
-}
+using test::Bytes;
 
 std::string Std(const QByteArray& bytes) {
   return bytes.toStdString();

@@ -14,6 +14,7 @@
 #include "protocol/peer_overrun.h"
 #include "protocol/telnet_com_port.h"
 #include "serial/network_backend.h"
+#include "support/byte_list.h"
 #include "support/flooding_server.h"
 
 namespace qalt {
@@ -22,11 +23,7 @@ namespace {
 using namespace telnet;
 using std::chrono::milliseconds;
 
-QByteArray Bytes(std::initializer_list<int> bytes) {
-  QByteArray out;
-  for (const int byte : bytes) out.append(static_cast<char>(byte));
-  return out;
-}
+using test::Bytes;
 
 QByteArray Qt(const std::string& bytes) {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
