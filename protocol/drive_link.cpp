@@ -123,10 +123,17 @@ void DriveLink::DropLateReplies() {
   // that can take, at most. The line is taken as clear once it has been quiet for a reply's
   // timeout.
   const Clock::TimePoint giveUp = clock_.Now() + (timeouts_.readResends + 2) * timeouts_.reply;
-  do {
+  comm_.SetInBufferCount(0);
+  Clock::TimePoint quietUntil = std::min(giveUp, clock_.Now() + timeouts_.reply);
+  for (Clock::TimePoint now = clock_.Now(); now < quietUntil; now = clock_.Now()) {
+    // In pieces: a long reply timeout must not hold up a stop.
     ThrowIfStopped();
-    comm_.SetInBufferCount(0);
-  } while (comm_.WaitForInput(timeouts_.reply) && clock_.Now() < giveUp);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(quietUntil - now);
+    if (comm_.WaitForInput(std::min(left, kStopLookPeriod))) {
+      comm_.SetInBufferCount(0);
+      quietUntil = std::min(giveUp, clock_.Now() + timeouts_.reply);
+    }
+  }
   comm_.SetInBufferCount(0);
   lateRepliesDue_ = false;
 }
