@@ -147,6 +147,10 @@ std::uint8_t ValueStore::FromDriveMark(std::uint16_t number) const {
 void ValueStore::StoreDriveText(std::uint16_t number, std::string text, SignedReading reading) {
   MutableText(number) = std::move(text);
   FromDriveFlag(number) = connection_;
+  // The entry's text is gone: a mark left on the drive's own text would write that back as if
+  // the user had typed it.
+  PendingWriteFlag(number) = kNoConnection;
+  MutableSeenBefore(number).clear();
   SplitDigits(number);
   if (reading == SignedReading::Decode) DecodeSignedValue(number);
 }

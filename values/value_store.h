@@ -111,7 +111,8 @@ class ValueStore {
   // without a slot; its digit group is rewritten from the text whatever the text holds (a short
   // text leaves empty characters).
   //
-  // A text the drive reported in a read: marked as the drive's; its pending-write mark stays.
+  // A text the drive reported in a read: marked as the drive's. An entry the drive had not
+  // accepted yet is replaced with it, and its pending-write mark goes.
   void StoreDriveText(std::uint16_t number, std::string text,
                       SignedReading reading = SignedReading::Decode);
   // A text the user entered and the edit check accepted: its signed number decoded as with

@@ -90,7 +90,8 @@ void TestConditionalWrite::writesOnlyOverTheExpectedValue() {
   const auto parameter = std::uint16_t(number);
   rig.drive.SetValueText(parameter, driveHolds.toStdString());
   if (refuses) rig.drive.Faults().refuseWrites = {parameter};
-  // An entry waiting to be written: a confirmed write is no longer waiting.
+  // An entry waiting to be written: whatever the outcome, the store then holds the drive's text,
+  // and no entry waits any more (the caller marks a refused write as an entry again).
   rig.store.StoreEnteredText(parameter, text.toStdString());
 
   const WriteResult result = ReplayOn(rig, parameter, expected.toStdString(), text.toStdString());
@@ -105,8 +106,7 @@ void TestConditionalWrite::writesOnlyOverTheExpectedValue() {
   if (rig.store.SignedValue(parameter)) {
     QCOMPARE(*rig.store.SignedValue(parameter), ValueTextToSigned(driveAfter.toStdString()));
   }
-  QCOMPARE(rig.store.PendingWriteMark(parameter),
-           std::uint8_t(outcome == WriteOutcome::Written ? 0 : 1));
+  QCOMPARE(rig.store.PendingWriteMark(parameter), std::uint8_t{0});
 }
 
 void TestConditionalWrite::replyThatIsNoValueMatchesNothing() {

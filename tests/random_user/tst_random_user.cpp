@@ -154,6 +154,14 @@ void TestRandomUser::keptRunsWriteOnlyWhatTheUserConfirmed_data() {
       << 1310000243
       << QStringList{"swap 1",    "f5",      "settings", "drop 4", "latency 313", "pull 0",
                      "connect 1", "cell 34", "swap 1",   "type 2", "wait enter"};
+  // An entry the drive refused, then a read of all parameters (Compare): the entry's text was
+  // replaced by the drive's, its mark left, and the next write-back wrote the drive's own value
+  // as if the user had typed it.
+  QTest::newRow("a refused entry's mark left on the drive's value")
+      << 1520001477
+      << QStringList{"open-whole 568", "pull 0",       "reconnect", "refuse 84", "settings",
+                     "tab 2",          "wait cell 33", "save",      "type 0",    "enter",
+                     "compare 641",    "cell 14",      "type 9",    "enter"};
   QTest::newRow("a refused Undo after a keypad change")
       << 5 << QStringList{"settings", "tab 1",     "cell 0",     "type 500", "enter",    "refuse 0",
                           "undo",     "refuse -1", "panel 0 77", "cell 1",   "type 300", "enter"};

@@ -271,13 +271,17 @@ void TestValueStore::marksFollowWhereTheTextCameFrom_data() {
 
   for (const int pending : {0, 1}) {
     for (const int fromDrive : {0, 1}) {
+      // An entry is never the drive's text as well.
+      if (pending == 1 && fromDrive == 1) continue;
       const auto row = [&](const char* name, Arrival arrival, int pendingAfter,
                            int fromDriveAfter) {
         QTest::addRow("%s, marks %d %d before", name, pending, fromDrive)
             << int(arrival) << pending << fromDrive << pendingAfter << fromDriveAfter;
       };
-      // A read does not touch the pending mark: an entry typed meanwhile is still written.
-      row("read from the drive", Arrival::Drive, pending, 1);
+      // A read replaces an entry the drive had not accepted: its mark goes, or the drive's own
+      // text would later be written back as if the user had typed it. (An entry typed while the
+      // read ran is kept when the read's results are merged.)
+      row("read from the drive", Arrival::Drive, 0, 1);
       row("entered", Arrival::Entered, 1, 0);
       // A file's value is the drive's only once the upload writes it.
       row("held by a file", Arrival::File, pending, 0);
