@@ -13,6 +13,7 @@
 #include "editing/parameter_rules.h"
 #include "gui/app/error_report.h"
 #include "gui/app/tab_control.h"
+#include "gui/connection/connection_watch.h"
 #include "gui/history/write_history.h"
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
@@ -393,13 +394,19 @@ void ActionPlayer::EditFile(int seed) {
 
 void ActionPlayer::Reconnect() {
   const bool away = bench_.MainForm.Connection().Away();
+  // The window says "Reconnected" once the drive answered, even when a read right after fails
+  // and it is lost again at once: the sheet then shows what was read from the new connection.
+  bool reconnected = false;
+  const QMetaObject::Connection said =
+      QObject::connect(&bench_.MainForm.Connection(), &ConnectionWatch::Reconnected,
+                       [&reconnected](const DriveIdentity&) { reconnected = true; });
   bench_.MainForm.Connection().RetryNow();
+  QObject::disconnect(said);
   if (bench_.ledger.trace) {
     std::fprintf(stderr, "  reconnect: away before %d, open after %d, busy %d\n", int(away),
                  int(bench_.MainForm.Connection().IsOpen()), int(bench_.MainForm.Session().Busy()));
   }
-  // The status bar says the port is open again.
-  if (away && bench_.MainForm.Connection().IsOpen()) bench_.ConnectionShown();
+  if (away && (reconnected || bench_.MainForm.Connection().IsOpen())) bench_.ConnectionShown();
 }
 
 bool ActionPlayer::ConnectedFromDialog(int connectionsBefore, qsizetype messagesBefore) {
