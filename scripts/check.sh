@@ -23,19 +23,26 @@ check_format() {
     mapfile -d '' files < <(find . \( -path ./.git -o -path './build*' \) -prune -o \
       -type f \( -name '*.h' -o -name '*.cpp' \) -printf '%P\0' | sort -z)
   fi
+  # One clang-format per file, on every core; each names a file it finds wrong on a line.
   local unformatted=() broken=()
-  local file output
-  for file in "${files[@]}"; do
-    [ -f "$file" ] || continue
-    if ! output=$(clang-format --dry-run -Werror "$file" 2>&1); then
-      if grep -q 'clang-format-violations' <<<"$output"; then
-        unformatted+=("$file")
-      else
-        broken+=("$file")
-        echo "$output" >&2
+  local verdict file
+  while read -r verdict file; do
+    case $verdict in
+      unformatted) unformatted+=("$file") ;;
+      broken) broken+=("$file") ;;
+    esac
+  done < <(printf '%s\0' "${files[@]}" | xargs -0 -r -P "$(nproc 2>/dev/null || echo 2)" -n 16 \
+    bash -c 'for file; do
+      [ -f "$file" ] || continue
+      if ! output=$(clang-format --dry-run -Werror "$file" 2>&1); then
+        if grep -q clang-format-violations <<<"$output"; then
+          echo "unformatted $file"
+        else
+          echo "broken $file"
+          echo "$output" >&2
+        fi
       fi
-    fi
-  done
+    done' check-format | sort -k2)
   if [ ${#broken[@]} -gt 0 ]; then
     echo "format: clang-format failed on ${#broken[@]} file(s):"
     printf '  %s\n' "${broken[@]}"

@@ -15,6 +15,7 @@ output=${1:-$QALT_ROOT/docs/pictures}
 tool=${QALT_GUIDE_PICTURES_TOOL:-}
 if [ -z "$tool" ]; then
   qalt_install_packages "${QALT_PACKAGES[@]}"
+  qalt_forget_other_generator default
   (cd "$QALT_ROOT" && cmake --preset default >/dev/null &&
     cmake --build --preset default -j "$QALT_JOBS" --target qalt-guide-pictures)
   tool=$QALT_ROOT/build/tests/qalt-guide-pictures

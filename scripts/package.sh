@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 qalt_install_packages "${QALT_PACKAGES[@]}" "${QALT_INSTALL_PACKAGES[@]}" "${QALT_DEB_PACKAGES[@]}"
+qalt_forget_other_generator package
 cd "$QALT_ROOT"
 # Packages of an earlier version would be checked and listed with the new ones.
 rm -f build-package/qalt_*.deb build-package/qalt-cli_*.deb

@@ -18,6 +18,7 @@ minutes=$1
 shift
 
 qalt_install_packages "${QALT_PACKAGES[@]}"
+qalt_forget_other_generator default
 (cd "$QALT_ROOT" &&
   cmake --preset default >/dev/null &&
   cmake --build --preset default --target qalt-random-user -j "$QALT_JOBS")

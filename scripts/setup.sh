@@ -7,7 +7,7 @@ QALT_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # What the build needs.
 QALT_PACKAGES=(
-  g++ cmake make
+  g++ cmake ninja-build ccache lld
   qt6-base-dev qt6-serialport-dev
   qt6-translations-l10n qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
   libbenchmark-dev fonts-noto-cjk
@@ -55,12 +55,33 @@ qalt_install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# qalt_forget_other_generator CONFIGURE_PRESET : a build folder configured before the presets chose
+# Ninja holds another generator, which CMake refuses to change: its cache is dropped, the files
+# built stay and are rebuilt by Ninja.
+qalt_forget_other_generator() {
+  local cache
+  cache="$QALT_ROOT/$(qalt_binary_dir "$1")/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then
+    echo "$(dirname "$cache") was configured for another generator: configuring it again for Ninja"
+    rm -rf "$cache" "$(dirname "$cache")/CMakeFiles"
+  fi
+}
+
+# qalt_binary_dir CONFIGURE_PRESET : the build folder of a preset, as CMakePresets.json names it.
+qalt_binary_dir() {
+  case $1 in
+    default) echo build ;;
+    *) echo "build-$1" ;;
+  esac
+}
+
 # qalt_build CONFIGURE_PRESET [BUILD_PRESET] : configures with the configure preset (its binary
 # directory is made when missing) and builds with the build preset, by default the one of the
 # same name, on every core.
 qalt_build() {
   local configure=$1
   local build=${2:-$1}
+  qalt_forget_other_generator "$configure"
   (cd "$QALT_ROOT" &&
     cmake --preset "$configure" &&
     cmake --build --preset "$build" -j "$QALT_JOBS")

@@ -115,7 +115,8 @@ void TestQaltctlHostilePeer::peerThatFloodsIsDropped() {
   QVERIFY2(peakKb < 64 * 1024, qPrintable(QString("%1 kB at the most").arg(peakKb)));
 #endif
   QVERIFY2(err.contains(says), qPrintable(err));
-  QVERIFY(server.ClientGone());
+  // The server's thread sees the connection close at its next look, which a busy machine delays.
+  QTRY_VERIFY_WITH_TIMEOUT(server.ClientGone(), 10000);
 }
 
 }  // namespace qalt

@@ -3,7 +3,7 @@
 // leaves of the marks: an entry typed meanwhile must keep its text and waiting mark, a refused
 // write its waiting mark, and nothing from an earlier connection may count as this drive's.
 
-#include <QtTest>
+#include <QTest>
 #include <string>
 
 #include "values/exchange_results.h"
