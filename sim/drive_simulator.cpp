@@ -44,7 +44,7 @@ std::vector<DriveReply> DriveSimulator::Receive(std::string_view bytes, bool ove
     ReceivedFrame received{clock_.Now() - start_, frame + '\r', std::nullopt, overlapsReply};
     if (const std::optional<DriveRequest> request = ParseDriveRequest(frame)) {
       received.reply = WithFaults(Answer(*request), *request);
-      if (received.reply) replies.push_back({*received.reply, faults_.extraLatency});
+      if (received.reply) replies.push_back({*received.reply, LatencyOfReply(repliesDue_)});
     }
     Record(std::move(received));
   }
@@ -111,6 +111,12 @@ std::optional<std::string> DriveSimulator::WithFaults(std::string reply,
     reply.replace(kTruncatedLength, kGarbageText.size(), kGarbageText);
   }
   return reply;
+}
+
+std::chrono::microseconds DriveSimulator::LatencyOfReply(std::size_t count) const {
+  const bool late =
+      faults_.latencyForFirst == 0 || count <= static_cast<std::size_t>(faults_.latencyForFirst);
+  return late ? std::chrono::microseconds(faults_.extraLatency) : std::chrono::microseconds(0);
 }
 
 std::string DriveSimulator::ValueText(std::uint16_t number) const {

@@ -79,6 +79,8 @@ class DriveSimulator {
   std::string CurrentText(const DriveRequest& request) const;
   bool Lacks(std::uint16_t parameter) const;
   std::optional<std::string> WithFaults(std::string reply, const DriveRequest& request);
+  // The latency the fault plan gives the `count`th reply due.
+  std::chrono::microseconds LatencyOfReply(std::size_t count) const;
   void Record(ReceivedFrame received);
 
   Clock& clock_;

@@ -32,6 +32,9 @@ struct FaultPlan {
   std::set<std::uint16_t> missing;
   // Added before every reply starts.
   std::chrono::milliseconds extraLatency{0};
+  // Above 0, only the first N replies wait extraLatency, as a drive slow to answer while it
+  // starts up; the rest start at once.
+  int latencyForFirst = 0;
 };
 
 }  // namespace qalt

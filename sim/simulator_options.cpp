@@ -84,6 +84,8 @@ OptionReader SimulatorOptionReader(SimulatorOptions& into) {
              [&faults](const std::string& text) {
                faults.extraLatency = std::chrono::milliseconds(Count("--latency", text));
              })
+      .Value("--latency-for", "N", "with --latency, wait before the first N replies only",
+             count("--latency-for", faults.latencyForFirst))
       .Flag("--help", "show this text", [&into] { into.showHelp = true; })
       .Flag("--version", "print the version", [&into] { into.showVersion = true; });
   return reader;
@@ -94,6 +96,10 @@ OptionReader SimulatorOptionReader(SimulatorOptions& into) {
 SimulatorOptions ParseSimulatorOptions(const std::vector<std::string>& arguments) {
   SimulatorOptions options;
   SimulatorOptionReader(options).Read(arguments, Positionals::kRejected);
+  // Alone it would delay nothing, which its user cannot have meant.
+  if (options.faults.latencyForFirst > 0 && options.faults.extraLatency.count() == 0) {
+    throw UsageError("--latency-for needs --latency MS");
+  }
   return options;
 }
 

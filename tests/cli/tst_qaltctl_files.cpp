@@ -143,8 +143,9 @@ void TestQaltctlFiles::runsFileCommands_data() {
       << "line 1, \"P10100G1\", has the value text \"00G1\""
       << "";
   QTest::newRow("load refused part-way")
-      << QStringList{"--no-pace", "--refuse", "Pn305"} << Changed().replace("P30500C8", "P3050064")
-      << QStringList{"load", "{dir}/in.qalt"} << 1 << ""
+      << QStringList{"--no-pace", "--refuse", "Pn305"}
+      << QByteArray("P1000064\r\nP3050064\r\nP9880002\r\n") << QStringList{"load", "{dir}/in.qalt"}
+      << 1 << ""
       << "did not confirm the write of Pn305 (value 0064). The upload stopped there"
       << "";
 
@@ -268,10 +269,18 @@ void TestQaltctlFiles::loadOutsideTheLimitsOfPn904WritesOnlyWhenAccepted_data() 
   const QStringList accepted{"load", "--accept-outside-limits", "{dir}/in.qalt"};
 
   QTest::newRow("a lower Pn904 refuses") << lowered << load << 1 << loweredList << 0;
-  QTest::newRow("a lower Pn904, accepted") << lowered << accepted << 0 << loweredList << 309;
+  // An upload sends every record alike however long the file: a few records show that all of
+  // them go out, where a whole file takes seconds. Each file holds a value of another sheet, the
+  // three speeds and Pn904; the speeds it lacks are the drive's, as in the fixture.
+  const auto fewWith = [](const QByteArray& pn904Record, const QByteArray& speeds) {
+    return "P1000064\r\n" + speeds + pn904Record + "\r\n";
+  };
+  const QByteArray fixtureSpeeds = "P3110BB8\r\nP4060BB8\r\nP407F448\r\n";
+  const QByteArray loweredFew = fewWith("P90407D0", fixtureSpeeds);
+  QTest::newRow("a lower Pn904, accepted") << loweredFew << accepted << 0 << loweredList << 5;
   QTest::newRow("a lower Pn904, accepted after the file")
-      << lowered << QStringList{"load", "{dir}/in.qalt", "--accept-outside-limits"} << 0
-      << loweredList << 309;
+      << loweredFew << QStringList{"load", "{dir}/in.qalt", "--accept-outside-limits"} << 0
+      << loweredList << 5;
   // The drive's own speeds count where the file has none, or "None".
   QTest::newRow("only a lower Pn904, over the drive's speeds")
       << QByteArray("P90407D0\r\nP311None\r\n") << load << 1 << loweredList << 0;
@@ -280,13 +289,12 @@ void TestQaltctlFiles::loadOutsideTheLimitsOfPn904WritesOnlyWhenAccepted_data() 
       << "qaltctl: With Pn904 3000, these values lie outside the limits it sets: Pn311 4000 (Max "
          "3000)."
       << 0;
-  QTest::newRow("a lower Pn904 and the speeds with it") << QByteArray(lowered)
-                                                               .replace("P3110BB8", "P31107D0")
-                                                               .replace("P4060BB8", "P40607D0")
-                                                               .replace("P407F448", "P407F830")
-                                                        << load << 0 << "" << 309;
-  QTest::newRow("within the limits") << Changed() << load << 0 << "" << 309;
-  QTest::newRow("within the limits, accepted") << Changed() << accepted << 0 << "" << 309;
+  QTest::newRow("a lower Pn904 and the speeds with it")
+      << fewWith("P90407D0", "P31107D0\r\nP40607D0\r\nP407F830\r\n") << load << 0 << "" << 5;
+  // Speeds at the limits of Pn904 are within them.
+  const QByteArray withinFew = fewWith("P9040BB8", fixtureSpeeds) + "P9880002\r\n";
+  QTest::newRow("within the limits") << withinFew << load << 0 << "" << 6;
+  QTest::newRow("within the limits, accepted") << withinFew << accepted << 0 << "" << 6;
 }
 
 // A new Pn904 changes no other value: a file that would leave the drive holding speeds past its

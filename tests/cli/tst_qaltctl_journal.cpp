@@ -81,20 +81,27 @@ class TestQaltctlJournal : public QObject {
     QCOMPARE(result.err.contains(arguments[1] + " takes effect after the drive restarts"), note);
   }
 
+  // Each record of the file is one write of the upload and one line of the journal, whether it
+  // changes the drive's value or gives it the one it holds; a "None" record is not sent.
   void loadJournalsEveryWriteOfTheUpload() {
     UserHome home;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("drive.qalt");
-    QCOMPARE(home.Run({"--port", "demo", "save", file}).exitCode, 0);
+    const QString file = home.Path("few.qalt");
+    test::WriteBytes(file, "P9040BB8\r\nP305None\r\nP1000064\r\nP0010000\r\nP5120105\r\n");
 
     const test::QaltctlResult load = home.Run({"--port", "demo", "load", file});
 
     QCOMPARE(load.exitCode, 0);
-    const std::vector<WriteRecord> records = home.Records();
-    QVERIFY(records.size() > 300);
-    QVERIFY(std::all_of(records.begin(), records.end(), [](const WriteRecord& record) {
-      return record.cause == "load" && record.accepted;
-    }));
+    QVERIFY2(load.out.startsWith("Wrote 4 parameters"), qPrintable(load.out));
+    QStringList written;
+    for (const WriteRecord& record : home.Records()) {
+      QCOMPARE(record.cause, std::string("load"));
+      QVERIFY(record.accepted);
+      written << QString("Pn%1 %2")
+                     .arg(record.parameter, 3, 10, QChar('0'))
+                     .arg(QString::fromStdString(record.after));
+    }
+    written.sort();
+    QCOMPARE(written, (QStringList{"Pn001 0000", "Pn100 0064", "Pn512 0105", "Pn904 0BB8"}));
   }
 
   void journalThatCannotBeWrittenDoesNotStopTheWrite() {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -295,7 +296,13 @@ void TestQaltctlMany::ctrlCReportsEveryDrivesProgress() {
   qaltctl.start(test::BinaryPath("qaltctl"),
                 ports + QStringList{"--json", "load", dir_->filePath("in.qalt")});
   QVERIFY(qaltctl.waitForStarted());
-  QTest::qWait(2000);
+  // Stopped once every drive has taken some writes, with hundreds still to come.
+  const auto everyDriveWriting = [&drives] {
+    return std::all_of(drives.begin(), drives.end(), [](const auto& drive) {
+      return Writes(ReceivedFrames(drive->log)).size() >= 5;
+    });
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(everyDriveWriting(), 20000);
 
   ::kill(static_cast<pid_t>(qaltctl.processId()), SIGINT);
 

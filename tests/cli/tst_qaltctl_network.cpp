@@ -27,18 +27,27 @@ struct LoggedDrive {
   test::SimProcess sim;
 };
 
+// Two drives that take the same commands in the same order, and so stay alike: one on the serial
+// line, one behind a ser2net of the scheme the rows use now. Kept from row to row, each row
+// looking at the frames logged since it began.
+struct DrivePair {
+  explicit DrivePair(const QTemporaryDir& dir) : direct(dir, "direct"), bridged(dir, "bridged") {}
+  LoggedDrive direct;
+  LoggedDrive bridged;
+  std::unique_ptr<Ser2netProcess> server;
+  bool telnet = false;
+};
+
 QStringList WithPaths(QStringList list, const QTemporaryDir& dir, const QString& run) {
-  for (QString& item : list) {
-    item.replace("{dir}", dir.path()).replace("{run}", run);
-    item.replace("{fixtures}", qEnvironmentVariable("QALT_FIXTURES"));
-  }
+  for (QString& item : list) item.replace("{dir}", dir.path()).replace("{run}", run);
   return list;
 }
 
-// The frames a drive took in, with the probes before its first answer counted as one: how many
-// probes of 40 ms it takes to be heard depends on the machine's load, on either path.
-QStringList FramesAfterTheProbes(const QString& log) {
-  QStringList frames = ReceivedFrames(log);
+// The frames a drive took in since `fromByte` of its log, with the probes before its first
+// answer counted as one: how many probes of 40 ms it takes to be heard depends on the machine's
+// load, on either path.
+QStringList FramesAfterTheProbes(const QString& log, qint64 fromByte) {
+  QStringList frames = ReceivedFrames(log, fromByte);
   while (frames.size() > 1 && frames[0] == ":P901????\\r" && frames[1] == frames[0]) {
     frames.removeFirst();
   }
@@ -70,7 +79,9 @@ class TestQaltctlNetwork : public QObject {
   void malformedNetworkPortIsAUsageError();
 
  private:
-  QString ser2net_;
+  QTemporaryDir folder_;
+  // The drives of sameFramesAsTheSerialLine, started by its first row.
+  std::unique_ptr<DrivePair> pair_;
 };
 
 void TestQaltctlNetwork::init() {
@@ -85,44 +96,59 @@ void TestQaltctlNetwork::init() {
 void TestQaltctlNetwork::sameFramesAsTheSerialLine_data() {
   QTest::addColumn<bool>("telnet");
   QTest::addColumn<QStringList>("arguments");
-  QTest::addColumn<QString>("written");  // a file the run leaves, compared too; empty for none
+  QTest::addColumn<QByteArray>("given");  // the content of {dir}/in.qalt; empty: none
+  QTest::addColumn<QString>("written");   // a file the run leaves, compared too; empty for none
+  // A few records of three sheets, the last sheet first: each is read back or written alike
+  // however long the file, and the values of Pn904 and its speeds are read from the drive.
+  const QByteArray few = "P9880002\r\nP5120105\r\nP3050064\r\nP1000064\r\n";
   for (const bool telnet : {false, true}) {
     const char* scheme = telnet ? "rfc2217" : "tcp";
-    QTest::addRow("%s probe", scheme) << telnet << QStringList{"probe"} << "";
-    QTest::addRow("%s read", scheme) << telnet << QStringList{"read", "Pn904", "Pn100"} << "";
-    QTest::addRow("%s write", scheme) << telnet << QStringList{"write", "Pn100", "07D0"} << "";
+    QTest::addRow("%s probe", scheme) << telnet << QStringList{"probe"} << QByteArray() << "";
+    QTest::addRow("%s read", scheme)
+        << telnet << QStringList{"read", "Pn904", "Pn100"} << QByteArray() << "";
+    QTest::addRow("%s write", scheme)
+        << telnet << QStringList{"write", "Pn100", "07D0"} << QByteArray() << "";
     QTest::addRow("%s save", scheme)
-        << telnet << QStringList{"save", "{dir}/{run}.qalt"} << "{dir}/{run}.qalt";
-    QTest::addRow("%s load", scheme)
-        << telnet << QStringList{"load", "{fixtures}/upload_reversed.qalt"} << "";
+        << telnet << QStringList{"save", "{dir}/{run}.qalt"} << QByteArray() << "{dir}/{run}.qalt";
+    QTest::addRow("%s load", scheme) << telnet << QStringList{"load", "{dir}/in.qalt"} << few << "";
     QTest::addRow("%s monitor tick", scheme)
-        << telnet << QStringList{"monitor", "--count", "1", "--csv"} << "";
+        << telnet << QStringList{"monitor", "--count", "1", "--csv"} << QByteArray() << "";
   }
 }
 
 void TestQaltctlNetwork::sameFramesAsTheSerialLine() {
   QFETCH(bool, telnet);
   QFETCH(QStringList, arguments);
+  QFETCH(QByteArray, given);
   QFETCH(QString, written);
   QTemporaryDir dir;
-
-  LoggedDrive direct(dir, "direct");
+  if (!given.isEmpty()) test::WriteBytes(dir.filePath("in.qalt"), given);
+  if (!pair_) pair_ = std::make_unique<DrivePair>(folder_);
+  LoggedDrive& direct = pair_->direct;
+  LoggedDrive& bridged = pair_->bridged;
   QVERIFY(!direct.sim.DevicePath().isEmpty());
+  QVERIFY(!bridged.sim.DevicePath().isEmpty());
+  if (!pair_->server || pair_->telnet != telnet) {
+    pair_->server.reset();  // lets go of the bridged drive's line first
+    pair_->server =
+        std::make_unique<Ser2netProcess>(folder_.path(), QStringList{bridged.sim.DevicePath()});
+    pair_->telnet = telnet;
+  }
+  const qint64 directStart = test::LoggedBytes(direct.log);
+  const qint64 bridgedStart = test::LoggedBytes(bridged.log);
+
   const test::QaltctlResult overSerial = test::RunQaltctl(
       QStringList{"--port", direct.sim.DevicePath()} + WithPaths(arguments, dir, "direct"));
   QCOMPARE(overSerial.exitCode, 0);
 
-  LoggedDrive bridged(dir, "bridged");
-  QVERIFY(!bridged.sim.DevicePath().isEmpty());
-  Ser2netProcess server(dir.path(), {bridged.sim.DevicePath()});
-  const QString port = telnet ? server.At(0).Telnet() : server.At(0).Raw();
+  const QString port = telnet ? pair_->server->At(0).Telnet() : pair_->server->At(0).Raw();
   const test::QaltctlResult overNetwork =
       test::RunQaltctl(QStringList{"--port", port} + WithPaths(arguments, dir, "bridged"));
   QVERIFY2(overNetwork.exitCode == 0, qPrintable(overNetwork.err));
 
-  const QStringList frames = FramesAfterTheProbes(direct.log);
+  const QStringList frames = FramesAfterTheProbes(direct.log, directStart);
   QVERIFY(!frames.isEmpty());
-  QCOMPARE(FramesAfterTheProbes(bridged.log), frames);
+  QCOMPARE(FramesAfterTheProbes(bridged.log, bridgedStart), frames);
   if (arguments.front() == "monitor") {
     // The drive's quantities move with time: the header and one sample line each.
     QCOMPARE(overNetwork.out.section('\n', 0, 0), overSerial.out.section('\n', 0, 0));

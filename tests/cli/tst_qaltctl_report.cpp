@@ -121,10 +121,13 @@ void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal_data() {
   QTest::addColumn<QStringList>("simOptions");
   QTest::addColumn<QStringList>("options");
   QTest::newRow("at the line's pace") << QStringList{} << QStringList{};
-  // Every reply later than the default bound of 150 ms: waited for with the bound given, each
-  // request goes out once; with the default, each would be sent again.
+  // Replies later than the default bound of 150 ms: waited for with the bound given, each
+  // request goes out once; with the default, each would be sent again. As many late replies as
+  // the opening's probes can take (10 at most, each answered) and then the opening's reads and
+  // the report's first ones; those after them come on time.
   QTest::newRow("slow drive, longer reply timeout")
-      << QStringList{"--no-pace", "--latency", "160"} << QStringList{"--reply-timeout", "400"};
+      << QStringList{"--no-pace", "--latency", "160", "--latency-for", "14"}
+      << QStringList{"--reply-timeout", "400"};
 }
 
 void TestQaltctlReport::reportsTheDriveOnAPseudoTerminal() {

@@ -51,6 +51,7 @@ class TestDriveSimulator : public QObject {
   void appliesFaults_data();
   void appliesFaults();
   void delaysRepliesByLatency();
+  void delaysOnlyTheFirstRepliesByLatency();
   void countsRequests();
   void takesModelFromConstructor();
   void answersEveryMonitorItem_data();
@@ -283,6 +284,22 @@ void TestDriveSimulator::delaysRepliesByLatency() {
   QCOMPARE(drive.Receive(kReadPn904.toStdString()).at(0).delay, std::chrono::microseconds(0));
   drive.Faults().extraLatency = std::chrono::milliseconds(30);
   QCOMPARE(drive.Receive(kReadPn904.toStdString()).at(0).delay, std::chrono::microseconds(30000));
+}
+
+// The count runs over every reply due, as the other counts of the fault plan do: a reply lost on
+// the line still counts as one of the first.
+void TestDriveSimulator::delaysOnlyTheFirstRepliesByLatency() {
+  DriveSimulator drive(clock_);
+  drive.Faults().extraLatency = std::chrono::milliseconds(30);
+  drive.Faults().latencyForFirst = 3;
+  drive.Faults().dropEveryNth = 2;
+  const QByteArray requests = kReadPn904 + ":P1000064\r" + kReadPn904 + kReadPn904 + kReadPn904;
+  QList<qint64> delays;
+  for (const qalt::DriveReply& reply : drive.Receive(requests.toStdString())) {
+    delays << reply.delay.count();
+  }
+  // Replies 1 and 3 are late, 2 and 4 are lost, 5 leaves at once.
+  QCOMPARE(delays, (QList<qint64>{30000, 30000, 0}));
 }
 
 void TestDriveSimulator::countsRequests() {

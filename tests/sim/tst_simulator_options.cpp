@@ -33,6 +33,9 @@ QString Summary(const SimulatorOptions& options) {
   if (options.faults.extraLatency.count()) {
     parts << QString("latency=%1").arg(options.faults.extraLatency.count());
   }
+  if (options.faults.latencyForFirst) {
+    parts << QString("latency-for=%1").arg(options.faults.latencyForFirst);
+  }
   if (options.showHelp) parts << "help";
   if (options.showVersion) parts << "version";
   return parts.join(' ');
@@ -67,6 +70,11 @@ void TestSimulatorOptions::parses_data() {
                                               "5",        "--latency",
                                               "120"}
                                << "model=0071 paced silent drop=3 truncate=4 garbage=5 latency=120";
+  QTest::newRow("latency for the first replies")
+      << QStringList{"--latency-for", "12", "--latency", "160"}
+      << "model=0071 paced latency=160 latency-for=12";
+  QTest::newRow("latency-for 0: every reply late")
+      << QStringList{"--latency", "160", "--latency-for", "0"} << "model=0071 paced latency=160";
   QTest::newRow("parameter lists in both spellings")
       << QStringList{"--refuse", "Pn904,100", "--missing", "pn905"}
       << "model=0071 paced refuse=100 refuse=904 missing=905";
@@ -94,6 +102,11 @@ void TestSimulatorOptions::rejects_data() {
   QTest::newRow("count negative") << QStringList{"--truncate-every", "-1"};
   QTest::newRow("count with tail") << QStringList{"--garbage-every", "3x"};
   QTest::newRow("latency without value") << QStringList{"--latency"};
+  QTest::newRow("latency-for without value") << QStringList{"--latency", "160", "--latency-for"};
+  QTest::newRow("latency-for negative") << QStringList{"--latency", "160", "--latency-for", "-2"};
+  QTest::newRow("latency-for without latency") << QStringList{"--latency-for", "12"};
+  QTest::newRow("latency-for with no latency")
+      << QStringList{"--latency-for", "12", "--latency", "0"};
   QTest::newRow("bad parameter name") << QStringList{"--refuse", "Pn9040"};
   QTest::newRow("empty entry in list") << QStringList{"--missing", "Pn904,,Pn905"};
   QTest::newRow("values without file") << QStringList{"--values"};

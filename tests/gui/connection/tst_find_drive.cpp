@@ -262,9 +262,9 @@ void TestFindDrive::connectedPortIsNotAskedAgain() {
   QTemporaryDir dir;
   LoggedSim drive(dir, "drive", {});
   LoggedSim silent(dir, "silent", {"--silent"});
-  std::vector<QString> listed = {drive.Device()};
-  if (otherPort) listed.push_back(silent.Device());
-  FindRig rig(listed);
+  // The first search only connects; the silent port, whose ten probes take their time, is
+  // listed for the second one, which the test looks at.
+  FindRig rig({drive.Device()});
   QVERIFY(rig.Find());
   QCOMPARE(rig.form.StatusText(), "PortOpen=" + drive.Device());
   const qsizetype framesBefore = test::ReceivedFrames(drive.log).size();
@@ -280,7 +280,7 @@ void TestFindDrive::connectedPortIsNotAskedAgain() {
   } else if (secondName == "path") {
     connected << drive.Device();
   }
-  listed = {connected.begin(), connected.end()};
+  std::vector<QString> listed = {connected.begin(), connected.end()};
   if (otherPort) listed.push_back(silent.Device());
   rig.form.CommForm()->SetPortLister([listed] {
     std::vector<DetectedPort> ports;
@@ -325,7 +325,7 @@ void TestFindDrive::otherDriveFoundWhileConnectedIsOnlyAChoice() {
   QFETCH(int, choice);
   QFETCH(bool, switches);
   QTemporaryDir dir;
-  LoggedSim working(dir, "working", {});
+  LoggedSim working(dir, "working", {"--no-pace"});
   LoggedSim other(dir, "other", {"--model", "0061"});
   FindRig rig({working.Device()});
   QVERIFY(rig.Find());
