@@ -31,6 +31,11 @@ struct CommandEntry {
 // Every command, in the order --help lists them.
 std::vector<CommandEntry> CommandTable();
 
+// The command a command line names, found in the table. Throws UsageError for a command line that
+// cannot run: no port for a command that needs a drive, an unknown command, arguments the command
+// cannot take, monitor on several ports, or save on several ports without {port} in its file name.
+PreparedCommand PrepareCommand(const CliOptions& options);
+
 // The "Commands:" section of --help: each synopsis two spaces in, its text from `textColumn` on,
 // or on the next line when the synopsis reaches that far.
 std::string CommandsHelp(std::size_t textColumn);

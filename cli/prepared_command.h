@@ -17,9 +17,4 @@ struct PreparedCommand {
   DriveCommand onDrive;
 };
 
-// Throws UsageError for a command line that cannot run: no port for a command that needs a drive,
-// an unknown command, arguments the command cannot take, monitor on several ports, or save on
-// several ports without {port} in its file name.
-PreparedCommand PrepareCommand(const CliOptions& options);
-
 }  // namespace qalt::cli
