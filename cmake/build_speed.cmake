@@ -7,9 +7,12 @@ if(QALT_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   if(QALT_CCACHE_PROGRAM)
     # ccache caches a file compiled with a precompiled header only when told that the header's
     # macros and build times do not matter; the header is part of what it hashes all the same.
+    # In depend mode it takes the files a compile read from the compiler instead of running the
+    # preprocessor once more.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        CCACHE_DEPEND=true
         ${QALT_CCACHE_PROGRAM})
   endif()
 endif()
