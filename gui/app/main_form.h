@@ -15,13 +15,8 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "gui/app/error_report.h"
 #include "gui/app/preferences.h"
-#include "gui/app/status_message.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
 #include "gui/app/ui_language.h"
-#include "gui/app/user_dialogs.h"
 #include "gui/connection/comm_form.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/editing/find_commands.h"
@@ -32,6 +27,11 @@
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/file_commands.h"
 #include "gui/report/report_commands.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/status_message.h"
+#include "gui/widgets/string_grid.h"
+#include "gui/widgets/tab_control.h"
+#include "gui/widgets/user_dialogs.h"
 #include "monitor/sample_log.h"
 #include "serial/drive_session.h"
 

@@ -17,9 +17,9 @@
 
 #include "catalogue/sheet_fill.h"
 #include "core/shared_state.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/window_flags.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/window_flags.h"
 #include "operations/connection_opening.h"
 #include "serial/drive_search.h"
 #include "serial/drive_session.h"

@@ -7,10 +7,10 @@
 
 #include "app/app_context.h"
 #include "catalogue/drive_model.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/string_grid.h"
+#include "gui/widgets/tab_control.h"
 #include "serial/drive_session.h"
 #include "values/parameter_number.h"
 

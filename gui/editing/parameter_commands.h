@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "gui/app/status_message.h"
+#include "gui/widgets/status_message.h"
 
 class QWidget;
 

@@ -9,11 +9,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
-#include "gui/app/core_text.h"
-#include "gui/app/palette_colours.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
 #include "gui/history/write_history.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/palette_colours.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "journal/journal_line.h"
 #include "values/parameter_number.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/connection_epoch.h"
-#include "gui/app/status_message.h"
+#include "gui/widgets/status_message.h"
 #include "operations/selected_writes.h"
 #include "parameter_files/parameter_comparison.h"
 #include "values/value_store.h"

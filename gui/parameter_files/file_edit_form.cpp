@@ -12,12 +12,12 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
-#include "gui/app/error_report.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
 #include "gui/catalogue/pm_data_form.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/string_grid.h"
+#include "gui/widgets/tab_control.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "parameter_files/parameter_file.h"
 #include "values/parameter_number.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/shared_state.h"
-#include "gui/app/user_dialogs.h"
 #include "gui/editing/grid_editing.h"
+#include "gui/widgets/user_dialogs.h"
 #include "parameter_files/edited_parameter_file.h"
 
 namespace qalt {

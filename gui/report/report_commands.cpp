@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "app/app_context.h"
-#include "gui/app/error_report.h"
-#include "gui/app/user_dialogs.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/history/write_history.h"
 #include "gui/parameter_files/progress_form.h"
 #include "gui/report/report_form.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/user_dialogs.h"
 #include "report/report_reading.h"
 #include "serial/drive_session.h"
 #include "storage/journal_writer.h"

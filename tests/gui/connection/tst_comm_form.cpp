@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gui/app/error_report.h"
 #include "gui/connection/comm_form.h"
 #include "gui/history/write_history.h"
+#include "gui/widgets/error_report.h"
 #include "serial/port_factory.h"
 #include "support/gui_rig.h"
 #include "support/pty_gui_rig.h"
