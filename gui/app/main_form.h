@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "gui/app/command_gate.h"
 #include "gui/app/preferences.h"
+#include "gui/app/status_panels.h"
 #include "gui/app/ui_language.h"
+#include "gui/catalogue/sheet_tab_bar.h"
 #include "gui/connection/comm_form.h"
+#include "gui/connection/connection_lifecycle.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/grid_editing.h"
@@ -86,9 +90,9 @@ class TMainForm final : public QMainWindow,
 
   // What the status bar says: the port, the word on the last write-back (the parameter the
   // drive did not accept), and a note at its right end that clears itself after a few seconds.
-  QString StatusText() const { return statusPanel_->text(); }
-  QString WriteStatus() const { return writeStatus_->text(); }
-  QString Note() const { return note_->text(); }
+  QString StatusText() const { return status_->PortText(); }
+  QString WriteStatus() const { return status_->WriteStatus(); }
+  QString Note() const { return status_->Note(); }
   // Whether the window has been closed: the program is ending.
   bool IsClosed() const override { return closed_; }
 
@@ -108,12 +112,12 @@ class TMainForm final : public QMainWindow,
   bool DriveBusy() const { return session_->Busy(); }
   DriveSession& Session() override { return *session_; }
   // The connection to the drive, which reconnects by itself when the port comes back.
-  ConnectionWatch& Connection() const override { return *connection_; }
+  ConnectionWatch& Connection() const override { return lifecycle_->Watch(); }
   // The writes of this connection: the journal, restart marks, undo.
   WriteHistory& History() const override { return *history_; }
   HistoryDock* HistoryPanel() const { return historyDock_; }
   // The status bar's count of changes that wait for a restart; it opens their list.
-  QPushButton* RestartCount() const { return restartCount_; }
+  QPushButton* RestartCount() const { return status_->RestartCount(); }
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
@@ -177,8 +181,8 @@ class TMainForm final : public QMainWindow,
   FileFilter SaveDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
   bool BackupBeforeOpen() const override;
   void AddFindBar(QToolBar* bar) override { addToolBar(Qt::BottomToolBarArea, bar); }
-  void SetStatusText(const QString& text) override { statusPanel_->setText(text); }
-  void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
+  void SetStatusText(const QString& text) override { status_->SetPortText(text); }
+  void SetWriteStatus(const QString& text) override { status_->SetWriteStatus(text); }
   bool AwaitsRestart(std::uint16_t number) const override;
   // A note at the status bar's right end that clears itself after a few seconds.
   void ShowNote(const QString& text);
@@ -211,19 +215,10 @@ class TMainForm final : public QMainWindow,
   void OnConnectionBegan();
   // The lost connection is back, maybe with another drive: the status bar says so, the tabs
   // follow its model, and the sheet on screen is read again.
-  void OnReconnected(const DriveIdentity& identity);
-  // Whether the drive's model code, read from `identity`, is another than the tabs show.
-  bool ModelChanged(const DriveIdentity& identity);
+  void OnReconnected(const DriveIdentity& identity, bool otherDrive);
 
   // One entry of the menu table: a menu, a menu item or a separator.
   struct MenuEntry;
-  // What a command needs before it may run.
-  struct CommandNeeds {
-    // A connected drive: refused without one.
-    bool drive = false;
-    // No other job of the session: held off while one runs.
-    bool idle = false;
-  };
   // The menus and their items in the order they show, with what each does and needs.
   static std::vector<MenuEntry> MenuTable();
   void CreateMenu();
@@ -231,11 +226,11 @@ class TMainForm final : public QMainWindow,
   void RetranslateMenu();
   void CreateComponents();
   void FormCreate();
-  // Runs a command as `needs` says: an entry not confirmed with Enter is dropped first; without
-  // a drive it is refused; while another job runs it is refused, or follows a job that is short
-  // (a monitor poll or a reconnection attempt). `key` names it in the queue, `caption` to the
-  // user.
-  void RunCommand(const QString& key, const WindowText& caption, CommandNeeds needs,
+  // Runs a command as `needs` says (CommandGate): an entry not confirmed with Enter is dropped
+  // first; without a drive it is refused; while another job runs it is refused, or follows a
+  // job that is short (a monitor poll or a reconnection attempt). `key` names it in the queue,
+  // `caption` to the user.
+  void RunCommand(const QString& key, const WindowText& caption, CommandGate::Needs needs,
                   const std::function<void()>& command);
   // The menu items' commands, under their designer names.
   void Exit1Click();
@@ -279,6 +274,8 @@ class TMainForm final : public QMainWindow,
   AppContext& context_;
   UserDialogs& dialogs_;
   Components parts_;
+  std::unique_ptr<StatusPanels> status_;
+  std::unique_ptr<SheetTabBar> sheetTabs_;
   std::unique_ptr<ParameterCommands> parameterCommands_;
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<MonitorCommands> monitorCommands_;
@@ -290,19 +287,12 @@ class TMainForm final : public QMainWindow,
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
   UiTranslators translators_;
-  std::unique_ptr<ConnectionWatch> connection_;
+  std::unique_ptr<ConnectionLifecycle> lifecycle_;
   std::unique_ptr<WriteHistory> history_;
   HistoryDock* historyDock_ = nullptr;
-  QPushButton* restartCount_ = nullptr;
-  QLabel* statusPanel_ = nullptr;
-  QLabel* writeStatus_ = nullptr;
-  QLabel* note_ = nullptr;
-  QTimer noteTimer_;
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
   std::uint16_t shownSheet_ = kNoSheet;
-  // What the drive of this connection said of itself.
-  DriveIdentity identity_;
 };
 
 }  // namespace qalt

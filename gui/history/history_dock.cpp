@@ -97,6 +97,20 @@ void HistoryDock::Prepend(const WriteRecord& record) {
   }
 }
 
+HistoryDock* HistoryDock::AddTo(QMainWindow& window, QAction& menuItem, WriteHistory& history,
+                                const std::int32_t& language, UserDialogs& dialogs) {
+  auto* dock = new HistoryDock(history, language, dialogs, &window);
+  window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+  dock->hide();
+  connect(&menuItem, &QAction::toggled, dock, &QDockWidget::setVisible);
+  connect(dock, &QDockWidget::visibilityChanged, &menuItem, [&window, &menuItem](bool visible) {
+    // Closed from its own title bar: the menu item follows; hidden with the window: it
+    // stays.
+    if (window.isVisible()) menuItem.setChecked(visible);
+  });
+  return dock;
+}
+
 void HistoryDock::ExportCsv() {
   if (history_.Records().empty()) {
     dialogs_.ShowMessage(this, tr("No writes to export yet."));
