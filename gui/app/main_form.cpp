@@ -207,7 +207,12 @@ void TMainForm::CreateComponents() {
 void TMainForm::FormCreate() {
   Components& c = parts_;
   Action(context_.State.DisplayLanguage == kEnglish ? "English" : "Chinese")->setChecked(true);
-  c.CommForm = std::make_unique<TCommForm>(*this);
+  SharedState& state = context_.State;
+  ValueStore& values = context_.Values;
+  c.CommForm = std::make_unique<TCommForm>(
+      TCommForm::Services{
+          .session = *session_, .state = state, .dialogs = dialogs_, .window = this},
+      *this);
   c.CommForm->setVisible(true);
   c.PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
                                                *c.grdPnxxxSheet);
@@ -219,20 +224,60 @@ void TMainForm::FormCreate() {
   c.ReadpmForm = std::make_unique<TReadpmForm>(kCaption);
   c.ReadpmForm->setVisible(false);
   c.ParaTabControl->setVisible(false);
-  c.Editing = std::make_unique<GridEditing>(*this);
-  parameterCommands_ = std::make_unique<ParameterCommands>(*this);
-  fileCommands_ = std::make_unique<FileCommands>(*this);
-  monitorCommands_ = std::make_unique<MonitorCommands>(*this);
-  compareCommands_ = std::make_unique<CompareCommands>(*this);
-  reportCommands_ = std::make_unique<ReportCommands>(*this);
-  findCommands_ = std::make_unique<FindCommands>(*this);
+  c.Editing = std::make_unique<GridEditing>(
+      GridEditing::Services{
+          .session = session_.get(), .dialogs = dialogs_, .window = this, .state = state},
+      *this);
+  const ConnectionWatch& connection = Connection();
+  parameterCommands_ =
+      std::make_unique<ParameterCommands>(ParameterCommands::Services{.session = *session_,
+                                                                      .connection = connection,
+                                                                      .dialogs = dialogs_,
+                                                                      .window = this,
+                                                                      .state = state,
+                                                                      .values = values},
+                                          *this);
+  fileCommands_ = std::make_unique<FileCommands>(FileCommands::Services{.session = *session_,
+                                                                        .connection = connection,
+                                                                        .dialogs = dialogs_,
+                                                                        .window = this,
+                                                                        .state = state,
+                                                                        .values = values},
+                                                 *this);
+  monitorCommands_ =
+      std::make_unique<MonitorCommands>(MonitorCommands::Services{.session = *session_,
+                                                                  .connection = connection,
+                                                                  .dialogs = dialogs_,
+                                                                  .window = this,
+                                                                  .state = state,
+                                                                  .clock = context_.clock,
+                                                                  .plot = *c.Plot},
+                                        *this);
+  compareCommands_ = std::make_unique<CompareCommands>(
+      CompareCommands::Services{
+          .session = *session_, .dialogs = dialogs_, .window = this, .state = state},
+      *this);
+  reportCommands_ =
+      std::make_unique<ReportCommands>(ReportCommands::Services{.session = *session_,
+                                                                .connection = connection,
+                                                                .dialogs = dialogs_,
+                                                                .window = this,
+                                                                .state = state,
+                                                                .values = values},
+                                       *this);
+  findCommands_ = std::make_unique<FindCommands>(
+      FindCommands::Services{
+          .session = *session_, .dialogs = dialogs_, .window = this, .state = state},
+      *this);
   CreateFileEditForm();
   ConnectGridEvents();
   CreateHistory();
 }
 
 void TMainForm::CreateHistory() {
-  historyCommands_ = std::make_unique<HistoryCommands>(*this);
+  historyCommands_ = std::make_unique<HistoryCommands>(
+      HistoryCommands::Services{.dialogs = dialogs_, .window = this, .state = context_.State},
+      *this);
   historyDock_ = HistoryDock::AddTo(*this, *Action("History1"), *history_,
                                     context_.State.DisplayLanguage, dialogs_);
   connect(RestartCount(), &QPushButton::clicked, this,
@@ -303,6 +348,33 @@ std::vector<std::string> TMainForm::ShowMonitorPage(const MonitorPoll& poll) {
 
 void TMainForm::SelectTabOfShownSheet() {
   sheetTabs_->SelectSheet(shownSheet_);
+}
+
+void TMainForm::SetGridEditing(bool on) {
+  grdPnxxxSheet()->SetEditing(on);
+}
+
+void TMainForm::FocusGrid() {
+  grdPnxxxSheet()->setFocus();
+}
+
+void TMainForm::SelectValueCell(int row) {
+  StringGrid& grid = *grdPnxxxSheet();
+  grid.setCurrentCell(row, 3);
+  grid.scrollTo(grid.currentIndex());
+}
+
+void TMainForm::ShowReadingWindow(bool shown) {
+  if (!shown) {
+    ReadpmForm()->hide();
+    return;
+  }
+  ReadpmForm()->show();
+  ReadpmForm()->raise();
+}
+
+void TMainForm::SayInStatusBar(WindowText message, int timeoutMs) {
+  status_->Say(std::move(message), timeoutMs);
 }
 
 void TMainForm::Exit1Click() {

@@ -97,9 +97,9 @@ class TMainForm final : public QMainWindow,
   bool IsClosed() const override { return closed_; }
 
   // The tabs of the drive model's sheets.
-  void ApplyTabLayout() override;
+  void ApplyTabLayout();
   // The sheet behind the selected tab; kNoSheet when none is selected.
-  std::uint16_t SheetOfTab() const override;
+  std::uint16_t SheetOfTab() const;
   // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const override { return shownSheet_; }
@@ -110,9 +110,9 @@ class TMainForm final : public QMainWindow,
 
   // Whether a job of the drive session is running.
   bool DriveBusy() const { return session_->Busy(); }
-  DriveSession& Session() override { return *session_; }
+  DriveSession& Session() { return *session_; }
   // The connection to the drive, which reconnects by itself when the port comes back.
-  ConnectionWatch& Connection() const override { return lifecycle_->Watch(); }
+  ConnectionWatch& Connection() const { return lifecycle_->Watch(); }
   // The writes of this connection: the journal, restart marks, undo.
   WriteHistory& History() const override { return *history_; }
   HistoryDock* HistoryPanel() const { return historyDock_; }
@@ -121,16 +121,16 @@ class TMainForm final : public QMainWindow,
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
-  TabControl* ParaTabControl() const override { return parts_.ParaTabControl; }
-  StringGrid* grdPnxxxSheet() const override { return parts_.grdPnxxxSheet; }
-  QStatusBar* StatusBar1() const override { return parts_.StatusBar1; }
+  TabControl* ParaTabControl() const { return parts_.ParaTabControl; }
+  StringGrid* grdPnxxxSheet() const { return parts_.grdPnxxxSheet; }
+  QStatusBar* StatusBar1() const { return parts_.StatusBar1; }
 
   // The other windows, created with the main window and kept for the whole run.
   TCommForm* CommForm() const { return parts_.CommForm.get(); }
   TPmDataForm* PmDataForm() const { return parts_.PmDataForm.get(); }
   TSavePmForm* SavePmForm() const override { return parts_.SavePmForm.get(); }
   TOpenPmForm* OpenPmForm() const override { return parts_.OpenPmForm.get(); }
-  TReadpmForm* ReadpmForm() const override { return parts_.ReadpmForm.get(); }
+  TReadpmForm* ReadpmForm() const { return parts_.ReadpmForm.get(); }
 
   // Which grid cells may be edited, and what an entry does.
   GridEditing* Editing() const override { return parts_.Editing.get(); }
@@ -143,7 +143,7 @@ class TMainForm final : public QMainWindow,
   ReportCommands* Reporting() const { return reportCommands_.get(); }
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
-  TrendPlot* Plot() const override { return parts_.Plot; }
+  TrendPlot* Plot() const { return parts_.Plot; }
   const SampleLog& MonitorLog() const;
 
  signals:
@@ -170,13 +170,14 @@ class TMainForm final : public QMainWindow,
   };
 
   // What the host interfaces of the editing, the Connect dialog and the commands ask for.
-  AppContext& Context() override { return context_; }
-  UserDialogs& Dialogs() override { return dialogs_; }
-  QWidget* DialogParent() override { return this; }
   StringGrid& Grid() override { return *parts_.grdPnxxxSheet; }
-  const SharedState& State() const override { return context_.State; }
-  SharedState& State() override { return context_.State; }
   ValueStore& Values() override { return context_.Values; }
+  SheetTabBar& Tabs() override { return *sheetTabs_; }
+  void SetGridEditing(bool on) override;
+  void FocusGrid() override;
+  void SelectValueCell(int row) override;
+  void ShowReadingWindow(bool shown) override;
+  void SayInStatusBar(WindowText message, int timeoutMs) override;
   FileFilter OpenDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
   FileFilter SaveDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
   bool BackupBeforeOpen() const override;
@@ -190,7 +191,7 @@ class TMainForm final : public QMainWindow,
   // texts it could not read.
   std::vector<std::string> ShowMonitorPage(const MonitorPoll& poll) override;
   // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
-  void SelectTabOfShownSheet() override;
+  void SelectTabOfShownSheet();
   void StopMonitor() override;
   // Says in the status bar why a command that needs the drive was not started.
   void RefuseWhileDisconnected(const WindowText& command) override;
