@@ -92,76 +92,12 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::RunDriveCommand(const QString& key, const WindowText& caption,
                                 const std::function<void()>& command) {
-  RunCommand(key, caption, {.drive = true, .idle = true}, command);
+  runner_->Run(key, caption, {.drive = true, .idle = true}, command);
 }
 
 void TMainForm::RunCommand(const QString& key, const WindowText& caption, CommandGate::Needs needs,
                            const std::function<void()>& command) {
-  const CommandGate gate(needs);
-  const CommandGate::Verdict verdict =
-      gate.Decide({.connected = Connection().IsOpen(),
-                   .reconnecting = Connection().Away(),
-                   .busy = session_->Busy(),
-                   .monitorPolling = session_->CurrentJob() == kMonitorPollJob});
-  // An entry the user has not confirmed with Enter is dropped, never delivered.
-  if (verdict != CommandGate::Verdict::RunAnyTime) grdPnxxxSheet()->DropEntry();
-  switch (verdict) {
-    case CommandGate::Verdict::RunAnyTime:
-    case CommandGate::Verdict::Run:
-      command();
-      return;
-    case CommandGate::Verdict::RefuseDisconnected:
-      RefuseWhileDisconnected(caption);
-      return;
-    case CommandGate::Verdict::RefuseBusy:
-      RefuseWhileBusy(caption);
-      return;
-    case CommandGate::Verdict::RunWhenIdle:
-      break;
-  }
-  // Chosen for the drive of this connection: once the short job is over, it runs only if that is
-  // still the drive connected.
-  const ConnectionEpoch chosenIn = session_->Connection();
-  session_->WhenIdle(key, [this, command, caption, gate, chosenIn] {
-    if (!gate.StillForTheDriveChosen(Connection().IsOpen(), chosenIn, session_->Connection())) {
-      RefuseAfterReconnection(caption);
-      return;
-    }
-    RunReportingErrors(dialogs_, this, command);
-  });
-}
-
-void TMainForm::RefuseWhileBusy(const WindowText& command) {
-  QApplication::beep();
-  status_->Say(WindowText::Rendered([job = session_->CurrentJob().toUtf8(), command] {
-                 return tr("Busy: %1. %2 was not started; try again when it ends.")
-                     .arg(QCoreApplication::translate("qalt::DriveJob", job.constData()),
-                          command.Text());
-               }),
-               5000);
-}
-
-void TMainForm::RefuseAfterReconnection(const WindowText& command) {
-  QApplication::beep();
-  status_->Say(
-      WindowText::Rendered([command] {
-        return tr("%1 was not started: the drive was connected again meanwhile and may be another "
-                  "one; choose it again.")
-            .arg(command.Text());
-      }),
-      5000);
-}
-
-void TMainForm::RefuseWhileDisconnected(const WindowText& command) {
-  QApplication::beep();
-  status_->Say(WindowText::Rendered([away = Connection().Away(), command] {
-                 const QString why =
-                     away ? tr("%1 was not started: the drive is not answering; reconnecting.")
-                          : tr("%1 was not started: no drive is connected; File > Connect... "
-                               "chooses one.");
-                 return why.arg(command.Text());
-               }),
-               5000);
+  runner_->Run(key, caption, needs, command);
 }
 
 void TMainForm::CreateComponents() {
@@ -183,6 +119,8 @@ void TMainForm::CreateComponents() {
   c.StatusBar1 = statusBar();
   status_ = std::make_unique<StatusPanels>(*c.StatusBar1);
   sheetTabs_ = std::make_unique<SheetTabBar>(*c.ParaTabControl, context_.State);
+  runner_ = std::make_unique<CommandRunner>(
+      CommandRunner::Services{*session_, Connection(), dialogs_, this, *status_, *c.grdPnxxxSheet});
 
   connect(&Connection(), &ConnectionWatch::StatusChanged, this, [this](const QString& text) {
     SetStatusText(text);
@@ -209,10 +147,8 @@ void TMainForm::FormCreate() {
   Action(context_.State.DisplayLanguage == kEnglish ? "English" : "Chinese")->setChecked(true);
   SharedState& state = context_.State;
   ValueStore& values = context_.Values;
-  c.CommForm = std::make_unique<TCommForm>(
-      TCommForm::Services{
-          .session = *session_, .state = state, .dialogs = dialogs_, .window = this},
-      *this);
+  c.CommForm =
+      std::make_unique<TCommForm>(TCommForm::Services{*session_, state, dialogs_, this}, *this);
   c.CommForm->setVisible(true);
   c.PmDataForm = std::make_unique<TPmDataForm>(context_.Values, context_.State.DisplayLanguage,
                                                *c.grdPnxxxSheet);
@@ -225,50 +161,22 @@ void TMainForm::FormCreate() {
   c.ReadpmForm->setVisible(false);
   c.ParaTabControl->setVisible(false);
   c.Editing = std::make_unique<GridEditing>(
-      GridEditing::Services{
-          .session = session_.get(), .dialogs = dialogs_, .window = this, .state = state},
-      *this);
+      GridEditing::Services{session_.get(), dialogs_, this, state}, *this);
   const ConnectionWatch& connection = Connection();
-  parameterCommands_ =
-      std::make_unique<ParameterCommands>(ParameterCommands::Services{.session = *session_,
-                                                                      .connection = connection,
-                                                                      .dialogs = dialogs_,
-                                                                      .window = this,
-                                                                      .state = state,
-                                                                      .values = values},
-                                          *this);
-  fileCommands_ = std::make_unique<FileCommands>(FileCommands::Services{.session = *session_,
-                                                                        .connection = connection,
-                                                                        .dialogs = dialogs_,
-                                                                        .window = this,
-                                                                        .state = state,
-                                                                        .values = values},
-                                                 *this);
-  monitorCommands_ =
-      std::make_unique<MonitorCommands>(MonitorCommands::Services{.session = *session_,
-                                                                  .connection = connection,
-                                                                  .dialogs = dialogs_,
-                                                                  .window = this,
-                                                                  .state = state,
-                                                                  .clock = context_.clock,
-                                                                  .plot = *c.Plot},
-                                        *this);
+  parameterCommands_ = std::make_unique<ParameterCommands>(
+      ParameterCommands::Services{*session_, connection, dialogs_, this, state, values}, *this);
+  fileCommands_ = std::make_unique<FileCommands>(
+      FileCommands::Services{*session_, connection, dialogs_, this, state, values}, *this);
+  monitorCommands_ = std::make_unique<MonitorCommands>(
+      MonitorCommands::Services{*session_, connection, dialogs_, this, state, context_.clock,
+                                *c.Plot},
+      *this);
   compareCommands_ = std::make_unique<CompareCommands>(
-      CompareCommands::Services{
-          .session = *session_, .dialogs = dialogs_, .window = this, .state = state},
-      *this);
-  reportCommands_ =
-      std::make_unique<ReportCommands>(ReportCommands::Services{.session = *session_,
-                                                                .connection = connection,
-                                                                .dialogs = dialogs_,
-                                                                .window = this,
-                                                                .state = state,
-                                                                .values = values},
-                                       *this);
+      CompareCommands::Services{*session_, dialogs_, this, state}, *this);
+  reportCommands_ = std::make_unique<ReportCommands>(
+      ReportCommands::Services{*session_, connection, dialogs_, this, state, values}, *this);
   findCommands_ = std::make_unique<FindCommands>(
-      FindCommands::Services{
-          .session = *session_, .dialogs = dialogs_, .window = this, .state = state},
-      *this);
+      FindCommands::Services{*session_, dialogs_, this, state}, *this);
   CreateFileEditForm();
   ConnectGridEvents();
   CreateHistory();
@@ -276,8 +184,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::CreateHistory() {
   historyCommands_ = std::make_unique<HistoryCommands>(
-      HistoryCommands::Services{.dialogs = dialogs_, .window = this, .state = context_.State},
-      *this);
+      HistoryCommands::Services{dialogs_, this, context_.State}, *this);
   historyDock_ = HistoryDock::AddTo(*this, *Action("History1"), *history_,
                                     context_.State.DisplayLanguage, dialogs_);
   connect(RestartCount(), &QPushButton::clicked, this,
@@ -294,18 +201,6 @@ void TMainForm::ShowRestartMarks() {
 
 bool TMainForm::AwaitsRestart(std::uint16_t number) const {
   return history_->AwaitingRestart().count(number) != 0;
-}
-
-void TMainForm::Undo1Click() {
-  historyCommands_->Undo();
-}
-
-void TMainForm::Redo1Click() {
-  historyCommands_->Redo();
-}
-
-void TMainForm::DriveRestarted1Click() {
-  historyCommands_->DriveRestarted();
 }
 
 void TMainForm::ConnectGridEvents() {
@@ -346,18 +241,6 @@ std::vector<std::string> TMainForm::ShowMonitorPage(const MonitorPoll& poll) {
   return unreadable;
 }
 
-void TMainForm::SelectTabOfShownSheet() {
-  sheetTabs_->SelectSheet(shownSheet_);
-}
-
-void TMainForm::SetGridEditing(bool on) {
-  grdPnxxxSheet()->SetEditing(on);
-}
-
-void TMainForm::FocusGrid() {
-  grdPnxxxSheet()->setFocus();
-}
-
 void TMainForm::SelectValueCell(int row) {
   StringGrid& grid = *grdPnxxxSheet();
   grid.setCurrentCell(row, 3);
@@ -375,10 +258,6 @@ void TMainForm::ShowReadingWindow(bool shown) {
 
 void TMainForm::SayInStatusBar(WindowText message, int timeoutMs) {
   status_->Say(std::move(message), timeoutMs);
-}
-
-void TMainForm::Exit1Click() {
-  close();
 }
 
 void TMainForm::About1Click() {
@@ -405,18 +284,6 @@ QString TMainForm::PortToPreselect() const {
   return current.isEmpty() ? preferences_.LastPort() : current;
 }
 
-QStringList TMainForm::RememberedNetworkPorts() const {
-  return preferences_.NetworkPorts();
-}
-
-PortChoice TMainForm::ConnectedPort() const {
-  return lifecycle_->ConnectedPort();
-}
-
-DriveIdentity TMainForm::ConnectedIdentity() const {
-  return lifecycle_->ConnectedIdentity();
-}
-
 void TMainForm::ConnectionMade(const PortChoice& port, const QString& openText,
                                const DriveIdentity& identity) {
   preferences_.SetLastPort(port.Typed());
@@ -435,10 +302,6 @@ void TMainForm::OnConnectionBegan() {
   compareCommands_->ConnectionChanged();
   SetWriteStatus(QString());
   if (IsParameterSheet(shownSheet_)) Editing()->ShowValueMarks(shownSheet_);
-}
-
-void TMainForm::ShowNote(const QString& text) {
-  status_->ShowNote(text);
 }
 
 void TMainForm::OnReconnected(const DriveIdentity& identity, bool otherDrive) {
@@ -471,30 +334,6 @@ void TMainForm::OnReconnected(const DriveIdentity& identity, bool otherDrive) {
   });
 }
 
-void TMainForm::Setup_ParametersClick() {
-  parameterCommands_->ReadSettings();
-}
-
-void TMainForm::ReadSheetAgainClick() {
-  parameterCommands_->ReadSheetAgain();
-}
-
-void TMainForm::Save2Click() {
-  fileCommands_->Save();
-}
-
-void TMainForm::Open2Click() {
-  fileCommands_->Open();
-}
-
-void TMainForm::CompareWithFileClick() {
-  compareCommands_->Compare();
-}
-
-void TMainForm::Report1Click() {
-  reportCommands_->Report();
-}
-
 void TMainForm::CreateFileEditForm() {
   fileEditForm_ = std::make_unique<TFileEditForm>(dialogs_, context_.State.DisplayLanguage);
   // The file as saved, through Compare with File's own read and confirmed writes.
@@ -521,14 +360,6 @@ void TMainForm::EditFileWithoutDrive() {
   EditFileClick();
 }
 
-void TMainForm::CompareFilesClick() {
-  compareCommands_->CompareFiles();
-}
-
-void TMainForm::FindParameterClick() {
-  findCommands_->Open();
-}
-
 void TMainForm::SetDisplayLanguage(std::int32_t language) {
   Action(language == 0 ? "English" : "Chinese")->setChecked(true);
   context_.State.DisplayLanguage = language;
@@ -548,61 +379,9 @@ void TMainForm::SetDisplayLanguage(std::int32_t language) {
   ShowSheet(shownSheet_);
 }
 
-void TMainForm::Online_MonitorClick() {
-  monitorCommands_->Start();
-}
-
-void TMainForm::Timer1Timer() {
-  monitorCommands_->Timer1Timer();
-}
-
-void TMainForm::BackupBeforeOpen1Toggled(bool on) {
-  preferences_.SetBackupBeforeOpen(on);
-}
-
-void TMainForm::FastSamplingToggled(bool on) {
-  monitorCommands_->SetFastSampling(on);
-}
-
-void TMainForm::ExportCsvClick() {
-  monitorCommands_->ExportCsv();
-}
-
-void TMainForm::SaveImageClick() {
-  monitorCommands_->SaveImage();
-}
-
-QTimer* TMainForm::Timer1() const {
-  return monitorCommands_->Timer1();
-}
-
 void TMainForm::StopMonitor() {
   monitorCommands_->Stop();
   Plot()->setVisible(false);
-}
-
-bool TMainForm::BackupBeforeOpen() const {
-  return Action("BackupBeforeOpen1")->isChecked();
-}
-
-const SampleLog& TMainForm::MonitorLog() const {
-  return monitorCommands_->Log();
-}
-
-void TMainForm::ApplyTabLayout() {
-  sheetTabs_->ShowSheetsOfModel();
-}
-
-std::uint16_t TMainForm::SheetOfTab() const {
-  return sheetTabs_->SheetOfTab();
-}
-
-void TMainForm::EnableOnlineMonitor() {
-  Action("Online_Monitor")->setEnabled(true);
-}
-
-void TMainForm::ShowMainWindow() {
-  if (!closed_) showMaximized();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@
 
 #include "app/app_context.h"
 #include "gui/app/command_gate.h"
+#include "gui/app/command_runner.h"
 #include "gui/app/preferences.h"
 #include "gui/app/status_panels.h"
 #include "gui/app/ui_language.h"
@@ -55,8 +56,9 @@ class WriteHistory;
 // the drive runs as a job of its drive session; the handlers here start jobs and show their
 // results, and never wait on the line. The commands themselves live in ParameterCommands,
 // FileCommands, MonitorCommands, HistoryCommands, CompareCommands, ReportCommands and
-// FindCommands, each of
-// which sees the window only through its own host interface.
+// FindCommands, each given the few services it uses (the session, the dialogs, the flags...)
+// and seeing the window only through its own host interface. The connection's course is
+// ConnectionLifecycle's, the rule of when a command runs CommandGate's.
 class TMainForm final : public QMainWindow,
                         public GridEditingHost,
                         public CommFormHost,
@@ -85,8 +87,8 @@ class TMainForm final : public QMainWindow,
   // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
   void SetDisplayLanguage(std::int32_t language);
   // The monitor's timer and its tick (MonitorCommands owns both).
-  QTimer* Timer1() const;
-  void Timer1Timer();
+  QTimer* Timer1() const { return monitorCommands_->Timer1(); }
+  void Timer1Timer() { monitorCommands_->Timer1Timer(); }
 
   // What the status bar says: the port, the word on the last write-back (the parameter the
   // drive did not accept), and a note at its right end that clears itself after a few seconds.
@@ -97,9 +99,9 @@ class TMainForm final : public QMainWindow,
   bool IsClosed() const override { return closed_; }
 
   // The tabs of the drive model's sheets.
-  void ApplyTabLayout();
+  void ApplyTabLayout() { sheetTabs_->ShowSheetsOfModel(); }
   // The sheet behind the selected tab; kNoSheet when none is selected.
-  std::uint16_t SheetOfTab() const;
+  std::uint16_t SheetOfTab() const { return sheetTabs_->SheetOfTab(); }
   // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const override { return shownSheet_; }
@@ -144,7 +146,7 @@ class TMainForm final : public QMainWindow,
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
   TrendPlot* Plot() const { return parts_.Plot; }
-  const SampleLog& MonitorLog() const;
+  const SampleLog& MonitorLog() const { return monitorCommands_->Log(); }
 
  signals:
   // The main window was closed: the program ends.
@@ -173,42 +175,43 @@ class TMainForm final : public QMainWindow,
   StringGrid& Grid() override { return *parts_.grdPnxxxSheet; }
   ValueStore& Values() override { return context_.Values; }
   SheetTabBar& Tabs() override { return *sheetTabs_; }
-  void SetGridEditing(bool on) override;
-  void FocusGrid() override;
+  void SetGridEditing(bool on) override { grdPnxxxSheet()->SetEditing(on); }
+  void FocusGrid() override { grdPnxxxSheet()->setFocus(); }
   void SelectValueCell(int row) override;
   void ShowReadingWindow(bool shown) override;
   void SayInStatusBar(WindowText message, int timeoutMs) override;
   FileFilter OpenDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
   FileFilter SaveDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
-  bool BackupBeforeOpen() const override;
+  bool BackupBeforeOpen() const override { return Action("BackupBeforeOpen1")->isChecked(); }
   void AddFindBar(QToolBar* bar) override { addToolBar(Qt::BottomToolBarArea, bar); }
   void SetStatusText(const QString& text) override { status_->SetPortText(text); }
   void SetWriteStatus(const QString& text) override { status_->SetWriteStatus(text); }
   bool AwaitsRestart(std::uint16_t number) const override;
   // A note at the status bar's right end that clears itself after a few seconds.
-  void ShowNote(const QString& text);
+  void ShowNote(const QString& text) { status_->ShowNote(text); }
   // Draws the grid anew with a monitor page, after dropping an open entry; returns the item
   // texts it could not read.
   std::vector<std::string> ShowMonitorPage(const MonitorPoll& poll) override;
   // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
-  void SelectTabOfShownSheet();
+  void SelectTabOfShownSheet() { sheetTabs_->SelectSheet(shownSheet_); }
   void StopMonitor() override;
   // Says in the status bar why a command that needs the drive was not started.
-  void RefuseWhileDisconnected(const WindowText& command) override;
-  void RefuseWhileBusy(const WindowText& command);
-  // Says in the status bar why a command clicked before a reconnection did not run after it.
-  void RefuseAfterReconnection(const WindowText& command);
+  void RefuseWhileDisconnected(const WindowText& command) override {
+    runner_->RefuseWhileDisconnected(command);
+  }
   void RunDriveCommand(const QString& key, const WindowText& caption,
                        const std::function<void()>& command) override;
-  void EnableOnlineMonitor() override;
-  void ShowMainWindow() override;
+  void EnableOnlineMonitor() override { Action("Online_Monitor")->setEnabled(true); }
+  void ShowMainWindow() override {
+    if (!closed_) showMaximized();
+  }
   bool MainWindowVisible() const override { return isVisible(); }
   void CloseMainWindow() override { close(); }
   void EditFileWithoutDrive() override;
   QString PortToPreselect() const override;
-  QStringList RememberedNetworkPorts() const override;
-  PortChoice ConnectedPort() const override;
-  DriveIdentity ConnectedIdentity() const override;
+  QStringList RememberedNetworkPorts() const override { return preferences_.NetworkPorts(); }
+  PortChoice ConnectedPort() const override { return lifecycle_->ConnectedPort(); }
+  DriveIdentity ConnectedIdentity() const override { return lifecycle_->ConnectedIdentity(); }
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
   // A job began another connection: nothing derived from the drive before (undo, the history
@@ -227,46 +230,43 @@ class TMainForm final : public QMainWindow,
   void RetranslateMenu();
   void CreateComponents();
   void FormCreate();
-  // Runs a command as `needs` says (CommandGate): an entry not confirmed with Enter is dropped
-  // first; without a drive it is refused; while another job runs it is refused, or follows a
-  // job that is short (a monitor poll or a reconnection attempt). `key` names it in the queue,
-  // `caption` to the user.
+  // Runs a command as `needs` says (CommandRunner).
   void RunCommand(const QString& key, const WindowText& caption, CommandGate::Needs needs,
                   const std::function<void()>& command);
   // The menu items' commands, under their designer names.
-  void Exit1Click();
+  void Exit1Click() { close(); }
   void About1Click();
   // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
-  void Undo1Click();
-  void Redo1Click();
-  void DriveRestarted1Click();
+  void Undo1Click() { historyCommands_->Undo(); }
+  void Redo1Click() { historyCommands_->Redo(); }
+  void DriveRestarted1Click() { historyCommands_->DriveRestarted(); }
   // File > Connect... and File > Disconnect: another port at any time, or none.
   void Connect1Click();
   void Disconnect1Click();
   // Parameter > Settings (ParameterCommands).
-  void Setup_ParametersClick();
-  void ReadSheetAgainClick();
+  void Setup_ParametersClick() { parameterCommands_->ReadSettings(); }
+  void ReadSheetAgainClick() { parameterCommands_->ReadSheetAgain(); }
   // File > Save and File > Open (FileCommands).
-  void Save2Click();
-  void Open2Click();
+  void Save2Click() { fileCommands_->Save(); }
+  void Open2Click() { fileCommands_->Open(); }
   // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
-  void CompareWithFileClick();
+  void CompareWithFileClick() { compareCommands_->Compare(); }
   // File > Edit File... and File > Compare Files...: parameter files without a drive.
   void EditFileClick();
-  void CompareFilesClick();
+  void CompareFilesClick() { compareCommands_->CompareFiles(); }
   void CreateFileEditForm();
-  void FindParameterClick();
+  void FindParameterClick() { findCommands_->Open(); }
   // File > Report... (ReportCommands).
-  void Report1Click();
+  void Report1Click() { reportCommands_->Report(); }
   void EnglishClick() { SetDisplayLanguage(0); }
   void ChineseClick() { SetDisplayLanguage(1); }
   // Monitor > Online Monitor, Monitor > Export CSV and Plot > Save image (MonitorCommands).
-  void Online_MonitorClick();
-  void ExportCsvClick();
-  void SaveImageClick();
+  void Online_MonitorClick() { monitorCommands_->Start(); }
+  void ExportCsvClick() { monitorCommands_->ExportCsv(); }
+  void SaveImageClick() { monitorCommands_->SaveImage(); }
   // The checkable items that keep a setting.
-  void BackupBeforeOpen1Toggled(bool on);
-  void FastSamplingToggled(bool on);
+  void BackupBeforeOpen1Toggled(bool on) { preferences_.SetBackupBeforeOpen(on); }
+  void FastSamplingToggled(bool on) { monitorCommands_->SetFastSampling(on); }
   void ConnectGridEvents();
   void CreateHistory();
   // The restart marks of the sheet on screen and their count in the status bar.
@@ -277,6 +277,7 @@ class TMainForm final : public QMainWindow,
   Components parts_;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<SheetTabBar> sheetTabs_;
+  std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<ParameterCommands> parameterCommands_;
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<MonitorCommands> monitorCommands_;
