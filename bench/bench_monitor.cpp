@@ -11,8 +11,8 @@
 #include <iostream>
 
 #include "bench/paced_drive.h"
-#include "gui/app/string_grid.h"
 #include "gui/monitor/trend_plot.h"
+#include "gui/widgets/string_grid.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_poll.h"
 #include "monitor/monitor_sheet.h"

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "gui/app/error_report.h"
+#include "gui/app/command_gate.h"
+#include "gui/app/command_runner.h"
 #include "gui/app/preferences.h"
-#include "gui/app/status_message.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
+#include "gui/app/status_panels.h"
 #include "gui/app/ui_language.h"
-#include "gui/app/user_dialogs.h"
+#include "gui/catalogue/sheet_tab_bar.h"
 #include "gui/connection/comm_form.h"
+#include "gui/connection/connection_lifecycle.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/grid_editing.h"
@@ -32,6 +32,11 @@
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/file_commands.h"
 #include "gui/report/report_commands.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/status_message.h"
+#include "gui/widgets/string_grid.h"
+#include "gui/widgets/tab_control.h"
+#include "gui/widgets/user_dialogs.h"
 #include "monitor/sample_log.h"
 #include "serial/drive_session.h"
 
@@ -51,8 +56,9 @@ class WriteHistory;
 // the drive runs as a job of its drive session; the handlers here start jobs and show their
 // results, and never wait on the line. The commands themselves live in ParameterCommands,
 // FileCommands, MonitorCommands, HistoryCommands, CompareCommands, ReportCommands and
-// FindCommands, each of
-// which sees the window only through its own host interface.
+// FindCommands, each given the few services it uses (the session, the dialogs, the flags...)
+// and seeing the window only through its own host interface. The connection's course is
+// ConnectionLifecycle's, the rule of when a command runs CommandGate's.
 class TMainForm final : public QMainWindow,
                         public GridEditingHost,
                         public CommFormHost,
@@ -81,21 +87,21 @@ class TMainForm final : public QMainWindow,
   // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
   void SetDisplayLanguage(std::int32_t language);
   // The monitor's timer and its tick (MonitorCommands owns both).
-  QTimer* Timer1() const;
-  void Timer1Timer();
+  QTimer* Timer1() const { return monitorCommands_->Timer1(); }
+  void Timer1Timer() { monitorCommands_->Timer1Timer(); }
 
   // What the status bar says: the port, the word on the last write-back (the parameter the
   // drive did not accept), and a note at its right end that clears itself after a few seconds.
-  QString StatusText() const { return statusPanel_->text(); }
-  QString WriteStatus() const { return writeStatus_->text(); }
-  QString Note() const { return note_->text(); }
+  QString StatusText() const { return status_->PortText(); }
+  QString WriteStatus() const { return status_->WriteStatus(); }
+  QString Note() const { return status_->Note(); }
   // Whether the window has been closed: the program is ending.
   bool IsClosed() const override { return closed_; }
 
   // The tabs of the drive model's sheets.
-  void ApplyTabLayout() override;
+  void ApplyTabLayout() { sheetTabs_->ShowSheetsOfModel(); }
   // The sheet behind the selected tab; kNoSheet when none is selected.
-  std::uint16_t SheetOfTab() const override;
+  std::uint16_t SheetOfTab() const { return sheetTabs_->SheetOfTab(); }
   // The sheet whose rows the grid shows; kNoSheet while it shows a monitor page or nothing. It
   // differs from SheetOfTab only while a tab change is being read.
   std::uint16_t ShownSheet() const override { return shownSheet_; }
@@ -106,27 +112,27 @@ class TMainForm final : public QMainWindow,
 
   // Whether a job of the drive session is running.
   bool DriveBusy() const { return session_->Busy(); }
-  DriveSession& Session() override { return *session_; }
+  DriveSession& Session() { return *session_; }
   // The connection to the drive, which reconnects by itself when the port comes back.
-  ConnectionWatch& Connection() const override { return *connection_; }
+  ConnectionWatch& Connection() const { return lifecycle_->Watch(); }
   // The writes of this connection: the journal, restart marks, undo.
   WriteHistory& History() const override { return *history_; }
   HistoryDock* HistoryPanel() const { return historyDock_; }
   // The status bar's count of changes that wait for a restart; it opens their list.
-  QPushButton* RestartCount() const { return restartCount_; }
+  QPushButton* RestartCount() const { return status_->RestartCount(); }
 
   // Components, under their designer names.
   TMSComm& MSComm1() const { return context_.MSComm1; }
-  TabControl* ParaTabControl() const override { return parts_.ParaTabControl; }
-  StringGrid* grdPnxxxSheet() const override { return parts_.grdPnxxxSheet; }
-  QStatusBar* StatusBar1() const override { return parts_.StatusBar1; }
+  TabControl* ParaTabControl() const { return parts_.ParaTabControl; }
+  StringGrid* grdPnxxxSheet() const { return parts_.grdPnxxxSheet; }
+  QStatusBar* StatusBar1() const { return parts_.StatusBar1; }
 
   // The other windows, created with the main window and kept for the whole run.
   TCommForm* CommForm() const { return parts_.CommForm.get(); }
   TPmDataForm* PmDataForm() const { return parts_.PmDataForm.get(); }
   TSavePmForm* SavePmForm() const override { return parts_.SavePmForm.get(); }
   TOpenPmForm* OpenPmForm() const override { return parts_.OpenPmForm.get(); }
-  TReadpmForm* ReadpmForm() const override { return parts_.ReadpmForm.get(); }
+  TReadpmForm* ReadpmForm() const { return parts_.ReadpmForm.get(); }
 
   // Which grid cells may be edited, and what an entry does.
   GridEditing* Editing() const override { return parts_.Editing.get(); }
@@ -139,8 +145,8 @@ class TMainForm final : public QMainWindow,
   ReportCommands* Reporting() const { return reportCommands_.get(); }
 
   // The live plot under the grid while the monitor runs, and every sample of the run.
-  TrendPlot* Plot() const override { return parts_.Plot; }
-  const SampleLog& MonitorLog() const;
+  TrendPlot* Plot() const { return parts_.Plot; }
+  const SampleLog& MonitorLog() const { return monitorCommands_->Log(); }
 
  signals:
   // The main window was closed: the program ends.
@@ -166,44 +172,46 @@ class TMainForm final : public QMainWindow,
   };
 
   // What the host interfaces of the editing, the Connect dialog and the commands ask for.
-  AppContext& Context() override { return context_; }
-  UserDialogs& Dialogs() override { return dialogs_; }
-  QWidget* DialogParent() override { return this; }
   StringGrid& Grid() override { return *parts_.grdPnxxxSheet; }
-  const SharedState& State() const override { return context_.State; }
-  SharedState& State() override { return context_.State; }
   ValueStore& Values() override { return context_.Values; }
+  SheetTabBar& Tabs() override { return *sheetTabs_; }
+  void SetGridEditing(bool on) override { grdPnxxxSheet()->SetEditing(on); }
+  void FocusGrid() override { grdPnxxxSheet()->setFocus(); }
+  void SelectValueCell(int row) override;
+  void ShowReadingWindow(bool shown) override;
+  void SayInStatusBar(WindowText message, int timeoutMs) override;
   FileFilter OpenDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
   FileFilter SaveDialog1() const override { return FileFilter::Parse(tr(kFileFilter)); }
-  bool BackupBeforeOpen() const override;
+  bool BackupBeforeOpen() const override { return Action("BackupBeforeOpen1")->isChecked(); }
   void AddFindBar(QToolBar* bar) override { addToolBar(Qt::BottomToolBarArea, bar); }
-  void SetStatusText(const QString& text) override { statusPanel_->setText(text); }
-  void SetWriteStatus(const QString& text) override { writeStatus_->setText(text); }
+  void SetStatusText(const QString& text) override { status_->SetPortText(text); }
+  void SetWriteStatus(const QString& text) override { status_->SetWriteStatus(text); }
   bool AwaitsRestart(std::uint16_t number) const override;
   // A note at the status bar's right end that clears itself after a few seconds.
-  void ShowNote(const QString& text);
+  void ShowNote(const QString& text) { status_->ShowNote(text); }
   // Draws the grid anew with a monitor page, after dropping an open entry; returns the item
   // texts it could not read.
   std::vector<std::string> ShowMonitorPage(const MonitorPoll& poll) override;
   // Puts the tab bar back on the sheet the grid shows, after a read of another one failed.
-  void SelectTabOfShownSheet() override;
+  void SelectTabOfShownSheet() { sheetTabs_->SelectSheet(shownSheet_); }
   void StopMonitor() override;
   // Says in the status bar why a command that needs the drive was not started.
-  void RefuseWhileDisconnected(const WindowText& command) override;
-  void RefuseWhileBusy(const WindowText& command);
-  // Says in the status bar why a command clicked before a reconnection did not run after it.
-  void RefuseAfterReconnection(const WindowText& command);
+  void RefuseWhileDisconnected(const WindowText& command) override {
+    runner_->RefuseWhileDisconnected(command);
+  }
   void RunDriveCommand(const QString& key, const WindowText& caption,
                        const std::function<void()>& command) override;
-  void EnableOnlineMonitor() override;
-  void ShowMainWindow() override;
+  void EnableOnlineMonitor() override { Action("Online_Monitor")->setEnabled(true); }
+  void ShowMainWindow() override {
+    if (!closed_) showMaximized();
+  }
   bool MainWindowVisible() const override { return isVisible(); }
   void CloseMainWindow() override { close(); }
   void EditFileWithoutDrive() override;
   QString PortToPreselect() const override;
-  QStringList RememberedNetworkPorts() const override;
-  PortChoice ConnectedPort() const override;
-  DriveIdentity ConnectedIdentity() const override;
+  QStringList RememberedNetworkPorts() const override { return preferences_.NetworkPorts(); }
+  PortChoice ConnectedPort() const override { return lifecycle_->ConnectedPort(); }
+  DriveIdentity ConnectedIdentity() const override { return lifecycle_->ConnectedIdentity(); }
   void ConnectionMade(const PortChoice& port, const QString& openText,
                       const DriveIdentity& identity) override;
   // A job began another connection: nothing derived from the drive before (undo, the history
@@ -211,19 +219,10 @@ class TMainForm final : public QMainWindow,
   void OnConnectionBegan();
   // The lost connection is back, maybe with another drive: the status bar says so, the tabs
   // follow its model, and the sheet on screen is read again.
-  void OnReconnected(const DriveIdentity& identity);
-  // Whether the drive's model code, read from `identity`, is another than the tabs show.
-  bool ModelChanged(const DriveIdentity& identity);
+  void OnReconnected(const DriveIdentity& identity, bool otherDrive);
 
   // One entry of the menu table: a menu, a menu item or a separator.
   struct MenuEntry;
-  // What a command needs before it may run.
-  struct CommandNeeds {
-    // A connected drive: refused without one.
-    bool drive = false;
-    // No other job of the session: held off while one runs.
-    bool idle = false;
-  };
   // The menus and their items in the order they show, with what each does and needs.
   static std::vector<MenuEntry> MenuTable();
   void CreateMenu();
@@ -231,46 +230,43 @@ class TMainForm final : public QMainWindow,
   void RetranslateMenu();
   void CreateComponents();
   void FormCreate();
-  // Runs a command as `needs` says: an entry not confirmed with Enter is dropped first; without
-  // a drive it is refused; while another job runs it is refused, or follows a job that is short
-  // (a monitor poll or a reconnection attempt). `key` names it in the queue, `caption` to the
-  // user.
-  void RunCommand(const QString& key, const WindowText& caption, CommandNeeds needs,
+  // Runs a command as `needs` says (CommandRunner).
+  void RunCommand(const QString& key, const WindowText& caption, CommandGate::Needs needs,
                   const std::function<void()>& command);
   // The menu items' commands, under their designer names.
-  void Exit1Click();
+  void Exit1Click() { close(); }
   void About1Click();
   // Edit > Undo and Redo, Parameter > Drive restarted (HistoryCommands).
-  void Undo1Click();
-  void Redo1Click();
-  void DriveRestarted1Click();
+  void Undo1Click() { historyCommands_->Undo(); }
+  void Redo1Click() { historyCommands_->Redo(); }
+  void DriveRestarted1Click() { historyCommands_->DriveRestarted(); }
   // File > Connect... and File > Disconnect: another port at any time, or none.
   void Connect1Click();
   void Disconnect1Click();
   // Parameter > Settings (ParameterCommands).
-  void Setup_ParametersClick();
-  void ReadSheetAgainClick();
+  void Setup_ParametersClick() { parameterCommands_->ReadSettings(); }
+  void ReadSheetAgainClick() { parameterCommands_->ReadSheetAgain(); }
   // File > Save and File > Open (FileCommands).
-  void Save2Click();
-  void Open2Click();
+  void Save2Click() { fileCommands_->Save(); }
+  void Open2Click() { fileCommands_->Open(); }
   // File > Compare with File... (CompareCommands) and Parameter > Find... (FindCommands).
-  void CompareWithFileClick();
+  void CompareWithFileClick() { compareCommands_->Compare(); }
   // File > Edit File... and File > Compare Files...: parameter files without a drive.
   void EditFileClick();
-  void CompareFilesClick();
+  void CompareFilesClick() { compareCommands_->CompareFiles(); }
   void CreateFileEditForm();
-  void FindParameterClick();
+  void FindParameterClick() { findCommands_->Open(); }
   // File > Report... (ReportCommands).
-  void Report1Click();
+  void Report1Click() { reportCommands_->Report(); }
   void EnglishClick() { SetDisplayLanguage(0); }
   void ChineseClick() { SetDisplayLanguage(1); }
   // Monitor > Online Monitor, Monitor > Export CSV and Plot > Save image (MonitorCommands).
-  void Online_MonitorClick();
-  void ExportCsvClick();
-  void SaveImageClick();
+  void Online_MonitorClick() { monitorCommands_->Start(); }
+  void ExportCsvClick() { monitorCommands_->ExportCsv(); }
+  void SaveImageClick() { monitorCommands_->SaveImage(); }
   // The checkable items that keep a setting.
-  void BackupBeforeOpen1Toggled(bool on);
-  void FastSamplingToggled(bool on);
+  void BackupBeforeOpen1Toggled(bool on) { preferences_.SetBackupBeforeOpen(on); }
+  void FastSamplingToggled(bool on) { monitorCommands_->SetFastSampling(on); }
   void ConnectGridEvents();
   void CreateHistory();
   // The restart marks of the sheet on screen and their count in the status bar.
@@ -279,6 +275,9 @@ class TMainForm final : public QMainWindow,
   AppContext& context_;
   UserDialogs& dialogs_;
   Components parts_;
+  std::unique_ptr<StatusPanels> status_;
+  std::unique_ptr<SheetTabBar> sheetTabs_;
+  std::unique_ptr<CommandRunner> runner_;
   std::unique_ptr<ParameterCommands> parameterCommands_;
   std::unique_ptr<FileCommands> fileCommands_;
   std::unique_ptr<MonitorCommands> monitorCommands_;
@@ -290,19 +289,12 @@ class TMainForm final : public QMainWindow,
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
   UiTranslators translators_;
-  std::unique_ptr<ConnectionWatch> connection_;
+  std::unique_ptr<ConnectionLifecycle> lifecycle_;
   std::unique_ptr<WriteHistory> history_;
   HistoryDock* historyDock_ = nullptr;
-  QPushButton* restartCount_ = nullptr;
-  QLabel* statusPanel_ = nullptr;
-  QLabel* writeStatus_ = nullptr;
-  QLabel* note_ = nullptr;
-  QTimer noteTimer_;
   bool closed_ = false;
   // The sheet the grid shows, so that a tab change queued behind a job reads only when it must.
   std::uint16_t shownSheet_ = kNoSheet;
-  // What the drive of this connection said of itself.
-  DriveIdentity identity_;
 };
 
 }  // namespace qalt

@@ -4,8 +4,8 @@
 #include <QLocale>
 
 #include "catalogue/sheet_fill.h"
-#include "gui/app/core_text.h"
-#include "gui/app/string_grid.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/string_grid.h"
 #include "monitor/monitor_sheet.h"
 
 namespace qalt {

@@ -17,17 +17,19 @@
 
 #include "catalogue/sheet_fill.h"
 #include "core/shared_state.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/window_flags.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/window_flags.h"
 #include "operations/connection_opening.h"
 #include "serial/drive_search.h"
 #include "serial/drive_session.h"
 
 namespace qalt {
 
-TCommForm::TCommForm(CommFormHost& host)
-    : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint), host_(host) {
+TCommForm::TCommForm(const Services& services, CommFormHost& host)
+    : QWidget(nullptr, kWindowWithoutButtons | Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      host_(host) {
   setObjectName("CommForm");
 
   // Laid out from the font, never in pixels: a larger font, a scaled screen or the longer
@@ -85,7 +87,7 @@ TCommForm::TCommForm(CommFormHost& host)
   connect(search_, &DriveSearch::PortDone, this,
           [this](int index, const PortProbe& probe) { OnPortProbed(index, probe); });
   connect(search_, &DriveSearch::Done, this, [this](const std::vector<PortProbe>& probes) {
-    RunReportingErrors(host_.Dialogs(), this, [this, &probes] { OnSearchDone(probes); });
+    RunReportingErrors(services_.dialogs, this, [this, &probes] { OnSearchDone(probes); });
   });
   portLister_ = DetectedPorts;
   RefreshPorts();
@@ -95,7 +97,7 @@ TCommForm::TCommForm(CommFormHost& host)
   setFocusProxy(ComboBox1);
   Retranslate();
 
-  UserDialogs& dialogs = host_.Dialogs();
+  UserDialogs& dialogs = services_.dialogs;
   // The typed port name's own Enter: the combo box would otherwise keep it to itself.
   connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, btnConnect, &QPushButton::animateClick);
   connect(btnConnect, &QPushButton::clicked, this,
@@ -212,13 +214,13 @@ void TCommForm::btnDemoClick() {
 }
 
 void TCommForm::btnConnectClick() {
-  DriveSession& session = host_.Session();
+  DriveSession& session = services_.session;
   if (session.Busy()) {
     // File > Connect... while the drive is being polled: connect right after the poll, rather
     // than ending the connection there is without opening another.
     btnConnect->setEnabled(false);
     session.WhenIdle("connect", [this] {
-      RunReportingErrors(host_.Dialogs(), this, [this] {
+      RunReportingErrors(services_.dialogs, this, [this] {
         btnConnect->setEnabled(true);
         btnConnectClick();
       });
@@ -231,7 +233,7 @@ void TCommForm::btnConnectClick() {
   auto openFailure = std::make_shared<std::exception_ptr>();
   // Off while the probes run, so that it shows; a second press could not start anything.
   btnConnect->setEnabled(false);
-  const bool started = host_.Session().Start(
+  const bool started = services_.session.Start(
       tr("Connecting"),
       [address, journalPort = port.JournalName().toStdString(), opened,
        openFailure](DriveAccess& drive) {
@@ -243,7 +245,7 @@ void TCommForm::btnConnectClick() {
           *openFailure = std::current_exception();
         }
       },
-      Reported(host_.Dialogs(), host_.DialogParent(),
+      Reported(services_.dialogs, services_.window,
                [this, port, opened, openFailure](std::exception_ptr error) {
                  btnConnect->setEnabled(true);
                  const QString openText = port.comNumber > 0
@@ -253,21 +255,21 @@ void TCommForm::btnConnectClick() {
                  // window shows; the first Connect has none and says what the probes found.
                  const bool first = !host_.MainWindowVisible();
                  if (first || opened->answered) {
-                   host_.State().LinkState = opened->linkState;
-                   host_.State().ProbeFailures = opened->probeFailures;
+                   services_.state.LinkState = opened->linkState;
+                   services_.state.ProbeFailures = opened->probeFailures;
                  }
                  if (first && opened->portOpened) host_.SetStatusText(openText);
                  if (error) std::rethrow_exception(error);
                  if (*openFailure) std::rethrow_exception(*openFailure);
                  if (opened->answeredProbeOnly) {
-                   host_.Dialogs().ShowMessage(
+                   services_.dialogs.ShowMessage(
                        this, tr("The drive on %1 answers the probe but not a read of who it "
                                 "is (Pn000, Pn901): no connection was made.")
                                  .arg(port.statusName));
                    return;
                  }
                  if (!opened->answered) {
-                   host_.Dialogs().ShowMessage(this, tr("Connection time out"));
+                   services_.dialogs.ShowMessage(this, tr("Connection time out"));
                    return;
                  }
                  host_.EnableOnlineMonitor();
@@ -304,7 +306,7 @@ void TCommForm::btnFindClick() {
     }
   }
   if (ports.empty()) {
-    host_.Dialogs().ShowMessage(
+    services_.dialogs.ShowMessage(
         this, !connected.isEmpty()
                   ? tr("There is no serial port but the connected one (%1) to look for a "
                        "drive on.")
@@ -363,7 +365,7 @@ void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
   if (search_->Cancelled()) return;
   const std::vector<PortProbe> answered = AnsweredProbes(probes);
   if (answered.empty()) {
-    host_.Dialogs().ShowMessage(
+    services_.dialogs.ShowMessage(
         this, tr("No drive answered on any of these ports:") + "\n" + found_.join('\n'));
     return;
   }
@@ -392,7 +394,7 @@ void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
       working ? tr("Which drive do you work with? The first is the one connected now; another "
                    "one ends that connection.")
               : tr("A drive answered on each of these ports. Which one do you connect to?");
-  const int chosen = host_.Dialogs().ChooseOne(this, question, choices);
+  const int chosen = services_.dialogs.ChooseOne(this, question, choices);
   if (working && chosen == 0) {
     // The connection there is goes on, with everything the window shows of it.
     hide();

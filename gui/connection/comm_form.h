@@ -20,15 +20,10 @@ class UserDialogs;
 struct PortProbe;
 struct SharedState;
 
-// What the Connect dialog needs of the program behind it: the drive session that probes, the
-// state flags the probes leave, the status text, the dialogs and the main window.
+// What the Connect dialog needs of the main window behind it: the status text, the window's
+// state, and the connection there is.
 class CommFormHost {
  public:
-  virtual DriveSession& Session() = 0;
-  virtual SharedState& State() = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the error box of a failed connection belongs to.
-  virtual QWidget* DialogParent() = 0;
   virtual void SetStatusText(const QString& text) = 0;
   // A drive answered: the online monitor may be started.
   virtual void EnableOnlineMonitor() = 0;
@@ -70,7 +65,16 @@ class TCommForm final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TCommForm(CommFormHost& host);
+  // What the dialog uses of the program: the drive session that probes, the state flags the
+  // probes leave, the dialogs, and the window the error box of a failed connection belongs to.
+  struct Services {
+    DriveSession& session;
+    SharedState& state;
+    UserDialogs& dialogs;
+    QWidget* window;
+  };
+
+  TCommForm(const Services& services, CommFormHost& host);
 
   void btnConnectClick();
   void btnExitClick();
@@ -124,6 +128,7 @@ class TCommForm final : public QWidget {
   // Chooses `port` in the box and connects to it.
   void ConnectTo(const QString& port);
 
+  Services services_;
   CommFormHost& host_;
   std::vector<PortChoice> ports_;
   // The demo drive's label in the language the dialog was last shown in.

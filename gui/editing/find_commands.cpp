@@ -5,19 +5,20 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include "app/app_context.h"
 #include "catalogue/drive_model.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
+#include "core/shared_state.h"
+#include "gui/catalogue/sheet_tab_bar.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/user_dialogs.h"
 #include "serial/drive_session.h"
 #include "values/parameter_number.h"
 
 namespace qalt {
 
-FindCommands::FindCommands(FindCommandsHost& form)
-    : form_(form),
+FindCommands::FindCommands(const Services& services, FindCommandsHost& form)
+    : services_(services),
+      form_(form),
       bar_(new QToolBar),
       label_(new QLabel),
       field_(new QLineEdit),
@@ -34,13 +35,13 @@ FindCommands::FindCommands(FindCommandsHost& form)
   bar_->setVisible(false);
   Retranslate();
   form_.AddFindBar(bar_);
-  QObject::connect(field_, &QLineEdit::returnPressed, form_.DialogParent(),
-                   Guarded(form_.Dialogs(), form_.DialogParent(), [this] { FindNext(); }));
+  QObject::connect(field_, &QLineEdit::returnPressed, services_.window,
+                   Guarded(services_.dialogs, services_.window, [this] { FindNext(); }));
   auto* close =
       new QShortcut(QKeySequence(Qt::Key_Escape), field_, nullptr, nullptr, Qt::WidgetShortcut);
   QObject::connect(close, &QShortcut::activated, bar_, [this] {
     bar_->hide();
-    form_.grdPnxxxSheet()->setFocus();
+    form_.FocusGrid();
   });
 }
 
@@ -57,12 +58,11 @@ void FindCommands::Open() {
 }
 
 void FindCommands::FindNext() {
-  if (!form_.Context().State.InParameterMode() || !form_.ParaTabControl()->isVisible() ||
-      form_.ParaTabControl()->Tabs()->count() == 0) {
+  if (!services_.state.InParameterMode() || !form_.Tabs().ShowsTabs()) {
     Say(tr("Parameter > Settings shows the sheets to search."));
     return;
   }
-  const std::uint16_t model = form_.Context().State.DriveModel;
+  const std::uint16_t model = services_.state.DriveModel;
   if (field_->text() != query_ || model != model_) {
     query_ = field_->text();
     model_ = model;
@@ -80,18 +80,15 @@ void FindCommands::FindNext() {
 }
 
 void FindCommands::GoTo(const SheetPlace& place) {
-  if (form_.ShownSheet() == place.sheet && form_.SheetOfTab() == place.sheet) {
+  if (form_.ShownSheet() == place.sheet && form_.Tabs().SheetOfTab() == place.sheet) {
     Select(place);
     return;
   }
   waiting_ = place;
-  const std::vector<int> sheets = SheetsOfModel(form_.Context().State.DriveModel);
-  for (std::size_t tab = 0; tab < sheets.size(); ++tab) {
-    if (sheets[tab] == place.sheet) form_.ParaTabControl()->SetTabIndex(static_cast<int>(tab));
-  }
+  form_.Tabs().SelectSheet(place.sheet);
   // As a click on the tab: read now, after the running job, or refused without a drive.
-  emit form_.ParaTabControl()->Changed();
-  form_.Session().WhenIdle("find", [this] {
+  form_.Tabs().ChooseSelected();
+  services_.session.WhenIdle("find", [this] {
     if (form_.ShownSheet() == waiting_.sheet) Select(waiting_);
   });
 }
@@ -104,9 +101,7 @@ void FindCommands::SelectIfShown(std::uint16_t number) {
 }
 
 void FindCommands::Select(const SheetPlace& place) {
-  StringGrid& grid = *form_.grdPnxxxSheet();
-  grid.setCurrentCell(place.row, 3);
-  grid.scrollTo(grid.currentIndex());
+  form_.SelectValueCell(place.row);
 }
 
 void FindCommands::Say(const QString& text) {

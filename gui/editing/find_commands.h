@@ -12,24 +12,21 @@
 
 namespace qalt {
 
-class AppContext;
 class DriveSession;
-class StringGrid;
-class TabControl;
+class SheetTabBar;
 class UserDialogs;
+struct SharedState;
 
 // What the find field needs of the window that shows the sheets.
 class FindCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual DriveSession& Session() = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the field sits in, under the grid; the error boxes belong to it.
-  virtual QWidget* DialogParent() = 0;
+  // Puts the field under the grid.
   virtual void AddFindBar(QToolBar* bar) = 0;
-  virtual TabControl* ParaTabControl() const = 0;
-  virtual StringGrid* grdPnxxxSheet() const = 0;
-  virtual std::uint16_t SheetOfTab() const = 0;
+  virtual SheetTabBar& Tabs() = 0;
+  // The keyboard goes back to the grid.
+  virtual void FocusGrid() = 0;
+  // Selects the Value cell of a row of the grid and scrolls it into view.
+  virtual void SelectValueCell(int row) = 0;
   virtual std::uint16_t ShownSheet() const = 0;
 
  protected:
@@ -43,7 +40,16 @@ class FindCommands {
   Q_DECLARE_TR_FUNCTIONS(FindCommands)
 
  public:
-  explicit FindCommands(FindCommandsHost& form);
+  // What the field uses of the program: the drive's jobs, the mode flags and the drive model,
+  // and the window the field sits in, whose error boxes belong to it.
+  struct Services {
+    DriveSession& session;
+    UserDialogs& dialogs;
+    QWidget* window;
+    const SharedState& state;
+  };
+
+  FindCommands(const Services& services, FindCommandsHost& form);
 
   // Shows the field, its text selected, with the keyboard in it.
   void Open();
@@ -64,6 +70,7 @@ class FindCommands {
   void Select(const SheetPlace& place);
   void Say(const QString& text);
 
+  Services services_;
   FindCommandsHost& form_;
   QToolBar* bar_;
   QLabel* label_;

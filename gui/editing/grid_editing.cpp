@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "catalogue/catalogue.h"
@@ -12,9 +13,9 @@
 #include "editing/parameter_rules.h"
 #include "editing/speed_limit_check.h"
 #include "editing/write_back.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/string_grid.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/string_grid.h"
 #include "journal/write_record.h"
 #include "parameter_files/edited_parameter_file.h"
 #include "serial/drive_session.h"
@@ -30,8 +31,14 @@ constexpr int kValueColumn = 3;
 
 }  // namespace
 
-GridEditing::GridEditing(GridEditingHost& host, EntryTarget target)
-    : host_(host), target_(target) {}
+DriveSession& GridEditing::Session() const {
+  // Asked only to write to a drive, which a file's entries never are.
+  if (!services_.session) throw std::logic_error("A parameter file's window has no drive session");
+  return *services_.session;
+}
+
+GridEditing::GridEditing(const Services& services, GridEditingHost& host, EntryTarget target)
+    : services_(services), host_(host), target_(target) {}
 
 void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
   // The user's choice, not the redraw's own carrying over of the current cell.
@@ -40,7 +47,7 @@ void GridEditing::grdPnxxxSheetSelectCell(int col, int row) {
 }
 
 bool GridEditing::OpensEditor(int col, int row) const {
-  const SharedState& state = host_.State();
+  const SharedState& state = services_.state;
   if (state.ParameterMode == 0 && state.MonitorMode == 1) return false;
   // The rows are about to change under the editor; the job's end decides afresh.
   if (RedrawPending()) return false;
@@ -72,7 +79,7 @@ bool GridEditing::StartJobThatRedraws(const QString& what, DriveSession::StoreJo
                                       DriveSession::Done done) {
   ++redrawingJobs_;
   host_.Grid().SetEditing(false);
-  const bool started = host_.Session().StartOnStore(
+  const bool started = Session().StartOnStore(
       what, std::move(job), [this, done = std::move(done)](std::exception_ptr error) {
         try {
           done(error);
@@ -162,8 +169,8 @@ void GridEditing::EntryConfirmed(int row, const QString& value) {
   if (!entry_ || !StillShown(*entry_, row)) return;
   const Entry entry = *entry_;
   if (!ShowsThisConnectionsValue(entry.sheet, entry.row)) {
-    host_.Dialogs().ShowMessage(
-        host_.DialogParent(),
+    services_.dialogs.ShowMessage(
+        services_.window,
         tr("%1 was not changed: the value shown was read before the drive was connected again, "
            "and the drive answering now may be another one. Read the sheet again (F5), then "
            "enter the value.")
@@ -190,7 +197,7 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
                                   : CheckEdit(*rule, value.toStdString(), store);
   if (verdict.kind == EditVerdict::Rejected) {
     host_.Grid().SetCell(kValueColumn, entry.row, verdict.previousValue);
-    host_.Dialogs().ShowMessage(host_.DialogParent(), CoreText(verdict.message));
+    services_.dialogs.ShowMessage(services_.window, CoreText(verdict.message));
   } else if (verdict.kind == EditVerdict::Accepted && target_ == EntryTarget::Drive) {
     // Marked with the connection current now, at the Enter: that is the drive it is for.
     store.StoreEnteredText(rule->number, verdict.valueText);
@@ -204,16 +211,16 @@ void GridEditing::ListValuesOutsideSpeedLimits() {
   const ValueStore& store = host_.Values();
   const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(store);
   if (outside.empty()) return;
-  host_.Dialogs().ShowMessage(host_.DialogParent(),
-                              CoreText(OutsideSpeedLimitsMessage(store, outside)) + "\n\n" +
-                                  tr("A new Pn904 changes no other value: enter these again "
-                                     "within the new limits, or they are marked where shown."));
+  services_.dialogs.ShowMessage(services_.window,
+                                CoreText(OutsideSpeedLimitsMessage(store, outside)) + "\n\n" +
+                                    tr("A new Pn904 changes no other value: enter these again "
+                                       "within the new limits, or they are marked where shown."));
 }
 
 void GridEditing::RunWriteBack(std::uint16_t sheet) {
   // A commit while another job runs is written after it, in order; commits made meanwhile share
   // one write-back, which writes every mark of the sheet.
-  DriveSession& session = host_.Session();
+  DriveSession& session = Session();
   session.WhenIdle("write-back " + QString::number(sheet),
                    [this, sheet] { StartWriteBack(sheet); });
 }
@@ -223,13 +230,13 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
   std::set<std::uint16_t> confirmedNow = std::move(confirmedNow_[sheet]);
   confirmedNow_.erase(sheet);
   const bool maxSpeedEntered = confirmedNow.count(kMaxSpeedNumber) != 0;
-  host_.Session().StartOnStore(
+  Session().StartOnStore(
       tr("Writing to the drive"),
       [sheet, result, confirmedNow](DriveAccess& drive, ValueStore& store) {
         drive.history.SetCause(kCauseEdit);
         *result = WriteBack(drive.link, store, sheet, confirmedNow);
       },
-      Reported(host_.Dialogs(), host_.DialogParent(),
+      Reported(services_.dialogs, services_.window,
                [this, sheet, result, maxSpeedEntered](std::exception_ptr error) {
                  if (host_.ShownSheet() == sheet) {
                    if (result->dropped.empty()) {
@@ -254,8 +261,8 @@ void GridEditing::ReportDroppedEntries(const std::vector<std::uint16_t>& dropped
   if (dropped.empty()) return;
   QStringList names;
   for (const std::uint16_t number : dropped) names << QString::fromStdString(ParameterName(number));
-  host_.Dialogs().ShowMessage(
-      host_.DialogParent(),
+  services_.dialogs.ShowMessage(
+      services_.window,
       tr("Not written: %1. The drive holds another value than when the entry was made, so the "
          "entry was dropped and the drive's value is shown; enter it again if it is still wanted.")
           .arg(names.join(", ")));

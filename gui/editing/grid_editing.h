@@ -30,15 +30,10 @@ class GridEditingHost {
   virtual StringGrid& Grid() = 0;
   // The sheet whose rows the grid shows; 65535 while it shows a monitor page or nothing.
   virtual std::uint16_t ShownSheet() const = 0;
-  // The mode flags: no cell opens an editor while the monitor runs.
-  virtual const SharedState& State() const = 0;
+  // The store the grid shows: the drive's, or that of the file open now.
   virtual ValueStore& Values() = 0;
   // Draws the grid anew with a sheet from the store.
   virtual void ShowSheet(std::uint16_t sheet) = 0;
-  virtual DriveSession& Session() = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the message boxes of the editing belong to.
-  virtual QWidget* DialogParent() = 0;
   // The status bar's word on the last write-back.
   virtual void SetWriteStatus(const QString& text) = 0;
   // Whether the drive took a new value for the parameter that acts only after a restart.
@@ -62,7 +57,19 @@ class GridEditing {
   Q_DECLARE_TR_FUNCTIONS(GridEditing)
 
  public:
-  explicit GridEditing(GridEditingHost& host, EntryTarget target = EntryTarget::Drive);
+  // What the editing uses of the program besides the grid's window.
+  struct Services {
+    // The drive the entries are written to; none for a file's entries (EntryTarget::File).
+    DriveSession* session;
+    UserDialogs& dialogs;
+    // The window the message boxes of the editing belong to.
+    QWidget* window;
+    // The mode flags: no cell opens an editor while the monitor runs.
+    const SharedState& state;
+  };
+
+  GridEditing(const Services& services, GridEditingHost& host,
+              EntryTarget target = EntryTarget::Drive);
 
   void grdPnxxxSheetSelectCell(int col, int row);
   QString grdPnxxxSheetGetEditMask(int col, int row) const;
@@ -129,6 +136,9 @@ class GridEditing {
   static constexpr std::uint16_t kMaxSpeedNumber = 904;
   void RedrawEnded();
 
+  DriveSession& Session() const;
+
+  Services services_;
   GridEditingHost& host_;
   const EntryTarget target_;
   std::optional<Entry> entry_;

@@ -5,42 +5,31 @@
 #include <QString>
 #include <cstdint>
 
-#include "gui/app/status_message.h"
+#include "gui/widgets/status_message.h"
 
 class QWidget;
 
 namespace qalt {
 
-class AppContext;
 class ConnectionWatch;
 class DriveSession;
 class GridEditing;
-class StringGrid;
-class TabControl;
-class TReadpmForm;
+class SheetTabBar;
 class UserDialogs;
+class ValueStore;
+struct SharedState;
 
 // What Settings and the choice of a tab need of the window that shows the sheets.
 class ParameterCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual DriveSession& Session() = 0;
-  virtual ConnectionWatch& Connection() const = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the error boxes belong to.
-  virtual QWidget* DialogParent() = 0;
-  virtual TabControl* ParaTabControl() const = 0;
-  virtual StringGrid* grdPnxxxSheet() const = 0;
+  virtual SheetTabBar& Tabs() = 0;
+  // Whether a cell of the grid may open an editor.
+  virtual void SetGridEditing(bool on) = 0;
   // The "reading" window shown while a tab's sheet is read.
-  virtual TReadpmForm* ReadpmForm() const = 0;
+  virtual void ShowReadingWindow(bool shown) = 0;
   virtual GridEditing* Editing() const = 0;
   // The monitor stops polling and its plot goes: the window shows parameters again.
   virtual void StopMonitor() = 0;
-  // The tabs of the drive model's sheets.
-  virtual void ApplyTabLayout() = 0;
-  // Puts the tab bar back on the sheet the grid shows.
-  virtual void SelectTabOfShownSheet() = 0;
-  virtual std::uint16_t SheetOfTab() const = 0;
   virtual std::uint16_t ShownSheet() const = 0;
   virtual void ShowSheet(std::uint16_t sheet) = 0;
   virtual void SetWriteStatus(const QString& text) = 0;
@@ -56,7 +45,18 @@ class ParameterCommands {
   Q_DECLARE_TR_FUNCTIONS(ParameterCommands)
 
  public:
-  explicit ParameterCommands(ParameterCommandsHost& form);
+  // What the commands use of the program: the drive, the mode flags and the drive model, the
+  // store, and the window the error boxes belong to.
+  struct Services {
+    DriveSession& session;
+    const ConnectionWatch& connection;
+    UserDialogs& dialogs;
+    QWidget* window;
+    SharedState& state;
+    ValueStore& values;
+  };
+
+  ParameterCommands(const Services& services, ParameterCommandsHost& form);
 
   // Identifies the drive model from Pn000, shows its sheet tabs and reads the first sheet.
   void ReadSettings();
@@ -75,6 +75,7 @@ class ParameterCommands {
   void ReadShownSheetAgain();
 
  private:
+  Services services_;
   ParameterCommandsHost& form_;
   bool rereadFailed_ = false;
 };

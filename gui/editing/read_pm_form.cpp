@@ -3,7 +3,7 @@
 
 #include <QEvent>
 
-#include "gui/app/window_flags.h"
+#include "gui/widgets/window_flags.h"
 
 namespace qalt {
 

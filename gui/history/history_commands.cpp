@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/history/history_commands.h"
 
-#include <QStatusBar>
 #include <memory>
 
-#include "app/app_context.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
-#include "gui/app/error_report.h"
-#include "gui/app/status_message.h"
-#include "gui/app/user_dialogs.h"
+#include "core/shared_state.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/history/write_history.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/status_message.h"
+#include "gui/widgets/user_dialogs.h"
 #include "journal/write_record.h"
 #include "operations/conditional_write.h"
 #include "values/parameter_number.h"
@@ -31,18 +30,18 @@ QString Shown(std::uint16_t number, const std::string& valueText) {
 
 }  // namespace
 
-HistoryCommands::HistoryCommands(HistoryCommandsHost& form) : form_(form) {}
+HistoryCommands::HistoryCommands(const Services& services, HistoryCommandsHost& form)
+    : services_(services), form_(form) {}
 
 void HistoryCommands::Undo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextUndo();
   if (!change) {
-    ShowStatusMessage(*form_.StatusBar1(),
-                      WindowText::Rendered([] { return tr("Nothing to undo."); }), 5000);
+    form_.SayInStatusBar(WindowText::Rendered([] { return tr("Nothing to undo."); }), 5000);
     return;
   }
   if (change->before.empty()) {
-    form_.Dialogs().ShowMessage(
-        form_.DialogParent(),
+    services_.dialogs.ShowMessage(
+        services_.window,
         tr("%1 cannot be undone: its earlier value is not known.").arg(Name(change->parameter)));
     return;
   }
@@ -53,8 +52,7 @@ void HistoryCommands::Undo() {
 void HistoryCommands::Redo() {
   const std::optional<WriteHistory::Change> change = form_.History().NextRedo();
   if (!change) {
-    ShowStatusMessage(*form_.StatusBar1(),
-                      WindowText::Rendered([] { return tr("Nothing to redo."); }), 5000);
+    form_.SayInStatusBar(WindowText::Rendered([] { return tr("Nothing to redo."); }), 5000);
     return;
   }
   Write(change->parameter, change->before, change->after, change->connection, kCauseRedo,
@@ -79,7 +77,7 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
         // still holds that.
         if (result->outcome == WriteOutcome::Refused) store.StoreEnteredText(number, valueText);
       },
-      Reported(form_.Dialogs(), form_.DialogParent(),
+      Reported(services_.dialogs, services_.window,
                [this, number, expected, valueText, done, result](std::exception_ptr error) {
                  if (form_.ShownSheet() == number / 100) form_.ShowSheet(number / 100);
                  if (error) std::rethrow_exception(error);
@@ -87,19 +85,19 @@ void HistoryCommands::Write(std::uint16_t number, const std::string& expected,
                    case WriteOutcome::Written:
                      form_.SetWriteStatus(QString());
                      form_.Finding()->SelectIfShown(number);
-                     ShowStatusMessage(
-                         *form_.StatusBar1(), WindowText::Rendered([done, number, valueText] {
-                           return tr(done).arg(Name(number), Shown(number, valueText));
-                         }),
-                         5000);
+                     form_.SayInStatusBar(WindowText::Rendered([done, number, valueText] {
+                                            return tr(done).arg(Name(number),
+                                                                Shown(number, valueText));
+                                          }),
+                                          5000);
                      return;
                    case WriteOutcome::Refused:
                      form_.Finding()->SelectIfShown(number);
                      form_.SetWriteStatus(tr("%1 was not accepted by the drive").arg(Name(number)));
                      return;
                    case WriteOutcome::DriveHoldsOther:
-                     form_.Dialogs().ShowMessage(
-                         form_.DialogParent(),
+                     services_.dialogs.ShowMessage(
+                         services_.window,
                          tr("%1 was not written: the drive now holds %2, not %3 as after the "
                             "change.")
                              .arg(Name(number), Shown(number, result->driveText),
@@ -126,14 +124,14 @@ void HistoryCommands::ShowRestartList() {
   QString list = tr("These changes take effect after the drive restarts:") + "\n";
   for (const std::uint16_t number : history.AwaitingRestart()) {
     const CatalogueRow* row = FindRow(number);
-    const std::int32_t language = form_.Context().State.DisplayLanguage;
+    const std::int32_t language = services_.state.DisplayLanguage;
     const std::string_view name = !row            ? std::string_view()
                                   : language == 0 ? row->english
                                                   : row->chinese;
     list += "\n" + Name(number) + "  " + QString::fromUtf8(name.data(), qsizetype(name.size()));
   }
   list += "\n\n" + tr("Restart the drive, then choose Parameter > Drive restarted.");
-  form_.Dialogs().ShowMessage(form_.DialogParent(), list);
+  services_.dialogs.ShowMessage(services_.window, list);
 }
 
 }  // namespace qalt

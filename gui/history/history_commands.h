@@ -7,26 +7,23 @@
 #include <string>
 
 #include "core/connection_epoch.h"
+#include "gui/widgets/status_message.h"
 
-class QStatusBar;
 class QWidget;
 
 namespace qalt {
 
-class AppContext;
 class FindCommands;
 class GridEditing;
 class UserDialogs;
 class WriteHistory;
+struct SharedState;
 
 // What Undo, Redo and the restart list need of the window they run from.
 class HistoryCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the message boxes belong to.
-  virtual QWidget* DialogParent() = 0;
-  virtual QStatusBar* StatusBar1() const = 0;
+  // A passing message in the status bar, for `timeoutMs` milliseconds.
+  virtual void SayInStatusBar(WindowText message, int timeoutMs) = 0;
   // The writes of this connection: the journal, restart marks, undo.
   virtual WriteHistory& History() const = 0;
   virtual GridEditing* Editing() const = 0;
@@ -46,7 +43,15 @@ class HistoryCommands {
   Q_DECLARE_TR_FUNCTIONS(HistoryCommands)
 
  public:
-  explicit HistoryCommands(HistoryCommandsHost& form);
+  // What the commands use of the program: the message boxes, the window they belong to, and
+  // the language of the sheets for the restart list.
+  struct Services {
+    UserDialogs& dialogs;
+    QWidget* window;
+    const SharedState& state;
+  };
+
+  HistoryCommands(const Services& services, HistoryCommandsHost& form);
 
   // Writes back the value the last accepted edit replaced; asks nothing. Like Redo, it writes
   // only while the drive still holds the value the edit left (read first), and only to the
@@ -67,6 +72,7 @@ class HistoryCommands {
   void Write(std::uint16_t number, const std::string& expected, const std::string& valueText,
              ConnectionEpoch madeIn, const char* cause, const char* done);
 
+  Services services_;
   HistoryCommandsHost& form_;
 };
 

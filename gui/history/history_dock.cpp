@@ -9,11 +9,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
-#include "gui/app/core_text.h"
-#include "gui/app/palette_colours.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
 #include "gui/history/write_history.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/palette_colours.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "journal/journal_line.h"
 #include "values/parameter_number.h"
 
@@ -95,6 +95,20 @@ void HistoryDock::Prepend(const WriteRecord& record) {
     }
     table_->setItem(0, col, cell);
   }
+}
+
+HistoryDock* HistoryDock::AddTo(QMainWindow& window, QAction& menuItem, WriteHistory& history,
+                                const std::int32_t& language, UserDialogs& dialogs) {
+  auto* dock = new HistoryDock(history, language, dialogs, &window);
+  window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+  dock->hide();
+  connect(&menuItem, &QAction::toggled, dock, &QDockWidget::setVisible);
+  connect(dock, &QDockWidget::visibilityChanged, &menuItem, [&window, &menuItem](bool visible) {
+    // Closed from its own title bar: the menu item follows; hidden with the window: it
+    // stays.
+    if (window.isVisible()) menuItem.setChecked(visible);
+  });
+  return dock;
 }
 
 void HistoryDock::ExportCsv() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAction>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdint>
@@ -23,6 +25,10 @@ class HistoryDock final : public QDockWidget {
 
   HistoryDock(WriteHistory& history, const std::int32_t& language, UserDialogs& dialogs,
               QWidget* parent = nullptr);
+
+  // Docks a hidden one at the bottom of `window`, shown and hidden with the check of `menuItem`.
+  static HistoryDock* AddTo(QMainWindow& window, QAction& menuItem, WriteHistory& history,
+                            const std::int32_t& language, UserDialogs& dialogs);
 
   // Writes this connection's writes, oldest first, to a file the user chooses.
   void ExportCsv();

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "catalogue/catalogue.h"
-#include "gui/app/core_text.h"
+#include "gui/widgets/core_text.h"
 #include "journal/drive_history.h"
 #include "storage/journal_writer.h"
 

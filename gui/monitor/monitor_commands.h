@@ -16,28 +16,20 @@ class QWidget;
 
 namespace qalt {
 
-class AppContext;
 class ConnectionWatch;
 class DriveSession;
-class StringGrid;
-class TabControl;
+class SheetTabBar;
 class TrendPlot;
 class UserDialogs;
+struct SharedState;
 
 // What the monitor needs of the window that shows it.
 class MonitorCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual DriveSession& Session() = 0;
-  virtual ConnectionWatch& Connection() const = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the dialogs and error boxes belong to.
-  virtual QWidget* DialogParent() = 0;
   // The tabs show the monitor pages while the monitor runs.
-  virtual TabControl* ParaTabControl() const = 0;
-  virtual StringGrid* grdPnxxxSheet() const = 0;
-  // The live plot under the grid.
-  virtual TrendPlot* Plot() const = 0;
+  virtual SheetTabBar& Tabs() = 0;
+  // Whether a cell of the grid may open an editor.
+  virtual void SetGridEditing(bool on) = 0;
   // Draws the grid anew with what a poll of a monitor page read; returns the item texts it
   // could not read.
   virtual std::vector<std::string> ShowMonitorPage(const MonitorPoll& poll) = 0;
@@ -58,7 +50,19 @@ class MonitorCommands {
   Q_DECLARE_TR_FUNCTIONS(MonitorCommands)
 
  public:
-  explicit MonitorCommands(MonitorCommandsHost& form);
+  // What the monitor uses of the program: the drive, the mode flags, the clock of the samples,
+  // the window the dialogs and error boxes belong to, and the live plot under the grid.
+  struct Services {
+    DriveSession& session;
+    const ConnectionWatch& connection;
+    UserDialogs& dialogs;
+    QWidget* window;
+    SharedState& state;
+    Clock& clock;
+    TrendPlot& plot;
+  };
+
+  MonitorCommands(const Services& services, MonitorCommandsHost& form);
 
   // Shows the monitor pages, polls the first and starts the timer.
   void Start();
@@ -104,6 +108,7 @@ class MonitorCommands {
   void PlotPending();
   void DropPending();
 
+  Services services_;
   MonitorCommandsHost& form_;
   QTimer timer_;
   // Brings the grid and the plot up to date when fast sampling left samples undrawn.

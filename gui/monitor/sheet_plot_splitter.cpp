@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "gui/app/string_grid.h"
+#include "gui/widgets/string_grid.h"
 
 namespace qalt {
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/core_text.h"
+#include "gui/widgets/core_text.h"
 #include "monitor/fixed_decimal.h"
 
 namespace qalt {

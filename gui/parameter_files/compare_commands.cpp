@@ -2,19 +2,18 @@
 #include "gui/parameter_files/compare_commands.h"
 
 #include <QFileInfo>
-#include <QStatusBar>
 #include <memory>
 #include <stdexcept>
 
-#include "app/app_context.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/tab_control.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
+#include "core/shared_state.h"
+#include "gui/catalogue/sheet_tab_bar.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "journal/write_record.h"
 #include "operations/selected_writes.h"
 #include "parameter_files/parameter_file_reader.h"
@@ -34,21 +33,20 @@ QString WrittenNote(const std::vector<std::uint16_t>& written) {
 
 }  // namespace
 
-CompareCommands::CompareCommands(CompareCommandsHost& form)
-    : form_(form), window_(std::make_unique<TCompareForm>(form.DialogParent())) {
-  window_->OnWriteSelected = Guarded(form_.Dialogs(), window_.get(),
+CompareCommands::CompareCommands(const Services& services, CompareCommandsHost& form)
+    : services_(services), form_(form), window_(std::make_unique<TCompareForm>(services.window)) {
+  window_->OnWriteSelected = Guarded(services_.dialogs, window_.get(),
                                      [this](const ChosenWrites& chosen) { WriteSelected(chosen); });
-  QObject::connect(&form_.Session(), &DriveSession::Progress, form_.DialogParent(),
+  QObject::connect(&services_.session, &DriveSession::Progress, services_.window,
                    [this](int position) {
-                     if (progress_) progress_->ProgressBar1->setValue(position);
+                     if (progress_) progress_->SetPosition(position);
                    });
 }
 
 CompareCommands::~CompareCommands() = default;
 
 void CompareCommands::Compare() {
-  const QString chosen =
-      form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  const QString chosen = services_.dialogs.ChooseFileToOpen(services_.window, form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   CompareFile(chosen);
 }
@@ -57,16 +55,16 @@ void CompareCommands::CompareFile(const QString& chosen) {
   // Checked whole before anything is read, as Open checks it.
   std::vector<CheckedRecord> file = ReadParameterFile(FileSystemPath(chosen));
   // A monitor poll started while the file chooser was up ends first.
-  form_.Session().WhenIdle("compare", [this, name = QFileInfo(chosen).fileName(), file] {
-    RunReportingErrors(form_.Dialogs(), form_.DialogParent(), [&] { ReadAndCompare(name, file); });
+  services_.session.WhenIdle("compare", [this, name = QFileInfo(chosen).fileName(), file] {
+    RunReportingErrors(services_.dialogs, services_.window, [&] { ReadAndCompare(name, file); });
   });
 }
 
 void CompareCommands::CompareFiles() {
-  UserDialogs& dialogs = form_.Dialogs();
-  const QString first = dialogs.ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  UserDialogs& dialogs = services_.dialogs;
+  const QString first = dialogs.ChooseFileToOpen(services_.window, form_.OpenDialog1());
   if (first.isEmpty()) return;
-  const QString second = dialogs.ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  const QString second = dialogs.ChooseFileToOpen(services_.window, form_.OpenDialog1());
   if (second.isEmpty()) return;
   // Each checked whole by the reader of Open; compared as an upload of either would write them.
   const ParameterComparison comparison =
@@ -75,14 +73,13 @@ void CompareCommands::CompareFiles() {
   const QString firstName = QFileInfo(first).fileName();
   const QString secondName = QFileInfo(second).fileName();
   if (comparison.differences.empty()) {
-    dialogs.ShowMessage(form_.DialogParent(),
+    dialogs.ShowMessage(services_.window,
                         TCompareForm::SameFilesText(firstName, secondName, comparison.compared));
     return;
   }
   // A write chosen from the comparison shown before, still queued, is for that one only.
   ++comparison_;
-  window_->ShowFileComparison(comparison, firstName, secondName,
-                              form_.Context().State.DisplayLanguage);
+  window_->ShowFileComparison(comparison, firstName, secondName, services_.state.DisplayLanguage);
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -91,13 +88,13 @@ void CompareCommands::CompareFiles() {
 void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<CheckedRecord> file) {
   // The reads are parameter reads: a running monitor stops at its next tick, and its page, no
   // longer polled, is hidden as Save hides it.
-  form_.Context().State.EnterParameterMode();
-  if (form_.ShownSheet() == kNoSheet) form_.ParaTabControl()->setVisible(false);
+  services_.state.EnterParameterMode();
+  if (form_.ShownSheet() == kNoSheet) form_.Tabs().SetShown(false);
   progress_ = form_.SavePmForm();
-  progress_->ShowOver(*form_.DialogParent());
+  progress_->ShowOver(*services_.window);
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
   auto read = std::make_shared<ValueStore>();
-  const ConnectionEpoch connection = form_.Session().Connection();
+  const ConnectionEpoch connection = services_.session.Connection();
   form_.Editing()->StartJobThatRedraws(
       tr("Comparing"),
       [read](DriveAccess& drive, ValueStore& store) {
@@ -106,13 +103,13 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
         *read = store;
       },
       Reported(
-          form_.Dialogs(), form_.DialogParent(),
+          services_.dialogs, services_.window,
           [this, read, connection, fileName, file = std::move(file)](std::exception_ptr error) {
             HideProgress();
             try {
               if (error) std::rethrow_exception(error);
             } catch (const ExchangeCancelled&) {
-              form_.Dialogs().ShowMessage(form_.DialogParent(), tr("Compare was cancelled."));
+              services_.dialogs.ShowMessage(services_.window, tr("Compare was cancelled."));
               return;
             }
             fileName_ = fileName;
@@ -128,11 +125,11 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
 void CompareCommands::ShowDifferences() {
   const ParameterComparison comparison = CompareDriveWithFile(driveValues_, file_);
   if (comparison.differences.empty() && !window_->isVisible()) {
-    form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                TCompareForm::SameValuesText(fileName_, comparison.compared));
+    services_.dialogs.ShowMessage(services_.window,
+                                  TCompareForm::SameValuesText(fileName_, comparison.compared));
     return;
   }
-  window_->ShowComparison(comparison, fileName_, form_.Context().State.DisplayLanguage);
+  window_->ShowComparison(comparison, fileName_, services_.state.DisplayLanguage);
   window_->SetStale(Stale());
   window_->show();
   window_->raise();
@@ -152,19 +149,20 @@ void CompareCommands::ConnectionChanged() {
 }
 
 bool CompareCommands::Stale() const {
-  return comparedIn_ != form_.Session().Connection();
+  return comparedIn_ != services_.session.Connection();
 }
 
 void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comparison) {
   // The click may have waited for a monitor poll, and a connection made behind it.
   if (Stale() || comparison != comparison_) {
-    ShowStatusMessage(*form_.StatusBar1(), WindowText::Rendered([stale = Stale()] {
-      return stale ? tr("Write selected to drive was not started: the drive was connected "
-                        "again; compare again before writing.")
-                   : tr("Write selected to drive was not started: the comparison was made "
-                        "again; check the rows again.");
-    }),
-                      5000);
+    form_.SayInStatusBar(
+        WindowText::Rendered([stale = Stale()] {
+          return stale ? tr("Write selected to drive was not started: the drive was connected "
+                            "again; compare again before writing.")
+                       : tr("Write selected to drive was not started: the comparison was made "
+                            "again; check the rows again.");
+        }),
+        5000);
     return;
   }
   window_->btnWriteSelected->setEnabled(false);
@@ -177,7 +175,7 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
         drive.history.SetCause(kCauseCompare);
         WriteSelectedValues(drive.link, store, chosen, comparedIn, *result);
       },
-      Reported(form_.Dialogs(), form_.DialogParent(),
+      Reported(services_.dialogs, services_.window,
                [this, chosen, result, comparison](std::exception_ptr error) {
                  // What was written, and a value the drive changed meanwhile, show whatever stopped
                  // the writes; in the window unless it shows another comparison by now.
@@ -203,7 +201,7 @@ void CompareCommands::StartWrites(const ChosenWrites& chosen, std::uint64_t comp
 }
 
 void CompareCommands::LanguageChanged() {
-  window_->SetLanguage(form_.Context().State.DisplayLanguage);
+  window_->SetLanguage(services_.state.DisplayLanguage);
 }
 
 void CompareCommands::ShowSheetAgain() {

@@ -9,36 +9,32 @@
 #include <vector>
 
 #include "core/connection_epoch.h"
-#include "gui/app/status_message.h"
+#include "gui/widgets/status_message.h"
 #include "operations/selected_writes.h"
 #include "parameter_files/parameter_comparison.h"
 #include "values/value_store.h"
 
-class QStatusBar;
 class QWidget;
 
 namespace qalt {
 
-class AppContext;
 class DriveSession;
 class GridEditing;
 class ProgressForm;
-class TabControl;
+class SheetTabBar;
 class TCompareForm;
 class TSavePmForm;
 class UserDialogs;
 struct FileFilter;
+struct SharedState;
 
 // What Compare with File needs of the window it runs from.
 class CompareCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual DriveSession& Session() = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the dialogs, the compare window and the progress window belong to.
-  virtual QWidget* DialogParent() = 0;
-  virtual QStatusBar* StatusBar1() const = 0;
-  virtual TabControl* ParaTabControl() const = 0;
+  // A passing message in the status bar, for `timeoutMs` milliseconds.
+  virtual void SayInStatusBar(WindowText message, int timeoutMs) = 0;
+  // The tabs go while the drive is read, unless the grid shows a sheet.
+  virtual SheetTabBar& Tabs() = 0;
   // The progress window of the read, the one Save shows.
   virtual TSavePmForm* SavePmForm() const = 0;
   virtual FileFilter OpenDialog1() const = 0;
@@ -59,7 +55,16 @@ class CompareCommands {
   Q_DECLARE_TR_FUNCTIONS(CompareCommands)
 
  public:
-  explicit CompareCommands(CompareCommandsHost& form);
+  // What the comparison uses of the program: the drive, the mode flags and the language of the
+  // sheets, and the window the dialogs, the compare window and the progress window belong to.
+  struct Services {
+    DriveSession& session;
+    UserDialogs& dialogs;
+    QWidget* window;
+    SharedState& state;
+  };
+
+  CompareCommands(const Services& services, CompareCommandsHost& form);
   ~CompareCommands();
 
   // Asks for a file and checks it whole, then reads the drive and shows what differs.
@@ -94,6 +99,7 @@ class CompareCommands {
   // The sheet on screen shows the values just read or written.
   void ShowSheetAgain();
 
+  Services services_;
   CompareCommandsHost& form_;
   std::unique_ptr<TCompareForm> window_;
   ProgressForm* progress_ = nullptr;

@@ -8,15 +8,15 @@
 #include <iterator>
 #include <memory>
 
-#include "app/app_context.h"
+#include "core/shared_state.h"
 #include "editing/speed_limit_check.h"
-#include "gui/app/core_text.h"
-#include "gui/app/error_report.h"
-#include "gui/app/tab_control.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
+#include "gui/catalogue/sheet_tab_bar.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/parameter_files/progress_form.h"
+#include "gui/widgets/core_text.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "journal/write_record.h"
 #include "operations/upload_with_backup.h"
 #include "parameter_files/atomic_file.h"
@@ -44,24 +44,25 @@ QString NewBackupPath(const QString& port) {
 
 }  // namespace
 
-FileCommands::FileCommands(FileCommandsHost& form) : form_(form) {
-  DriveSession& session = form_.Session();
-  QObject::connect(&session, &DriveSession::Progress, form_.DialogParent(), [this](int position) {
-    if (progress_) progress_->ProgressBar1->setValue(position);
+FileCommands::FileCommands(const Services& services, FileCommandsHost& form)
+    : services_(services), form_(form) {
+  DriveSession& session = services_.session;
+  QObject::connect(&session, &DriveSession::Progress, services_.window, [this](int position) {
+    if (progress_) progress_->SetPosition(position);
   });
   for (ProgressForm* window : {static_cast<ProgressForm*>(form_.SavePmForm()),
                                static_cast<ProgressForm*>(form_.OpenPmForm())}) {
-    QObject::connect(window, &ProgressForm::CancelRequested, form_.DialogParent(),
+    QObject::connect(window, &ProgressForm::CancelRequested, services_.window,
                      [&session] { session.Cancel(); });
   }
 }
 
 void FileCommands::Save() {
-  form_.ParaTabControl()->setVisible(false);
-  form_.Context().State.EnterParameterMode();  // a running monitor stops at its next tick
+  form_.Tabs().SetShown(false);
+  services_.state.EnterParameterMode();  // a running monitor stops at its next tick
   ShowProgress(*form_.SavePmForm());
   auto portLost = std::make_shared<CoreMessage>();
-  form_.Session().StartOnStore(
+  services_.session.StartOnStore(
       tr("Saving"),
       [portLost](DriveAccess& drive, ValueStore& store) {
         drive.flags.EnterParameterMode();
@@ -73,13 +74,13 @@ void FileCommands::Save() {
           *portLost = error.Message();
         }
       },
-      Reported(form_.Dialogs(), form_.DialogParent(), [this, portLost](std::exception_ptr error) {
+      Reported(services_.dialogs, services_.window, [this, portLost](std::exception_ptr error) {
         HideProgress();
         try {
           if (error) std::rethrow_exception(error);
         } catch (const ExchangeCancelled&) {
-          form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                      tr("Save was cancelled. No file was written."));
+          services_.dialogs.ShowMessage(services_.window,
+                                        tr("Save was cancelled. No file was written."));
           return;
         }
         // The file's text is taken now, before any dialog: while one is open the drive may
@@ -87,21 +88,21 @@ void FileCommands::Save() {
         // A value the drive never confirmed makes no file, before the user is asked for a name.
         std::string content;
         try {
-          content = FormatParameterFile(form_.Context().Values);
+          content = FormatParameterFile(services_.values);
         } catch (const std::exception& refusal) {
           if (portLost->empty()) throw;
-          form_.Dialogs().ShowError(form_.DialogParent(),
-                                    CoreText(*portLost) + "\n\n" + CoreText(refusal));
+          services_.dialogs.ShowError(services_.window,
+                                      CoreText(*portLost) + "\n\n" + CoreText(refusal));
           return;
         }
         if (!portLost->empty()) {
-          form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                      CoreText(*portLost) + "\n\n" +
-                                          tr("The file will hold the values read from the drive "
-                                             "before."));
+          services_.dialogs.ShowMessage(services_.window,
+                                        CoreText(*portLost) + "\n\n" +
+                                            tr("The file will hold the values read from the drive "
+                                               "before."));
         }
         const QString chosen =
-            form_.Dialogs().ChooseFileToSave(form_.DialogParent(), form_.SaveDialog1());
+            services_.dialogs.ChooseFileToSave(services_.window, form_.SaveDialog1());
         if (chosen.isEmpty()) return;
         const QString name =
             QString::fromStdString(WithParameterFileExtension(chosen.toStdString()));
@@ -110,26 +111,26 @@ void FileCommands::Save() {
 }
 
 void FileCommands::Open() {
-  form_.ParaTabControl()->setVisible(false);
-  form_.OpenPmForm()->ProgressBar1->setValue(0);
+  form_.Tabs().SetShown(false);
+  form_.OpenPmForm()->SetPosition(0);
   // The file is chosen for the drive connected now; it goes to that drive or to none.
-  const ConnectionEpoch chosenIn = form_.Session().Connection();
+  const ConnectionEpoch chosenIn = services_.session.Connection();
   // A running monitor goes on polling while the user picks a file: Open has not begun yet.
-  const QString chosen =
-      form_.Dialogs().ChooseFileToOpen(form_.DialogParent(), form_.OpenDialog1());
+  const QString chosen = services_.dialogs.ChooseFileToOpen(services_.window, form_.OpenDialog1());
   if (chosen.isEmpty()) return;
   const std::vector<CheckedRecord> records = ReadParameterFile(FileSystemPath(chosen));
   if (RefusedUpload(chosenIn) || !AcceptedOutsideSpeedLimits(records)) return;
   // A monitor poll started while the dialog was up ends first.
-  form_.Session().WhenIdle("open", [this, records, chosenIn] {
+  services_.session.WhenIdle("open", [this, records, chosenIn] {
     if (RefusedUpload(chosenIn)) return;
-    StoreCheckedRecords(records, form_.Context().Values);
-    form_.Context().State.EnterParameterMode();
+    StoreCheckedRecords(records, services_.values);
+    services_.state.EnterParameterMode();
     ShowProgress(*form_.OpenPmForm());
     auto result = std::make_shared<UploadResult>();
-    const QString backup =
-        form_.BackupBeforeOpen() ? NewBackupPath(form_.Connection().Port().statusName) : QString();
-    form_.Session().StartOnStore(
+    const QString backup = form_.BackupBeforeOpen()
+                               ? NewBackupPath(services_.connection.Port().statusName)
+                               : QString();
+    services_.session.StartOnStore(
         tr("Uploading"),
         [result, chosenIn,
          backup = backup.isEmpty() ? UploadBackup{}
@@ -138,12 +139,12 @@ void FileCommands::Open() {
           *result = UploadWithBackup(drive, store, fileNumbers, chosenIn, kCauseUpload, backup);
           if (!result->refused && !result->cancelled) drive.delay(5);
         },
-        Reported(form_.Dialogs(), form_.DialogParent(), [this, result](std::exception_ptr error) {
+        Reported(services_.dialogs, services_.window, [this, result](std::exception_ptr error) {
           HideProgress();
           if (error) std::rethrow_exception(error);
           if (result->cancelled) {
-            form_.Dialogs().ShowMessage(form_.DialogParent(),
-                                        CoreText(CancelledUploadMessage(*result)));
+            services_.dialogs.ShowMessage(services_.window,
+                                          CoreText(CancelledUploadMessage(*result)));
             return;
           }
           if (result->refused) throw CoreError(RefusalMessage(*result));
@@ -151,7 +152,7 @@ void FileCommands::Open() {
           if (result->skipped != 0) {
             message += "\n\n" + CoreText(SkippedMessage(*result));
           }
-          form_.Dialogs().ShowMessage(form_.DialogParent(), message);
+          services_.dialogs.ShowMessage(services_.window, message);
         }));
   });
 }
@@ -162,22 +163,22 @@ bool FileCommands::AcceptedOutsideSpeedLimits(const std::vector<CheckedRecord>& 
   std::vector<CheckedRecord> sent;
   std::copy_if(records.begin(), records.end(), std::back_inserter(sent),
                [](const CheckedRecord& record) { return record.valueText != kMissingValue; });
-  ValueStore after = form_.Context().Values;
+  ValueStore after = services_.values;
   StoreCheckedRecords(sent, after);
   const std::vector<OutsideSpeedLimit> outside = ValuesOutsideSpeedLimits(after);
   if (outside.empty()) return true;
-  return form_.Dialogs().AskToGoOn(form_.DialogParent(),
-                                   CoreText(OutsideSpeedLimitsMessage(after, outside)) + "\n\n" +
-                                       tr("Upload the file anyway? Cancel writes nothing."));
+  return services_.dialogs.AskToGoOn(services_.window,
+                                     CoreText(OutsideSpeedLimitsMessage(after, outside)) + "\n\n" +
+                                         tr("Upload the file anyway? Cancel writes nothing."));
 }
 
 bool FileCommands::RefusedUpload(ConnectionEpoch chosenIn) {
   QString why;
-  if (!form_.Connection().IsOpen()) {
+  if (!services_.connection.IsOpen()) {
     why =
         tr("The file was not uploaded: the drive is not connected now. Nothing was written; "
            "open the file again once the drive is back.");
-  } else if (form_.Session().Connection() != chosenIn) {
+  } else if (services_.session.Connection() != chosenIn) {
     why =
         tr("The file was not uploaded: the drive was connected again while the file was "
            "chosen, and the drive answering now may be another one. Nothing was written; open "
@@ -185,13 +186,13 @@ bool FileCommands::RefusedUpload(ConnectionEpoch chosenIn) {
   } else {
     return false;
   }
-  form_.Dialogs().ShowMessage(form_.DialogParent(), why);
+  services_.dialogs.ShowMessage(services_.window, why);
   return true;
 }
 
 void FileCommands::ShowProgress(ProgressForm& window) {
   progress_ = &window;
-  window.ShowOver(*form_.DialogParent());
+  window.ShowOver(*services_.window);
 }
 
 void FileCommands::HideProgress() {

@@ -10,26 +10,22 @@ class QWidget;
 
 namespace qalt {
 
-class AppContext;
 class ConnectionWatch;
 class DriveSession;
 struct FileFilter;
 class ProgressForm;
-class TabControl;
+class SheetTabBar;
 class TOpenPmForm;
 class TSavePmForm;
 class UserDialogs;
+class ValueStore;
+struct SharedState;
 
 // What Save and Open need of the window they run from.
 class FileCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual DriveSession& Session() = 0;
-  virtual ConnectionWatch& Connection() const = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the dialogs and the progress windows belong to.
-  virtual QWidget* DialogParent() = 0;
-  virtual TabControl* ParaTabControl() const = 0;
+  // The tabs go while all parameters are moved.
+  virtual SheetTabBar& Tabs() = 0;
   virtual TSavePmForm* SavePmForm() const = 0;
   virtual TOpenPmForm* OpenPmForm() const = 0;
   virtual FileFilter OpenDialog1() const = 0;
@@ -47,7 +43,18 @@ class FileCommands {
   Q_DECLARE_TR_FUNCTIONS(FileCommands)
 
  public:
-  explicit FileCommands(FileCommandsHost& form);
+  // What Save and Open use of the program: the drive and its port, the mode flags, the store,
+  // and the window the dialogs and the progress windows belong to.
+  struct Services {
+    DriveSession& session;
+    const ConnectionWatch& connection;
+    UserDialogs& dialogs;
+    QWidget* window;
+    SharedState& state;
+    ValueStore& values;
+  };
+
+  FileCommands(const Services& services, FileCommandsHost& form);
 
   // Reads every parameter, then asks where to write the file.
   void Save();
@@ -67,6 +74,7 @@ class FileCommands {
   // says so.
   bool AcceptedOutsideSpeedLimits(const std::vector<CheckedRecord>& records);
 
+  Services services_;
   FileCommandsHost& form_;
   // The progress window of the running Save or Open.
   ProgressForm* progress_ = nullptr;

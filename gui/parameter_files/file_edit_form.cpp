@@ -12,12 +12,12 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
-#include "gui/app/error_report.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
 #include "gui/catalogue/pm_data_form.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/string_grid.h"
+#include "gui/widgets/tab_control.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "parameter_files/parameter_file.h"
 #include "values/parameter_number.h"
 
@@ -45,7 +45,10 @@ TFileEditForm::TFileEditForm(UserDialogs& dialogs, const std::int32_t& language)
   pathLabel_ = new QLabel;
   pathLabel_->setObjectName("FilePath");
   statusBar()->addPermanentWidget(pathLabel_);
-  editing_ = std::make_unique<GridEditing>(*this, EntryTarget::File);
+  editing_ = std::make_unique<GridEditing>(
+      GridEditing::Services{
+          .session = nullptr, .dialogs = dialogs_, .window = this, .state = state_},
+      *this, EntryTarget::File);
   connect(tabs_, &TabControl::Changed, this, Guarded(dialogs_, this, [this] { ShowSheetOfTab(); }));
   CreateMenu();
   ConnectGridEvents();
@@ -125,11 +128,6 @@ void TFileEditForm::ConnectGridEvents() {
   grid_->OnEntryStarted = [&editing](int col, int row) { editing.EntryStarted(col, row); };
   grid_->OnEntryEnded = [&editing] { editing.ForgetEntry(); };
   grid_->OnEntryEdited = [&editing] { editing.EntryEdited(); };
-}
-
-DriveSession& TFileEditForm::Session() {
-  // The editing asks for a session only to write to a drive, which a file's entries never are.
-  throw std::logic_error("A parameter file's window has no drive session");
 }
 
 void TFileEditForm::SetWriteStatus(const QString& text) {

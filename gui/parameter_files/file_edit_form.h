@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/shared_state.h"
-#include "gui/app/user_dialogs.h"
 #include "gui/editing/grid_editing.h"
+#include "gui/widgets/user_dialogs.h"
 #include "parameter_files/edited_parameter_file.h"
 
 namespace qalt {
@@ -79,11 +79,7 @@ class TFileEditForm final : public QMainWindow, public GridEditingHost {
  private:
   // What the grid's editing asks of its window.
   StringGrid& Grid() override { return *grid_; }
-  const SharedState& State() const override { return state_; }
   ValueStore& Values() override { return file_->Values(); }
-  DriveSession& Session() override;
-  UserDialogs& Dialogs() override { return dialogs_; }
-  QWidget* DialogParent() override { return this; }
   void SetWriteStatus(const QString& text) override;
   bool AwaitsRestart(std::uint16_t) const override { return false; }
   void EntryKept() override { ShowTitle(); }

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "gui/app/window_flags.h"
+#include "gui/widgets/window_flags.h"
 
 namespace qalt {
 

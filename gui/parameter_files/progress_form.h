@@ -20,6 +20,8 @@ class ProgressForm : public QWidget {
   QProgressBar* ProgressBar1;
   QPushButton* btnCancel;
 
+  // Moves the bar, 0 to 100.
+  void SetPosition(int position) { ProgressBar1->setValue(position); }
   // Shows the window for a new job, its bar at 0 and Cancel enabled, over the middle of `owner`
   // and never over its menu.
   void ShowOver(const QWidget& owner);

@@ -9,24 +9,19 @@ class QWidget;
 
 namespace qalt {
 
-class AppContext;
 class ConnectionWatch;
 class DriveSession;
 class ProgressForm;
 class TReportForm;
 class TSavePmForm;
 class UserDialogs;
+class ValueStore;
 class WriteHistory;
+struct SharedState;
 
 // What File > Report... needs of the window it runs from.
 class ReportCommandsHost {
  public:
-  virtual AppContext& Context() = 0;
-  virtual DriveSession& Session() = 0;
-  virtual ConnectionWatch& Connection() const = 0;
-  virtual UserDialogs& Dialogs() = 0;
-  // The window the report window and the progress window belong to.
-  virtual QWidget* DialogParent() = 0;
   // The progress window of the read, the one Save shows.
   virtual TSavePmForm* SavePmForm() const = 0;
   // The writes of this connection.
@@ -43,7 +38,18 @@ class ReportCommands {
   Q_DECLARE_TR_FUNCTIONS(ReportCommands)
 
  public:
-  explicit ReportCommands(ReportCommandsHost& form);
+  // What File > Report... uses of the program: the drive and its port, the store read into,
+  // the language of the sheets, and the window the report and progress windows belong to.
+  struct Services {
+    DriveSession& session;
+    const ConnectionWatch& connection;
+    UserDialogs& dialogs;
+    QWidget* window;
+    const SharedState& state;
+    const ValueStore& values;
+  };
+
+  ReportCommands(const Services& services, ReportCommandsHost& form);
   ~ReportCommands();
 
   // Reads the drive, then shows the report window with what was read.
@@ -52,6 +58,7 @@ class ReportCommands {
   TReportForm* Form() const { return reportForm_.get(); }
 
  private:
+  Services services_;
   ReportCommandsHost& form_;
   std::unique_ptr<TReportForm> reportForm_;
   // While the report's read runs, the session's progress moves the progress window's bar.

@@ -6,9 +6,9 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
-#include "gui/app/error_report.h"
-#include "gui/app/user_dialogs.h"
-#include "gui/app/whole_file.h"
+#include "gui/widgets/error_report.h"
+#include "gui/widgets/user_dialogs.h"
+#include "gui/widgets/whole_file.h"
 #include "printing/report_painter.h"
 
 namespace qalt {

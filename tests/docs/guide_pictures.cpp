@@ -20,13 +20,13 @@
 #include <functional>
 #include <stdexcept>
 
-#include "gui/app/error_report.h"
 #include "gui/monitor/trend_plot.h"
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
 #include "gui/report/report_commands.h"
 #include "gui/report/report_form.h"
+#include "gui/widgets/error_report.h"
 #include "printing/report_painter.h"
 #include "support/dark_palette.h"
 #include "support/grid_steps.h"

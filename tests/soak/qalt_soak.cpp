@@ -19,10 +19,10 @@
 #include <string>
 
 #include "editing/parameter_rules.h"
-#include "gui/app/error_report.h"
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"
 #include "gui/editing/grid_editing.h"
+#include "gui/widgets/error_report.h"
 #include "parameter_files/parameter_file.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"

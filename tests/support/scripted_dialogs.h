@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "gui/app/user_dialogs.h"
+#include "gui/widgets/user_dialogs.h"
 
 namespace qalt::test {
 

@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "gui/app/error_report.h"
 #include "gui/connection/comm_form.h"
 #include "gui/history/write_history.h"
+#include "gui/widgets/error_report.h"
 #include "serial/port_factory.h"
 #include "support/gui_rig.h"
 #include "support/pty_gui_rig.h"
@@ -22,10 +22,9 @@ class FakeHost final : public CommFormHost {
   bool closed = false;
   int closeRequests = 0;
 
-  DriveSession& Session() override { return session_; }
-  SharedState& State() override { return context_.State; }
-  UserDialogs& Dialogs() override { return dialogs_; }
-  QWidget* DialogParent() override { return nullptr; }
+  TCommForm::Services Services() {
+    return {.session = session_, .state = context_.State, .dialogs = dialogs_, .window = nullptr};
+  }
   void SetStatusText(const QString&) override {}
   void EnableOnlineMonitor() override {}
   void ShowMainWindow() override {}
@@ -355,7 +354,7 @@ void TestCommForm::closingTheDialogEndsTheProgramOnlyWhileItIsTheWholeProgram() 
   FakeHost host;
   host.mainWindowVisible = mainWindowVisible;
   host.closed = closed;
-  TCommForm dialog(host);
+  TCommForm dialog(host.Services(), host);
   dialog.show();
 
   dialog.close();

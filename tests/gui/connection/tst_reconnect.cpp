@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui/app/error_report.h"
 #include "gui/connection/comm_form.h"
+#include "gui/widgets/error_report.h"
 #include "protocol/tmscomm.h"
 #include "serial/port_factory.h"
 #include "support/files.h"

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "gui/app/error_report.h"
 #include "gui/monitor/monitor_commands.h"
 #include "gui/monitor/trend_plot.h"
+#include "gui/widgets/error_report.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
 #include "support/spreadsheet.h"

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <cmath>
 
-#include "gui/app/string_grid.h"
 #include "gui/app/ui_language.h"
 #include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
+#include "gui/widgets/string_grid.h"
 #include "support/dark_palette.h"
 #include "support/gui_rig.h"
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "catalogue/drive_model.h"
-#include "gui/app/string_grid.h"
-#include "gui/app/tab_control.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/file_edit_form.h"
+#include "gui/widgets/string_grid.h"
+#include "gui/widgets/tab_control.h"
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/user_dialogs.h"
+#include "gui/widgets/user_dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

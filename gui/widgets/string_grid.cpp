@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/string_grid.h"
+#include "gui/widgets/string_grid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "gui/app/palette_colours.h"
+#include "gui/widgets/palette_colours.h"
 
 namespace qalt {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/error_report.h"
+#include "gui/widgets/error_report.h"
 
 #include <exception>
 
-#include "gui/app/core_text.h"
+#include "gui/widgets/core_text.h"
 
 namespace qalt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/tab_control.h"
+#include "gui/widgets/tab_control.h"
 
 #include <QSignalBlocker>
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/whole_file.h"
+#include "gui/widgets/whole_file.h"
 
 #include <QFileInfo>
 

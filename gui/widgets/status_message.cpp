@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/status_message.h"
+#include "gui/widgets/status_message.h"
 
 #include <QEvent>
 #include <QStatusBar>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/core_text.h"
+#include "gui/widgets/core_text.h"
 
 #include <QCoreApplication>
 #include <QStringList>
