@@ -10,7 +10,6 @@
 #include "cli/auto_port.h"
 #include "cli/cli_options.h"
 #include "cli/command_table.h"
-#include "cli/command_table.h"
 #include "cli/drive_connection.h"
 #include "cli/exit_codes.h"
 #include "cli/failures.h"
