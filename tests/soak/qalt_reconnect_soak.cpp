@@ -55,6 +55,7 @@
 #include "gui/connection/connection_watch.h"
 #include "serial/port_factory.h"
 #include "sim/drive_simulator.h"
+#include "soak/soak_figures.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 #include "support/wait_in_event_loop.h"
@@ -64,29 +65,8 @@
 namespace {
 
 using namespace qalt;
+using namespace qalt::soak;
 using WallClock = std::chrono::steady_clock;
-
-// The program's resident memory and thread count, as the kernel tells them.
-struct Footprint {
-  double minute = 0;
-  long rssKb = 0;
-  long threads = 0;
-};
-
-// POSIX-only (Linux): the one place that reads /proc. Elsewhere it reports zeros.
-Footprint ReadOwnFootprint() {
-  Footprint footprint;
-#ifdef __linux__
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") status >> footprint.rssKb;
-    if (key == "Threads:") status >> footprint.threads;
-    status.ignore(1 << 12, '\n');
-  }
-#endif
-  return footprint;
-}
 
 QString SimulatorProgram() {
   const QString fromEnvironment = qEnvironmentVariable("QALT_BIN_DIR");
@@ -143,37 +123,6 @@ struct Confirmed {
   double second = 0;
 };
 
-struct Figures {
-  double minutes = 0;
-  int swaps = 0;
-  int pulls = 0;
-  int probeOnlyDrives = 0;
-  int reconnections = 0;
-  int losses = 0;
-  int notAnswering = 0;
-  long exchanges = 0;
-  long writes = 0;
-  int edits = 0;
-  int editorsNotOpened = 0;
-  int undos = 0;
-  int redos = 0;
-  int saves = 0;
-  int savedFiles = 0;
-  int tabChanges = 0;
-  int monitorStarts = 0;
-  int settingsRuns = 0;
-  int faults = 0;
-  int simulatorFailures = 0;
-  std::vector<std::string> violations;
-  std::vector<Footprint> footprints;
-  double maxLatenessMs = 0;
-  long ticks = 0;
-  long lateTicks = 0;  // more than 50 ms late
-  // What the program's error and message boxes said, and how often.
-  std::map<std::string, int> errors;
-  std::map<std::string, int> messages;
-};
-
 class ReconnectSoak {
  public:
   ReconnectSoak(unsigned seed, double minutes) : random_(seed), minutes_(minutes) {
@@ -216,7 +165,7 @@ class ReconnectSoak {
     figures_.footprints.push_back(ReadOwnFootprint());
     RunUntilTheEnd();
     Finish();
-    Print();
+    std::fputs(FiguresText(figures_, drives_.size()).c_str(), stdout);
     if (figures_.violations.empty()) return 0;
     // The logs that show the violations stay for a look.
     folder_.setAutoRemove(false);
@@ -236,10 +185,7 @@ class ReconnectSoak {
     if (verbose_) std::cerr << int(Seconds()) << " s: " << what << '\n';
   }
 
-  void Violation(const std::string& what) {
-    std::cerr << "VIOLATION: " << what << '\n';
-    figures_.violations.push_back(what);
-  }
+  void Violation(const std::string& what) { figures_.AddViolation(what); }
 
   // --- the drives ---------------------------------------------------------------------------
 
@@ -673,12 +619,8 @@ class ReconnectSoak {
     WallClock::time_point previousTick = WallClock::now();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
       const WallClock::time_point now = WallClock::now();
-      const double lateMs =
-          std::chrono::duration<double, std::milli>(now - previousTick).count() - 5.0;
+      NoteTick(figures_, std::chrono::duration<double, std::milli>(now - previousTick).count());
       previousTick = now;
-      ++figures_.ticks;
-      if (lateMs > 50) ++figures_.lateTicks;
-      figures_.maxLatenessMs = std::max(figures_.maxLatenessMs, lateMs);
     });
     QTimer sampler;
     sampler.setInterval(60 * 1000);
@@ -686,9 +628,7 @@ class ReconnectSoak {
       Footprint footprint = ReadOwnFootprint();
       footprint.minute = Seconds() / 60.0;
       figures_.footprints.push_back(footprint);
-      std::cerr << "minute " << int(footprint.minute + 0.5) << ": " << figures_.reconnections
-                << " reconnections, " << figures_.edits << " edits, RSS " << footprint.rssKb
-                << " kB, " << footprint.threads << " threads\n";
+      std::cerr << MinuteLine(figures_, footprint);
     });
     QTimer::singleShot(std::chrono::milliseconds(static_cast<long>(minutes_ * 60000)), &loop, [&] {
       ending_ = true;
@@ -710,7 +650,7 @@ class ReconnectSoak {
     Footprint last = ReadOwnFootprint();
     last.minute = figures_.minutes;
     figures_.footprints.push_back(last);
-    CheckGrowth();
+    for (const std::string& violation : GrowthViolations(figures_.footprints)) Violation(violation);
     // Let the job in flight end, then stop every drive so that every log is complete.
     WaitInEventLoop([this] { return Idle(); }, std::chrono::seconds(15));
     for (auto& drive : drives_) StopNow(*drive);
@@ -775,63 +715,6 @@ class ReconnectSoak {
       if (!Allowed(drive, parameter, valueText)) {
         Violation("a write not confirmed for this drive, " + where + Whence(parameter, valueText));
       }
-    }
-  }
-
-  // Flags memory or threads that grow from one sample to the next for the whole run after the
-  // first minute's warming up.
-  void CheckGrowth() {
-    const std::vector<Footprint>& samples = figures_.footprints;
-    if (samples.size() < 6) return;
-    bool rssRising = true;
-    for (std::size_t i = 2; i < samples.size(); ++i) {
-      rssRising = rssRising && samples[i].rssKb >= samples[i - 1].rssKb;
-    }
-    const long rssGrowthKb = samples.back().rssKb - samples[1].rssKb;
-    if (rssRising && rssGrowthKb > 8 * 1024) {
-      Violation("memory grows steadily: " + std::to_string(samples[1].rssKb) + " kB to " +
-                std::to_string(samples.back().rssKb) + " kB");
-    }
-    if (samples.back().threads > samples[1].threads + 4) {
-      Violation("threads grow: " + std::to_string(samples[1].threads) + " to " +
-                std::to_string(samples.back().threads));
-    }
-  }
-
-  void Print() const {
-    const auto extremes = [this](long Footprint::*field) {
-      long most = 0;
-      for (const Footprint& sample : figures_.footprints) most = std::max(most, sample.*field);
-      return std::to_string(figures_.footprints.front().*field) + "/" +
-             std::to_string(figures_.footprints.back().*field) + "/" + std::to_string(most);
-    };
-    std::printf(
-        "minutes %.1f, drives %zu, swaps %d, pulls %d, probe-only drives %d, faults %d, "
-        "losses %d, not answering %d, reconnections %d\n"
-        "exchanges %ld, writes %ld, edits %d (editor not opened %d), undos %d, redos %d, "
-        "saves %d (files %d), tab changes %d, monitor starts %d, settings %d\n"
-        "RSS kB start/end/max %s, threads start/end/max %s, window thread: max lateness %.1f ms, "
-        "%ld of %ld ticks over 50 ms late\n",
-        figures_.minutes, drives_.size(), figures_.swaps, figures_.pulls, figures_.probeOnlyDrives,
-        figures_.faults, figures_.losses, figures_.notAnswering, figures_.reconnections,
-        figures_.exchanges, figures_.writes, figures_.edits, figures_.editorsNotOpened,
-        figures_.undos, figures_.redos, figures_.saves, figures_.savedFiles, figures_.tabChanges,
-        figures_.monitorStarts, figures_.settingsRuns, extremes(&Footprint::rssKb).c_str(),
-        extremes(&Footprint::threads).c_str(), figures_.maxLatenessMs, figures_.lateTicks,
-        figures_.ticks);
-    if (figures_.simulatorFailures > 0) {
-      std::printf("simulators that did not start: %d\n", figures_.simulatorFailures);
-    }
-    std::printf("error boxes:\n");
-    for (const auto& [text, count] : figures_.errors)
-      std::printf("  %5d  %s\n", count, text.c_str());
-    std::printf("message boxes:\n");
-    for (const auto& [text, count] : figures_.messages) {
-      std::printf("  %5d  %s\n", count, text.c_str());
-    }
-    std::printf("violations %zu\n", figures_.violations.size());
-    for (const std::string& violation : figures_.violations) {
-      std::printf("  %s\n", violation.c_str());
     }
   }
 
