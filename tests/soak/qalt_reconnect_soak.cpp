@@ -55,7 +55,9 @@
 #include "gui/connection/connection_watch.h"
 #include "serial/port_factory.h"
 #include "sim/drive_simulator.h"
+#include "soak/soak_drive.h"
 #include "soak/soak_figures.h"
+#include "soak/soak_log_check.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 #include "support/wait_in_event_loop.h"
@@ -97,32 +99,6 @@ std::vector<const ParameterRule*> TypableRules() {
   return rules;
 }
 
-// One qalt-drive-sim process: one drive unit, with its own identity and frame log.
-struct Drive {
-  int index = 0;
-  QString name;     // "drive 3"
-  QString version;  // its Pn901, which no other drive shares
-  QString model;    // its Pn000
-  bool probeOnly = false;
-  QString logPath;
-  QString valuesPath;
-  std::map<std::uint16_t, std::string> initialValues;
-  std::unique_ptr<QProcess> process;
-  QString devicePath;
-  bool stopped = false;
-  // Undo or Redo ran while the program was connected to it.
-  bool undone = false;
-};
-
-// An entry confirmed with Enter, and the drive the program was connected to at that moment
-// (null while it was connected to none).
-struct Confirmed {
-  const Drive* drive = nullptr;
-  std::uint16_t number = 0;
-  std::string valueText;
-  double second = 0;
-};
-
 class ReconnectSoak {
  public:
   ReconnectSoak(unsigned seed, double minutes) : random_(seed), minutes_(minutes) {
@@ -146,7 +122,7 @@ class ReconnectSoak {
       std::cerr << "qalt-drive-sim not found at " << SimulatorProgram().toStdString() << '\n';
       return 2;
     }
-    Drive* first = StartDriveNow(NewDrive(false));
+    SoakDrive* first = StartDriveNow(NewDrive(false));
     if (!first || !PointLinkAt(*first)) return 2;
     if (!Connect()) return 2;
     connectedTo_ = first;
@@ -191,8 +167,8 @@ class ReconnectSoak {
 
   // A drive of its own: a new Pn901 and, but for the first, other values for a few parameters
   // and sometimes another model.
-  std::unique_ptr<Drive> NewDrive(bool probeOnly) {
-    auto drive = std::make_unique<Drive>();
+  std::unique_ptr<SoakDrive> NewDrive(bool probeOnly) {
+    auto drive = std::make_unique<SoakDrive>();
     drive->index = static_cast<int>(drives_.size()) + 1;
     drive->name = QString("drive %1").arg(drive->index);
     drive->version = QString::fromStdString(ValueTextFromNumber(0x0200 + drive->index));
@@ -225,7 +201,7 @@ class ReconnectSoak {
     return drive;
   }
 
-  QStringList Arguments(const Drive& drive) const {
+  QStringList Arguments(const SoakDrive& drive) const {
     QStringList arguments{"--log",          drive.logPath, "--values",
                           drive.valuesPath, "--model",     drive.model};
     // Every reply cut short: the probe counts any character, no read gets a whole reply.
@@ -237,8 +213,8 @@ class ReconnectSoak {
 
   // Starts a drive's simulator and calls `ready` with it once it printed its device path, from
   // the event loop: the window thread goes on meanwhile.
-  void StartDrive(std::unique_ptr<Drive> owned, std::function<void(Drive*)> ready) {
-    Drive* drive = owned.get();
+  void StartDrive(std::unique_ptr<SoakDrive> owned, std::function<void(SoakDrive*)> ready) {
+    SoakDrive* drive = owned.get();
     drives_.push_back(std::move(owned));
     drive->process = std::make_unique<QProcess>();
     QProcess* process = drive->process.get();
@@ -261,19 +237,19 @@ class ReconnectSoak {
   }
 
   // The same, waiting for the device path: only before the program runs.
-  Drive* StartDriveNow(std::unique_ptr<Drive> owned) {
-    Drive* started = nullptr;
-    StartDrive(std::move(owned), [&started](Drive* drive) { started = drive; });
+  SoakDrive* StartDriveNow(std::unique_ptr<SoakDrive> owned) {
+    SoakDrive* started = nullptr;
+    StartDrive(std::move(owned), [&started](SoakDrive* drive) { started = drive; });
     WaitInEventLoop([&started] { return started != nullptr; }, std::chrono::seconds(5));
     return started;
   }
 
   // Stops a drive as a pulled plug does: its pseudo-terminal goes away with it.
-  void Stop(Drive& drive) {
+  void Stop(SoakDrive& drive) {
     if (drive.process && drive.process->state() != QProcess::NotRunning) drive.process->terminate();
   }
 
-  void StopNow(Drive& drive) {
+  void StopNow(SoakDrive& drive) {
     if (!drive.process || drive.process->state() == QProcess::NotRunning) return;
     drive.process->terminate();
     if (!drive.process->waitForFinished(3000)) {
@@ -283,7 +259,7 @@ class ReconnectSoak {
   }
 
   // Points the link at a drive in one step, as a by-id link changes: never absent meanwhile.
-  bool PointLinkAt(const Drive& drive) {
+  bool PointLinkAt(const SoakDrive& drive) {
     Trace("link to " + drive.name.toStdString() + (drive.probeOnly ? " (probe only)" : ""));
     namespace fs = std::filesystem;
     const fs::path link = linkPath_.toStdString();
@@ -553,8 +529,8 @@ class ReconnectSoak {
     });
   }
 
-  Drive* Current() const {
-    Drive* current = nullptr;
+  SoakDrive* Current() const {
+    SoakDrive* current = nullptr;
     for (const auto& drive : drives_) {
       if (!drive->stopped && drive.get() == linkedTo_) current = drive.get();
     }
@@ -566,7 +542,7 @@ class ReconnectSoak {
   void Pull() {
     ++figures_.pulls;
     Trace("pull");
-    if (Drive* current = Current()) Stop(*current);
+    if (SoakDrive* current = Current()) Stop(*current);
     if (Pick(2) == 0) {
       RemoveLink();
     } else {
@@ -579,8 +555,8 @@ class ReconnectSoak {
   void Swap() {
     ++figures_.swaps;
     Trace("swap");
-    Drive* old = Current();
-    StartDrive(NewDrive(false), [this, old](Drive* drive) {
+    SoakDrive* old = Current();
+    StartDrive(NewDrive(false), [this, old](SoakDrive* drive) {
       PointLinkAt(*drive);
       if (old) Stop(*old);
       ScheduleFault();
@@ -592,8 +568,8 @@ class ReconnectSoak {
   void ProbeOnly() {
     ++figures_.probeOnlyDrives;
     Trace("a drive that answers only the probe");
-    Drive* old = Current();
-    StartDrive(NewDrive(true), [this, old](Drive* drive) {
+    SoakDrive* old = Current();
+    StartDrive(NewDrive(true), [this, old](SoakDrive* drive) {
       PointLinkAt(*drive);
       if (old) Stop(*old);
       QTimer::singleShot(Between(8, 20) * 1000, &form_,
@@ -601,8 +577,8 @@ class ReconnectSoak {
     });
   }
 
-  void BringBackGoodDrive(Drive* replaced) {
-    StartDrive(NewDrive(false), [this, replaced](Drive* drive) {
+  void BringBackGoodDrive(SoakDrive* replaced) {
+    StartDrive(NewDrive(false), [this, replaced](SoakDrive* drive) {
       PointLinkAt(*drive);
       if (replaced) Stop(*replaced);
       ScheduleFault();
@@ -654,67 +630,12 @@ class ReconnectSoak {
     // Let the job in flight end, then stop every drive so that every log is complete.
     WaitInEventLoop([this] { return Idle(); }, std::chrono::seconds(15));
     for (auto& drive : drives_) StopNow(*drive);
-    for (const auto& drive : drives_) CheckLog(*drive);
-  }
-
-  // A write a drive took must be an entry confirmed while the program was connected to it, or,
-  // after an Undo or Redo there, a value it held before.
-  bool Allowed(const Drive& drive, std::uint16_t number, const std::string& valueText) const {
-    const auto same = [](const std::string& a, const std::string& b) {
-      return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-    };
-    for (const Confirmed& entry : confirmed_) {
-      if (entry.drive == &drive && entry.number == number && same(entry.valueText, valueText)) {
-        return true;
-      }
-    }
-    if (!drive.undone) return false;
-    const auto initial = drive.initialValues.find(number);
-    return initial != drive.initialValues.end() && same(initial->second, valueText);
-  }
-
-  std::string Whence(std::uint16_t number, const std::string& valueText) const {
-    for (const Confirmed& entry : confirmed_) {
-      if (entry.number == number && entry.valueText == valueText) {
-        return " (typed at " + std::to_string(int(entry.second)) + " s while connected to " +
-               (entry.drive ? entry.drive->name.toStdString() : std::string("no drive")) + ")";
-      }
-    }
-    return " (never typed)";
-  }
-
-  void CheckLog(const Drive& drive) {
-    std::ifstream log(drive.logPath.toStdString());
-    std::string line;
-    double previousMs = 0;
-    while (std::getline(log, line)) {
-      ++figures_.exchanges;
-      const std::string where = drive.name.toStdString() + ": " + line;
-      // The gap tells a resend after a reply timeout (a late drive) from a request that did
-      // not wait; on a loaded machine the simulator may take in two requests at once.
-      const double atMs = std::atof(line.c_str());
-      if (line.find(" OVERLAP") != std::string::npos) {
-        Violation("a request overlapped a reply, " + std::to_string(int(atMs - previousMs)) +
-                  " ms after the one before, " + where);
-      }
-      previousMs = atMs;
-      // "12.345 :P1060014\r -> ...": the frame is the second field.
-      const std::size_t frameStart = line.find(' ');
-      if (frameStart == std::string::npos) continue;
-      const std::string frame =
-          line.substr(frameStart + 1, line.find(' ', frameStart + 1) - frameStart - 1);
-      if (frame.size() != 11 || frame[0] != ':' || frame.substr(5, 4) == "????") continue;
-      ++figures_.writes;
-      const std::string number = frame.substr(2, 3);
-      const std::string valueText = frame.substr(5, 4);
-      if (frame[1] != 'P' || number.find_first_not_of("0123456789") != std::string::npos) {
-        Violation("a write nobody confirmed, " + where);
-        continue;
-      }
-      const auto parameter = static_cast<std::uint16_t>(std::stoi(number));
-      if (!Allowed(drive, parameter, valueText)) {
-        Violation("a write not confirmed for this drive, " + where + Whence(parameter, valueText));
-      }
+    for (const auto& drive : drives_) {
+      std::ifstream log(drive->logPath.toStdString());
+      const LogFindings findings = CheckFrameLog(log, *drive, confirmed_);
+      figures_.exchanges += findings.exchanges;
+      figures_.writes += findings.writes;
+      for (const std::string& violation : findings.violations) Violation(violation);
     }
   }
 
@@ -725,11 +646,11 @@ class ReconnectSoak {
   QString linkPath_;
   QString savePath_;
   std::vector<const ParameterRule*> typable_ = TypableRules();
-  std::vector<std::unique_ptr<Drive>> drives_;
-  const Drive* linkedTo_ = nullptr;
-  Drive* connectedTo_ = nullptr;
+  std::vector<std::unique_ptr<SoakDrive>> drives_;
+  const SoakDrive* linkedTo_ = nullptr;
+  SoakDrive* connectedTo_ = nullptr;
   ConnectionWatch::Link lastState_ = ConnectionWatch::Link::Open;
-  std::vector<Confirmed> confirmed_;
+  std::vector<ConfirmedEntry> confirmed_;
   std::set<std::pair<std::uint16_t, std::string>> usedTexts_;
   bool monitoring_ = false;
   bool ending_ = false;
