@@ -58,6 +58,9 @@
 #include "soak/soak_drive.h"
 #include "soak/soak_figures.h"
 #include "soak/soak_log_check.h"
+#include "soak/soak_narration.h"
+#include "soak/soak_random.h"
+#include "soak/typable_parameters.h"
 #include "support/scripted_dialogs.h"
 #include "support/settings_folder.h"
 #include "support/wait_in_event_loop.h"
@@ -68,7 +71,6 @@ namespace {
 
 using namespace qalt;
 using namespace qalt::soak;
-using WallClock = std::chrono::steady_clock;
 
 QString SimulatorProgram() {
   const QString fromEnvironment = qEnvironmentVariable("QALT_BIN_DIR");
@@ -77,27 +79,6 @@ QString SimulatorProgram() {
 }
 
 using test::WaitInEventLoop;
-
-// The grid row of a parameter on its sheet; -1 when the sheet does not show it.
-int RowOf(std::uint16_t number) {
-  const std::span<const CatalogueRow> rows = SheetRows(number / 100);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].number == number) return static_cast<int>(i) + 1;
-  }
-  return -1;
-}
-
-// Parameters an entry can be typed for with a plain number between fixed limits. Pn000 picks the
-// model and Pn901 tells the drives apart: neither is typed over.
-std::vector<const ParameterRule*> TypableRules() {
-  std::vector<const ParameterRule*> rules;
-  for (const ParameterRule& rule : ParameterRules()) {
-    if (rule.isDigitRule || rule.min.runtime || rule.max.runtime) continue;
-    if (rule.number == 0 || rule.number == 901 || RowOf(rule.number) < 0) continue;
-    rules.push_back(&rule);
-  }
-  return rules;
-}
 
 class ReconnectSoak {
  public:
@@ -137,7 +118,7 @@ class ReconnectSoak {
     ++figures_.monitorStarts;
     monitoring_ = true;
 
-    start_ = WallClock::now();
+    narration_.Restart();
     figures_.footprints.push_back(ReadOwnFootprint());
     RunUntilTheEnd();
     Finish();
@@ -150,16 +131,7 @@ class ReconnectSoak {
   }
 
  private:
-  double Seconds() const {
-    return std::chrono::duration<double>(WallClock::now() - start_).count();
-  }
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  int Between(int low, int high) { return low + Pick(high - low + 1); }
   bool Idle() const { return !form_.DriveBusy(); }
-
-  void Trace(const std::string& what) const {
-    if (verbose_) std::cerr << int(Seconds()) << " s: " << what << '\n';
-  }
 
   void Violation(const std::string& what) { figures_.AddViolation(what); }
 
@@ -172,7 +144,7 @@ class ReconnectSoak {
     drive->index = static_cast<int>(drives_.size()) + 1;
     drive->name = QString("drive %1").arg(drive->index);
     drive->version = QString::fromStdString(ValueTextFromNumber(0x0200 + drive->index));
-    drive->model = drive->index > 1 && Pick(3) == 0 ? "0061" : "0071";
+    drive->model = drive->index > 1 && random_.Pick(3) == 0 ? "0061" : "0071";
     drive->probeOnly = probeOnly;
     const QDir folder(folder_.path());
     drive->logPath = folder.filePath(QString("drive-%1.log").arg(drive->index));
@@ -180,8 +152,9 @@ class ReconnectSoak {
     std::map<std::uint16_t, std::string> values{{901, drive->version.toStdString()}};
     if (drive->index > 1) {
       for (int i = 0; i < 12; ++i) {
-        const ParameterRule& rule = *typable_[std::size_t(Pick(int(typable_.size())))];
-        values[rule.number] = RandomValue(rule).second;
+        const ParameterRule& rule =
+            *values_.Typable()[std::size_t(random_.Pick(int(values_.Typable().size())))];
+        values[rule.number] = values_.Next(rule).second;
       }
     }
     std::ofstream file(drive->valuesPath.toStdString(), std::ios::binary | std::ios::trunc);
@@ -195,7 +168,7 @@ class ReconnectSoak {
     SteadyClock clock;
     DriveSimulator model(clock, drive->model.toStdString());
     model.LoadValueFile(drive->valuesPath.toStdString());
-    for (const ParameterRule* rule : typable_) {
+    for (const ParameterRule* rule : values_.Typable()) {
       drive->initialValues[rule->number] = model.ValueText(rule->number);
     }
     return drive;
@@ -260,7 +233,8 @@ class ReconnectSoak {
 
   // Points the link at a drive in one step, as a by-id link changes: never absent meanwhile.
   bool PointLinkAt(const SoakDrive& drive) {
-    Trace("link to " + drive.name.toStdString() + (drive.probeOnly ? " (probe only)" : ""));
+    narration_.Trace("link to " + drive.name.toStdString() +
+                     (drive.probeOnly ? " (probe only)" : ""));
     namespace fs = std::filesystem;
     const fs::path link = linkPath_.toStdString();
     const fs::path fresh = link.string() + ".new";
@@ -319,7 +293,7 @@ class ReconnectSoak {
     }
     lastState_ = state;
     connectedTo_ = nullptr;
-    Trace(form_.Connection().StatusText().toStdString());
+    narration_.Trace(form_.Connection().StatusText().toStdString());
   }
 
   void OnReconnected(const DriveIdentity& identity) {
@@ -332,7 +306,7 @@ class ReconnectSoak {
         connectedTo_ = drive.get();
       }
     }
-    Trace("reconnected to Pn901 " + identity.version);
+    narration_.Trace("reconnected to Pn901 " + identity.version);
     if (!connectedTo_) {
       Violation("the program reconnected to a drive none of the simulators is: Pn901 " +
                 identity.version);
@@ -344,24 +318,8 @@ class ReconnectSoak {
 
   // --- the user's steps -----------------------------------------------------------------------
 
-  // A value within the rule, as typed and as the value text it forms, unused by any entry before
-  // so that a write tells which entry it came from.
-  std::pair<QString, std::string> RandomValue(const ParameterRule& rule) {
-    const ValueStore empty;
-    for (int attempt = 0;; ++attempt) {
-      const int value =
-          rule.min.constant + Pick(std::max(1, rule.max.constant - rule.min.constant + 1));
-      const std::string typed = std::to_string(value);
-      const EditVerdict verdict = CheckEdit(rule, typed, empty);
-      if (verdict.kind != EditVerdict::Accepted) continue;
-      if (usedTexts_.insert({rule.number, verdict.valueText}).second || attempt > 50) {
-        return {QString::fromStdString(typed), verdict.valueText};
-      }
-    }
-  }
-
   void ScheduleStep() {
-    QTimer::singleShot(Between(400, 2500), &form_, [this] {
+    QTimer::singleShot(random_.Between(400, 2500), &form_, [this] {
       if (!ending_) {
         Step();
         ScheduleStep();
@@ -372,8 +330,8 @@ class ReconnectSoak {
   void Step() {
     CollectErrors();
     if (RestoreMode()) return;
-    if (!monitoring_ && Pick(100) < 60) return Edit();
-    switch (Pick(20)) {
+    if (!monitoring_ && random_.Pick(100) < 60) return Edit();
+    switch (random_.Pick(20)) {
       case 0:
       case 1:
         return Undo();
@@ -415,12 +373,12 @@ class ReconnectSoak {
     if (!ParameterSheetShown() || !Idle()) return ChangeTab();
     const std::uint16_t sheet = form_.ShownSheet();
     std::vector<const ParameterRule*> onSheet;
-    for (const ParameterRule* rule : typable_) {
+    for (const ParameterRule* rule : values_.Typable()) {
       if (rule->number / 100 == sheet) onSheet.push_back(rule);
     }
     if (onSheet.empty()) return ChangeTab();
-    const ParameterRule& rule = *onSheet[std::size_t(Pick(int(onSheet.size())))];
-    const auto [typed, valueText] = RandomValue(rule);
+    const ParameterRule& rule = *onSheet[std::size_t(random_.Pick(int(onSheet.size())))];
+    const auto [typed, valueText] = values_.Next(rule);
     StringGrid* grid = form_.grdPnxxxSheet();
     grid->setCurrentCell(RowOf(rule.number), 3);
     QTest::keyClick(grid, Qt::Key_Return);
@@ -432,7 +390,7 @@ class ReconnectSoak {
     editor->selectAll();
     QTest::keyClicks(editor, typed);
     // Noted before Enter: the write may leave while Enter is handled.
-    confirmed_.push_back({connectedTo_, rule.number, valueText, Seconds()});
+    confirmed_.push_back({connectedTo_, rule.number, valueText, narration_.Seconds()});
     ++figures_.edits;
     QTest::keyClick(editor, Qt::Key_Return);
   }
@@ -464,13 +422,14 @@ class ReconnectSoak {
     lastStep_ = "ChangeTab";
     QTabBar* tabs = form_.ParaTabControl()->Tabs();
     if (!form_.ParaTabControl()->isVisible() || tabs->count() < 2) return;
-    tabs->setCurrentIndex((tabs->currentIndex() + 1 + Pick(tabs->count() - 1)) % tabs->count());
+    tabs->setCurrentIndex((tabs->currentIndex() + 1 + random_.Pick(tabs->count() - 1)) %
+                          tabs->count());
     ++figures_.tabChanges;
   }
 
   // The monitor on for a while, then Parameter > Settings for a while; the next step switches.
   void ScheduleModeChange() {
-    QTimer::singleShot(Between(15, 60) * 1000, &form_, [this] {
+    QTimer::singleShot(random_.Between(15, 60) * 1000, &form_, [this] {
       if (ending_) return;
       monitoring_ = !monitoring_;
       ScheduleModeChange();
@@ -480,9 +439,9 @@ class ReconnectSoak {
   void CollectErrors() {
     for (const QString& error : dialogs_.errors) {
       ++figures_.errors[error.left(90).toStdString()];
-      if (verbose_) {
-        std::cerr << int(Seconds()) << " s, after " << lastStep_ << ": " << error.toStdString()
-                  << '\n';
+      if (narration_.Verbose()) {
+        std::cerr << int(narration_.Seconds()) << " s, after " << lastStep_ << ": "
+                  << error.toStdString() << '\n';
       }
     }
     for (const QString& message : dialogs_.messages) {
@@ -512,10 +471,10 @@ class ReconnectSoak {
   // --- the faults -----------------------------------------------------------------------------
 
   void ScheduleFault() {
-    QTimer::singleShot(Between(10, 60) * 1000, &form_, [this] {
+    QTimer::singleShot(random_.Between(10, 60) * 1000, &form_, [this] {
       if (ending_) return;
       ++figures_.faults;
-      switch (Pick(3)) {
+      switch (random_.Pick(3)) {
         case 0:
           Pull();
           break;
@@ -541,20 +500,21 @@ class ReconnectSoak {
   // (another unit) is plugged in again.
   void Pull() {
     ++figures_.pulls;
-    Trace("pull");
+    narration_.Trace("pull");
     if (SoakDrive* current = Current()) Stop(*current);
-    if (Pick(2) == 0) {
+    if (random_.Pick(2) == 0) {
       RemoveLink();
     } else {
       LeaveLinkDangling();
     }
-    QTimer::singleShot(Between(2, 8) * 1000, &form_, [this] { BringBackGoodDrive(nullptr); });
+    QTimer::singleShot(random_.Between(2, 8) * 1000, &form_,
+                       [this] { BringBackGoodDrive(nullptr); });
   }
 
   // Another unit answers behind the link, which changes first; then the old one goes.
   void Swap() {
     ++figures_.swaps;
-    Trace("swap");
+    narration_.Trace("swap");
     SoakDrive* old = Current();
     StartDrive(NewDrive(false), [this, old](SoakDrive* drive) {
       PointLinkAt(*drive);
@@ -567,12 +527,12 @@ class ReconnectSoak {
   // one replaces it later.
   void ProbeOnly() {
     ++figures_.probeOnlyDrives;
-    Trace("a drive that answers only the probe");
+    narration_.Trace("a drive that answers only the probe");
     SoakDrive* old = Current();
     StartDrive(NewDrive(true), [this, old](SoakDrive* drive) {
       PointLinkAt(*drive);
       if (old) Stop(*old);
-      QTimer::singleShot(Between(8, 20) * 1000, &form_,
+      QTimer::singleShot(random_.Between(8, 20) * 1000, &form_,
                          [this, drive] { BringBackGoodDrive(drive); });
     });
   }
@@ -602,7 +562,7 @@ class ReconnectSoak {
     sampler.setInterval(60 * 1000);
     QObject::connect(&sampler, &QTimer::timeout, [this] {
       Footprint footprint = ReadOwnFootprint();
-      footprint.minute = Seconds() / 60.0;
+      footprint.minute = narration_.Seconds() / 60.0;
       figures_.footprints.push_back(footprint);
       std::cerr << MinuteLine(figures_, footprint);
     });
@@ -622,7 +582,7 @@ class ReconnectSoak {
   }
 
   void Finish() {
-    figures_.minutes = Seconds() / 60.0;
+    figures_.minutes = narration_.Seconds() / 60.0;
     Footprint last = ReadOwnFootprint();
     last.minute = figures_.minutes;
     figures_.footprints.push_back(last);
@@ -639,25 +599,23 @@ class ReconnectSoak {
     }
   }
 
-  std::mt19937 random_;
+  SoakRandom random_;
   double minutes_;
   test::SettingsFolder settings_;
   QTemporaryDir folder_;
   QString linkPath_;
   QString savePath_;
-  std::vector<const ParameterRule*> typable_ = TypableRules();
+  Narration narration_;
+  FreshValues values_{random_};
   std::vector<std::unique_ptr<SoakDrive>> drives_;
   const SoakDrive* linkedTo_ = nullptr;
   SoakDrive* connectedTo_ = nullptr;
   ConnectionWatch::Link lastState_ = ConnectionWatch::Link::Open;
   std::vector<ConfirmedEntry> confirmed_;
-  std::set<std::pair<std::uint16_t, std::string>> usedTexts_;
   bool monitoring_ = false;
   bool ending_ = false;
   bool pendingSaveCheck_ = false;
-  bool verbose_ = qEnvironmentVariableIsSet("QALT_SOAK_VERBOSE");
   std::string lastStep_;
-  WallClock::time_point start_ = WallClock::now();
   Figures figures_;
   SteadyClock clock_;
   test::ScriptedDialogs dialogs_;
