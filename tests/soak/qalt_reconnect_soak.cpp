@@ -55,6 +55,8 @@
 #include "gui/connection/connection_watch.h"
 #include "serial/port_factory.h"
 #include "sim/drive_simulator.h"
+#include "soak/drive_faults.h"
+#include "soak/drive_rack.h"
 #include "soak/soak_drive.h"
 #include "soak/soak_figures.h"
 #include "soak/soak_log_check.h"
@@ -72,18 +74,11 @@ namespace {
 using namespace qalt;
 using namespace qalt::soak;
 
-QString SimulatorProgram() {
-  const QString fromEnvironment = qEnvironmentVariable("QALT_BIN_DIR");
-  if (!fromEnvironment.isEmpty()) return fromEnvironment + "/qalt-drive-sim";
-  return QCoreApplication::applicationDirPath() + "/../bin/qalt-drive-sim";
-}
-
 using test::WaitInEventLoop;
 
 class ReconnectSoak {
  public:
   ReconnectSoak(unsigned seed, double minutes) : random_(seed), minutes_(minutes) {
-    linkPath_ = QDir(folder_.path()).filePath("drive-link");
     savePath_ = QDir(folder_.path()).filePath("saved.qalt");
     QObject::connect(&form_.Connection(), &ConnectionWatch::StatusChanged,
                      [this] { WatchConnection(); });
@@ -91,9 +86,7 @@ class ReconnectSoak {
                      [this](const DriveIdentity& identity) { OnReconnected(identity); });
   }
 
-  ~ReconnectSoak() {
-    for (auto& drive : drives_) StopNow(*drive);
-  }
+  ~ReconnectSoak() { rack_.StopAllNow(); }
 
   ReconnectSoak(const ReconnectSoak&) = delete;
   ReconnectSoak& operator=(const ReconnectSoak&) = delete;
@@ -103,8 +96,8 @@ class ReconnectSoak {
       std::cerr << "qalt-drive-sim not found at " << SimulatorProgram().toStdString() << '\n';
       return 2;
     }
-    SoakDrive* first = StartDriveNow(NewDrive(false));
-    if (!first || !PointLinkAt(*first)) return 2;
+    SoakDrive* first = rack_.StartNow();
+    if (!first || !rack_.PointLinkAt(*first)) return 2;
     if (!Connect()) return 2;
     connectedTo_ = first;
     form_.Action("Setup_Parameters")->trigger();
@@ -122,7 +115,7 @@ class ReconnectSoak {
     figures_.footprints.push_back(ReadOwnFootprint());
     RunUntilTheEnd();
     Finish();
-    std::fputs(FiguresText(figures_, drives_.size()).c_str(), stdout);
+    std::fputs(FiguresText(figures_, rack_.Drives().size()).c_str(), stdout);
     if (figures_.violations.empty()) return 0;
     // The logs that show the violations stay for a look.
     folder_.setAutoRemove(false);
@@ -135,146 +128,10 @@ class ReconnectSoak {
 
   void Violation(const std::string& what) { figures_.AddViolation(what); }
 
-  // --- the drives ---------------------------------------------------------------------------
-
-  // A drive of its own: a new Pn901 and, but for the first, other values for a few parameters
-  // and sometimes another model.
-  std::unique_ptr<SoakDrive> NewDrive(bool probeOnly) {
-    auto drive = std::make_unique<SoakDrive>();
-    drive->index = static_cast<int>(drives_.size()) + 1;
-    drive->name = QString("drive %1").arg(drive->index);
-    drive->version = QString::fromStdString(ValueTextFromNumber(0x0200 + drive->index));
-    drive->model = drive->index > 1 && random_.Pick(3) == 0 ? "0061" : "0071";
-    drive->probeOnly = probeOnly;
-    const QDir folder(folder_.path());
-    drive->logPath = folder.filePath(QString("drive-%1.log").arg(drive->index));
-    drive->valuesPath = folder.filePath(QString("drive-%1.qalt").arg(drive->index));
-    std::map<std::uint16_t, std::string> values{{901, drive->version.toStdString()}};
-    if (drive->index > 1) {
-      for (int i = 0; i < 12; ++i) {
-        const ParameterRule& rule =
-            *values_.Typable()[std::size_t(random_.Pick(int(values_.Typable().size())))];
-        values[rule.number] = values_.Next(rule).second;
-      }
-    }
-    std::ofstream file(drive->valuesPath.toStdString(), std::ios::binary | std::ios::trunc);
-    for (const auto& [number, text] : values) {
-      char record[16];
-      std::snprintf(record, sizeof record, "P%03u%s\r\n", unsigned(number), text.c_str());
-      file << record;
-    }
-    file.close();
-    // What the drive holds at its start, read as the simulator itself reads the file.
-    SteadyClock clock;
-    DriveSimulator model(clock, drive->model.toStdString());
-    model.LoadValueFile(drive->valuesPath.toStdString());
-    for (const ParameterRule* rule : values_.Typable()) {
-      drive->initialValues[rule->number] = model.ValueText(rule->number);
-    }
-    return drive;
-  }
-
-  QStringList Arguments(const SoakDrive& drive) const {
-    QStringList arguments{"--log",          drive.logPath, "--values",
-                          drive.valuesPath, "--model",     drive.model};
-    // Every reply cut short: the probe counts any character, no read gets a whole reply.
-    if (drive.probeOnly)
-      arguments << "--truncate-every"
-                << "1";
-    return arguments;
-  }
-
-  // Starts a drive's simulator and calls `ready` with it once it printed its device path, from
-  // the event loop: the window thread goes on meanwhile.
-  void StartDrive(std::unique_ptr<SoakDrive> owned, std::function<void(SoakDrive*)> ready) {
-    SoakDrive* drive = owned.get();
-    drives_.push_back(std::move(owned));
-    drive->process = std::make_unique<QProcess>();
-    QProcess* process = drive->process.get();
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(process, &QProcess::readyReadStandardOutput,
-                     [drive, process, ready, answered] {
-                       if (*answered || !process->canReadLine()) return;
-                       *answered = true;
-                       drive->devicePath = QString::fromLocal8Bit(process->readLine()).trimmed();
-                       ready(drive);
-                     });
-    QObject::connect(process, &QProcess::finished, [drive] { drive->stopped = true; });
-    QTimer::singleShot(5000, process, [this, drive, answered] {
-      if (*answered) return;
-      ++figures_.simulatorFailures;
-      std::cerr << drive->name.toStdString() << " did not start\n";
-      if (!ending_) ScheduleFault();
-    });
-    process->start(SimulatorProgram(), Arguments(*drive));
-  }
-
-  // The same, waiting for the device path: only before the program runs.
-  SoakDrive* StartDriveNow(std::unique_ptr<SoakDrive> owned) {
-    SoakDrive* started = nullptr;
-    StartDrive(std::move(owned), [&started](SoakDrive* drive) { started = drive; });
-    WaitInEventLoop([&started] { return started != nullptr; }, std::chrono::seconds(5));
-    return started;
-  }
-
-  // Stops a drive as a pulled plug does: its pseudo-terminal goes away with it.
-  void Stop(SoakDrive& drive) {
-    if (drive.process && drive.process->state() != QProcess::NotRunning) drive.process->terminate();
-  }
-
-  void StopNow(SoakDrive& drive) {
-    if (!drive.process || drive.process->state() == QProcess::NotRunning) return;
-    drive.process->terminate();
-    if (!drive.process->waitForFinished(3000)) {
-      drive.process->kill();
-      drive.process->waitForFinished(3000);
-    }
-  }
-
-  // Points the link at a drive in one step, as a by-id link changes: never absent meanwhile.
-  bool PointLinkAt(const SoakDrive& drive) {
-    narration_.Trace("link to " + drive.name.toStdString() +
-                     (drive.probeOnly ? " (probe only)" : ""));
-    namespace fs = std::filesystem;
-    const fs::path link = linkPath_.toStdString();
-    const fs::path fresh = link.string() + ".new";
-    std::error_code error;
-    fs::remove(fresh, error);
-    fs::create_symlink(drive.devicePath.toStdString(), fresh, error);
-    if (!error) fs::rename(fresh, link, error);
-    if (error) {
-      std::cerr << "cannot point the link at " << drive.devicePath.toStdString() << ": "
-                << error.message() << '\n';
-      return false;
-    }
-    linkedTo_ = &drive;
-    return true;
-  }
-
-  void RemoveLink() {
-    std::error_code error;
-    std::filesystem::remove(linkPath_.toStdString(), error);
-    linkedTo_ = nullptr;
-  }
-
-  // Leaves the link dangling. Pseudo-terminal numbers are handed out again at once, so a link
-  // left on the old number could lead to another program's terminal on a shared machine: it is
-  // pointed at a device that never exists instead.
-  void LeaveLinkDangling() {
-    namespace fs = std::filesystem;
-    const fs::path link = linkPath_.toStdString();
-    const fs::path fresh = link.string() + ".new";
-    std::error_code error;
-    fs::remove(fresh, error);
-    fs::create_symlink(QDir(folder_.path()).filePath("unplugged").toStdString(), fresh, error);
-    if (!error) fs::rename(fresh, link, error);
-    linkedTo_ = nullptr;
-  }
-
   // --- the program ----------------------------------------------------------------------------
 
   bool Connect() {
-    form_.CommForm()->ComboBox1->setEditText(linkPath_);
+    form_.CommForm()->ComboBox1->setEditText(rack_.LinkPath());
     form_.CommForm()->btnConnect->click();
     const bool connected = WaitInEventLoop(
         [this] { return Idle() && form_.isVisible() && form_.Connection().IsOpen(); },
@@ -299,13 +156,7 @@ class ReconnectSoak {
   void OnReconnected(const DriveIdentity& identity) {
     ++figures_.reconnections;
     lastState_ = ConnectionWatch::Link::Open;
-    connectedTo_ = nullptr;
-    for (auto& drive : drives_) {
-      if (drive->version.compare(QString::fromStdString(identity.version), Qt::CaseInsensitive) ==
-          0) {
-        connectedTo_ = drive.get();
-      }
-    }
+    connectedTo_ = rack_.WithVersion(identity.version);
     narration_.Trace("reconnected to Pn901 " + identity.version);
     if (!connectedTo_) {
       Violation("the program reconnected to a drive none of the simulators is: Pn901 " +
@@ -468,83 +319,6 @@ class ReconnectSoak {
     }
   }
 
-  // --- the faults -----------------------------------------------------------------------------
-
-  void ScheduleFault() {
-    QTimer::singleShot(random_.Between(10, 60) * 1000, &form_, [this] {
-      if (ending_) return;
-      ++figures_.faults;
-      switch (random_.Pick(3)) {
-        case 0:
-          Pull();
-          break;
-        case 1:
-          Swap();
-          break;
-        default:
-          ProbeOnly();
-          break;
-      }
-    });
-  }
-
-  SoakDrive* Current() const {
-    SoakDrive* current = nullptr;
-    for (const auto& drive : drives_) {
-      if (!drive->stopped && drive.get() == linkedTo_) current = drive.get();
-    }
-    return current;
-  }
-
-  // The drive is pulled; the link is left dangling or goes too; after a few seconds a drive
-  // (another unit) is plugged in again.
-  void Pull() {
-    ++figures_.pulls;
-    narration_.Trace("pull");
-    if (SoakDrive* current = Current()) Stop(*current);
-    if (random_.Pick(2) == 0) {
-      RemoveLink();
-    } else {
-      LeaveLinkDangling();
-    }
-    QTimer::singleShot(random_.Between(2, 8) * 1000, &form_,
-                       [this] { BringBackGoodDrive(nullptr); });
-  }
-
-  // Another unit answers behind the link, which changes first; then the old one goes.
-  void Swap() {
-    ++figures_.swaps;
-    narration_.Trace("swap");
-    SoakDrive* old = Current();
-    StartDrive(NewDrive(false), [this, old](SoakDrive* drive) {
-      PointLinkAt(*drive);
-      if (old) Stop(*old);
-      ScheduleFault();
-    });
-  }
-
-  // A drive that answers the probe but no read takes the place of the one there, and a good
-  // one replaces it later.
-  void ProbeOnly() {
-    ++figures_.probeOnlyDrives;
-    narration_.Trace("a drive that answers only the probe");
-    SoakDrive* old = Current();
-    StartDrive(NewDrive(true), [this, old](SoakDrive* drive) {
-      PointLinkAt(*drive);
-      if (old) Stop(*old);
-      QTimer::singleShot(random_.Between(8, 20) * 1000, &form_,
-                         [this, drive] { BringBackGoodDrive(drive); });
-    });
-  }
-
-  void BringBackGoodDrive(SoakDrive* replaced) {
-    StartDrive(NewDrive(false), [this, replaced](SoakDrive* drive) {
-      PointLinkAt(*drive);
-      if (replaced) Stop(*replaced);
-      ScheduleFault();
-    });
-  }
-
   // --- the run --------------------------------------------------------------------------------
 
   void RunUntilTheEnd() {
@@ -568,13 +342,14 @@ class ReconnectSoak {
     });
     QTimer::singleShot(std::chrono::milliseconds(static_cast<long>(minutes_ * 60000)), &loop, [&] {
       ending_ = true;
+      faults_.End();
       loop.quit();
     });
     ticker.start();
     sampler.start();
     ScheduleStep();
     ScheduleModeChange();
-    ScheduleFault();
+    faults_.Begin();
     loop.exec();
     ticker.stop();
     sampler.stop();
@@ -589,8 +364,8 @@ class ReconnectSoak {
     for (const std::string& violation : GrowthViolations(figures_.footprints)) Violation(violation);
     // Let the job in flight end, then stop every drive so that every log is complete.
     WaitInEventLoop([this] { return Idle(); }, std::chrono::seconds(15));
-    for (auto& drive : drives_) StopNow(*drive);
-    for (const auto& drive : drives_) {
+    rack_.StopAllNow();
+    for (const auto& drive : rack_.Drives()) {
       std::ifstream log(drive->logPath.toStdString());
       const LogFindings findings = CheckFrameLog(log, *drive, confirmed_);
       figures_.exchanges += findings.exchanges;
@@ -603,12 +378,11 @@ class ReconnectSoak {
   double minutes_;
   test::SettingsFolder settings_;
   QTemporaryDir folder_;
-  QString linkPath_;
   QString savePath_;
   Narration narration_;
+  Figures figures_;
   FreshValues values_{random_};
-  std::vector<std::unique_ptr<SoakDrive>> drives_;
-  const SoakDrive* linkedTo_ = nullptr;
+  DriveRack rack_{folder_.path(), random_, values_, figures_, narration_};
   SoakDrive* connectedTo_ = nullptr;
   ConnectionWatch::Link lastState_ = ConnectionWatch::Link::Open;
   std::vector<ConfirmedEntry> confirmed_;
@@ -616,11 +390,11 @@ class ReconnectSoak {
   bool ending_ = false;
   bool pendingSaveCheck_ = false;
   std::string lastStep_;
-  Figures figures_;
   SteadyClock clock_;
   test::ScriptedDialogs dialogs_;
   AppContext context_{clock_, MakePortFactory(clock_)};
   TMainForm form_{context_, dialogs_};
+  DriveFaults faults_{rack_, random_, figures_, narration_};
 };
 
 }  // namespace
