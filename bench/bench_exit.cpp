@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_context.h"
 #include "bench/median.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"

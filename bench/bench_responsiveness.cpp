@@ -43,9 +43,9 @@
 #include <time.h>
 #endif
 
-#include "app/app_context.h"
 #include "bench/median.h"
 #include "bench/paced_drive.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"

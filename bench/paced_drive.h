@@ -12,7 +12,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "serial/port_factory.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "operations/connection_opening.h"
 #include "storage/journal_writer.h"

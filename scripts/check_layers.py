@@ -19,7 +19,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORE = [
     "core", "values", "protocol", "catalogue", "monitor", "editing", "parameter_files", "journal",
-    "report", "operations", "app", "sim",
+    "report", "operations", "context", "sim",
 ]
 ABOVE_CORE = {
     "storage": set(), "serial": set(), "printing": set(),

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/thread_annotations.h"
 #include "operations/connection_opening.h"
 #include "protocol/serial_backend.h"

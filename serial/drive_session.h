@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "operations/drive_access.h"
 
 namespace qalt {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "gui/app/command_gate.h"
 #include "gui/app/command_runner.h"
 #include "gui/app/preferences.h"

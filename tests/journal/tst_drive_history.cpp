@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "journal/drive_history.h"
 #include "sim/drive_simulator.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "gui/app/main_form.h"
 #include "random_user/recording_port.h"
 #include "random_user/write_ledger.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "serial/drive_session.h"
 #include "sim/drive_simulator.h"

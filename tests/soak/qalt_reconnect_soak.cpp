@@ -29,7 +29,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/widgets/tab_control.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "gui/app/main_form.h"
 #include "soak/connected_drive.h"
 #include "soak/soak_drive.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"
 #include "sim/drive_simulator.h"

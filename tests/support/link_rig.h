@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "support/scripted_backend.h"
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"

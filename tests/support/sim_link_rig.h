@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/app_context.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"

@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "app/app_context.h"
 #include "catalogue/catalogue.h"
+#include "context/app_context.h"
 #include "core/clock.h"
 #include "gui/app/main_form.h"
 #include "gui/app/preferences.h"

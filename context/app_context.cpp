@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/app_context.h"
+#include "context/app_context.h"
 
 namespace qalt {
 
