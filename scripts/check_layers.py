@@ -27,7 +27,7 @@ ABOVE_CORE = {
 }
 # The windows' folders from the bottom up.
 GUI = [
-    "widgets", "connection", "catalogue", "editing", "history", "monitor", "parameter_files",
+    "widgets", "connection", "sheets", "editing", "history", "monitor", "parameter_files",
     "report", "app",
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)

@@ -7,7 +7,7 @@
 
 #include "catalogue/drive_model.h"
 #include "core/shared_state.h"
-#include "gui/catalogue/sheet_tab_bar.h"
+#include "gui/sheets/sheet_tab_bar.h"
 #include "gui/widgets/core_text.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/user_dialogs.h"

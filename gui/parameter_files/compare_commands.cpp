@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "core/shared_state.h"
-#include "gui/catalogue/sheet_tab_bar.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/parameter_files/compare_form.h"
 #include "gui/parameter_files/progress_form.h"
+#include "gui/sheets/sheet_tab_bar.h"
 #include "gui/widgets/core_text.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/user_dialogs.h"

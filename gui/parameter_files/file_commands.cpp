@@ -10,9 +10,9 @@
 
 #include "core/shared_state.h"
 #include "editing/speed_limit_check.h"
-#include "gui/catalogue/sheet_tab_bar.h"
 #include "gui/connection/connection_watch.h"
 #include "gui/parameter_files/progress_form.h"
+#include "gui/sheets/sheet_tab_bar.h"
 #include "gui/widgets/core_text.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/user_dialogs.h"

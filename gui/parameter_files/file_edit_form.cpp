@@ -12,7 +12,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
-#include "gui/catalogue/pm_data_form.h"
+#include "gui/sheets/pm_data_form.h"
 #include "gui/widgets/error_report.h"
 #include "gui/widgets/string_grid.h"
 #include "gui/widgets/tab_control.h"

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "gui/app/ui_language.h"
-#include "gui/catalogue/pm_data_form.h"
 #include "gui/connection/comm_form.h"
 #include "gui/editing/read_pm_form.h"
 #include "gui/parameter_files/progress_form.h"
+#include "gui/sheets/pm_data_form.h"
 #include "gui/widgets/error_report.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"

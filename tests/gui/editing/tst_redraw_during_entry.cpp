@@ -7,10 +7,10 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
-#include "gui/catalogue/pm_data_form.h"
 #include "gui/editing/grid_editing.h"
 #include "gui/parameter_files/compare_commands.h"
 #include "gui/parameter_files/compare_form.h"
+#include "gui/sheets/pm_data_form.h"
 #include "gui/widgets/string_grid.h"
 #include "serial/port_factory.h"
 #include "support/files.h"

@@ -11,7 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/sheet_fill.h"
 #include "catalogue/text_grid.h"
-#include "gui/catalogue/pm_data_form.h"
+#include "gui/sheets/pm_data_form.h"
 #include "gui/widgets/string_grid.h"
 #include "monitor/monitor_sheet.h"
 #include "sim/default_values.h"

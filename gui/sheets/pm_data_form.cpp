@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/catalogue/pm_data_form.h"
+#include "gui/sheets/pm_data_form.h"
 
 #include <QLocale>
 

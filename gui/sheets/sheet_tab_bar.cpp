@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/catalogue/sheet_tab_bar.h"
+#include "gui/sheets/sheet_tab_bar.h"
 
 #include <vector>
 
