@@ -3,7 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/file_commands.h"
-#include "cli/history_command.h"
+#include "cli/journal_command.h"
 #include "cli/monitor_command.h"
 #include "cli/named_diff.h"
 #include "cli/ports_command.h"
@@ -33,9 +33,9 @@ PreparedCommand PreparePorts(const CliOptions& options) {
           {}};
 }
 
-PreparedCommand PrepareHistoryCommand(const CliOptions& options) {
+PreparedCommand PrepareJournalCommand(const CliOptions& options) {
   return {[args = options.arguments](std::ostream& out, std::ostream& err) {
-            return RunHistory(args, JournalPath().toStdString(), out, err);
+            return RunJournalCommand(args, JournalPath().toStdString(), out, err);
           },
           {}};
 }
@@ -192,13 +192,13 @@ std::vector<CommandEntry> CommandTable() {
        "report needs a parameter file or --port PORT",
        PrepareReportHandOver},
       {"history",
-       {{"history " + HistorySynopsis(),
+       {{"history " + JournalCommandSynopsis(),
          "print the journal of writes the program and qaltctl keep\n"
          "(time, port, parameter, before -> after, the drive's\n"
          "verdict, cause), oldest first, from TIME on (ISO 8601)"}},
        Never,
        {},
-       PrepareHistoryCommand},
+       PrepareJournalCommand},
   };
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The write journal fed arbitrary text: its first line as one line the journal holds, and the
-// whole input as a journal file of many lines, as history reads it. Every record read is written
-// back unchanged, and the records the program makes of the texts read, appended to a journal,
-// read back as they were made.
+// whole input as a journal file of many lines, as the command history reads it. Every record read
+// is written back unchanged, and the records the program makes of the texts read, appended to a
+// journal, read back as they were made.
 #include <cstdlib>
 #include <string>
 #include <vector>

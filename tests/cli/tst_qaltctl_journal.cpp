@@ -8,8 +8,8 @@
 
 #include "journal/journal_file.h"
 #include "support/files.h"
-#include "support/history_in_calc.h"
 #include "support/qaltctl_process.h"
+#include "support/write_records_in_calc.h"
 
 namespace qalt {
 namespace {
@@ -157,8 +157,8 @@ class TestQaltctlJournal : public QObject {
     }
   }
 
-  // qaltctl starts a new journal file at the size the settings file names, and history reads the
-  // earlier file and the new one, oldest first.
+  // qaltctl starts a new journal file at the size the settings file names, and the command history
+  // reads the earlier file and the new one, oldest first.
   void journalStartsANewFileAtTheSizeSet_data() {
     QTest::addColumn<QByteArray>("setting");  // journalMaxMegabytes; null: none
     QTest::addColumn<bool>("newFile");
@@ -190,18 +190,18 @@ class TestQaltctlJournal : public QObject {
     const QString firstGeneration = home.DataFolder() + "/write-journal.1.jsonl";
     QCOMPARE(QFileInfo::exists(firstGeneration), newFile);
     QCOMPARE(int(test::ReadBytes(home.Journal()).count('\n')), newFile ? 1 : kEarlier + 1);
-    const test::QaltctlResult history = home.Run({"history", "--csv"});
-    QCOMPARE(history.exitCode, 0);
-    const QStringList lines = history.out.trimmed().split('\n');
+    const test::QaltctlResult listing = home.Run({"history", "--csv"});
+    QCOMPARE(listing.exitCode, 0);
+    const QStringList lines = listing.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 1 + kEarlier + 1);
     QVERIFY(lines[1].contains(",COM3,"));
     QVERIFY2(lines.back().contains(",demo,") && lines.back().contains(",Pn104,"),
              qPrintable(lines.back()));
   }
 
-  // history --csv opened in a spreadsheet program shows each value text as the journal holds it:
-  // 0190, 00E5 and 1-7-1, not 190, 0 or a date.
-  void historyCsvOpensInASpreadsheetAsWritten() {
+  // The command history --csv opened in a spreadsheet program shows each value text as the journal
+  // holds it: 0190, 00E5 and 1-7-1, not 190, 0 or a date.
+  void journalCsvOpensInASpreadsheetAsWritten() {
     if (test::CalcProgram().isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
     UserHome home;
     const std::vector<WriteRecord> records = test::RecordsWithAwkwardTexts();
@@ -212,7 +212,7 @@ class TestQaltctlJournal : public QObject {
 
     QCOMPARE(csv.exitCode, 0);
     test::WriteBytes(home.Path("history.csv"), csv.out.toUtf8());
-    test::CheckHistoryInCalc(test::OpenInCalc(home.Path("history.csv")), records);
+    test::CheckWriteRecordsInCalc(test::OpenInCalc(home.Path("history.csv")), records);
   }
 
   // diff --names describes the parameters in the window's language: the one last chosen in the
@@ -286,7 +286,7 @@ class TestQaltctlJournal : public QObject {
              "qaltctl --help)\n");
   }
 
-  void historyPrintsTheJournal() {
+  void historyCommandPrintsTheJournal() {
     UserHome home;
     QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
 

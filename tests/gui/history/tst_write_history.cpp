@@ -17,7 +17,7 @@
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
-#include "support/history_in_calc.h"
+#include "support/write_records_in_calc.h"
 
 namespace qalt {
 namespace {
@@ -400,7 +400,7 @@ void TestWriteHistory::exportedHistoryOpensInASpreadsheetAsWritten() {
 
   rig.MainForm.HistoryPanel()->ExportButton()->click();
 
-  test::CheckHistoryInCalc(test::OpenInCalc(dir.filePath("history.csv")), records);
+  test::CheckWriteRecordsInCalc(test::OpenInCalc(dir.filePath("history.csv")), records);
 }
 
 void TestWriteHistory::timeCarriesItsOffset_data() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/history_command.h"
+#include "cli/journal_command.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,17 +14,17 @@
 namespace qalt::cli {
 namespace {
 
-struct HistoryOptions {
+struct JournalCommandOptions {
   std::optional<QDateTime> since;
   bool csv = false;
 };
 
-OptionReader HistoryOptionReader(HistoryOptions& into) {
+OptionReader JournalCommandOptionReader(JournalCommandOptions& into) {
   OptionReader reader("history");
   reader
       .Value("--since", "TIME", "only the writes from TIME on (ISO 8601)",
              [&into](const std::string& text) {
-               const QDateTime since = ParseHistoryTime(text);
+               const QDateTime since = ParseJournalTime(text);
                if (!since.isValid()) {
                  throw UsageError(
                      "--since takes a time such as 2026-12-15 or "
@@ -49,26 +49,26 @@ std::string Line(const WriteRecord& record) {
 
 }  // namespace
 
-QDateTime ParseHistoryTime(const std::string& text) {
+QDateTime ParseJournalTime(const std::string& text) {
   QDateTime time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
   if (!time.isValid()) time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODate);
   return time;
 }
 
 bool ListedSince(const WriteRecord& record, const QDateTime& since) {
-  const QDateTime time = ParseHistoryTime(record.time);
+  const QDateTime time = ParseJournalTime(record.time);
   return !time.isValid() || time >= since;
 }
 
-std::string HistorySynopsis() {
-  HistoryOptions unused;
-  return HistoryOptionReader(unused).Synopsis();
+std::string JournalCommandSynopsis() {
+  JournalCommandOptions unused;
+  return JournalCommandOptionReader(unused).Synopsis();
 }
 
-ExitCode RunHistory(const std::vector<std::string>& args, const std::string& journalPath,
-                    std::ostream& out, std::ostream& err) {
-  HistoryOptions options;
-  HistoryOptionReader(options).Read(args, Positionals::kRejected);
+ExitCode RunJournalCommand(const std::vector<std::string>& args, const std::string& journalPath,
+                           std::ostream& out, std::ostream& err) {
+  JournalCommandOptions options;
+  JournalCommandOptionReader(options).Read(args, Positionals::kRejected);
   const std::vector<WriteRecord> records = JournalFile(journalPath).ReadAll();
   if (options.csv) out << kCsvHeader << '\n';
   std::size_t shown = 0;

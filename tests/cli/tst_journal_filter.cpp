@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
-#include "cli/history_command.h"
+#include "cli/journal_command.h"
 
 using namespace qalt;
 using namespace qalt::cli;
@@ -18,9 +18,9 @@ WriteRecord WrittenAt(const QString& time) {
 
 }  // namespace
 
-// history --since: which journal records it lists for the time typed, across the offsets the
-// journal's times carry, and which typed times it refuses.
-class HistoryFilterTest : public QObject {
+// The command history --since: which journal records it lists for the time typed, across the
+// offsets the journal's times carry, and which typed times it refuses.
+class JournalFilterTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -49,7 +49,7 @@ class HistoryFilterTest : public QObject {
     QFETCH(QString, since);
     QFETCH(QString, written);
     QFETCH(bool, listed);
-    const QDateTime from = ParseHistoryTime(since.toStdString());
+    const QDateTime from = ParseJournalTime(since.toStdString());
     QVERIFY(from.isValid());
     QCOMPARE(ListedSince(WrittenAt(written), from), listed);
   }
@@ -64,9 +64,9 @@ class HistoryFilterTest : public QObject {
   }
   void refusesWhatIsNotATime() {
     QFETCH(QString, since);
-    QVERIFY(!ParseHistoryTime(since.toStdString()).isValid());
+    QVERIFY(!ParseJournalTime(since.toStdString()).isValid());
   }
 };
 
-QTEST_GUILESS_MAIN(HistoryFilterTest)
-#include "tst_history_filter.moc"
+QTEST_GUILESS_MAIN(JournalFilterTest)
+#include "tst_journal_filter.moc"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/history_command.h"
+#include "cli/journal_command.h"
 #include "core/usage_error.h"
 #include "fuzz/fuzz_input.h"
 #include "journal/journal_file.h"
@@ -34,13 +34,13 @@ WriteRecord RecordAt(const std::string& time) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::ScratchFolder folder("fuzz_history_since");
+  static const fuzz::ScratchFolder folder("fuzz_journal_since");
   fuzz::FuzzInput input(data, size);
   const std::string sinceText = input.Field('\n');
   std::vector<std::string> times;
   while (!input.Empty() && times.size() < 64) times.push_back(input.Field('\n'));
 
-  const QDateTime since = ParseHistoryTime(sinceText);
+  const QDateTime since = ParseJournalTime(sinceText);
   if (since.isValid()) {
     // A record written at the very time given is from that time on.
     if (!ListedSince(RecordAt(sinceText), since)) std::abort();
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (journal.Append(RecordAt(time))) std::abort();
     if (!since.isValid()) continue;
     const bool shown = ListedSince(RecordAt(time), since);
-    const QDateTime written = ParseHistoryTime(time);
+    const QDateTime written = ParseJournalTime(time);
     if (shown != (!written.isValid() || written >= since)) std::abort();
     listed += shown ? 1 : 0;
   }
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   std::ostringstream err;
   try {
-    if (RunHistory({"--since", sinceText}, journalPath.string(), out, err) != 0) std::abort();
+    if (RunJournalCommand({"--since", sinceText}, journalPath.string(), out, err) != 0)
+      std::abort();
   } catch (const UsageError&) {
     if (since.isValid()) std::abort();
     return 0;

@@ -25,9 +25,11 @@ inline std::vector<WriteRecord> RecordsWithAwkwardTexts() {
   };
 }
 
-// Checks that Calc read a history CSV of `records` with every text as written: the header, and
-// each record's fields as texts, an unknown earlier value as an empty cell.
-inline void CheckHistoryInCalc(const CalcImport& calc, const std::vector<WriteRecord>& records) {
+// Checks that Calc read a CSV of the write records `records` (View > History's export or the
+// journal's) with every text as written: the header, and each record's fields as texts, an unknown
+// earlier value as an empty cell.
+inline void CheckWriteRecordsInCalc(const CalcImport& calc,
+                                    const std::vector<WriteRecord>& records) {
   QVERIFY2(calc.failure.isEmpty(), qPrintable(calc.failure));
   QCOMPARE(calc.rows.size(), qsizetype(records.size() + 1));
   const QStringList header = QString::fromLatin1(kCsvHeader).split(',');
