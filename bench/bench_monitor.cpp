@@ -13,9 +13,9 @@
 #include "bench/paced_drive.h"
 #include "gui/monitor/trend_plot.h"
 #include "gui/widgets/string_grid.h"
+#include "monitor/monitor_page_fill.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_poll.h"
-#include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 
 namespace {
@@ -79,7 +79,7 @@ void MeasureDrawing(benchmark::State& state, TrendPlot::Window window, bool pain
   plot.Rebuild(log);
   for (auto _ : state) {
     store.MonitorWords[11] = static_cast<std::int16_t>(timeMs / 200 % 100 - 50);
-    FillMonitorSheet(kPage, store, '.', grid);
+    FillMonitorPage(kPage, store, '.', grid);
     plot.AddSample(TakeSample(kPage, timeMs, store));
     timeMs += 200;
     if (!paint) continue;

@@ -10,9 +10,9 @@
 #include "cli/drive_recovery.h"
 #include "core/option_reader.h"
 #include "core/usage_error.h"
+#include "monitor/monitor_page_fill.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_poll.h"
-#include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "serial/link_failure.h"
 #include "values/conversion_error.h"
@@ -149,7 +149,7 @@ ExitCode Monitor(DriveConnection& session, const MonitorOptions& options, std::o
         std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count();
     TextGrid grid;
     const std::vector<std::string> unreadable =
-        FillMonitorSheet(poll, options.csv ? '.' : UsersDecimalPoint(), grid);
+        FillMonitorPage(poll, options.csv ? '.' : UsersDecimalPoint(), grid);
     if (options.csv) {
       out << CsvLine(TakeSample(poll, timeMs), pages) << std::endl;
     } else {

@@ -5,7 +5,7 @@
 
 #include "catalogue/text_grid.h"
 #include "fuzz/fuzz_input.h"
-#include "monitor/monitor_sheet.h"
+#include "monitor/monitor_page_fill.h"
 #include "monitor/sample_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SampleLog log(4);
   for (int page = 0; page < kMonitorPageCount; ++page) {
     TextGrid grid;
-    const std::vector<std::string> unreadable = FillMonitorSheet(page, store, decimalPoint, grid);
+    const std::vector<std::string> unreadable = FillMonitorPage(page, store, decimalPoint, grid);
     if (grid.RowCount() != static_cast<int>(MonitorRows(page).size()) + 1) std::abort();
     const MonitorSample sample = TakeSample(page, page * 200, store);
     std::size_t missing = 0;

@@ -2,7 +2,7 @@
 #include "monitor/sample_log.h"
 
 #include "monitor/fixed_decimal.h"
-#include "monitor/monitor_sheet.h"
+#include "monitor/monitor_page_fill.h"
 
 namespace qalt {
 

@@ -32,7 +32,7 @@
 #include "gui/sheets/pm_data_form.h"
 #include "gui/widgets/core_text.h"
 #include "gui/widgets/error_report.h"
-#include "monitor/monitor_sheet.h"
+#include "monitor/monitor_page_fill.h"
 #include "storage/app_data.h"
 
 namespace qalt {
@@ -236,7 +236,7 @@ void TMainForm::ShowSheet(std::uint16_t sheet) {
 
 std::vector<std::string> TMainForm::ShowMonitorPage(const MonitorPoll& poll) {
   grdPnxxxSheet()->DropEntry();
-  std::vector<std::string> unreadable = PmDataForm()->FillMonitorSheet(poll);
+  std::vector<std::string> unreadable = PmDataForm()->FillMonitorPage(poll);
   shownSheet_ = kNoSheet;
   return unreadable;
 }

@@ -6,7 +6,7 @@
 #include "catalogue/sheet_fill.h"
 #include "gui/widgets/core_text.h"
 #include "gui/widgets/string_grid.h"
-#include "monitor/monitor_sheet.h"
+#include "monitor/monitor_page_fill.h"
 
 namespace qalt {
 namespace {
@@ -49,11 +49,11 @@ std::vector<UnreadableValue> TPmDataForm::FillSheet(std::uint16_t sheet) {
   return unreadable;
 }
 
-std::vector<std::string> TPmDataForm::FillMonitorSheet(const MonitorPoll& poll) {
+std::vector<std::string> TPmDataForm::FillMonitorPage(const MonitorPoll& poll) {
   const QString point = QLocale().decimalPoint();
   TranslatedMonitorGrid grid(grid_);
   std::vector<std::string> unreadable =
-      qalt::FillMonitorSheet(poll, point.isEmpty() ? '.' : point.front().toLatin1(), grid);
+      qalt::FillMonitorPage(poll, point.isEmpty() ? '.' : point.front().toLatin1(), grid);
   grid_.WidenColumnsToTexts();
   return unreadable;
 }

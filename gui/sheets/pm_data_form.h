@@ -28,7 +28,7 @@ class TPmDataForm final : public QWidget {
   // Writes what a poll of a monitor page read, in the user's decimal notation, its columns widened
   // as the sheet's are; returns the item
   // texts it could not read.
-  std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll);
+  std::vector<std::string> FillMonitorPage(const MonitorPoll& poll);
 
  private:
   const ValueStore& store_;

@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "catalogue/text_grid.h"
+#include "monitor/monitor_page_fill.h"
 #include "monitor/monitor_poll.h"
-#include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "support/sim_link_rig.h"
 #include "values/value_text.h"
@@ -102,8 +102,7 @@ void TestMonitorPoll::pollAndStoreShowThePageAlike() {
 
   TextGrid fromPoll;
   TextGrid fromStore;
-  QCOMPARE(FillMonitorSheet(poll, ',', fromPoll),
-           FillMonitorSheet(page, rig.store, ',', fromStore));
+  QCOMPARE(FillMonitorPage(poll, ',', fromPoll), FillMonitorPage(page, rig.store, ',', fromStore));
   QCOMPARE(RowsOf(fromPoll), RowsOf(fromStore));
   QCOMPARE(TakeSample(poll, 200).values, TakeSample(page, 200, rig.store).values);
 }
@@ -120,7 +119,7 @@ void TestMonitorPoll::unreadableTextsDoNotStopThePoll() {
   // Each item asked for on every request a read may send, none answered readably.
   QCOMPARE(rig.drive.ReadRequests(), std::size_t(4 * (1 + rig.link.Timeouts().readResends)));
   TextGrid grid;
-  const std::vector<std::string> unreadable = FillMonitorSheet(poll, '.', grid);
+  const std::vector<std::string> unreadable = FillMonitorPage(poll, '.', grid);
   QCOMPARE(unreadable.size(), std::size_t{4});
   for (int item = 0; item < 4; ++item) {
     const auto index = static_cast<std::size_t>(item);

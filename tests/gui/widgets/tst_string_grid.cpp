@@ -13,7 +13,7 @@
 #include "catalogue/text_grid.h"
 #include "gui/sheets/pm_data_form.h"
 #include "gui/widgets/string_grid.h"
-#include "monitor/monitor_sheet.h"
+#include "monitor/monitor_page_fill.h"
 #include "sim/default_values.h"
 #include "support/dark_palette.h"
 #include "values/value_text.h"
@@ -138,7 +138,7 @@ void TestStringGrid::refillRepaintsOnlyWhatChanged() {
   QFETCH(bool, noted);
   QFETCH(QList<QPoint>, changedCells);
   StringGrid grid;
-  FillMonitorSheet(MotorPoll(16), '.', grid);
+  FillMonitorPage(MotorPoll(16), '.', grid);
   if (noted) grid.SetCellNote(1, 1, "checked");
   MonitorPoll next = MotorPoll(16);
   if (changedItem >= 0) {
@@ -147,7 +147,7 @@ void TestStringGrid::refillRepaintsOnlyWhatChanged() {
   }
   QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
 
-  FillMonitorSheet(next, '.', grid);
+  FillMonitorPage(next, '.', grid);
 
   QList<QPoint> changed;
   for (const QList<QVariant>& change : changes) {

@@ -4,14 +4,14 @@
 #include <sstream>
 
 #include "catalogue/text_grid.h"
+#include "monitor/monitor_page_fill.h"
 #include "monitor/monitor_pages.h"
-#include "monitor/monitor_sheet.h"
 #include "monitor/sample_log.h"
 #include "support/comma_locale.h"
 
 namespace qalt {
 
-class TestMonitorSheet : public QObject {
+class TestMonitorPageFill : public QObject {
   Q_OBJECT
 
  private slots:
@@ -41,7 +41,7 @@ ValueStore StoreWith(const QStringList& itemTexts) {
 
 }  // namespace
 
-void TestMonitorSheet::valueForms_data() {
+void TestMonitorPageFill::valueForms_data() {
   QTest::addColumn<int>("row");  // index into all monitor rows
   QTest::addColumn<int>("item");
   QTest::addColumn<QString>("text");
@@ -118,7 +118,7 @@ void TestMonitorSheet::valueForms_data() {
                          << "Degree";
 }
 
-void TestMonitorSheet::valueForms() {
+void TestMonitorPageFill::valueForms() {
   QFETCH(int, row);
   QFETCH(int, item);
   QFETCH(QString, text);
@@ -138,13 +138,13 @@ void TestMonitorSheet::valueForms() {
   QCOMPARE(QString::fromStdString(FormatMonitorValue(monitorRow, store, ',').text), local);
   // On its page the value stands in the row's own line, beside its unit.
   TextGrid grid;
-  FillMonitorSheet(monitorRow.page, store, '.', grid);
+  FillMonitorPage(monitorRow.page, store, '.', grid);
   const auto line = static_cast<int>(&monitorRow - MonitorRows(monitorRow.page).data()) + 1;
   QCOMPARE(QString::fromStdString(grid.Cell(1, line)), shown);
   QCOMPARE(QString::fromStdString(grid.Cell(2, line)), unit);
 }
 
-void TestMonitorSheet::pageLayout_data() {
+void TestMonitorPageFill::pageLayout_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<QStringList>("items");
   QTest::newRow("Motor") << 0 << QStringList{"Speed", "Current", "Speed command", "Torque command"};
@@ -157,11 +157,11 @@ void TestMonitorSheet::pageLayout_data() {
                                           "Electrical angle of rotor"};
 }
 
-void TestMonitorSheet::pageLayout() {
+void TestMonitorPageFill::pageLayout() {
   QFETCH(int, page);
   QFETCH(QStringList, items);
   TextGrid grid;
-  FillMonitorSheet(page, StoreWith(QStringList(23, "0001")), '.', grid);
+  FillMonitorPage(page, StoreWith(QStringList(23, "0001")), '.', grid);
   QCOMPARE(grid.ColCount(), 3);
   QCOMPARE(grid.RowCount(), int(items.size()) + 1);
   QCOMPARE(grid.FixedCols(), 1);
@@ -175,29 +175,29 @@ void TestMonitorSheet::pageLayout() {
   }
 }
 
-void TestMonitorSheet::unreadableTextShowsAsItCame() {
+void TestMonitorPageFill::unreadableTextShowsAsItCame() {
   QStringList texts(23, "0001");
   texts[2] = "#?Z!";
   texts[5] = "None";
   TextGrid grid;
-  const std::vector<std::string> motor = FillMonitorSheet(0, StoreWith(texts), '.', grid);
+  const std::vector<std::string> motor = FillMonitorPage(0, StoreWith(texts), '.', grid);
   QCOMPARE(grid.Cell(1, 3), std::string("#?Z!"));
   QCOMPARE(grid.Cell(1, 1), std::string("1"));
   QCOMPARE(motor, std::vector<std::string>{"#?Z!"});
 
-  const std::vector<std::string> pulse = FillMonitorSheet(1, StoreWith(texts), '.', grid);
+  const std::vector<std::string> pulse = FillMonitorPage(1, StoreWith(texts), '.', grid);
   QCOMPARE(grid.Cell(1, 1), std::string("0001 None"));
   QCOMPARE(pulse.size(), std::size_t{1});
 }
 
-void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled_data() {
+void TestMonitorPageFill::csvHasAColumnPerRowOfEveryPagePolled_data() {
   QTest::addColumn<bool>("commaLocale");
   QTest::newRow("C locale") << false;
   // A decimal comma in a CSV line would shift every later column.
   QTest::newRow("decimal-comma locale") << true;
 }
 
-void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled() {
+void TestMonitorPageFill::csvHasAColumnPerRowOfEveryPagePolled() {
   QFETCH(bool, commaLocale);
   std::unique_ptr<test::CommaDecimalLocale> locale;
   if (commaLocale) locale = std::make_unique<test::CommaDecimalLocale>();
@@ -219,7 +219,7 @@ void TestMonitorSheet::csvHasAColumnPerRowOfEveryPagePolled() {
                    "200,,,,,65536,,,,\n"));  // items never read leave their cells empty
 }
 
-void TestMonitorSheet::logDropsTheOldestPastItsBound() {
+void TestMonitorPageFill::logDropsTheOldestPastItsBound() {
   SampleLog log(3);
   const ValueStore store = StoreWith(QStringList(23, "0000"));
   for (int tick = 0; tick < 5; ++tick) log.Add(TakeSample(2, tick * 200, store));
@@ -228,7 +228,7 @@ void TestMonitorSheet::logDropsTheOldestPastItsBound() {
   QCOMPARE(log.PagesSeen(), std::vector<int>{2});
 }
 
-void TestMonitorSheet::rowsLieOnTheirPages_data() {
+void TestMonitorPageFill::rowsLieOnTheirPages_data() {
   QTest::addColumn<int>("page");
   for (int page = 0; page < kMonitorPageCount; ++page) {
     QTest::newRow(kMonitorPages[std::size_t(page)].caption.data()) << page;
@@ -237,7 +237,7 @@ void TestMonitorSheet::rowsLieOnTheirPages_data() {
 
 // Every row of a page shows items that page's poll reads, and every row of the table is on a
 // page: a row added to the table without its page, or outside its page's items, fails here.
-void TestMonitorSheet::rowsLieOnTheirPages() {
+void TestMonitorPageFill::rowsLieOnTheirPages() {
   QFETCH(int, page);
   const MonitorPageItems& items = kMonitorPages[std::size_t(page)];
   QVERIFY(items.firstItem <= items.lastItem);
@@ -256,7 +256,7 @@ void TestMonitorSheet::rowsLieOnTheirPages() {
   QCOMPARE(rowsOnPages, kMonitorRows.size());
 }
 
-void TestMonitorSheet::pagesByCommandLineName_data() {
+void TestMonitorPageFill::pagesByCommandLineName_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<int>("page");  // -1: no page
   QTest::newRow("motor") << "motor" << 0;
@@ -268,7 +268,7 @@ void TestMonitorSheet::pagesByCommandLineName_data() {
 }
 
 // The command line names each page by its tab caption in lower case, and reads the name back.
-void TestMonitorSheet::pagesByCommandLineName() {
+void TestMonitorPageFill::pagesByCommandLineName() {
   QFETCH(QString, name);
   QFETCH(int, page);
   const std::optional<int> named = MonitorPageNamed(name.toStdString());
@@ -281,5 +281,5 @@ void TestMonitorSheet::pagesByCommandLineName() {
 
 }  // namespace qalt
 
-QTEST_APPLESS_MAIN(qalt::TestMonitorSheet)
-#include "tst_monitor_sheet.moc"
+QTEST_APPLESS_MAIN(qalt::TestMonitorPageFill)
+#include "tst_monitor_page_fill.moc"

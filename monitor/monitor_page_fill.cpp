@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "monitor/monitor_sheet.h"
+#include "monitor/monitor_page_fill.h"
 
 #include <algorithm>
 
@@ -85,8 +85,8 @@ int TallestMonitorGridRows() {
   return static_cast<int>(rows) + 1;
 }
 
-std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,
-                                          CellSink& grid) {
+std::vector<std::string> FillMonitorPage(const MonitorPoll& poll, char decimalPoint,
+                                         CellSink& grid) {
   PrepareMonitorGrid(poll.page, grid);
   std::vector<std::string> unreadable;
   int r = 1;
@@ -101,9 +101,9 @@ std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalP
   return unreadable;
 }
 
-std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
-                                          CellSink& grid) {
-  return FillMonitorSheet(MonitorPollOf(store, page), decimalPoint, grid);
+std::vector<std::string> FillMonitorPage(int page, const ValueStore& store, char decimalPoint,
+                                         CellSink& grid) {
+  return FillMonitorPage(MonitorPollOf(store, page), decimalPoint, grid);
 }
 
 }  // namespace qalt

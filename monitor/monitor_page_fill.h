@@ -41,10 +41,10 @@ void PrepareMonitorGrid(int page, CellSink& grid);
 int TallestMonitorGridRows();
 
 // Writes every row of the polled page; returns the item texts that could not be read.
-std::vector<std::string> FillMonitorSheet(const MonitorPoll& poll, char decimalPoint,
-                                          CellSink& grid);
+std::vector<std::string> FillMonitorPage(const MonitorPoll& poll, char decimalPoint,
+                                         CellSink& grid);
 // The same for page `page`, from the texts and words the store holds.
-std::vector<std::string> FillMonitorSheet(int page, const ValueStore& store, char decimalPoint,
-                                          CellSink& grid);
+std::vector<std::string> FillMonitorPage(int page, const ValueStore& store, char decimalPoint,
+                                         CellSink& grid);
 
 }  // namespace qalt
