@@ -24,9 +24,9 @@
 #include "journal/journal_file.h"
 #include "serial/port_factory.h"
 #include "storage/app_data.h"
+#include "tests/support/preferences_folder.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/ser2net_process.h"
-#include "tests/support/settings_folder.h"
 #include "tests/support/sim_log.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/wait_in_event_loop.h"
@@ -59,7 +59,7 @@ struct Window {
         .count();
   }
 
-  test::SettingsFolder settings;
+  test::PreferencesFolder preferences;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
   AppContext context{clock, MakePortFactory(clock)};

@@ -53,8 +53,8 @@
 #include "gui/widgets/tab_control.h"
 #include "monitor/monitor_pages.h"
 #include "serial/port_factory.h"
+#include "tests/support/preferences_folder.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/settings_folder.h"
 #include "tests/support/wait_in_event_loop.h"
 
 namespace {
@@ -262,7 +262,7 @@ int MonitorSeconds() {
 // The program as the engineer runs it, with the file choosers answered from a script with
 // files in a folder of its own.
 struct Program {
-  test::SettingsFolder settings;
+  test::PreferencesFolder preferences;
   bench::PacedSimulator simulator;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;

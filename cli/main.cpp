@@ -78,6 +78,6 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   // Qt SerialPort wants an application object; nothing here runs its event loop.
   QCoreApplication application(argc, argv);
-  qalt::TakeOverEarlierSettings();
+  qalt::TakeOverEarlierPreferences();
   return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -17,7 +17,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_drive_link fuzz_edit_check fuzz_monitor_format fuzz_parameter_file
-           fuzz_journal_line fuzz_journal_since fuzz_settings fuzz_compare_file fuzz_port_list)
+           fuzz_journal_line fuzz_journal_since fuzz_preferences fuzz_compare_file fuzz_port_list)
 fi
 parallel=${QALT_FUZZ_PARALLEL:-2}
 if ! [[ $parallel =~ ^[1-9][0-9]*$ ]]; then

@@ -12,7 +12,7 @@
 
 namespace qalt {
 
-// The size at which the journal starts a new file, unless the user's settings name another.
+// The size at which the journal starts a new file, unless the user's preferences name another.
 inline constexpr std::uintmax_t kDefaultJournalSizeLimit = 10 * 1024 * 1024;
 // How many earlier files of the journal are kept beside the current one.
 inline constexpr int kJournalGenerations = 5;

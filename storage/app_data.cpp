@@ -13,20 +13,20 @@
 namespace qalt {
 
 QString DataFolder() {
-  const QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
-                           kSettingsApplication);
-  const QString chosen = settings.value("dataFolder").toString();
+  const QSettings preferences(QSettings::IniFormat, QSettings::UserScope, kPreferencesOrganization,
+                              kPreferencesApplication);
+  const QString chosen = preferences.value("dataFolder").toString();
   if (!chosen.isEmpty()) return chosen;
   return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
       .filePath("qalt");
 }
 
-void TakeOverEarlierSettings() {
+void TakeOverEarlierPreferences() {
   const QString current = QSettings(QSettings::IniFormat, QSettings::UserScope,
-                                    kSettingsOrganization, kSettingsApplication)
+                                    kPreferencesOrganization, kPreferencesApplication)
                               .fileName();
   const QString earlier =
-      QSettings(QSettings::IniFormat, QSettings::UserScope, "QALT", kSettingsApplication)
+      QSettings(QSettings::IniFormat, QSettings::UserScope, "QALT", kPreferencesApplication)
           .fileName();
   // Where file names ignore case (Windows, macOS) the two are one file, found existing.
   if (QFileInfo::exists(current) || !QFileInfo::exists(earlier)) return;
@@ -40,9 +40,9 @@ QString JournalPath() {
 }
 
 std::uintmax_t JournalSizeLimit() {
-  const QSettings settings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
-                           kSettingsApplication);
-  QString megabytes = settings.value(kJournalSizeKey).toString().trimmed();
+  const QSettings preferences(QSettings::IniFormat, QSettings::UserScope, kPreferencesOrganization,
+                              kPreferencesApplication);
+  QString megabytes = preferences.value(kJournalSizeKey).toString().trimmed();
   const bool wholeNumber =
       !megabytes.isEmpty() && std::all_of(megabytes.begin(), megabytes.end(),
                                           [](QChar c) { return c >= u'0' && c <= u'9'; });

@@ -20,7 +20,7 @@ QString IsoTimeWithOffset(const QDateTime& time);
 std::string JournalTimeNow();
 
 // The journal of writes as the program and qaltctl append to it: one record at a time, from any
-// thread, starting a new file at the size the user's settings name. A write that cannot be
+// thread, starting a new file at the size the user's preferences name. A write that cannot be
 // journalled still went to the drive; the failure is told once.
 class JournalWriter {
  public:

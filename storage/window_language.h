@@ -18,9 +18,9 @@ inline constexpr auto kDisplayLanguageKey = "view/displayLanguage";
 // Chinese locale, English for every other.
 std::int32_t LanguageOfLocale(const QLocale& locale);
 
-// The language saved in `settings`; `unchosen` when none was chosen or the saved one is not a
+// The language saved in `preferences`; `unchosen` when none was chosen or the saved one is not a
 // language.
-std::int32_t SavedDisplayLanguage(const QSettings& settings, std::int32_t unchosen);
+std::int32_t SavedDisplayLanguage(const QSettings& preferences, std::int32_t unchosen);
 
 // The language the window speaks when it starts, as qaltctl takes it: the one last chosen in the
 // window, else the system locale's.

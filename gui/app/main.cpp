@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   // Connect dialog hides itself once a drive has answered.
   application.setQuitOnLastWindowClosed(false);
 
-  qalt::TakeOverEarlierSettings();
+  qalt::TakeOverEarlierPreferences();
   qalt::QtUserDialogs dialogs;
   application.SetDialogs(&dialogs);
   try {

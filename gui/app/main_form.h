@@ -244,7 +244,7 @@ class TMainForm final : public QMainWindow,
   void Connect1Click();
   void Disconnect1Click();
   // Parameter > Settings (ParameterCommands).
-  void Setup_ParametersClick() { parameterCommands_->ReadSettings(); }
+  void Setup_ParametersClick() { parameterCommands_->ReadParameterSettings(); }
   void ReadSheetAgainClick() { parameterCommands_->ReadSheetAgain(); }
   // File > Save and File > Open (FileCommands).
   void Save2Click() { fileCommands_->Save(); }

@@ -20,16 +20,16 @@ constexpr auto kPlotGridHeightKey = "monitor/gridHeight";
 }  // namespace
 
 Preferences::Preferences()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
-                kSettingsApplication) {}
+    : ini_(QSettings::IniFormat, QSettings::UserScope, kPreferencesOrganization,
+           kPreferencesApplication) {}
 
 QString Preferences::LastPort() const {
-  return settings_.value(kLastPortKey).toString();
+  return ini_.value(kLastPortKey).toString();
 }
 
 QStringList Preferences::NetworkPorts() const {
-  QStringList ports = settings_.value(kNetworkPortsKey).toStringList();
-  // The settings file is the user's to edit: only names the port factory takes are listed.
+  QStringList ports = ini_.value(kNetworkPortsKey).toStringList();
+  // The preferences file is the user's to edit: only names the port factory takes are listed.
   ports.removeIf([](const QString& port) {
     try {
       ParseNetworkPortName(port.toStdString());
@@ -45,46 +45,46 @@ void Preferences::RememberNetworkPort(const QString& port) {
   QStringList ports = NetworkPorts();
   ports.removeAll(port);
   ports.prepend(port);
-  settings_.setValue(kNetworkPortsKey, ports.mid(0, kRememberedNetworkPorts));
-  settings_.sync();
+  ini_.setValue(kNetworkPortsKey, ports.mid(0, kRememberedNetworkPorts));
+  ini_.sync();
 }
 
 std::chrono::milliseconds Preferences::ReplyTimeout() const {
   bool readable = false;
-  const qlonglong saved = settings_.value(kReplyTimeoutKey).toLongLong(&readable);
+  const qlonglong saved = ini_.value(kReplyTimeoutKey).toLongLong(&readable);
   if (!readable) return kShortestReplyTimeout;
   return std::clamp(std::chrono::milliseconds(saved), kShortestReplyTimeout, kLongestReplyTimeout);
 }
 
 int Preferences::PlotGridHeight() const {
-  return settings_.value(kPlotGridHeightKey, 0).toInt();
+  return ini_.value(kPlotGridHeightKey, 0).toInt();
 }
 
 void Preferences::SetPlotGridHeight(int height) {
-  settings_.setValue(kPlotGridHeightKey, height);
+  ini_.setValue(kPlotGridHeightKey, height);
 }
 
 bool Preferences::BackupBeforeOpen() const {
-  return settings_.value(kBackupBeforeOpenKey, false).toBool();
+  return ini_.value(kBackupBeforeOpenKey, false).toBool();
 }
 
 void Preferences::SetBackupBeforeOpen(bool on) {
-  settings_.setValue(kBackupBeforeOpenKey, on);
-  settings_.sync();
+  ini_.setValue(kBackupBeforeOpenKey, on);
+  ini_.sync();
 }
 
 void Preferences::SetLastPort(const QString& port) {
-  settings_.setValue(kLastPortKey, port);
-  settings_.sync();
+  ini_.setValue(kLastPortKey, port);
+  ini_.sync();
 }
 
 std::int32_t Preferences::DisplayLanguage(std::int32_t unchosen) const {
-  return SavedDisplayLanguage(settings_, unchosen);
+  return SavedDisplayLanguage(ini_, unchosen);
 }
 
 void Preferences::SetDisplayLanguage(std::int32_t language) {
-  settings_.setValue(kDisplayLanguageKey, language);
-  settings_.sync();
+  ini_.setValue(kDisplayLanguageKey, language);
+  ini_.sync();
 }
 
 }  // namespace qalt

@@ -9,8 +9,8 @@
 
 namespace qalt {
 
-// What the program remembers between runs, in the user's settings file. Tests point Qt's user
-// settings folder (QSettings::setPath) at a folder of their own.
+// What the program remembers between runs, in the user's preferences file. Tests point Qt's user
+// preferences folder (QSettings::setPath) at a folder of their own.
 class Preferences {
  public:
   Preferences();
@@ -26,7 +26,7 @@ class Preferences {
   QStringList NetworkPorts() const;
   void RememberNetworkPort(const QString& port);
 
-  // How long the link waits for each reply of the drive: the setting replyTimeoutMs of
+  // How long the link waits for each reply of the drive: the preference replyTimeoutMs of
   // [connection], raised for a drive reached over a slow network. Missing or unreadable is the
   // default of 150 ms; a number outside 150 to 5000 is taken to the nearer end.
   std::chrono::milliseconds ReplyTimeout() const;
@@ -45,7 +45,7 @@ class Preferences {
   void SetPlotGridHeight(int height);
 
  private:
-  QSettings settings_;
+  QSettings ini_;  // qalt.ini
 };
 
 }  // namespace qalt

@@ -31,7 +31,7 @@ void ConnectionLifecycle::Made(const PortChoice& port, const QString& openText,
 
 bool ConnectionLifecycle::TakeModelOf(const DriveIdentity& identity, bool tabsShown) {
   if (!windowState_.InParameterMode() || !tabsShown) return false;
-  // A model the program does not know keeps the tabs there are, as Settings does.
+  // A model the program does not know keeps the tabs there are, as Parameter > Settings does.
   const std::optional<std::uint16_t> model = KnownDriveModel(identity.model);
   if (!model || *model == windowState_.DriveModel) return false;
   windowState_.DriveModel = *model;

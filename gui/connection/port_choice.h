@@ -28,7 +28,7 @@ struct PortChoice {
 
 // The demo drive's label in English. The dialog shows DemoDriveLabel(), the same in the window's
 // language; typed, either chooses the demo drive, and so does its port name, which is what the
-// settings keep.
+// preferences keep.
 inline constexpr auto kDemoDriveLabel = QT_TRANSLATE_NOOP("qalt::PortChoice", "Demo drive");
 QString DemoDriveLabel();
 // The demo drive, labelled in the window's language: what the Connect dialog's own button

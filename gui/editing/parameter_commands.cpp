@@ -20,7 +20,7 @@ namespace qalt {
 ParameterCommands::ParameterCommands(const Services& services, ParameterCommandsHost& form)
     : services_(services), form_(form) {}
 
-void ParameterCommands::ReadSettings() {
+void ParameterCommands::ReadParameterSettings() {
   services_.state.EnterParameterMode();
   form_.StopMonitor();
   for (const int sheet : ParameterSheets()) {

@@ -19,7 +19,7 @@ class UserDialogs;
 class ValueStore;
 struct SharedState;
 
-// What Settings and the choice of a tab need of the window that shows the sheets.
+// What Parameter > Settings and the choice of a tab need of the window that shows the sheets.
 class ParameterCommandsHost {
  public:
   virtual SheetTabBar& Tabs() = 0;
@@ -59,14 +59,14 @@ class ParameterCommands {
   ParameterCommands(const Services& services, ParameterCommandsHost& form);
 
   // Identifies the drive model from Pn000, shows its sheet tabs and reads the first sheet.
-  void ReadSettings();
+  void ReadParameterSettings();
   // A tab was chosen: its sheet is read now, or after the running job if the grid still shows
   // another sheet by then.
   void TabChosen();
   // Reads the sheet behind the selected tab and shows it.
   void ReadSheetOfTab();
   // Parameter > Read Sheet Again: reads the sheet on screen from the drive once more. Nothing in
-  // monitor mode, nor before Settings has shown the sheets.
+  // monitor mode, nor before Parameter > Settings has shown the sheets.
   void ReadSheetAgain();
   // After a reconnection: reads the sheet on screen again, quietly. If that fails, it is not
   // tried again after the next reconnection until a read of a sheet has succeeded, so that a

@@ -14,7 +14,7 @@
 namespace qalt {
 namespace {
 
-// qaltctl run as a user whose settings and data live in a folder of the test's own.
+// qaltctl run as a user whose preferences and data live in a folder of the test's own.
 class UserHome {
  public:
   UserHome() { QDir(dir_.path()).mkpath("data"); }
@@ -115,9 +115,9 @@ class TestQaltctlJournal : public QObject {
     QCOMPARE(result.err.count("Cannot open the journal"), 1);
   }
 
-  // The settings file moved from a folder "QALT" to "qalt", the data folder's name. qaltctl
-  // reads the setting dataFolder; the journal of a write shows which file it read.
-  void earlierSettingsAreTakenOverOnce_data() {
+  // The preferences file moved from a folder "QALT" to "qalt", the data folder's name. qaltctl
+  // reads the preference dataFolder; the journal of a write shows which file it read.
+  void earlierPreferencesAreTakenOverOnce_data() {
     QTest::addColumn<bool>("earlier");
     QTest::addColumn<bool>("current");
     QTest::addColumn<QString>("journalFolder");
@@ -125,19 +125,19 @@ class TestQaltctlJournal : public QObject {
     QTest::newRow("both: the current wins") << true << true << "from-current";
     QTest::newRow("none: the default") << false << false << "data/qalt";
   }
-  void earlierSettingsAreTakenOverOnce() {
+  void earlierPreferencesAreTakenOverOnce() {
     QFETCH(bool, earlier);
     QFETCH(bool, current);
     QFETCH(QString, journalFolder);
     UserHome home;
     const QString earlierFile = home.Path("config/QALT/qalt.ini");
     const QString currentFile = home.Path("config/qalt/qalt.ini");
-    const auto writeSettings = [&home](const QString& file, const QString& dataFolder) {
+    const auto writePreferences = [&home](const QString& file, const QString& dataFolder) {
       QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
       test::WriteBytes(file, "[General]\ndataFolder=" + home.Path(dataFolder).toUtf8() + "\n");
     };
-    if (earlier) writeSettings(earlierFile, "from-earlier");
-    if (current) writeSettings(currentFile, "from-current");
+    if (earlier) writePreferences(earlierFile, "from-earlier");
+    if (current) writePreferences(currentFile, "from-current");
     const QByteArray earlierBytes = test::ReadBytes(earlierFile);
 
     QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
@@ -151,14 +151,14 @@ class TestQaltctlJournal : public QObject {
     if (earlier && !current) {
       QCOMPARE(test::ReadBytes(currentFile), earlierBytes);
       // Taken over once: a change to the earlier file after that is not read.
-      writeSettings(earlierFile, "changed-later");
+      writePreferences(earlierFile, "changed-later");
       QCOMPARE(home.Run({"--port", "demo", "set", "Pn104", "400"}).exitCode, 0);
       QVERIFY(!QFileInfo::exists(home.Path("changed-later/write-journal.jsonl")));
     }
   }
 
-  // qaltctl starts a new journal file at the size the settings file names, and the command history
-  // reads the earlier file and the new one, oldest first.
+  // qaltctl starts a new journal file at the size the preferences file names, and the command
+  // history reads the earlier file and the new one, oldest first.
   void journalStartsANewFileAtTheSizeSet_data() {
     QTest::addColumn<QByteArray>("setting");  // journalMaxMegabytes; null: none
     QTest::addColumn<bool>("newFile");
@@ -216,7 +216,7 @@ class TestQaltctlJournal : public QObject {
   }
 
   // diff --names describes the parameters in the window's language: the one last chosen in the
-  // window (its settings file), else the system locale's; --lang chooses another.
+  // window (its preferences file), else the system locale's; --lang chooses another.
   void namedDiffSpeaksTheWindowsLanguage_data() {
     QTest::addColumn<QByteArray>("saved");  // the window's displayLanguage; null: never chosen
     QTest::addColumn<QString>("locale");

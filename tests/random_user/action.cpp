@@ -19,7 +19,7 @@ struct KindInfo {
 using K = Action::Kind;
 constexpr std::array<KindInfo, 29> kKinds = {{
     {K::Tab, "tab", 1, 10},
-    {K::Settings, "settings", 0, 2},
+    {K::ParameterSettings, "settings", 0, 2},
     {K::Cell, "cell", 1, 14},
     {K::Type, "type", 1, 12},
     {K::Enter, "enter", 0, 14},

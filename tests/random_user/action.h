@@ -18,27 +18,27 @@ namespace qalt::test {
 struct Action {
   enum class Kind {
     // The user, through the window.
-    Tab,            // a: the tab's place, modulo the tabs shown
-    Settings,       // Parameter > Settings
-    Cell,           // a: the row's place, modulo the rows; selects its Value cell
-    Type,           // a: the number typed; opens the editor with Enter first if none is open
-    Enter,          // Enter: confirms an open entry, or opens the editor
-    Escape,         // Escape in the editor or the grid
-    ReadAgain,      // F5, Parameter > Read sheet again
-    Undo,           // Edit > Undo
-    Redo,           // Edit > Redo
-    OpenWhole,      // File > Open of a whole file; a: the seed of its values
-    OpenOne,        // File > Open of a one-record file; a: playground parameter, b: value seed
-    Save,           // File > Save
-    Compare,        // File > Compare with File...; a: the seed of the compared file
-    WriteSelected,  // a: the filter, b: the rows checked, as bits
-    Connect,        // File > Connect... and OK; a: 0 the machine's port, 1 the other port, 2 Cancel
-    FindDrive,      // File > Connect... and Find drive; a: 0 Cancel, else the a-th drive offered
-    Disconnect,     // File > Disconnect
-    Language,       // View > Language; a: 0 English, 1 Chinese
-    Monitor,        // Monitor > Online Monitor
-    MonitorTick,    // one tick of the monitor's timer, if it runs
-    EditFile,       // File > Edit File... of a whole file, one entry, closed unsaved; a: seed
+    Tab,                // a: the tab's place, modulo the tabs shown
+    ParameterSettings,  // Parameter > Settings
+    Cell,               // a: the row's place, modulo the rows; selects its Value cell
+    Type,               // a: the number typed; opens the editor with Enter first if none is open
+    Enter,              // Enter: confirms an open entry, or opens the editor
+    Escape,             // Escape in the editor or the grid
+    ReadAgain,          // F5, Parameter > Read sheet again
+    Undo,               // Edit > Undo
+    Redo,               // Edit > Redo
+    OpenWhole,          // File > Open of a whole file; a: the seed of its values
+    OpenOne,            // File > Open of a one-record file; a: playground parameter, b: value seed
+    Save,               // File > Save
+    Compare,            // File > Compare with File...; a: the seed of the compared file
+    WriteSelected,      // a: the filter, b: the rows checked, as bits
+    Connect,      // File > Connect... and OK; a: 0 the machine's port, 1 the other port, 2 Cancel
+    FindDrive,    // File > Connect... and Find drive; a: 0 Cancel, else the a-th drive offered
+    Disconnect,   // File > Disconnect
+    Language,     // View > Language; a: 0 English, 1 Chinese
+    Monitor,      // Monitor > Online Monitor
+    MonitorTick,  // one tick of the monitor's timer, if it runs
+    EditFile,     // File > Edit File... of a whole file, one entry, closed unsaved; a: seed
     // The drive behind the machine's port.
     Pull,       // the cable pulled; a: the drive that answers when it is plugged back
     Reconnect,  // the program's next attempt to reconnect

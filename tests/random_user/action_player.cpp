@@ -88,7 +88,7 @@ void ActionPlayer::Perform(const Action& action, bool insideJob) {
         }
         break;
       }
-      case K::Settings:
+      case K::ParameterSettings:
         clickedDuringJob_.reset();
         form.Action("Setup_Parameters")->trigger();
         break;

@@ -15,8 +15,8 @@
 #include "random_user/write_ledger.h"
 #include "sim/drive_simulator.h"
 #include "support/event_pumping_clock.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
-#include "support/settings_folder.h"
 
 namespace qalt::test {
 
@@ -78,7 +78,7 @@ class UserBench {
   struct SystemLocale {
     explicit SystemLocale(const QLocale& locale) { QLocale::setDefault(locale); }
   } systemLocale_{QLocale(QLocale::English, QLocale::UnitedStates)};
-  SettingsFolder settings_;
+  PreferencesFolder preferences_;
   QTemporaryDir folder_;
   TimerHold timerHold_;
   ManualClock clock_;

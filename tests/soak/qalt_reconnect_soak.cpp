@@ -43,8 +43,8 @@
 #include "soak/soak_random.h"
 #include "soak/typable_parameters.h"
 #include "soak/user_steps.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
-#include "support/settings_folder.h"
 #include "support/wait_in_event_loop.h"
 
 namespace {
@@ -68,7 +68,7 @@ class ReconnectSoak {
     SoakDrive* first = rack_.StartNow();
     if (!first || !rack_.PointLinkAt(*first)) return 2;
     if (!connection_.Connect(*first)) return 2;
-    steps_.RunSettings();
+    steps_.RunParameterSettings();
     if (!WaitInEventLoop([this] { return form_.ParaTabControl()->isVisible() && Idle(); },
                          std::chrono::seconds(20))) {
       std::cerr << "Parameter > Settings did not finish\n";
@@ -147,7 +147,7 @@ class ReconnectSoak {
 
   SoakRandom random_;
   double minutes_;
-  test::SettingsFolder settings_;
+  test::PreferencesFolder preferences_;
   QTemporaryDir folder_;
   Narration narration_;
   Figures figures_;

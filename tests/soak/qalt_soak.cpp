@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A fault soak: thousands of drive exchanges through the program's own commands (Settings, tab
-// changes, edits, monitor ticks, Save, Open) against the simulated drive, with random faults:
-// dropped, truncated and garbled replies, refused writes, a drive falling silent, latency, and
-// the port going away. After every command it checks that no wait outlasted its bound, that a
+// A fault soak: thousands of drive exchanges through the program's own commands (Parameter >
+// Settings, tab changes, edits, monitor ticks, Save, Open) against the simulated drive, with random
+// faults: dropped, truncated and garbled replies, refused writes, a drive falling silent, latency,
+// and the port going away. After every command it checks that no wait outlasted its bound, that a
 // failure was reported, that the store holds only texts the drive sent, a file held or the user
 // entered, that no parameter file is left half-written, and that the program still answers.
 //
@@ -27,8 +27,8 @@
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/event_pumping_clock.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
-#include "support/settings_folder.h"
 #include "values/parameter_number.h"
 #include "values/value_text.h"
 
@@ -296,7 +296,7 @@ class Soak {
   std::set<std::string> heard_;
   std::set<std::string> entered_;
   std::set<std::string> filed_;
-  test::SettingsFolder settings_;
+  test::PreferencesFolder preferences_;
   AppContext context_;
   TMainForm form_;
   Figures figures_;

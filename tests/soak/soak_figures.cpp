@@ -93,7 +93,7 @@ std::string FiguresText(const Figures& figures, std::size_t drives) {
       figures.faults, figures.losses, figures.notAnswering, figures.reconnections,
       figures.exchanges, figures.writes, figures.edits, figures.editorsNotOpened, figures.undos,
       figures.redos, figures.saves, figures.savedFiles, figures.tabChanges, figures.monitorStarts,
-      figures.settingsRuns, StartEndMax(figures.footprints, &Footprint::rssKb).c_str(),
+      figures.parameterSettingsRuns, StartEndMax(figures.footprints, &Footprint::rssKb).c_str(),
       StartEndMax(figures.footprints, &Footprint::threads).c_str(), figures.maxLatenessMs,
       figures.lateTicks, figures.ticks);
   if (figures.simulatorFailures > 0) {

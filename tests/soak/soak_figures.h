@@ -37,7 +37,7 @@ struct Figures {
   int savedFiles = 0;
   int tabChanges = 0;
   int monitorStarts = 0;
-  int settingsRuns = 0;
+  int parameterSettingsRuns = 0;
   int faults = 0;
   int simulatorFailures = 0;
   std::vector<std::string> violations;

@@ -170,7 +170,7 @@ void TestSoakFigures::figuresTextKeepsItsLayout() {
   figures.savedFiles = 6;
   figures.tabChanges = 21;
   figures.monitorStarts = 9;
-  figures.settingsRuns = 10;
+  figures.parameterSettingsRuns = 10;
   figures.footprints = Samples({36416, 38708, 38000}, {2, 12, 11});
   figures.maxLatenessMs = 7.46;
   figures.ticks = 11947;

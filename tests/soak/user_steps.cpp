@@ -28,9 +28,9 @@ UserSteps::UserSteps(TMainForm& form, AppContext& context, test::ScriptedDialogs
       narration_(narration),
       savePath_(savePath) {}
 
-void UserSteps::RunSettings() {
+void UserSteps::RunParameterSettings() {
   form_.Action("Setup_Parameters")->trigger();
-  ++figures_.settingsRuns;
+  ++figures_.parameterSettingsRuns;
 }
 
 void UserSteps::StartMonitor() {
@@ -71,7 +71,7 @@ void UserSteps::Step() {
 }
 
 // Save stops the monitor and hides the tabs, and a failed command may leave them hidden: the
-// user runs Settings or the monitor again, whichever the time is for. True when it did.
+// user runs Parameter > Settings or the monitor again, whichever the time is for. True when it did.
 bool UserSteps::RestoreMode() {
   const bool tabsShown = form_.ParaTabControl()->isVisible();
   const bool inMode =
@@ -83,7 +83,7 @@ bool UserSteps::RestoreMode() {
     form_.Action("Online_Monitor")->trigger();
     ++figures_.monitorStarts;
   } else {
-    RunSettings();
+    RunParameterSettings();
   }
   return true;
 }

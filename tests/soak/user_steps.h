@@ -29,7 +29,7 @@ class UserSteps {
             Figures& figures, const Narration& narration, const QString& savePath);
 
   // Parameter > Settings and Monitor > Online Monitor, as the run's first steps.
-  void RunSettings();
+  void RunParameterSettings();
   void StartMonitor();
 
   // Schedules the first step and the first change of mode; each brings on the next.

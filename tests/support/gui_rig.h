@@ -14,8 +14,8 @@
 #include "sim/drive_simulator.h"
 #include "sim/simulated_serial_backend.h"
 #include "support/event_pumping_clock.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
-#include "support/settings_folder.h"
 
 namespace qalt::test {
 
@@ -25,8 +25,8 @@ namespace qalt::test {
 // it runs.
 struct GuiRig {
   GuiRig() = default;
-  // A rig whose program finds the settings an earlier rig's left in `settingsPath`.
-  explicit GuiRig(const QString& settingsPath) : settings(settingsPath) {}
+  // A rig whose program finds the preferences an earlier rig's left in `preferencesPath`.
+  explicit GuiRig(const QString& preferencesPath) : preferences(preferencesPath) {}
   // A rig on a system whose locale is `locale`.
   explicit GuiRig(const QLocale& locale) : systemLocale(locale) {}
 
@@ -35,7 +35,7 @@ struct GuiRig {
   struct SystemLocale {
     explicit SystemLocale(const QLocale& locale) { QLocale::setDefault(locale); }
   } systemLocale{QLocale(QLocale::English, QLocale::UnitedStates)};
-  SettingsFolder settings;
+  PreferencesFolder preferences;
   ManualClock clock;
   DriveSimulator drive{clock};
   ScriptedDialogs dialogs;
@@ -67,7 +67,7 @@ struct GuiRig {
   void Connect() { MainForm.CommForm()->btnConnect->click(); }
 
   // Connects and chooses Parameter > Settings.
-  void ConnectAndShowSettings() {
+  void ConnectAndShowParameterSettings() {
     Connect();
     MainForm.Action("Setup_Parameters")->trigger();
   }

@@ -9,8 +9,8 @@
 #include "gui/app/main_form.h"
 #include "gui/connection/comm_form.h"
 #include "serial/port_factory.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
-#include "support/settings_folder.h"
 #include "support/sim_process.h"
 
 namespace qalt::test {
@@ -29,7 +29,7 @@ struct PtyGuiRig {
     return QTest::qWaitFor([this] { return !form.Session().Busy(); }, limitMs);
   }
 
-  SettingsFolder settings;
+  PreferencesFolder preferences;
   SimProcess sim;
   SteadyClock clock;
   ScriptedDialogs dialogs;

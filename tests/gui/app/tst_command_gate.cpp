@@ -34,7 +34,7 @@ void TestCommandGate::decidesFromTheSituation_data() {
       << false << false << true << false << true << false << Verdict::RunAnyTime;
   QTest::newRow("any time, reconnecting")
       << false << false << false << true << true << false << Verdict::RunAnyTime;
-  // Commands for the drive (Open, Settings, Undo).
+  // Commands for the drive (Open, Parameter > Settings, Undo).
   QTest::newRow("drive, connected and idle")
       << true << true << true << false << false << false << Verdict::Run;
   QTest::newRow("drive, nothing connected")

@@ -55,7 +55,7 @@ void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead() {
   QFETCH(QString, header);
   QFETCH(QString, pn304OrFirstRow);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   // Start from the other language, then switch to the one under test.
   (english ? rig.MainForm.Action("Chinese") : rig.MainForm.Action("English"))->trigger();
   test::ShowSheetOf(rig, std::uint16_t(sheet * 100));
@@ -88,18 +88,18 @@ void TestDisplayLanguage::choiceSurvivesARestart() {
   QCOMPARE(first.context.State.DisplayLanguage, std::int32_t{0});
   (language == 0 ? first.MainForm.Action("English") : first.MainForm.Action("Chinese"))->trigger();
 
-  test::GuiRig second(first.settings.Path());
+  test::GuiRig second(first.preferences.Path());
 
   QCOMPARE(second.context.State.DisplayLanguage, language);
   QVERIFY((language == 0 ? second.MainForm.Action("English") : second.MainForm.Action("Chinese"))
               ->isChecked());
-  second.ConnectAndShowSettings();
+  second.ConnectAndShowParameterSettings();
   QCOMPARE(second.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
 }
 
 void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir folder;
   test::WriteBytes(folder.filePath("speed.qalt"), "P304F448\r\n");
   rig.dialogs.filesToOpen << folder.filePath("speed.qalt");
@@ -116,7 +116,7 @@ void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
 
 void TestDisplayLanguage::historyFollowsTheSwitch() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action("English")->trigger();
   WriteRecord written;
   written.parameter = 304;
@@ -161,13 +161,13 @@ void TestDisplayLanguage::firstStartFollowsTheLocale() {
               ->isChecked());
   QCOMPARE(rig.MainForm.findChild<QMenu*>("File")->title(), fileMenu);
   QCOMPARE(rig.MainForm.CommForm()->windowTitle(), connectTitle);
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QCOMPARE(rig.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
 }
 
 void TestDisplayLanguage::windowSwitchesWithTheSheet() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action("Chinese")->trigger();
   // At once, with no event loop turn in between.
   QCOMPARE(rig.MainForm.findChild<QMenu*>("File")->title(), QString("檔案(&F)"));
@@ -213,7 +213,7 @@ void TestDisplayLanguage::statusMessageFollowsTheSwitch() {
   QFETCH(QString, english);
   QFETCH(QString, chinese);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   if (!connected) rig.MainForm.Action("Disconnect1")->trigger();
   rig.MainForm.Action(command.toLatin1().constData())->trigger();
   QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), english);
@@ -227,7 +227,7 @@ void TestDisplayLanguage::statusMessageFollowsTheSwitch() {
 
 void TestDisplayLanguage::statusMessageGoneOrReplacedIsNotBroughtBack() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QStatusBar& bar = *rig.MainForm.StatusBar1();
   rig.MainForm.Action("Undo1")->trigger();
   bar.clearMessage();
@@ -243,7 +243,7 @@ void TestDisplayLanguage::statusMessageGoneOrReplacedIsNotBroughtBack() {
 
 void TestDisplayLanguage::connectionStatusFollowsTheSwitch() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const QString open = rig.MainForm.StatusText();
   rig.MainForm.Action("Chinese")->trigger();
   QCOMPARE(rig.MainForm.StatusText(), open);  // the drive's manual's word, in every language

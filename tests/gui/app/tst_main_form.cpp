@@ -240,7 +240,7 @@ void TestMainForm::itemThatNeedsTheDriveIsRefusedWithoutOne() {
 
 void TestMainForm::readSheetAgainShowsWhatTheDriveHoldsNow() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 106);
   const int row = test::RowOf(106);
   const QString before = rig.Cell(3, row);

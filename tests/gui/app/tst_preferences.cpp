@@ -4,19 +4,19 @@
 
 #include "gui/app/preferences.h"
 #include "storage/app_data.h"
-#include "support/settings_folder.h"
+#include "support/preferences_folder.h"
 
 namespace qalt {
 namespace {
 
-QSettings SettingsFile() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
-                   kSettingsApplication);
+QSettings PreferencesFile() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, kPreferencesOrganization,
+                   kPreferencesApplication);
 }
 
 }  // namespace
 
-// The connection settings as the user's settings file holds them, edited by hand or not.
+// The connection preferences as the user's preferences file holds them, edited by hand or not.
 class TestPreferences : public QObject {
   Q_OBJECT
 
@@ -40,13 +40,13 @@ void TestPreferences::replyTimeoutStaysInItsRange_data() {
 void TestPreferences::replyTimeoutStaysInItsRange() {
   QFETCH(QVariant, saved);
   QFETCH(int, timeoutMs);
-  test::SettingsFolder folder;
-  if (saved.isValid()) SettingsFile().setValue("connection/replyTimeoutMs", saved);
+  test::PreferencesFolder folder;
+  if (saved.isValid()) PreferencesFile().setValue("connection/replyTimeoutMs", saved);
   QCOMPARE(Preferences().ReplyTimeout().count(), timeoutMs);
 }
 
 void TestPreferences::networkPortsAreRememberedNewestFirst() {
-  test::SettingsFolder folder;
+  test::PreferencesFolder folder;
   Preferences preferences;
   for (int n = 1; n <= Preferences::kRememberedNetworkPorts + 2; ++n) {
     preferences.RememberNetworkPort("tcp://10.0.0." + QString::number(n) + ":4001");
@@ -58,8 +58,8 @@ void TestPreferences::networkPortsAreRememberedNewestFirst() {
   QCOMPARE(ports.count("tcp://10.0.0.5:4001"), 1);
   QCOMPARE(ports[1], QString("tcp://10.0.0.10:4001"));
   // A name edited into the file that is no network port is never offered.
-  SettingsFile().setValue("connection/networkPorts",
-                          QStringList{"/dev/ttyS0", "tcp://host:99999", "rfc2217://host:2217"});
+  PreferencesFile().setValue("connection/networkPorts",
+                             QStringList{"/dev/ttyS0", "tcp://host:99999", "rfc2217://host:2217"});
   QCOMPARE(Preferences().NetworkPorts(), QStringList{"rfc2217://host:2217"});
 }
 

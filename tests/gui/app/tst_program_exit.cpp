@@ -16,9 +16,9 @@
 #include "journal/journal_file.h"
 #include "serial/port_factory.h"
 #include "storage/app_data.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/ser2net_process.h"
-#include "support/settings_folder.h"
 #include "support/sim_log.h"
 #include "support/sim_process.h"
 
@@ -50,7 +50,7 @@ struct ExitRig {
     form.reset();
   }
 
-  test::SettingsFolder settings;
+  test::PreferencesFolder preferences;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
   AppContext context{clock, MakePortFactory(clock)};
@@ -169,8 +169,8 @@ void TestProgramExit::exitWhileAJobWaitsEndsItsThread() {
     // The probe and the wait for late replies take the long timeout too.
     QTRY_VERIFY_WITH_TIMEOUT(rig.form->isVisible() && !rig.form->DriveBusy(), 20000);
     rig.form->Action("Setup_Parameters")->trigger();
-    // Five answers connected, the sixth is the Settings' first read: the second waits out its
-    // reply timeout.
+    // Five answers connected, the sixth is the first read of Parameter > Settings: the second waits
+    // out its reply timeout.
     QTRY_VERIFY_WITH_TIMEOUT(test::ReceivedFrames(log).size() > 6, 5000);
     QVERIFY(rig.form->DriveBusy());
     rig.Exit();

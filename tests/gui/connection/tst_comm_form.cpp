@@ -117,7 +117,7 @@ void TestCommForm::slowDriveIsReadInStepAfterItsProbes() {
   rig.drive.SetValueText(3, "0003");
   rig.drive.Faults().extraLatency = std::chrono::milliseconds(latencyMs);
 
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
 
   QVERIFY2(rig.dialogs.errors.isEmpty(), qPrintable(rig.dialogs.errors.join("; ")));
   for (const std::uint16_t number : {0, 1, 2, 3, 904}) {
@@ -408,7 +408,7 @@ void TestCommForm::demoDriveIsChosenInAChineseWindow() {
   QVERIFY(rig.MainForm.isVisible());
 }
 
-// The settings keep the demo drive by its port name: a session in the other language finds it,
+// The preferences keep the demo drive by its port name: a session in the other language finds it,
 // shows it under its own name, and connects to it.
 void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage_data() {
   QTest::addColumn<QString>("connectedIn");
@@ -436,7 +436,7 @@ void TestCommForm::rememberedDemoDriveIsFoundInTheOtherLanguage() {
   QCOMPARE(first.MainForm.CommForm()->ComboBox1->currentText(), shown);
   first.MainForm.CommForm()->btnExit->click();
 
-  test::GuiRig second(first.settings.Path());
+  test::GuiRig second(first.preferences.Path());
   TCommForm& dialog = *second.MainForm.CommForm();
   QCOMPARE(dialog.ComboBox1->currentText(), shown);
   dialog.btnConnect->click();

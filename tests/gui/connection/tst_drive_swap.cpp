@@ -102,7 +102,7 @@ void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond() {
   DriveSimulator second(rig.clock, secondModel.toStdString());
   GiveOtherValues(second);
   QTemporaryDir dir;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 104);
 
   if (step == "undo" || step == "redo") {
@@ -161,7 +161,7 @@ void TestDriveSwap::nothingOfTheFirstDriveReachesTheSecond() {
 void TestDriveSwap::anotherDriveIsSaidAndItsModelGivesTheTabs() {
   test::GuiRig rig;
   DriveSimulator second(rig.clock, "0061");
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QCOMPARE(rig.MainForm.ParaTabControl()->Tabs()->tabText(6), QString("Pn7xx"));
 
   PullAndSwap(rig, second);
@@ -178,7 +178,7 @@ void TestDriveSwap::anotherDriveIsSaidAndItsModelGivesTheTabs() {
 void TestDriveSwap::aLossIsShownOverTheWordAboutAnotherDrive() {
   test::GuiRig rig;
   DriveSimulator second(rig.clock, "0061");
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   PullAndSwap(rig, second);
   QVERIFY(rig.MainForm.StatusBar1()->currentMessage().startsWith("Another drive answered"));
 
@@ -197,7 +197,7 @@ void TestDriveSwap::aLossIsShownOverTheWordAboutAnotherDrive() {
 void TestDriveSwap::anEntryTypedWhileReconnectingIsNotWrittenToTheDriveThatAnswers() {
   test::GuiRig rig;
   DriveSimulator second(rig.clock);
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 106);
   rig.port->Disconnect();
   rig.answering = &second;
@@ -225,7 +225,7 @@ void TestDriveSwap::anEntryOnValuesReadBeforeAReconnectionIsNotWritten() {
   DriveSimulator second(rig.clock, "0071");
   GiveOtherValues(second);
   second.Faults().silentAfter = 3;  // the probe and the reads of who it is
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 106);
   rig.MainForm.grdPnxxxSheet()->setCurrentCell(test::RowOf(106), 3);
 
@@ -262,7 +262,7 @@ void TestDriveSwap::aFileChosenWhileTheDriveWentAwayIsUploadedNowhere() {
   test::GuiRig rig;
   DriveSimulator second(rig.clock, secondModel.toStdString());
   GiveOtherValues(second);
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   test::WriteBytes(dir.filePath("file.qalt"), "P10401F4\r\nP1050010\r\n");
   rig.dialogs.filesToOpen << dir.filePath("file.qalt");

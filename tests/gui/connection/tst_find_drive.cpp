@@ -22,8 +22,8 @@
 #include "gui/widgets/tab_control.h"
 #include "serial/port_factory.h"
 #include "support/port_holder.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
-#include "support/settings_folder.h"
 #include "support/sim_log.h"
 #include "support/sim_process.h"
 
@@ -60,7 +60,7 @@ struct FindRig {
 
   QString Found() const { return form.CommForm()->lblFound->text(); }
 
-  test::SettingsFolder settings;
+  test::PreferencesFolder preferences;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
   AppContext context{clock, MakePortFactory(clock)};

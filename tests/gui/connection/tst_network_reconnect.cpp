@@ -8,9 +8,9 @@
 #include "gui/app/preferences.h"
 #include "gui/connection/comm_form.h"
 #include "serial/port_factory.h"
+#include "support/preferences_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/ser2net_process.h"
-#include "support/settings_folder.h"
 #include "support/sim_log.h"
 #include "support/sim_process.h"
 
@@ -48,7 +48,7 @@ void TestNetworkReconnect::reconnectsWhenTheServerComesBack() {
   test::Ser2netProcess server(dir.path(), {drive.DevicePath()});
   const QString port = telnet ? server.At(0).Telnet() : server.At(0).Raw();
 
-  test::SettingsFolder settings;
+  test::PreferencesFolder preferences;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
   AppContext context{clock, MakePortFactory(clock)};

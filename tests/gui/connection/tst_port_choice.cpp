@@ -35,7 +35,7 @@ class PortChoiceTest : public QObject {
   }
 
   // Network ports a drive answered on come after the serial ports, as typed; a remembered name
-  // the settings file garbled is left out rather than opened as a device path.
+  // the preferences file garbled is left out rather than opened as a device path.
   void listsRememberedNetworkPortsLast() {
     const std::vector<PortChoice> listed = PortChoicesFor(
         {{"/dev/ttyS0", "", ""}}, {"tcp://10.0.0.7:4001", "/dev/ttyS1", "rfc2217://[::1]:2217"});

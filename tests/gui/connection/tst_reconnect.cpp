@@ -11,7 +11,7 @@
 #include "support/files.h"
 #include "support/grid_steps.h"
 #include "support/gui_rig.h"
-#include "support/settings_folder.h"
+#include "support/preferences_folder.h"
 #include "support/sim_process.h"
 
 namespace qalt {
@@ -26,7 +26,7 @@ std::string Com1() {
 // Connects on COM1, reads the first sheet, then pulls the cable: the port is gone and cannot be
 // opened again until the test plugs it back in.
 void ConnectThenPullTheCable(test::GuiRig& rig) {
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.port->Disconnect();
   rig.absentPorts.insert(Com1());
 }
@@ -160,7 +160,7 @@ void TestReconnect::saveStillKeepsWhatWasReadWhileReconnecting() {
   test::GuiRig rig;
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("kept.qalt");
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action("Save2")->trigger();
   rig.port->Disconnect();
   rig.absentPorts.insert(Com1());
@@ -181,7 +181,7 @@ void TestReconnect::saveKeepsTheLostDrivesValuesWhenAnotherAnswersMeanwhile() {
   test::GuiRig rig;
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("kept.qalt");
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action("Save2")->trigger();
   DriveSimulator other{rig.clock, "0061"};
   other.SetValueText(100, "012C");
@@ -205,7 +205,7 @@ void TestReconnect::saveKeepsTheLostDrivesValuesWhenAnotherAnswersMeanwhile() {
 
 void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   TCommForm& dialog = *rig.MainForm.CommForm();
 
   rig.MainForm.Action("Disconnect1")->trigger();
@@ -227,7 +227,7 @@ void TestReconnect::disconnectThenConnectAnotherPortFromTheFileMenu() {
   QVERIFY(rig.MainForm.isVisible());
   QCOMPARE(rig.MainForm.StatusText(), QString("PortOpen=Demo"));
   QCOMPARE(rig.openedPorts.back(), std::string(kDemoPortName));
-  // Another drive may have answered: its settings are read afresh.
+  // Another drive may have answered: its parameters are read afresh.
   QVERIFY(!rig.MainForm.ParaTabControl()->isVisible());
   rig.MainForm.Action("Setup_Parameters")->trigger();
   QVERIFY(rig.MainForm.ParaTabControl()->isVisible());
@@ -278,7 +278,7 @@ void TestReconnect::failedConnectKeepsTheWorkingConnection_data() {
 void TestReconnect::failedConnectKeepsTheWorkingConnection() {
   QFETCH(QString, newPort);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   DriveSimulator silent(rig.clock);
   silent.Faults().silent = true;
   rig.absentPorts.insert("/dev/qalt-absent");
@@ -310,7 +310,7 @@ void TestReconnect::failedConnectKeepsTheWorkingConnection() {
 // status says "not answering" and stays so, tried again at a slower pace; nothing is reread.
 void TestReconnect::driveThatAnswersTheProbeButNotTheReadsIsOneSteadyState() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.port->Disconnect();
   rig.MainForm.Connection().CheckPortNow();
   rig.drive.Faults().truncateEveryNth = 1;
@@ -336,7 +336,7 @@ void TestReconnect::driveThatAnswersTheProbeButNotTheReadsIsOneSteadyState() {
 // the next connection.
 void TestReconnect::disconnectDropsAWriteBackQueuedBeforeIt() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
   bool queued = false;
   rig.duringWait = [&] {
@@ -380,7 +380,7 @@ void TestReconnect::lastPortThatAnsweredIsPreselectedNextRun() {
   first.Connect();
   QVERIFY(first.MainForm.isVisible());
 
-  test::GuiRig second(first.settings.Path());
+  test::GuiRig second(first.preferences.Path());
 
   QCOMPARE(second.MainForm.CommForm()->ComboBox1->currentText(), preselected);
 }
@@ -395,7 +395,7 @@ void TestReconnect::reconnectsThroughALinkToANewSimulator() {
   const QString log = dir.filePath("second.log");
   auto first = std::make_unique<test::SimProcess>();
   QVERIFY(QFile::link(first->DevicePath(), link));
-  test::SettingsFolder settings;
+  test::PreferencesFolder preferences;
   SteadyClock clock;
   test::ScriptedDialogs dialogs;
   AppContext context{clock, MakePortFactory(clock)};

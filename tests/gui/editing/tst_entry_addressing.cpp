@@ -66,7 +66,7 @@ void TestEntryAddressing::abandonedEntryIsNeverDelivered_data() {
 void TestEntryAddressing::abandonedEntryIsNeverDelivered() {
   QFETCH(QString, command);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 105);
   QTemporaryDir dir;
   test::WriteBytes(dir.filePath("drive.qalt"), test::Fixture("drive_0071.qalt"));
@@ -119,7 +119,7 @@ void TestEntryAddressing::abandonedEntryIsNeverDelivered() {
 // an edit of the row that reads Pn301 is written to Pn301, never to Pn401.
 void TestEntryAddressing::editAfterAFailedTabReadGoesToTheRowShown() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 300);
   QCOMPARE(rig.Cell(0, RowOf(301)), QString("Pn301"));
   rig.drive.Faults().silent = true;
@@ -156,7 +156,7 @@ void TestEntryAddressing::currentCellOpensAnEditorAfterTheSheetChanged() {
   QFETCH(QString, change);
   QFETCH(bool, sameRows);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   grid->setCurrentCell(1, 3);
@@ -219,7 +219,7 @@ void TestEntryAddressing::editingKeysWorkInTheEditor() {
   QFETCH(QString, drive);
   test::GuiRig rig;
   rig.drive.SetValueText(908, "FFF4");  // -12
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 908);
   QApplication::clipboard()->setText("77");
   QLineEdit* editor = StartEntry(rig, 908);

@@ -69,7 +69,7 @@ void TestFindParameter::selectsTheRowSwitchingTabWithItsRead() {
   QFETCH(QString, parameter);
   QFETCH(int, tab);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const std::size_t readsBefore = rig.drive.ReadRequests();
 
   Find(rig, query);
@@ -84,7 +84,7 @@ void TestFindParameter::selectsTheRowSwitchingTabWithItsRead() {
 
 void TestFindParameter::enterAgainGoesToTheNextMatch() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QStringList visited;
   Find(rig, "Internal speed");
   visited << CurrentParameter(rig);
@@ -114,7 +114,7 @@ void TestFindParameter::parameterTheModelDoesNotShowIsReported() {
   QFETCH(QString, query);
   QFETCH(QString, note);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.grdPnxxxSheet()->setCurrentCell(2, 3);
   const std::size_t readsBefore = rig.drive.ReadRequests();
 
@@ -128,7 +128,7 @@ void TestFindParameter::parameterTheModelDoesNotShowIsReported() {
 
 void TestFindParameter::rowIsSelectedAfterAReadThatWasRunning() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   // Enter while the read of the Pn1xx tab, chosen just before, is under way.
   bool pressed = false;
   rig.duringWait = [&] {

@@ -118,7 +118,7 @@ void TestGridEditing::entriesThroughTheGrid() {
   test::GuiRig rig;
   const auto parameter = static_cast<std::uint16_t>(number);
   rig.drive.SetValueText(parameter, stored.toStdString());
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, parameter);
   const std::size_t writes = rig.drive.WriteRequests();
 
@@ -137,7 +137,7 @@ void TestGridEditing::entriesThroughTheGrid() {
 // status bar names it, until the drive takes them.
 void TestGridEditing::refusedWriteStandsOutUntilAccepted() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   rig.drive.Faults().refuseWrites = {101};
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();
@@ -178,7 +178,7 @@ void TestGridEditing::entryThatIsNoNumberIsReportedOnce_data() {
 void TestGridEditing::entryThatIsNoNumberIsReportedOnce() {
   QFETCH(QString, keys);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   const std::string before = rig.context.Values.Text(100);
 
@@ -199,7 +199,7 @@ void TestGridEditing::entryThatIsNoNumberIsReportedOnce() {
 // write-back instead of starting one inside it.
 void TestGridEditing::commitDuringTheWriteWaitsForTheRunningWriteBack() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   std::size_t writesInsideTheWait = 0;
   bool committed = false;
@@ -248,7 +248,7 @@ void TestGridEditing::cellsThatOpenAnEditor() {
   QFETCH(bool, monitorMode);
   QFETCH(bool, editable);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, static_cast<std::uint16_t>(sheet * 100));
   rig.MainForm.grdPnxxxSheet()->SetEditing(!editable);
   if (monitorMode) rig.context.State.EnterMonitorMode();
@@ -279,7 +279,7 @@ void TestGridEditing::keyFilter() {
   QFETCH(bool, passes);
   QFETCH(bool, modifies);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   GridEditing& editing = *rig.MainForm.Editing();
   const std::string before = rig.context.Values.Text(105);
@@ -299,7 +299,7 @@ void TestGridEditing::keyFilter() {
 
 void TestGridEditing::digitCellsGetTheirMasks() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const struct {
     std::uint16_t number;
     const char* mask;
@@ -331,7 +331,7 @@ void TestGridEditing::valueEnteredWithTheKeyboardOnly() {
   QFETCH(int, open);
   QFETCH(int, close);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   rig.MainForm.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&rig.MainForm));
@@ -375,7 +375,7 @@ void TestGridEditing::valueEnteredWithTheKeyboardOnly() {
 // for the keyboard; Shift+Tab comes back to the same cell.
 void TestGridEditing::tabLeavesTheGrid() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&rig.MainForm));
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();

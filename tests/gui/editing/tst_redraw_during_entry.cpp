@@ -108,7 +108,7 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
   QFETCH(QString, job);
   QFETCH(bool, enterDuring);
   GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   QTemporaryDir folder;
   const QString file = folder.filePath("setup.qalt");
@@ -188,7 +188,7 @@ void TestRedrawDuringEntry::entryDuringAJobThatRedrawsWritesNothingElse() {
 // The text is dropped, neither Pn106 nor Pn206 is written, and no box comes up.
 void TestRedrawDuringEntry::textForARowNoLongerShownIsDropped() {
   GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 200);
   ShowSheetOf(rig, 100);
   QLineEdit* editor = StartEntry(rig, 106);
@@ -212,7 +212,7 @@ void TestRedrawDuringEntry::textForARowNoLongerShownIsDropped() {
 void TestRedrawDuringEntry::redrawDropsTheOpenEntry() {
   for (const std::uint16_t sheet : {1, 2}) {
     GuiRig rig;
-    rig.ConnectAndShowSettings();
+    rig.ConnectAndShowParameterSettings();
     ShowSheetOf(rig, 100);
     QLineEdit* editor = StartEntry(rig, 106);
     QVERIFY(editor);
@@ -238,7 +238,7 @@ void TestRedrawDuringEntry::redrawDropsTheOpenEntry() {
 // the cell.
 void TestRedrawDuringEntry::typingOnACellCarriedOverARedrawOpensNoEditor() {
   GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   grid->setCurrentCell(RowOf(106), 3);
@@ -285,7 +285,7 @@ void TestRedrawDuringEntry::cellChosenWhileARedrawRunsIsForgotten_data() {
 void TestRedrawDuringEntry::cellChosenWhileARedrawRunsIsForgotten() {
   QFETCH(QString, redraw);
   GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, 100);
   StringGrid* grid = rig.MainForm.grdPnxxxSheet();
   QStringList jobWrites;
@@ -334,7 +334,7 @@ void TestRedrawDuringEntry::cellChosenWhileARedrawRunsIsForgotten() {
 
 void TestRedrawDuringEntry::valueThatIsNoNumberStillDrawsTheWholeSheet_data() {
   QTest::addColumn<int>("shown");      // a parameter of the sheet on screen before
-  QTest::addColumn<QString>("how");    // the tab of the new sheet, or Settings
+  QTest::addColumn<QString>("how");    // the tab of the new sheet, or Parameter > Settings
   QTest::addColumn<int>("bad");        // the parameter the drive answers with no number
   QTest::addColumn<int>("edited");     // a parameter of the new sheet the user then sets to 5
   QTest::addColumn<int>("rowBefore");  // the parameter on the same row of the sheet before
@@ -354,7 +354,7 @@ void TestRedrawDuringEntry::valueThatIsNoNumberStillDrawsTheWholeSheet() {
   const auto badNumber = static_cast<std::uint16_t>(bad);
   const auto sheet = static_cast<std::uint16_t>(bad / 100);
   GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   ShowSheetOf(rig, static_cast<std::uint16_t>(shown));
   rig.drive.SetValueText(badNumber, "0G12");
   const std::string rowBeforeValue = rig.drive.ValueText(static_cast<std::uint16_t>(rowBefore));

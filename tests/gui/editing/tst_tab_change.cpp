@@ -39,7 +39,7 @@ void TestTabChange::showsTheSheetBehindTheTab() {
   QFETCH(int, reads);
   test::GuiRig rig;
   rig.drive.SetValueText(0, pn000.toStdString());
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const std::size_t before = rig.drive.ReadRequests();
 
   rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(tab);
@@ -51,7 +51,7 @@ void TestTabChange::showsTheSheetBehindTheTab() {
 
 void TestTabChange::readingWindowIsUpWhileTheSheetIsRead() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   TReadpmForm* reading = rig.MainForm.ReadpmForm();
   bool upDuringTheWait = false;
   rig.duringWait = [&] { upDuringTheWait = reading->isVisible(); };
@@ -69,7 +69,7 @@ void TestTabChange::readingWindowIsUpWhileTheSheetIsRead() {
 // goes away, and the next change reads normally once the program has reconnected.
 void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.drive.Faults().silentAfter = static_cast<int>(rig.drive.ReadRequests()) + 5;
 
   rig.MainForm.ParaTabControl()->Tabs()->setCurrentIndex(1);
@@ -92,7 +92,7 @@ void TestTabChange::errorHidesTheReadingWindowAndTheProgramGoesOn() {
 // behind the tab selected last.
 void TestTabChange::secondChangeDuringTheWaitDoesNotNest() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTabBar* tabs = rig.MainForm.ParaTabControl()->Tabs();
   rig.duringWait = [&] {
     if (tabs->currentIndex() == 1) tabs->setCurrentIndex(2);
@@ -113,7 +113,7 @@ void TestTabChange::secondChangeDuringTheWaitDoesNotNest() {
 // A tab chosen while an entry is being written is read once the write has ended.
 void TestTabChange::changeHeldOffByABusyDriveRunsAfterwards() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 100);
   QTabBar* tabs = rig.MainForm.ParaTabControl()->Tabs();
   rig.duringWait = [&] {
@@ -133,7 +133,7 @@ void TestTabChange::changeHeldOffByABusyDriveRunsAfterwards() {
 
 void TestTabChange::changeWhileTheMonitorRunsOnlyStopsEditing() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.context.State.EnterMonitorMode();
   rig.MainForm.grdPnxxxSheet()->SetEditing(true);
   const std::size_t before = rig.drive.ReadRequests();

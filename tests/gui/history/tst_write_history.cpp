@@ -35,9 +35,10 @@ std::vector<WriteRecord> Journal() {
   return JournalFile(JournalPath().toStdString()).ReadAll();
 }
 
-// Connects, reads the settings and saves the drive into a file in `dir`; returns its path.
+// Connects, chooses Parameter > Settings and saves the drive into a file in `dir`; returns its
+// path.
 QString SaveDrive(test::GuiRig& rig, const QTemporaryDir& dir) {
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const QString file = dir.filePath("drive.qalt");
   rig.dialogs.filesToSave << file;
   rig.MainForm.Action("Save2")->trigger();
@@ -89,7 +90,7 @@ void TestWriteHistory::restartMarkFollowsAnAcceptedChange_data() {
 void TestWriteHistory::restartMarkFollowsAnAcceptedChange() {
   QFETCH(QString, clearedBy);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QPushButton* count = rig.MainForm.RestartCount();
   QVERIFY(!count->isVisible());
 
@@ -120,7 +121,7 @@ void TestWriteHistory::restartMarkFollowsAnAcceptedChange() {
 
 void TestWriteHistory::refusedOrUnchangedValueGetsNoRestartMark() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.drive.Faults().refuseWrites = {1};
   QVERIFY(test::EnterValue(rig, 1, "5"));
   QCOMPARE(ValueNote(rig, 1), QString("Not yet accepted by the drive"));
@@ -136,7 +137,7 @@ void TestWriteHistory::refusedOrUnchangedValueGetsNoRestartMark() {
 
 void TestWriteHistory::journalHasALinePerWrite() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 104);
   rig.drive.Faults().refuseWrites = {105};
   QVERIFY(test::EnterValue(rig, 104, "400"));
@@ -194,8 +195,8 @@ void TestWriteHistory::journalThatCannotBeWrittenDoesNotStopTheWrite() {
   QFETCH(bool, diskFull);
   if (diskFull && !test::FileSizeLimit::kAvailable) QSKIP("no file size limit here");
   test::GuiRig rig;
-  if (!diskFull) test::WriteBytes(rig.settings.Path() + "/data", "not a folder");
-  rig.ConnectAndShowSettings();
+  if (!diskFull) test::WriteBytes(rig.preferences.Path() + "/data", "not a folder");
+  rig.ConnectAndShowParameterSettings();
 
   {
     std::optional<test::FileSizeLimit> full;
@@ -220,7 +221,7 @@ void TestWriteHistory::journalThatCannotBeWrittenDoesNotStopTheWrite() {
 
 void TestWriteHistory::undoAndRedoWalkThroughTheEdits() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));
   QVERIFY(test::EnterValue(rig, 105, "5000"));
@@ -252,7 +253,7 @@ void TestWriteHistory::undoAndRedoWalkThroughTheEdits() {
 
 void TestWriteHistory::undoOfAnUnknownEarlierValueRefuses() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   WriteRecord blind;
   blind.parameter = 104;
   blind.after = "0190";
@@ -284,7 +285,7 @@ void TestWriteHistory::undoLeavesAValueChangedBehindIt() {
   QFETCH(QString, language);
   QFETCH(QString, message);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action(language.toLatin1().constData())->trigger();
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));
@@ -309,7 +310,7 @@ void TestWriteHistory::refusedUndoIsNotWrittenOverAValueTheDriveTookSince_data()
 void TestWriteHistory::refusedUndoIsNotWrittenOverAValueTheDriveTookSince() {
   QFETCH(QString, step);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));
   if (step == "Redo1") rig.MainForm.Action("Undo1")->trigger();
@@ -336,7 +337,7 @@ void TestWriteHistory::refusedUndoIsNotWrittenOverAValueTheDriveTookSince() {
 
 void TestWriteHistory::historyShowsNewestFirstAndExports() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));
   QVERIFY(test::EnterValue(rig, 105, "5000"));
@@ -370,7 +371,7 @@ void TestWriteHistory::historyShowsNewestFirstAndExports() {
 // From the rows Tab reaches Export, and Space there exports, as a click does.
 void TestWriteHistory::historyIsWorkedFromTheKeyboard() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 104);
   QVERIFY(test::EnterValue(rig, 104, "400"));
   rig.MainForm.Action("History1")->trigger();
@@ -448,7 +449,7 @@ void TestWriteHistory::backupBeforeOpenIsTakenBeforeAnyWrite() {
   QVERIFY(kept.contains("P1040190"));
   QVERIFY(!test::ReadBytes(file).contains("P1040190"));
 
-  test::GuiRig nextRun(rig.settings.Path());
+  test::GuiRig nextRun(rig.preferences.Path());
   QVERIFY(nextRun.MainForm.Action("BackupBeforeOpen1")->isChecked());
 }
 

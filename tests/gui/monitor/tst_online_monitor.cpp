@@ -27,7 +27,7 @@ class TestOnlineMonitor : public QObject {
   void startsOnTheMotorPage();
   void tickPollsTheSelectedPage();
   void newPageShowsAtTheNextTick();
-  void settingsStopsThePolling();
+  void parameterSettingsStopsThePolling();
   void tickOutsideMonitorModeStopsTheTimer();
   void unreadableItemIsReportedOncePerRun();
   void silentDriveLeavesTheMonitorRunningUntilItAnswersAgain();
@@ -120,7 +120,7 @@ void TestOnlineMonitor::newPageShowsAtTheNextTick() {
   QCOMPARE(rig.MainForm.Plot()->Page(), 1);
 }
 
-void TestOnlineMonitor::settingsStopsThePolling() {
+void TestOnlineMonitor::parameterSettingsStopsThePolling() {
   test::GuiRig rig;
   Start(rig);
 
@@ -380,9 +380,9 @@ void TestOnlineMonitor::fastSamplingPollsAgainRightAfterTheReply() {
 
   // Leaving the monitor ends the chain too.
   rig.MainForm.Action("Setup_Parameters")->trigger();
-  const std::size_t afterSettings = MonitorReads(rig);
+  const std::size_t afterParameterSettings = MonitorReads(rig);
   for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
-  QCOMPARE(MonitorReads(rig), afterSettings);
+  QCOMPARE(MonitorReads(rig), afterParameterSettings);
 }
 
 void TestOnlineMonitor::savedImageIsAPngOfThePlot() {

@@ -246,7 +246,7 @@ void TestTrendPlot::gridTakesItsRowsAndThePlotTheRest() {
   QCOMPARE(splitter->sizes().first(), chosen);
 
   // The next run starts with the split the user chose.
-  test::GuiRig nextRun(rig.settings.Path());
+  test::GuiRig nextRun(rig.preferences.Path());
   nextRun.Connect();
   nextRun.MainForm.resize(1024, 720);
   nextRun.MainForm.Action("Online_Monitor")->trigger();

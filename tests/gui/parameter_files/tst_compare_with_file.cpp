@@ -62,7 +62,7 @@ struct CompareRig {
   TCompareForm& form = *rig.MainForm.Comparing()->Form();
 
   explicit CompareRig(const QByteArray& content) {
-    rig.ConnectAndShowSettings();
+    rig.ConnectAndShowParameterSettings();
     const QString path = folder.filePath("setup.qalt");
     test::WriteBytes(path, content);
     rig.dialogs.filesToOpen << path;
@@ -194,7 +194,7 @@ void TestCompareWithFile::filterNarrowsTheRows() {
 
 void TestCompareWithFile::badFileIsRefusedBeforeAnyRead() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir folder;
   const QString path = folder.filePath("bad.qalt");
   test::WriteBytes(path, "P1000064 P10100G1");

@@ -148,7 +148,7 @@ void TestFileCommands::savesEveryParameterInTableOrder() {
   QFETCH(bool, monitorRunning);
   test::GuiRig rig;
   rig.drive.SetValueText(0, pn000.toStdString());
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   if (monitorRunning) {
     rig.context.State.EnterMonitorMode();
     rig.MainForm.Timer1()->start(200);
@@ -218,7 +218,7 @@ void TestFileCommands::savesUnderTheParameterFileExtension() {
 
 void TestFileCommands::cancelledSaveKeepsWhatItRead() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.drive.SetValueText(100, "0123");
   rig.drive.SetValueText(988, "0456");
   BarWatch bar(*rig.MainForm.SavePmForm());
@@ -317,7 +317,7 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
   QFETCH(QByteArray, records);
   QFETCH(bool, monitorRunning);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   const QString saved = dir.filePath("saved.qalt");
   rig.dialogs.filesToSave << saved;
@@ -385,7 +385,7 @@ void TestFileCommands::uploadsTheFileInTableOrder() {
 }
 
 void TestFileCommands::reportsParametersWithoutAValue_data() {
-  QTest::addColumn<bool>("settingsFirst");
+  QTest::addColumn<bool>("parameterSettingsFirst");
   QTest::addColumn<QByteArray>("records");
   QTest::addColumn<int>("writes");
   QTest::addColumn<QString>("message");
@@ -402,8 +402,8 @@ void TestFileCommands::reportsParametersWithoutAValue_data() {
       << restart +
              "1 parameter was not written: the file holds no value for it, so the drive "
              "keeps its own.";
-  // What Settings read is the drive's already: the user chose no value for it, so it is not
-  // written back.
+  // What Parameter > Settings read is the drive's already: the user chose no value for it, so it is
+  // not written back.
   QTest::newRow("what Settings read is not written back")
       << true << Records({100}) << 1
       << restart +
@@ -412,13 +412,13 @@ void TestFileCommands::reportsParametersWithoutAValue_data() {
 }
 
 void TestFileCommands::reportsParametersWithoutAValue() {
-  QFETCH(bool, settingsFirst);
+  QFETCH(bool, parameterSettingsFirst);
   QFETCH(QByteArray, records);
   QFETCH(int, writes);
   QFETCH(QString, message);
   test::GuiRig rig;
-  if (settingsFirst) {
-    rig.ConnectAndShowSettings();
+  if (parameterSettingsFirst) {
+    rig.ConnectAndShowParameterSettings();
   } else {
     rig.Connect();
   }
@@ -460,7 +460,7 @@ void TestFileCommands::uploadLeavingValuesOutsideTheSpeedLimitsAsksFirst() {
   QFETCH(QString, asked);
   test::GuiRig rig;
   rig.drive.SetValueText(904, driveMaxSpeed.toStdString());
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   const QString path = dir.filePath("upload.qalt");
   WriteBytes(path, records);
@@ -531,7 +531,7 @@ void TestFileCommands::refusesBadFilesBeforeAnyWrite() {
   QFETCH(int, target);
   QFETCH(QString, reason);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.context.State.EnterMonitorMode();
   QTemporaryDir dir;
   QString path = dir.filePath("bad.qalt");
@@ -594,7 +594,7 @@ void TestFileCommands::refusedWriteStopsTheUpload() {
 // The writes let window messages through; a command chosen meanwhile must not reach the drive.
 void TestFileCommands::holdsOtherCommandsOffDuringTheUpload() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   WriteBytes(dir.filePath("f.qalt"), Records(TransferNumbers()));
   rig.dialogs.filesToOpen << dir.filePath("f.qalt") << dir.filePath("second.qalt");
@@ -623,7 +623,7 @@ void TestFileCommands::holdsOtherCommandsOffDuringTheUpload() {
 
 void TestFileCommands::cancelledOpenChangesNothing() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.context.State.EnterMonitorMode();
   const std::vector<std::string> stored = StoreTexts(rig.context.Values);
   BarWatch bar(*rig.MainForm.OpenPmForm());
@@ -655,7 +655,7 @@ void TestFileCommands::cancelStopsAfterTheExchangeInFlight() {
   QFETCH(QString, command);
   QFETCH(bool, escape);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   WriteBytes(dir.filePath("upload.qalt"), Records(TransferNumbers()));
   rig.dialogs.filesToOpen << dir.filePath("upload.qalt");

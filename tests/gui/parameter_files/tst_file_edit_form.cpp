@@ -397,7 +397,7 @@ void TestFileEditForm::driveConnectedLaterKeepsItsOwnValues() {
   OpenFileRig open;
   QVERIFY(!open.Form().Action("CompareWithDrive")->isEnabled());
   QVERIFY(open.Enter(100, "2000"));
-  open.rig.ConnectAndShowSettings();
+  open.rig.ConnectAndShowParameterSettings();
   QVERIFY(open.Form().Action("CompareWithDrive")->isEnabled());
   QVERIFY(open.rig.MainForm.Note().contains("desk.qalt"));
   test::ShowSheetOf(open.rig, 100);

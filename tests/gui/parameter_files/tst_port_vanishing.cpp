@@ -34,7 +34,7 @@ void TestPortVanishing::nextExchangeFailsWithAClearError_data() {
 void TestPortVanishing::nextExchangeFailsWithAClearError() {
   QFETCH(QString, command);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.port->Disconnect();
 
   rig.MainForm.findChild<QAction*>(command)->trigger();
@@ -47,7 +47,7 @@ void TestPortVanishing::nextExchangeFailsWithAClearError() {
 
 void TestPortVanishing::saveKeepsWhatWasReadBefore() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
   rig.MainForm.Action("Save2")->trigger();
@@ -74,7 +74,7 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed_data() {
 void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
   QFETCH(QString, unconfirmed);
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   QTemporaryDir dir;
   rig.dialogs.filesToSave << dir.filePath("before.qalt") << dir.filePath("after.qalt");
   rig.MainForm.Action("Save2")->trigger();
@@ -108,7 +108,7 @@ void TestPortVanishing::saveRefusesValuesTheDriveNeverConfirmed() {
 
 void TestPortVanishing::exitStillEndsTheProgram() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.port->Disconnect();
   rig.MainForm.Action("Setup_Parameters")->trigger();
   QSignalSpy closed(&rig.MainForm, &TMainForm::Closed);

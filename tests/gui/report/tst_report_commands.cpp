@@ -40,7 +40,7 @@ TReportForm* ReadReport(test::GuiRig& rig) {
 void TestReportCommands::reportHoldsTheSheetsTheNoteAndTheChanges() {
   if (!test::HavePdfTools()) QSKIP("poppler-utils is missing");
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 100);
   QVERIFY(test::EnterValue(rig, 100, "321"));
   TReportForm* form = ReadReport(rig);
@@ -67,7 +67,7 @@ void TestReportCommands::reportHoldsTheSheetsTheNoteAndTheChanges() {
 void TestReportCommands::printGoesThroughTheDialogsAndCancelPrintsNothing() {
   if (!test::HavePdfTools()) QSKIP("poppler-utils is missing");
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   TReportForm* form = ReadReport(rig);
   QVERIFY(form);
   const QString printed = folder_.filePath("printed.pdf");
@@ -84,7 +84,7 @@ void TestReportCommands::printGoesThroughTheDialogsAndCancelPrintsNothing() {
 
 void TestReportCommands::changesOfAnEarlierConnectionAreLeftOut() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   test::ShowSheetOf(rig, 100);
   QVERIFY(test::EnterValue(rig, 100, "321"));
   // The same port opened again: maybe another drive, whose report has no change yet.
@@ -99,7 +99,7 @@ void TestReportCommands::changesOfAnEarlierConnectionAreLeftOut() {
 
 void TestReportCommands::garbledReplyIsReportedAsNotConfirmed() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.drive.SetValueText(102, "0G12");
   TReportForm* form = ReadReport(rig);
   QVERIFY(form);
@@ -116,7 +116,7 @@ void TestReportCommands::garbledReplyIsReportedAsNotConfirmed() {
 // The drive's Pn904 lowered below its speeds of 3000 (Pn311, Pn406, and Pn407 the other way).
 void TestReportCommands::speedsOverALoweredPn904AreMarked() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   rig.drive.SetValueText(904, "07D0");
   TReportForm* form = ReadReport(rig);
   QVERIFY(form);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The user's settings file fed arbitrary contents, as a hand-edited qalt.ini: the program reads
+// The user's preferences file fed arbitrary contents, as a hand-edited qalt.ini: the program reads
 // each value it keeps there as it does at start-up and takes only what it can use. The language is
 // one of the two or the built-in one, the plot's height is a number, the Connect dialog
 // preselects a port it can connect to (the port that answered last time, when the file names one
@@ -22,27 +22,27 @@ namespace {
 
 using namespace qalt;
 
-// The folder Qt takes the user's settings from, for this process: qalt.ini is rewritten in it
+// The folder Qt takes the user's preferences from, for this process: qalt.ini is rewritten in it
 // for each input.
-class SettingsFolder {
+class PreferencesFolder {
  public:
-  SettingsFolder() {
+  PreferencesFolder() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QString::fromStdString(scratch_.Path().string()));
-    std::filesystem::create_directories(scratch_.Path() / kSettingsOrganization);
+    std::filesystem::create_directories(scratch_.Path() / kPreferencesOrganization);
   }
 
   void Write(std::string_view contents) {
     const std::string name =
-        std::string(kSettingsOrganization) + "/" + kSettingsApplication + ".ini";
+        std::string(kPreferencesOrganization) + "/" + kPreferencesApplication + ".ini";
     const std::filesystem::path file = scratch_.Write(name, contents);
-    // Qt reads a settings file again only when its size or time changed: each input gets a time
+    // Qt reads a preferences file again only when its size or time changed: each input gets a time
     // of its own.
     std::filesystem::last_write_time(file, start_ + std::chrono::seconds(++written_));
   }
 
  private:
-  fuzz::ScratchFolder scratch_{"fuzz_settings"};
+  fuzz::ScratchFolder scratch_{"fuzz_preferences"};
   std::filesystem::file_time_type start_ = std::filesystem::file_time_type::clock::now();
   long long written_ = 0;
 };
@@ -50,7 +50,7 @@ class SettingsFolder {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static SettingsFolder folder;
+  static PreferencesFolder folder;
   static const std::vector<PortChoice> ports = ListPortChoices();
   folder.Write(std::string_view(reinterpret_cast<const char*>(data), size));
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString dataFolder = DataFolder();
   if (dataFolder.isEmpty()) std::abort();
   const QString chosenFolder = QSettings(QSettings::IniFormat, QSettings::UserScope,
-                                         kSettingsOrganization, kSettingsApplication)
+                                         kPreferencesOrganization, kPreferencesApplication)
                                    .value("dataFolder")
                                    .toString();
   if (!chosenFolder.isEmpty() && dataFolder != chosenFolder) std::abort();

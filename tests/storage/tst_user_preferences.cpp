@@ -8,7 +8,7 @@
 #include "journal/journal_file.h"
 #include "storage/app_data.h"
 #include "storage/window_language.h"
-#include "support/settings_folder.h"
+#include "support/preferences_folder.h"
 
 namespace qalt {
 namespace {
@@ -16,25 +16,25 @@ namespace {
 constexpr std::uintmax_t kMegabyte = 1024 * 1024;
 
 QSettings UserSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization,
-                   kSettingsApplication);
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, kPreferencesOrganization,
+                   kPreferencesApplication);
 }
 
-// Writes the settings file as a user would by hand: `line` after the data folder, or nothing.
-void WriteSettingsFile(const test::SettingsFolder& folder, const QByteArray& line) {
+// Writes the preferences file as a user would by hand: `line` after the data folder, or nothing.
+void WriteSettingsFile(const test::PreferencesFolder& folder, const QByteArray& line) {
   QFile file(UserSettings().fileName());
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write("[General]\ndataFolder=" + folder.Path().toUtf8() + "/data\n" + line + "\n");
-  // Qt reads a settings file again only when its size or time changed.
+  // Qt reads a preferences file again only when its size or time changed.
   QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(3600),
                            QFileDevice::FileModificationTime));
 }
 
 }  // namespace
 
-// What the program and qaltctl take from the settings file besides the data folder: where the
+// What the program and qaltctl take from the preferences file besides the data folder: where the
 // journal starts a new file, and the language the window speaks.
-class TestUserSettings : public QObject {
+class TestUserPreferences : public QObject {
   Q_OBJECT
 
  private slots:
@@ -42,7 +42,7 @@ class TestUserSettings : public QObject {
 
   // A hand-edited size is taken only as a whole number of megabytes; anything else leaves the
   // default, and a size too large for a journal worth reading is taken as the largest.
-  void journalSizeLimitFromTheSettings_data() {
+  void journalSizeLimitFromThePreferences_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<qulonglong>("limit");
     const qulonglong fallback = kDefaultJournalSizeLimit;
@@ -68,10 +68,10 @@ class TestUserSettings : public QObject {
     QTest::newRow("a list") << QByteArray("journalMaxMegabytes=5, 6") << fallback;
     QTest::newRow("other digits") << QByteArray("journalMaxMegabytes=\xd9\xa5") << fallback;
   }
-  void journalSizeLimitFromTheSettings() {
+  void journalSizeLimitFromThePreferences() {
     QFETCH(QByteArray, line);
     QFETCH(qulonglong, limit);
-    const test::SettingsFolder folder;
+    const test::PreferencesFolder folder;
     WriteSettingsFile(folder, line);
 
     QCOMPARE(qulonglong(JournalSizeLimit()), limit);
@@ -79,7 +79,7 @@ class TestUserSettings : public QObject {
 
   // The window and qaltctl start in the language last chosen in the window; without a choice
   // (or with one that is not a language), in the system locale's.
-  void windowLanguageFromTheSettingsElseTheLocale_data() {
+  void windowLanguageFromThePreferencesElseTheLocale_data() {
     QTest::addColumn<QByteArray>("saved");  // the [view] displayLanguage line, or nothing
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("language");
@@ -95,11 +95,11 @@ class TestUserSettings : public QObject {
         << QByteArray("7") << "zh_TW" << int(kTraditionalChinese);
     QTest::newRow("not a number, English locale") << QByteArray("zh") << "en_US" << int(kEnglish);
   }
-  void windowLanguageFromTheSettingsElseTheLocale() {
+  void windowLanguageFromThePreferencesElseTheLocale() {
     QFETCH(QByteArray, saved);
     QFETCH(QString, locale);
     QFETCH(int, language);
-    const test::SettingsFolder folder;
+    const test::PreferencesFolder folder;
     WriteSettingsFile(folder, saved.isNull() ? QByteArray() : "[view]\ndisplayLanguage=" + saved);
     QLocale::setDefault(QLocale(locale));
 
@@ -109,5 +109,5 @@ class TestUserSettings : public QObject {
 
 }  // namespace qalt
 
-QTEST_GUILESS_MAIN(qalt::TestUserSettings)
-#include "tst_user_settings.moc"
+QTEST_GUILESS_MAIN(qalt::TestUserPreferences)
+#include "tst_user_preferences.moc"

@@ -9,7 +9,7 @@
 
 namespace qalt {
 
-class TestSettings : public QObject {
+class TestParameterSettings : public QObject {
   Q_OBJECT
 
  private slots:
@@ -22,7 +22,7 @@ class TestSettings : public QObject {
   void overARealPseudoTerminal();
 };
 
-void TestSettings::showsTheModelsTabsAndSheet0_data() {
+void TestParameterSettings::showsTheModelsTabsAndSheet0_data() {
   QTest::addColumn<QString>("pn000");
   QTest::addColumn<int>("model");
   QTest::addColumn<QStringList>("tabs");
@@ -35,7 +35,7 @@ void TestSettings::showsTheModelsTabsAndSheet0_data() {
   QTest::newRow("0171") << "0171" << 6 << base + QStringList{"Pn7xx", "Pn8xx"};
 }
 
-void TestSettings::showsTheModelsTabsAndSheet0() {
+void TestParameterSettings::showsTheModelsTabsAndSheet0() {
   QFETCH(QString, pn000);
   QFETCH(int, model);
   QFETCH(QStringList, tabs);
@@ -60,7 +60,7 @@ void TestSettings::showsTheModelsTabsAndSheet0() {
   QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
-void TestSettings::stopsTheMonitorAndTakesBackTheTabs() {
+void TestParameterSettings::stopsTheMonitorAndTakesBackTheTabs() {
   test::GuiRig rig;
   rig.Connect();
   rig.context.State.EnterMonitorMode();
@@ -75,7 +75,7 @@ void TestSettings::stopsTheMonitorAndTakesBackTheTabs() {
   QCOMPARE(rig.MainForm.grdPnxxxSheet()->columnCount(), 7);
 }
 
-void TestSettings::dropsEditsNotYetWritten() {
+void TestParameterSettings::dropsEditsNotYetWritten() {
   test::GuiRig rig;
   rig.Connect();
   rig.context.Values.StoreEnteredText(100, "0123");
@@ -89,9 +89,9 @@ void TestSettings::dropsEditsNotYetWritten() {
   }
 }
 
-void TestSettings::recognisesAnotherDriveOnTheSecondRun() {
+void TestParameterSettings::recognisesAnotherDriveOnTheSecondRun() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const QStringList first = rig.MainForm.ParaTabControl()->TabCaptions();
   rig.MainForm.Action("Setup_Parameters")->trigger();
   QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions(), first);
@@ -102,10 +102,11 @@ void TestSettings::recognisesAnotherDriveOnTheSecondRun() {
   QCOMPARE(rig.MainForm.ParaTabControl()->TabCaptions().last(), QString("Pn8xx"));
 }
 
-// A Pn000 that names no model ends Settings with a clear error; what it had shown stays.
-void TestSettings::unknownModelKeepsTheTabsItHad() {
+// A Pn000 that names no model ends Parameter > Settings with a clear error; what it had shown
+// stays.
+void TestParameterSettings::unknownModelKeepsTheTabsItHad() {
   test::GuiRig rig;
-  rig.ConnectAndShowSettings();
+  rig.ConnectAndShowParameterSettings();
   const QStringList tabs = rig.MainForm.ParaTabControl()->TabCaptions();
   rig.drive.SetValueText(0, "0280");
   rig.context.Values.StoreEnteredText(100, "0123");
@@ -118,7 +119,7 @@ void TestSettings::unknownModelKeepsTheTabsItHad() {
   QCOMPARE(rig.context.Values.PendingWriteMark(100), std::uint8_t{0});
 }
 
-void TestSettings::overARealPseudoTerminal() {
+void TestParameterSettings::overARealPseudoTerminal() {
 #ifdef Q_OS_UNIX
   test::PtyGuiRig rig({"--model", "0171"});
   QVERIFY(!rig.sim.DevicePath().isEmpty());
@@ -143,5 +144,5 @@ void TestSettings::overARealPseudoTerminal() {
 
 }  // namespace qalt
 
-QTEST_MAIN(qalt::TestSettings)
-#include "tst_settings.moc"
+QTEST_MAIN(qalt::TestParameterSettings)
+#include "tst_parameter_settings.moc"
