@@ -29,7 +29,7 @@ namespace {
 struct ShowOptions {
   std::string file;
   std::optional<int> sheet;
-  std::int32_t language = SharedState{}.DisplayLanguage;
+  std::int32_t language = SharedState{}.DisplayLanguage;  // the sheet language built in
   bool tabSeparated = false;
 };
 

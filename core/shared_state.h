@@ -23,8 +23,9 @@ struct SharedState {
   std::int16_t ProbeFailures = 0;
   // Drive model code 0 to 6, from Pn000.
   std::uint16_t DriveModel = 0;
-  // The language of the sheet texts: 0 English, 1 Chinese. It starts as the program was built;
-  // the window may switch it while the program runs.
+  // The language of the sheet texts: 0 English, 1 Chinese. It starts as the program was built
+  // (qaltctl's sheet language); the window sets it to the window language and switches it with
+  // View > Language.
   std::int32_t DisplayLanguage = QALT_DISPLAY_LANGUAGE;
 
   bool InParameterMode() const { return ParameterMode == 1 && MonitorMode == 0; }

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Preferences preferences;
   constexpr std::int32_t kBuiltInLanguage = 7;
-  const std::int32_t language = preferences.DisplayLanguage(kBuiltInLanguage);
+  const std::int32_t language = preferences.WindowLanguage(kBuiltInLanguage);
   if (language != 0 && language != 1 && language != kBuiltInLanguage) std::abort();
   preferences.PlotGridHeight();
   preferences.BackupBeforeOpen();

@@ -7,12 +7,13 @@
 
 namespace qalt {
 
-// The language of the whole window, counted as DisplayLanguage counts the sheet texts'.
+// The window language, the language of the whole window, counted as DisplayLanguage counts the
+// sheet texts'.
 inline constexpr std::int32_t kEnglish = 0;
 inline constexpr std::int32_t kTraditionalChinese = 1;
 
-// Where the window keeps the language last chosen in View > Language.
-inline constexpr auto kDisplayLanguageKey = "view/displayLanguage";
+// Where the preferences keep the window language last chosen in View > Language.
+inline constexpr auto kWindowLanguageKey = "view/displayLanguage";
 
 // The language a first start takes from the system's locale: Traditional Chinese for any
 // Chinese locale, English for every other.
@@ -20,7 +21,7 @@ std::int32_t LanguageOfLocale(const QLocale& locale);
 
 // The language saved in `preferences`; `unchosen` when none was chosen or the saved one is not a
 // language.
-std::int32_t SavedDisplayLanguage(const QSettings& preferences, std::int32_t unchosen);
+std::int32_t SavedWindowLanguage(const QSettings& preferences, std::int32_t unchosen);
 
 // The language the window speaks when it starts, as qaltctl takes it: the one last chosen in the
 // window, else the system locale's.

@@ -14,7 +14,7 @@
 #include "catalogue/drive_model.h"
 #include "catalogue/sheet_fill.h"
 #include "core/version.h"
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 #include "gui/editing/find_commands.h"
 #include "gui/editing/parameter_commands.h"
 #include "gui/editing/read_pm_form.h"
@@ -65,7 +65,7 @@ TMainForm::TMainForm(AppContext& context, UserDialogs& dialogs, DriveSession::Ex
   setObjectName("MainForm");
   setWindowTitle(kCaption);
   // The language the user last chose, else the system's; every window is made in it.
-  context_.State.DisplayLanguage = preferences_.DisplayLanguage(LanguageOfLocale(QLocale()));
+  context_.State.DisplayLanguage = preferences_.WindowLanguage(LanguageOfLocale(QLocale()));
   translators_.Install(context_.State.DisplayLanguage);
   setFont(MainWindowFont());
   resize(1024, 720);  // the size it returns to when the user un-maximises it
@@ -360,10 +360,10 @@ void TMainForm::EditFileWithoutDrive() {
   EditFileClick();
 }
 
-void TMainForm::SetDisplayLanguage(std::int32_t language) {
+void TMainForm::SetWindowLanguage(std::int32_t language) {
   Action(language == 0 ? "English" : "Chinese")->setChecked(true);
   context_.State.DisplayLanguage = language;
-  preferences_.SetDisplayLanguage(language);
+  preferences_.SetWindowLanguage(language);
   // Every window speaks the new language at once: Qt posts them a LanguageChange, delivered here.
   translators_.Install(language);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

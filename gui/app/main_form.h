@@ -19,7 +19,7 @@
 #include "gui/app/command_runner.h"
 #include "gui/app/preferences.h"
 #include "gui/app/status_panels.h"
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 #include "gui/connection/comm_form.h"
 #include "gui/connection/connection_lifecycle.h"
 #include "gui/connection/connection_watch.h"
@@ -85,7 +85,7 @@ class TMainForm final : public QMainWindow,
   // a misspelt name fails loudly rather than acting on nothing.
   QAction* Action(const char* name) const;
   // View > Language: the sheet texts in English (0) or Chinese (1), at once and from now on.
-  void SetDisplayLanguage(std::int32_t language);
+  void SetWindowLanguage(std::int32_t language);
   // The monitor's timer and its tick (MonitorCommands owns both).
   QTimer* Timer1() const { return monitorCommands_->Timer1(); }
   void Timer1Timer() { monitorCommands_->Timer1Timer(); }
@@ -258,8 +258,8 @@ class TMainForm final : public QMainWindow,
   void FindParameterClick() { findCommands_->Open(); }
   // File > Report... (ReportCommands).
   void Report1Click() { reportCommands_->Report(); }
-  void EnglishClick() { SetDisplayLanguage(0); }
-  void ChineseClick() { SetDisplayLanguage(1); }
+  void EnglishClick() { SetWindowLanguage(0); }
+  void ChineseClick() { SetWindowLanguage(1); }
   // Monitor > Online Monitor, Monitor > Export CSV and Plot > Save image (MonitorCommands).
   void Online_MonitorClick() { monitorCommands_->Start(); }
   void ExportCsvClick() { monitorCommands_->ExportCsv(); }
@@ -288,7 +288,7 @@ class TMainForm final : public QMainWindow,
   std::unique_ptr<TFileEditForm> fileEditForm_;
   std::unique_ptr<DriveSession> session_;
   Preferences preferences_;
-  UiTranslators translators_;
+  WindowTranslators translators_;
   std::unique_ptr<ConnectionLifecycle> lifecycle_;
   std::unique_ptr<WriteHistory> history_;
   HistoryDock* historyDock_ = nullptr;

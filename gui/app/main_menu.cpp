@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gui/app/main_form.h"
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 #include "gui/widgets/error_report.h"
 
 namespace qalt {

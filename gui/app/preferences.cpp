@@ -78,12 +78,12 @@ void Preferences::SetLastPort(const QString& port) {
   ini_.sync();
 }
 
-std::int32_t Preferences::DisplayLanguage(std::int32_t unchosen) const {
-  return SavedDisplayLanguage(ini_, unchosen);
+std::int32_t Preferences::WindowLanguage(std::int32_t unchosen) const {
+  return SavedWindowLanguage(ini_, unchosen);
 }
 
-void Preferences::SetDisplayLanguage(std::int32_t language) {
-  ini_.setValue(kDisplayLanguageKey, language);
+void Preferences::SetWindowLanguage(std::int32_t language) {
+  ini_.setValue(kWindowLanguageKey, language);
   ini_.sync();
 }
 

@@ -35,10 +35,10 @@ class Preferences {
   bool BackupBeforeOpen() const;
   void SetBackupBeforeOpen(bool on);
 
-  // The language of the sheet texts the user last chose (0 English, 1 Chinese); `unchosen` when
+  // The window language the user last chose (0 English, 1 Chinese); `unchosen` when
   // none was chosen or the saved one is not a language.
-  std::int32_t DisplayLanguage(std::int32_t unchosen) const;
-  void SetDisplayLanguage(std::int32_t language);
+  std::int32_t WindowLanguage(std::int32_t unchosen) const;
+  void SetWindowLanguage(std::int32_t language);
 
   // The grid's height above the monitor's plot, as the user last set it; 0 when never set.
   int PlotGridHeight() const;

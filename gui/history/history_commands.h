@@ -44,7 +44,7 @@ class HistoryCommands {
 
  public:
   // What the commands use of the program: the message boxes, the window they belong to, and
-  // the language of the sheets for the restart list.
+  // the window language for the restart list.
   struct Services {
     UserDialogs& dialogs;
     QWidget* window;

@@ -33,7 +33,7 @@ class HistoryDock final : public QDockWidget {
   // Writes this connection's writes, oldest first, to a file the user chooses.
   void ExportCsv();
 
-  // Writes every row again: after a change of the sheet language, in the new one.
+  // Writes every row again: after a change of the window language, in the new one.
   void ShowAll();
 
   QTableWidget* Table() const { return table_; }

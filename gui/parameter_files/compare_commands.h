@@ -80,7 +80,7 @@ class CompareCommands {
   // A new connection, or the same one back after it was lost: the drive behind it may hold other
   // values than the comparison read, so nothing is written until the user compares again.
   void ConnectionChanged();
-  // The descriptions of the compare window follow the language of the sheets.
+  // The descriptions of the compare window follow the window language.
   void LanguageChanged();
   // Hides the progress window of the running read, if any.
   void HideProgress();

@@ -39,7 +39,7 @@ class ReportCommands {
 
  public:
   // What File > Report... uses of the program: the drive and its port, the store read into,
-  // the language of the sheets, and the window the report and progress windows belong to.
+  // the window language, and the window the report and progress windows belong to.
   struct Services {
     DriveSession& session;
     const ConnectionWatch& connection;

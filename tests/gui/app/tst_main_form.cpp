@@ -4,7 +4,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 #include "gui/connection/comm_form.h"
 #include "gui/editing/read_pm_form.h"
 #include "gui/parameter_files/progress_form.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 #include "gui/monitor/sheet_plot_splitter.h"
 #include "gui/monitor/trend_plot.h"
 #include "gui/widgets/string_grid.h"
@@ -642,7 +642,7 @@ void TestTrendPlot::textsFollowTheWindowsLanguage() {
   QCOMPARE(pause, QString("Pause plot"));
   QCOMPARE(time, QString("0.0 s"));
   {
-    UiTranslators translators;
+    WindowTranslators translators;
     translators.Install(kTraditionalChinese);
     QCoreApplication::processEvents();
     QVERIFY(plot.PauseButton->text() != pause);
@@ -697,7 +697,7 @@ void TestTrendPlot::axisTitlesFollowTheWindowsLanguage() {
   const QList<QPointF> points = plot.DrawnPoints(0);
   QCOMPARE(plot.ValueAxisTitles(), english);
   {
-    UiTranslators translators;
+    WindowTranslators translators;
     translators.Install(kTraditionalChinese);
     QCoreApplication::processEvents();
     QCOMPARE(plot.ValueAxisTitles(), chinese);

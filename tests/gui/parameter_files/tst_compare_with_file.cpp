@@ -98,7 +98,7 @@ void TestCompareWithFile::showsTheDifferencesInTheirSheetForms() {
   CompareRig compare(kThreeDiffer);
   QVERIFY(compare.form.isVisible());
   QVERIFY(compare.rig.dialogs.errors.isEmpty());
-  compare.rig.MainForm.SetDisplayLanguage(0);
+  compare.rig.MainForm.SetWindowLanguage(0);
   QCOMPARE(RowsOf(compare.form),
            (QStringList{"Pn000 | Servo function selection | --- | 0-7-1 | 1-7-1",
                         "Pn100 | KVP1 | 0.1Hz | 400 | 1500",
@@ -183,7 +183,7 @@ void TestCompareWithFile::filterNarrowsTheRows() {
   QFETCH(QString, filter);
   QFETCH(QStringList, numbers);
   CompareRig compare(kThreeDiffer);
-  compare.rig.MainForm.SetDisplayLanguage(0);
+  compare.rig.MainForm.SetWindowLanguage(0);
   QTest::keyClicks(compare.form.filter, filter);
   QStringList visible;
   for (const std::uint16_t number : compare.form.VisibleNumbers()) {
@@ -235,7 +235,7 @@ void TestCompareWithFile::onlyCheckedRowsTheFilterShowsAreWritten() {
   QFETCH(QStringList, frames);
   QFETCH(QString, summary);
   CompareRig compare(kThreeDiffer);
-  compare.rig.MainForm.SetDisplayLanguage(0);
+  compare.rig.MainForm.SetWindowLanguage(0);
   QCOMPARE(compare.form.btnWriteSelected->text(), QString("Write selected to drive"));
   compare.form.SetChecked(0, true);
   QCOMPARE(compare.form.btnWriteSelected->text(), QString("Write 1 selected to drive"));
@@ -338,7 +338,7 @@ void TestCompareWithFile::connectionMadeWhileTheWriteWaitedStopsIt() {
 void TestCompareWithFile::valueTheDriveChangedSinceTheComparisonIsNotWritten() {
   CompareRig compare(kThreeDiffer);
   test::GuiRig& rig = compare.rig;
-  rig.MainForm.SetDisplayLanguage(0);
+  rig.MainForm.SetWindowLanguage(0);
   for (const std::uint16_t number : {0, 100, 304}) compare.form.SetChecked(number, true);
   // Set at the drive's keypad after the comparison read it: -2000.
   rig.drive.SetValueText(304, "F830");

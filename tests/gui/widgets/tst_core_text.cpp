@@ -9,7 +9,7 @@
 #include "catalogue/parameter_search.h"
 #include "core/translatable.h"
 #include "editing/parameter_rules.h"
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 #include "gui/widgets/core_text.h"
 #include "parameter_files/atomic_file.h"
 #include "parameter_files/parameter_file.h"
@@ -182,7 +182,7 @@ void TestCoreText::messageInEitherLanguage() {
   QCOMPARE(QString::fromStdString(message.English()), english);
   QCOMPARE(CoreText(message), english);
   {
-    UiTranslators translators;
+    WindowTranslators translators;
     translators.Install(kTraditionalChinese);
     QCOMPARE(CoreText(message), chinese);
     // An exception carries the same message.

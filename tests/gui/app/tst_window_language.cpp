@@ -14,7 +14,7 @@
 
 namespace qalt {
 
-class TestDisplayLanguage : public QObject {
+class TestWindowLanguage : public QObject {
   Q_OBJECT
 
  private slots:
@@ -35,7 +35,7 @@ class TestDisplayLanguage : public QObject {
   void connectionStatusFollowsTheSwitch();
 };
 
-void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead_data() {
+void TestWindowLanguage::switchRedrawsTheSheetWithoutARead_data() {
   QTest::addColumn<bool>("english");
   QTest::addColumn<int>("sheet");
   QTest::addColumn<QString>("header");
@@ -49,7 +49,7 @@ void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead_data() {
                                     << "Pressure loop active & internal pressure command selection";
 }
 
-void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead() {
+void TestWindowLanguage::switchRedrawsTheSheetWithoutARead() {
   QFETCH(bool, english);
   QFETCH(int, sheet);
   QFETCH(QString, header);
@@ -75,13 +75,13 @@ void TestDisplayLanguage::switchRedrawsTheSheetWithoutARead() {
       !(english ? rig.MainForm.Action("Chinese") : rig.MainForm.Action("English"))->isChecked());
 }
 
-void TestDisplayLanguage::choiceSurvivesARestart_data() {
+void TestWindowLanguage::choiceSurvivesARestart_data() {
   QTest::addColumn<int>("language");
   QTest::newRow("English") << 0;
   QTest::newRow("Chinese") << 1;
 }
 
-void TestDisplayLanguage::choiceSurvivesARestart() {
+void TestWindowLanguage::choiceSurvivesARestart() {
   QFETCH(int, language);
   test::GuiRig first;
   // The system's language (English in the rig) until a choice is made.
@@ -97,7 +97,7 @@ void TestDisplayLanguage::choiceSurvivesARestart() {
   QCOMPARE(second.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
 }
 
-void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
+void TestWindowLanguage::compareWindowFollowsTheSwitch() {
   test::GuiRig rig;
   rig.ConnectAndShowParameterSettings();
   QTemporaryDir folder;
@@ -114,7 +114,7 @@ void TestDisplayLanguage::compareWindowFollowsTheSwitch() {
            QString("Description"));
 }
 
-void TestDisplayLanguage::historyFollowsTheSwitch() {
+void TestWindowLanguage::historyFollowsTheSwitch() {
   test::GuiRig rig;
   rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action("English")->trigger();
@@ -131,7 +131,7 @@ void TestDisplayLanguage::historyFollowsTheSwitch() {
   QCOMPARE(table.item(0, HistoryDock::kName)->text(), QString("內部速度 1"));
 }
 
-void TestDisplayLanguage::firstStartFollowsTheLocale_data() {
+void TestWindowLanguage::firstStartFollowsTheLocale_data() {
   QTest::addColumn<QString>("locale");
   QTest::addColumn<int>("language");
   QTest::addColumn<QString>("fileMenu");
@@ -150,7 +150,7 @@ void TestDisplayLanguage::firstStartFollowsTheLocale_data() {
                      << "Connect";
 }
 
-void TestDisplayLanguage::firstStartFollowsTheLocale() {
+void TestWindowLanguage::firstStartFollowsTheLocale() {
   QFETCH(QString, locale);
   QFETCH(int, language);
   QFETCH(QString, fileMenu);
@@ -165,7 +165,7 @@ void TestDisplayLanguage::firstStartFollowsTheLocale() {
   QCOMPARE(rig.Cell(1, 0), QString(language == 0 ? "Description" : "說明"));
 }
 
-void TestDisplayLanguage::windowSwitchesWithTheSheet() {
+void TestWindowLanguage::windowSwitchesWithTheSheet() {
   test::GuiRig rig;
   rig.ConnectAndShowParameterSettings();
   rig.MainForm.Action("Chinese")->trigger();
@@ -192,7 +192,7 @@ void TestDisplayLanguage::windowSwitchesWithTheSheet() {
   QCOMPARE(rig.dialogs.filters.last(), QString("Text Documents (*.qalt)"));
 }
 
-void TestDisplayLanguage::statusMessageFollowsTheSwitch_data() {
+void TestWindowLanguage::statusMessageFollowsTheSwitch_data() {
   QTest::addColumn<bool>("connected");
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("english");
@@ -207,7 +207,7 @@ void TestDisplayLanguage::statusMessageFollowsTheSwitch_data() {
       << "未開始「設定」：未連線任何驅動器，請以「檔案 > 連線...」選擇。";
 }
 
-void TestDisplayLanguage::statusMessageFollowsTheSwitch() {
+void TestWindowLanguage::statusMessageFollowsTheSwitch() {
   QFETCH(bool, connected);
   QFETCH(QString, command);
   QFETCH(QString, english);
@@ -225,7 +225,7 @@ void TestDisplayLanguage::statusMessageFollowsTheSwitch() {
   QCOMPARE(rig.MainForm.StatusBar1()->currentMessage(), english);
 }
 
-void TestDisplayLanguage::statusMessageGoneOrReplacedIsNotBroughtBack() {
+void TestWindowLanguage::statusMessageGoneOrReplacedIsNotBroughtBack() {
   test::GuiRig rig;
   rig.ConnectAndShowParameterSettings();
   QStatusBar& bar = *rig.MainForm.StatusBar1();
@@ -241,7 +241,7 @@ void TestDisplayLanguage::statusMessageGoneOrReplacedIsNotBroughtBack() {
   QCOMPARE(bar.currentMessage(), QString("PortOpen=COM1"));
 }
 
-void TestDisplayLanguage::connectionStatusFollowsTheSwitch() {
+void TestWindowLanguage::connectionStatusFollowsTheSwitch() {
   test::GuiRig rig;
   rig.ConnectAndShowParameterSettings();
   const QString open = rig.MainForm.StatusText();
@@ -254,7 +254,7 @@ void TestDisplayLanguage::connectionStatusFollowsTheSwitch() {
   QCOMPARE(rig.MainForm.StatusText(), QString("Not connected"));
 }
 
-void TestDisplayLanguage::everyMenuEntryHasAKeyOfItsOwn_data() {
+void TestWindowLanguage::everyMenuEntryHasAKeyOfItsOwn_data() {
   QTest::addColumn<QString>("language");  // the View > Language action
   QTest::newRow("English") << "English";
   QTest::newRow("Chinese") << "Chinese";
@@ -262,7 +262,7 @@ void TestDisplayLanguage::everyMenuEntryHasAKeyOfItsOwn_data() {
 
 // Alt and a letter reach every menu, and within it every command: a letter two entries share
 // only moves between them.
-void TestDisplayLanguage::everyMenuEntryHasAKeyOfItsOwn() {
+void TestWindowLanguage::everyMenuEntryHasAKeyOfItsOwn() {
   QFETCH(QString, language);
   test::GuiRig rig;
   rig.MainForm.Action(language.toLatin1().constData())->trigger();
@@ -288,5 +288,5 @@ void TestDisplayLanguage::everyMenuEntryHasAKeyOfItsOwn() {
 
 }  // namespace qalt
 
-QTEST_MAIN(qalt::TestDisplayLanguage)
-#include "tst_display_language.moc"
+QTEST_MAIN(qalt::TestWindowLanguage)
+#include "tst_window_language.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/ui_language.h"
+#include "gui/app/window_translators.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -13,11 +13,11 @@ QString WithoutMnemonic(QString caption) {
   return caption.remove(QLatin1Char('&'));
 }
 
-UiTranslators::~UiTranslators() {
+WindowTranslators::~WindowTranslators() {
   Install(kEnglish);
 }
 
-void UiTranslators::Install(std::int32_t language) {
+void WindowTranslators::Install(std::int32_t language) {
   if (installed_) {
     QCoreApplication::removeTranslator(&program_);
     QCoreApplication::removeTranslator(&qtBase_);

@@ -14,12 +14,12 @@ QString WithoutMnemonic(QString caption);
 
 // The program's translation and Qt's own, installed in the application while the window speaks
 // Chinese. Installing or removing one makes Qt send every window a LanguageChange.
-class UiTranslators {
+class WindowTranslators {
  public:
-  UiTranslators() = default;
-  UiTranslators(const UiTranslators&) = delete;
-  UiTranslators& operator=(const UiTranslators&) = delete;
-  ~UiTranslators();
+  WindowTranslators() = default;
+  WindowTranslators(const WindowTranslators&) = delete;
+  WindowTranslators& operator=(const WindowTranslators&) = delete;
+  ~WindowTranslators();
 
   void Install(std::int32_t language);
 
