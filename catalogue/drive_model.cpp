@@ -7,6 +7,7 @@
 #include "core/translatable.h"
 #include "protocol/drive_link.h"
 #include "values/conversion_error.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 namespace {
@@ -57,8 +58,8 @@ std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {
   if (kShowAllSheets) return 0;
   try {
     ValueStore said;
-    said.StoreDriveText(0, pn000Text);
-    return DriveModelFromPn000(*said.DigitGroup(0), said.Text(0));
+    said.StoreDriveText(kModelParameter, pn000Text);
+    return DriveModelFromPn000(*said.DigitGroup(kModelParameter), said.Text(kModelParameter));
   } catch (const ConversionError&) {
     return std::nullopt;
   } catch (const UnknownDriveModelError&) {
@@ -68,8 +69,8 @@ std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {
 
 std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
   if (kShowAllSheets) return 0;
-  store.StoreDriveText(0, link.ReadParameter(0));
-  return DriveModelFromPn000(*store.DigitGroup(0), store.Text(0));
+  store.StoreDriveText(kModelParameter, link.ReadParameter(kModelParameter));
+  return DriveModelFromPn000(*store.DigitGroup(kModelParameter), store.Text(kModelParameter));
 }
 
 std::vector<int> SheetsOfModel(std::uint16_t model) {

@@ -135,8 +135,8 @@ DriveCommand PrepareSave(const std::vector<std::string>& args, std::size_t portC
       // Every text in the store came from the drive: one a file cannot hold is a garbled reply.
       throw DriveReplyError(error.what());
     }
-    const std::string target =
-        WithParameterFileExtension(FileNameFor(pattern, session.PortName(), store.Text(0)));
+    const std::string target = WithParameterFileExtension(
+        FileNameFor(pattern, session.PortName(), store.Text(kModelParameter)));
     if (!claimed->Claim(target)) {
       throw FileWriteError("Not written: another drive of this run has written \"" + target + "\"");
     }

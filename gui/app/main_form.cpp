@@ -631,9 +631,10 @@ void TMainForm::OnReconnected(const DriveIdentity& identity) {
   ShowNote(tr("Reconnected"));
   if (identity != identity_) {
     ShowStatusMessage(
-        *StatusBar1(), WindowText::Rendered([port = connection_->Port().JournalName(),
-                                             model = ShownValue(0, identity.model),
-                                             version = ShownValue(901, identity.version)] {
+        *StatusBar1(),
+        WindowText::Rendered([port = connection_->Port().JournalName(),
+                              model = ShownValue(kModelParameter, identity.model),
+                              version = ShownValue(kSoftwareVersionParameter, identity.version)] {
           return tr("Another drive answered on %1: Pn000 %2, Pn901 %3.")
               .arg(port, QString::fromStdString(model), QString::fromStdString(version));
         }));

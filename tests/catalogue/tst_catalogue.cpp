@@ -23,6 +23,8 @@ class TestCatalogue : public QObject {
   void texts();
   void sheet8IsMadeByRule();
   void findRow();
+  void namedParametersAreTheirRows_data();
+  void namedParametersAreTheirRows();
   void restartRowsFollowTheirControlModeText_data();
   void restartRowsFollowTheirControlModeText();
   void sheetTableFollowsTheRows_data();
@@ -267,6 +269,32 @@ void TestCatalogue::findRow() {
   QCOMPARE(SheetRows(10).size(), std::size_t{0});
   QCOMPARE(SheetCaption(0), std::string("Pn0xx"));
   QCOMPARE(SheetCaption(9), std::string("Pn9xx"));
+}
+
+void TestCatalogue::namedParametersAreTheirRows_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<int>("documented");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<int>("form");
+  QTest::newRow("model") << int(kModelParameter) << 0 << "Servo function selection"
+                         << int(ValueForm::DigitGroup);
+  QTest::newRow("software version")
+      << int(kSoftwareVersionParameter) << 901 << "軟體版本" << int(ValueForm::Unsigned);
+  QTest::newRow("maximum speed") << int(kMaxSpeedParameter) << 904 << "馬達最高轉速"
+                                 << int(ValueForm::Unsigned);
+}
+
+// The parameters the program reads for what they say of the drive are the rows that say it.
+void TestCatalogue::namedParametersAreTheirRows() {
+  QFETCH(int, number);
+  QFETCH(int, documented);
+  QFETCH(QString, english);
+  QFETCH(int, form);
+  QCOMPARE(number, documented);
+  const CatalogueRow* row = FindRow(static_cast<std::uint16_t>(number));
+  QVERIFY(row);
+  QCOMPARE(QString::fromUtf8(row->english.data(), qsizetype(row->english.size())), english);
+  QCOMPARE(int(row->form), form);
 }
 
 // Every row says in its control-mode text when a new value acts, in English or Chinese (one row
