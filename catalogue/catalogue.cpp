@@ -6,11 +6,15 @@
 namespace qalt {
 namespace {
 
-// Sheet 8 is generic: 70 rows Pn800 to Pn869 that show their own ordinal.
-constexpr std::array<CatalogueRow, 70> MakeSheet8() {
-  std::array<CatalogueRow, 70> rows{};
+// Sheet 8 is generic: as many rows as the sheet table gives it, Pn800 onward, each showing its own
+// ordinal.
+constexpr int kGenericSheet = 8;
+constexpr std::size_t kGenericRowCount = kSheetLayouts[kGenericSheet].rowCount;
+
+constexpr std::array<CatalogueRow, kGenericRowCount> MakeGenericSheet() {
+  std::array<CatalogueRow, kGenericRowCount> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i] = {.number = static_cast<std::uint16_t>(800 + i),
+    rows[i] = {.number = static_cast<std::uint16_t>(kGenericSheet * 100 + i),
                .english = "---",
                .chinese = "---",
                .controlMode = "立即",
@@ -22,7 +26,7 @@ constexpr std::array<CatalogueRow, 70> MakeSheet8() {
   return rows;
 }
 
-constexpr std::array<CatalogueRow, 70> kSheet8 = MakeSheet8();
+constexpr std::array<CatalogueRow, kGenericRowCount> kSheet8 = MakeGenericSheet();
 
 }  // namespace
 

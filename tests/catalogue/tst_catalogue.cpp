@@ -238,6 +238,7 @@ void TestCatalogue::texts() {
 
 void TestCatalogue::sheet8IsMadeByRule() {
   const std::span<const CatalogueRow> rows = SheetRows(8);
+  QCOMPARE(rows.size(), std::size_t{70});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     QCOMPARE(int(rows[i].number), 800 + int(i));
     QCOMPARE(rows[i].english, std::string_view("---"));
