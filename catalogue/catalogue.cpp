@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 
 #include "catalogue/sheet_tables.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 namespace {
@@ -17,7 +18,8 @@ constexpr std::array<CatalogueRow, kGenericRowCount> MakeGenericSheet() {
     rows[i] = {.number = static_cast<std::uint16_t>(kGenericSheet * 100 + i),
                .english = "---",
                .chinese = "---",
-               .controlMode = "立即",
+               .controlMode = "",
+               .controlModeSpelling = ControlModeSpelling::WhenAlone,
                .form = ValueForm::RowOrdinal,
                .unit = "---",
                .min = "0",
@@ -27,6 +29,12 @@ constexpr std::array<CatalogueRow, kGenericRowCount> MakeGenericSheet() {
 }
 
 constexpr std::array<CatalogueRow, kGenericRowCount> kSheet8 = MakeGenericSheet();
+
+// Pn8xx and Pn9xx say when a value acts in Chinese, as their documentation does; the other
+// sheets say it in English.
+constexpr bool SaysWhenInChinese(int sheet) {
+  return sheet == 8 || sheet == 9;
+}
 
 }  // namespace
 
@@ -65,8 +73,26 @@ const CatalogueRow* FindRow(std::uint16_t number) {
 }
 
 bool TakesEffectAfterRestart(const CatalogueRow& row) {
-  return row.controlMode.find("Restart") != std::string_view::npos ||
-         row.controlMode.find("重開機") != std::string_view::npos;
+  return row.takesEffect == TakesEffect::AfterRestart;
+}
+
+std::string ControlModeText(const CatalogueRow& row) {
+  const bool inChinese = SaysWhenInChinese(SheetOf(row.number));
+  const bool afterRestart = TakesEffectAfterRestart(row);
+  const std::string_view when =
+      inChinese ? (afterRestart ? "重開機" : "立即") : (afterRestart ? "Restart" : "Immediately");
+  const std::string modes(row.controlMode);
+  switch (row.controlModeSpelling) {
+    case ControlModeSpelling::Parenthesized:
+      return modes + "(" + std::string(when) + ")";
+    case ControlModeSpelling::DoubledParenthesis:
+      return modes + "(" + std::string(when) + "))";
+    case ControlModeSpelling::WhenAlone:
+      return std::string(when);
+    case ControlModeSpelling::ModesAlone:
+      return modes;
+  }
+  return modes;
 }
 
 std::string SheetCaption(int sheet) {

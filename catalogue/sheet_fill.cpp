@@ -98,7 +98,7 @@ std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& st
     const CatalogueRow& row = rows[i];
     const int r = static_cast<int>(i) + 1;
     grid.SetCell(kNumber, r, ParameterName(row.number));
-    grid.SetCell(kControlMode, r, std::string(row.controlMode));
+    grid.SetCell(kControlMode, r, ControlModeText(row));
     std::string value;
     try {
       value = RenderValue(row, static_cast<int>(i), store);

@@ -183,6 +183,19 @@ void TestCatalogue::texts_data() {
                                          << "---"
                                          << "0"
                                          << "2";
+  QTest::newRow("Pn731 doubled parenthesis")
+      << 731 << "Internal pressure command 5" << QString() << "IJ(Immediately))"
+      << "0.01MPa"
+      << "0"
+      << "30000";
+  QTest::newRow("Pn700 restart") << 700 << QString() << QString() << "IJ(Restart)"
+                                 << "---"
+                                 << "0-0-0"
+                                 << "5-3-1";
+  QTest::newRow("Pn916 at once in Chinese") << 916 << QString() << QString() << "M(立即)"
+                                            << "%"
+                                            << "0"
+                                            << "100";
   QTest::newRow("Pn743 shows 1000") << 743 << "Pressure feedback lowpass filter time constant"
                                     << "Pressure feedback lowpass filter time constant"
                                     << "IJ(Immediately)"
@@ -230,7 +243,9 @@ void TestCatalogue::texts() {
   };
   if (!english.isNull()) QCOMPARE(text(row->english), english);
   if (!chinese.isNull()) QCOMPARE(text(row->chinese), chinese);
-  if (!controlMode.isNull()) QCOMPARE(text(row->controlMode), controlMode);
+  if (!controlMode.isNull()) {
+    QCOMPARE(QString::fromStdString(ControlModeText(*row)), controlMode);
+  }
   QCOMPARE(text(row->unit), unit);
   QCOMPARE(text(row->min), min);
   QCOMPARE(text(row->max), max);
@@ -242,7 +257,7 @@ void TestCatalogue::sheet8IsMadeByRule() {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     QCOMPARE(int(rows[i].number), 800 + int(i));
     QCOMPARE(rows[i].english, std::string_view("---"));
-    QCOMPARE(rows[i].controlMode, std::string_view("立即"));
+    QCOMPARE(ControlModeText(rows[i]), std::string("立即"));
     QCOMPARE(rows[i].unit, std::string_view("---"));
     QCOMPARE(rows[i].min, std::string_view("0"));
     QCOMPARE(rows[i].max, std::string_view("32768"));
@@ -298,30 +313,35 @@ void TestCatalogue::namedParametersAreTheirRows() {
   QCOMPARE(int(row->form), form);
 }
 
-// Every row says in its control-mode text when a new value acts, in English or Chinese (one row
-// of Pn9xx says "Active" instead); the rule reads exactly the restart words.
+// Every row's Control mode cell says when a new value acts, in English or Chinese (one row of
+// Pn9xx says "Active" instead), and says "Restart" or "重開機" exactly where the value acts after
+// a restart; so many rows of each sheet do.
 void TestCatalogue::restartRowsFollowTheirControlModeText_data() {
   QTest::addColumn<int>("sheet");
+  QTest::addColumn<int>("restartRows");
+  const int restartRows[kSheetCount] = {2, 0, 8, 1, 1, 17, 5, 3, 0, 31};
   for (int sheet = 0; sheet <= 9; ++sheet) {
-    QTest::addRow("Pn%dxx", sheet) << sheet;
+    QTest::addRow("Pn%dxx", sheet) << sheet << restartRows[sheet];
   }
 }
 
 void TestCatalogue::restartRowsFollowTheirControlModeText() {
   QFETCH(int, sheet);
+  QFETCH(int, restartRows);
   const auto says = [](std::string_view mode, std::string_view word) {
     return mode.find(word) != std::string_view::npos;
   };
   int restart = 0;
   for (const CatalogueRow& row : SheetRows(sheet)) {
-    const std::string_view mode = row.controlMode;
+    const std::string text = ControlModeText(row);
+    const std::string_view mode = text;
     const bool afterRestart = says(mode, "Restart") || says(mode, "重開機");
     const bool immediately = says(mode, "Immediately") || says(mode, "立即") || mode == "Active";
     QVERIFY2(afterRestart != immediately, std::string(mode).c_str());
     QCOMPARE(TakesEffectAfterRestart(row), afterRestart);
     restart += afterRestart ? 1 : 0;
   }
-  if (sheet == 0) QCOMPARE(restart, 2);  // Pn000 and Pn001 act after a restart
+  QCOMPARE(restart, restartRows);  // on Pn0xx, Pn000 and Pn001
 }
 
 void TestCatalogue::sheetTableFollowsTheRows_data() {
