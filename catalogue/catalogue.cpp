@@ -72,6 +72,23 @@ const CatalogueRow* FindRow(std::uint16_t number) {
   return nullptr;
 }
 
+const DerivedValueSets& CatalogueValueSets() {
+  static const DerivedValueSets sets = [] {
+    DerivedValueSets found;
+    for (const int sheet : ParameterSheets()) {
+      for (const CatalogueRow& row : SheetRows(sheet)) {
+        if (row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment) {
+          found.digitGroups.push_back(row.number);
+        } else if (row.form == ValueForm::Signed) {
+          found.signedValues.push_back(row.number);
+        }
+      }
+    }
+    return found;
+  }();
+  return sets;
+}
+
 bool TakesEffectAfterRestart(const CatalogueRow& row) {
   return row.takesEffect == TakesEffect::AfterRestart;
 }

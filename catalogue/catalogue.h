@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue_row.h"
 #include "values/sheet_layout.h"
+#include "values/value_store.h"
 
 namespace qalt {
 
@@ -23,6 +24,10 @@ std::span<const CatalogueRow> SheetRows(int sheet);
 
 // The row that shows a parameter, or nullptr when no sheet shows it.
 const CatalogueRow* FindRow(std::uint16_t number);
+
+// The parameters the rows show as digits (DigitGroup and SignalAssignment rows) and as signed
+// numbers, in ascending order: what a value store keeps besides the texts.
+const DerivedValueSets& CatalogueValueSets();
 
 // Whether a new value acts only after the drive restarts.
 bool TakesEffectAfterRestart(const CatalogueRow& row);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "core/translatable.h"
 #include "protocol/drive_link.h"
 #include "values/conversion_error.h"
@@ -57,7 +58,7 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
 std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {
   if (kShowAllSheets) return 0;
   try {
-    ValueStore said;
+    ValueStore said{CatalogueValueSets()};
     said.StoreDriveText(kModelParameter, pn000Text);
     return DriveModelFromPn000(*said.DigitGroup(kModelParameter), said.Text(kModelParameter));
   } catch (const ConversionError&) {

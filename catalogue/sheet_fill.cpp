@@ -77,7 +77,7 @@ std::string ShownValue(std::uint16_t number, const std::string& valueText) {
   if (!row || row->form == ValueForm::RowOrdinal || valueText.empty()) return valueText;
   // The store derives the digit groups and signed values from the text, as after a read.
   try {
-    ValueStore alone;
+    ValueStore alone{CatalogueValueSets()};
     alone.StoreDriveText(number, valueText);
     return RenderValue(*row, 0, alone);
   } catch (const ConversionError&) {

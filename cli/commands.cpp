@@ -99,7 +99,7 @@ DriveCommand PrepareSet(const std::vector<std::string>& args) {
   if (!rule) throw UsageError(ParameterName(number) + " cannot be edited");
   return [rule, entry = args[1]](DriveConnection& session, CommandIo& io) {
     session.Connect();
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     InterpretDriveReplies([&] { ReadForCheck(session.Link(), *rule, store); });
     const EditVerdict verdict = CheckEdit(*rule, entry, store);
     const std::string name = ParameterName(rule->number);

@@ -96,7 +96,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   progress_ = form_.SavePmForm();
   progress_->ShowOver(*form_.DialogParent());
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
-  auto read = std::make_shared<ValueStore>();
+  auto read = std::make_shared<ValueStore>(CatalogueValueSets());
   const ConnectionEpoch connection = form_.Session().Connection();
   form_.Editing()->StartJobThatRedraws(
       tr("Comparing"),

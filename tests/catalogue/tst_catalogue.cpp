@@ -98,33 +98,50 @@ void TestCatalogue::valueForms() {
   QCOMPARE(quintptr(row->digits), digits);
 }
 
-// The rows shown signed are exactly the parameters whose signed reading the store keeps.
+// The rows shown signed are exactly the parameters whose signed reading the store keeps, hidden
+// slots none of them, in ascending order: 33 of them, as the drive's documentation lists.
 void TestCatalogue::signedRowsAreTheStoresSignedValues() {
-  int signedRows = 0;
-  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
-    for (const CatalogueRow& row : SheetRows(sheet)) {
-      const bool isSigned = row.form == ValueForm::Signed;
-      QCOMPARE(ValueStore::SignedValueIndex(row.number).has_value(), isSigned);
-      signedRows += isSigned;
+  const ValueStore store{CatalogueValueSets()};
+  std::vector<std::uint16_t> signedRows;
+  for (int number = 0; number < 1000; ++number) {
+    const auto parameter = static_cast<std::uint16_t>(number);
+    const CatalogueRow* row = FindRow(parameter);
+    const bool isSigned = row && row->form == ValueForm::Signed;
+    QCOMPARE(store.SignedValueIndex(parameter).has_value(), isSigned);
+    if (isSigned) {
+      QCOMPARE(*store.SignedValueIndex(parameter), int(signedRows.size()));
+      signedRows.push_back(parameter);
     }
   }
-  QCOMPARE(signedRows, kSignedValueCount);
+  QCOMPARE(CatalogueValueSets().signedValues, signedRows);
+  QCOMPARE(signedRows.size(), std::size_t{33});
 }
 
-// The digit and signal-assignment rows are exactly the parameters the store splits.
+// The digit and signal-assignment rows are exactly the parameters the store splits, hidden slots
+// none of them, in ascending order: 31 of them, as the drive's documentation lists.
 void TestCatalogue::digitRowsAreTheStoresDigitGroups() {
-  int digitRows = 0;
+  const ValueStore store{CatalogueValueSets()};
+  std::vector<std::uint16_t> digitRows;
   for (int sheet = 0; sheet < kSheetCount; ++sheet) {
     for (const CatalogueRow& row : SheetRows(sheet)) {
       const bool isDigits =
           row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment;
-      QCOMPARE(ValueStore::DigitGroupIndex(row.number).has_value(), isDigits);
       QCOMPARE(row.digits != nullptr, isDigits);
       QCOMPARE(row.digits == &kNumberAndDigit, row.form == ValueForm::SignalAssignment);
-      digitRows += isDigits;
     }
   }
-  QCOMPARE(digitRows, kDigitGroupCount);
+  for (int number = 0; number < 1000; ++number) {
+    const auto parameter = static_cast<std::uint16_t>(number);
+    const CatalogueRow* row = FindRow(parameter);
+    const bool isDigits = row && row->digits != nullptr;
+    QCOMPARE(store.DigitGroupIndex(parameter).has_value(), isDigits);
+    if (isDigits) {
+      QCOMPARE(*store.DigitGroupIndex(parameter), int(digitRows.size()));
+      digitRows.push_back(parameter);
+    }
+  }
+  QCOMPARE(CatalogueValueSets().digitGroups, digitRows);
+  QCOMPARE(digitRows.size(), std::size_t{31});
 }
 
 void TestCatalogue::texts_data() {
@@ -358,7 +375,7 @@ void TestCatalogue::sheetTableFollowsTheRows() {
   const std::span<const CatalogueRow> rows = SheetRows(sheet);
   QCOMPARE(int(rows.size()), layout.rowCount);
   QVERIFY(layout.rowCount <= layout.slotCount);
-  QCOMPARE(int(ValueStore().SheetTexts(sheet).size()), layout.slotCount);
+  QCOMPARE(int(ValueStore(CatalogueValueSets()).SheetTexts(sheet).size()), layout.slotCount);
   bool showsValues = false;
   bool showsSigned = false;
   for (const CatalogueRow& row : rows) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/text_grid.h"
 #include "monitor/monitor_pages.h"
 #include "monitor/monitor_sheet.h"
@@ -32,7 +33,7 @@ class TestMonitorSheet : public QObject {
 namespace {
 
 ValueStore StoreWith(const QStringList& itemTexts) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int item = 0; item < itemTexts.size(); ++item) {
     store.StoreMonitorText(item, itemTexts[item].toStdString(), MonitorReading::Decode);
   }

@@ -425,7 +425,7 @@ class ReconnectSoak {
   // A value within the rule, as typed and as the value text it forms, unused by any entry before
   // so that a write tells which entry it came from.
   std::pair<QString, std::string> RandomValue(const ParameterRule& rule) {
-    const ValueStore empty;
+    const ValueStore empty{CatalogueValueSets()};
     for (int attempt = 0;; ++attempt) {
       const int value =
           rule.min.constant + Pick(std::max(1, rule.max.constant - rule.min.constant + 1));
