@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "bench/paced_drive.h"
+#include "values/parameter_number.h"
 
 using namespace qalt;
 using bench::kWireMsPerExchange;
@@ -21,12 +22,13 @@ int main(int argc, char** argv) {
   if (!side.Connected()) return 1;
 
   std::cout << "wire time per exchange: " << kWireMsPerExchange << " ms\n";
-  benchmark::RegisterBenchmark("ReadExchange",
-                               [&](benchmark::State& state) {
-                                 MeasureAgainstWire(state, 1, [&] {
-                                   benchmark::DoNotOptimize(side.link.ReadParameter(904));
-                                 });
-                               })
+  benchmark::RegisterBenchmark(
+      "ReadExchange",
+      [&](benchmark::State& state) {
+        MeasureAgainstWire(state, 1, [&] {
+          benchmark::DoNotOptimize(side.link.ReadParameter(kMaxSpeedParameter));
+        });
+      })
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(200);

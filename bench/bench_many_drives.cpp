@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/paced_drive.h"
+#include "catalogue/catalogue.h"
 #include "cli/file_commands.h"
 #include "cli/port_runs.h"
 #include "parameter_files/atomic_file.h"
@@ -28,7 +29,7 @@ namespace {
 
 // A file holding a fresh simulated drive's own values: every write is confirmed.
 std::string WriteDriveFile(const QTemporaryDir& dir) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.read)) {
       store.StoreDriveText(number, DefaultValueText(number));

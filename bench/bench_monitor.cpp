@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "bench/paced_drive.h"
+#include "catalogue/catalogue.h"
 #include "gui/monitor/trend_plot.h"
 #include "gui/widgets/string_grid.h"
 #include "monitor/monitor_page_fill.h"
@@ -58,7 +59,7 @@ void MeasurePage(benchmark::State& state, bench::PacedDrive& side, int page) {
 // `paint`, both also painted at once, as the screen will.
 void MeasureDrawing(benchmark::State& state, TrendPlot::Window window, bool paint) {
   constexpr int kPage = 1;
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int item = 0; item < kMonitorItemCount; ++item) {
     store.StoreMonitorText(item, "0123", MonitorReading::Decode);
   }

@@ -2,18 +2,24 @@
 #include "catalogue/catalogue.h"
 
 #include "catalogue/sheet_tables.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 namespace {
 
-// Sheet 8 is generic: 70 rows Pn800 to Pn869 that show their own ordinal.
-constexpr std::array<CatalogueRow, 70> MakeSheet8() {
-  std::array<CatalogueRow, 70> rows{};
+// Sheet 8 is generic: as many rows as the sheet table gives it, Pn800 onward, each showing its own
+// ordinal.
+constexpr int kGenericSheet = 8;
+constexpr std::size_t kGenericRowCount = kSheetLayouts[kGenericSheet].rowCount;
+
+constexpr std::array<CatalogueRow, kGenericRowCount> MakeGenericSheet() {
+  std::array<CatalogueRow, kGenericRowCount> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i] = {.number = static_cast<std::uint16_t>(800 + i),
+    rows[i] = {.number = static_cast<std::uint16_t>(kGenericSheet * 100 + i),
                .english = "---",
                .chinese = "---",
-               .controlMode = "立即",
+               .controlMode = "",
+               .controlModeSpelling = ControlModeSpelling::WhenAlone,
                .form = ValueForm::RowOrdinal,
                .unit = "---",
                .min = "0",
@@ -22,7 +28,13 @@ constexpr std::array<CatalogueRow, 70> MakeSheet8() {
   return rows;
 }
 
-constexpr std::array<CatalogueRow, 70> kSheet8 = MakeSheet8();
+constexpr std::array<CatalogueRow, kGenericRowCount> kSheet8 = MakeGenericSheet();
+
+// Pn8xx and Pn9xx say when a value acts in Chinese, as their documentation does; the other
+// sheets say it in English.
+constexpr bool SaysWhenInChinese(int sheet) {
+  return sheet == 8 || sheet == 9;
+}
 
 }  // namespace
 
@@ -60,9 +72,44 @@ const CatalogueRow* FindRow(std::uint16_t number) {
   return nullptr;
 }
 
+const DerivedValueSets& CatalogueValueSets() {
+  static const DerivedValueSets sets = [] {
+    DerivedValueSets found;
+    for (const int sheet : ParameterSheets()) {
+      for (const CatalogueRow& row : SheetRows(sheet)) {
+        if (row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment) {
+          found.digitGroups.push_back(row.number);
+        } else if (row.form == ValueForm::Signed) {
+          found.signedValues.push_back(row.number);
+        }
+      }
+    }
+    return found;
+  }();
+  return sets;
+}
+
 bool TakesEffectAfterRestart(const CatalogueRow& row) {
-  return row.controlMode.find("Restart") != std::string_view::npos ||
-         row.controlMode.find("重開機") != std::string_view::npos;
+  return row.takesEffect == TakesEffect::AfterRestart;
+}
+
+std::string ControlModeText(const CatalogueRow& row) {
+  const bool inChinese = SaysWhenInChinese(SheetOf(row.number));
+  const bool afterRestart = TakesEffectAfterRestart(row);
+  const std::string_view when =
+      inChinese ? (afterRestart ? "重開機" : "立即") : (afterRestart ? "Restart" : "Immediately");
+  const std::string modes(row.controlMode);
+  switch (row.controlModeSpelling) {
+    case ControlModeSpelling::Parenthesized:
+      return modes + "(" + std::string(when) + ")";
+    case ControlModeSpelling::DoubledParenthesis:
+      return modes + "(" + std::string(when) + "))";
+    case ControlModeSpelling::WhenAlone:
+      return std::string(when);
+    case ControlModeSpelling::ModesAlone:
+      return modes;
+  }
+  return modes;
 }
 
 std::string SheetCaption(int sheet) {

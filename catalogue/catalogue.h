@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue_row.h"
 #include "values/sheet_layout.h"
+#include "values/value_store.h"
 
 namespace qalt {
 
@@ -24,9 +25,16 @@ std::span<const CatalogueRow> SheetRows(int sheet);
 // The row that shows a parameter, or nullptr when no sheet shows it.
 const CatalogueRow* FindRow(std::uint16_t number);
 
-// Whether a new value acts only after the drive restarts: the row's control-mode text says so,
-// "Restart" in English or "重開機" in Chinese, where others say "Immediately" or "立即".
+// The parameters the rows show as digits (DigitGroup and SignalAssignment rows) and as signed
+// numbers, in ascending order: what a value store keeps besides the texts.
+const DerivedValueSets& CatalogueValueSets();
+
+// Whether a new value acts only after the drive restarts.
 bool TakesEffectAfterRestart(const CatalogueRow& row);
+
+// The row's Control mode cell: its modes and, in the words of its sheet, when a new value acts
+// ("S,P,T(Restart)", "M(立即)").
+std::string ControlModeText(const CatalogueRow& row);
 
 // "Pn0xx" to "Pn9xx".
 std::string SheetCaption(int sheet);

@@ -17,6 +17,22 @@ enum class ValueForm : std::uint8_t {
   RowOrdinal,        // the row's ordinal from 0; no value text is used
 };
 
+// When a new value of a parameter acts.
+enum class TakesEffect : std::uint8_t {
+  Immediately,   // as soon as the drive takes it
+  AfterRestart,  // only once the drive has restarted
+};
+
+// How a row's Control mode cell writes the modes and when a new value acts, as the drive's
+// documentation prints it. The word for when is "Immediately" or "Restart" on Pn0xx to Pn7xx,
+// "立即" or "重開機" on Pn8xx and Pn9xx.
+enum class ControlModeSpelling : std::uint8_t {
+  Parenthesized,       // "S,P,T(Restart)"
+  DoubledParenthesis,  // "M(重開機))"
+  WhenAlone,           // "立即": no modes, no parentheses
+  ModesAlone,          // "Active": the modes text only
+};
+
 // A limit cell holds its text as shown ("0", "-9999", "1-7-1", "---"), or one of three
 // run-time limits: "N" and "-N" from the motor's maximum speed Pn904, "L" the lower limit of
 // Pn403.
@@ -30,7 +46,11 @@ struct CatalogueRow {
   std::uint16_t number = 0;
   std::string_view english;
   std::string_view chinese;
+  // The control modes the parameter serves ("S,P,T", "M", "IJ"); the Control mode cell shows them
+  // with when a new value acts (ControlModeText).
   std::string_view controlMode;
+  TakesEffect takesEffect = TakesEffect::Immediately;
+  ControlModeSpelling controlModeSpelling = ControlModeSpelling::Parenthesized;
   ValueForm form = ValueForm::Unsigned;
   // How a DigitGroup or SignalAssignment row shows its value and takes an entry; nullptr for
   // any other row.

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "core/translatable.h"
 #include "protocol/drive_link.h"
 #include "values/conversion_error.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 namespace {
@@ -56,9 +58,9 @@ std::uint16_t DriveModelFromPn000(const DigitGroupTexts& pn000Digits, std::strin
 std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {
   if (kShowAllSheets) return 0;
   try {
-    ValueStore said;
-    said.StoreDriveText(0, pn000Text);
-    return DriveModelFromPn000(*said.DigitGroup(0), said.Text(0));
+    ValueStore said{CatalogueValueSets()};
+    said.StoreDriveText(kModelParameter, pn000Text);
+    return DriveModelFromPn000(*said.DigitGroup(kModelParameter), said.Text(kModelParameter));
   } catch (const ConversionError&) {
     return std::nullopt;
   } catch (const UnknownDriveModelError&) {
@@ -68,8 +70,8 @@ std::optional<std::uint16_t> KnownDriveModel(const std::string& pn000Text) {
 
 std::uint16_t IdentifyDriveModel(DriveLink& link, ValueStore& store) {
   if (kShowAllSheets) return 0;
-  store.StoreDriveText(0, link.ReadParameter(0));
-  return DriveModelFromPn000(*store.DigitGroup(0), store.Text(0));
+  store.StoreDriveText(kModelParameter, link.ReadParameter(kModelParameter));
+  return DriveModelFromPn000(*store.DigitGroup(kModelParameter), store.Text(kModelParameter));
 }
 
 std::vector<int> SheetsOfModel(std::uint16_t model) {

@@ -59,7 +59,7 @@ struct DriveModelRow {
 
 // Every model the program knows. Pn000's c2 says whether the Pn8xx sheet is there; c3 = 6 adds
 // Pn6xx, c3 = 7 adds Pn7xx.
-inline constexpr std::array<DriveModelRow, 7> kDriveModels = {{
+inline constexpr auto kDriveModels = std::to_array<DriveModelRow>({
     {0, std::nullopt, Tabs({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
     {1, Pn000Digits{0, 0, 5}, Tabs({0, 1, 2, 3, 4, 5})},
     {2, Pn000Digits{0, 6, 6}, Tabs({0, 1, 2, 3, 4, 5, 6})},
@@ -67,7 +67,7 @@ inline constexpr std::array<DriveModelRow, 7> kDriveModels = {{
     {4, Pn000Digits{1, 0, 5}, Tabs({0, 1, 2, 3, 4, 5, 8})},
     {5, Pn000Digits{1, 6, 6}, Tabs({0, 1, 2, 3, 4, 5, 6, 8})},
     {6, Pn000Digits{1, 7, 7}, Tabs({0, 1, 2, 3, 4, 5, 7, 8})},
-}};
+});
 
 // The model code from characters 2 and 3 of Pn000, taken from its digit group, as kDriveModels
 // names it. A character that is not a decimal digit raises ConversionError; a combination

@@ -77,7 +77,7 @@ std::string ShownValue(std::uint16_t number, const std::string& valueText) {
   if (!row || row->form == ValueForm::RowOrdinal || valueText.empty()) return valueText;
   // The store derives the digit groups and signed values from the text, as after a read.
   try {
-    ValueStore alone;
+    ValueStore alone{CatalogueValueSets()};
     alone.StoreDriveText(number, valueText);
     return RenderValue(*row, 0, alone);
   } catch (const ConversionError&) {
@@ -98,7 +98,7 @@ std::vector<UnreadableValue> FillSheet(std::uint16_t sheet, const ValueStore& st
     const CatalogueRow& row = rows[i];
     const int r = static_cast<int>(i) + 1;
     grid.SetCell(kNumber, r, ParameterName(row.number));
-    grid.SetCell(kControlMode, r, std::string(row.controlMode));
+    grid.SetCell(kControlMode, r, ControlModeText(row));
     std::string value;
     try {
       value = RenderValue(row, static_cast<int>(i), store);

@@ -40,7 +40,7 @@ void NoteRestart(CommandIo& io, std::uint16_t number) {
 void ReadForCheck(DriveLink& link, const ParameterRule& rule, ValueStore& store) {
   store.StoreDriveText(rule.number, ReadValueText(link, rule.number));
   if (!rule.min.runtime && !rule.max.runtime) return;
-  store.StoreDriveText(904, ReadValueText(link, 904));
+  store.StoreDriveText(kMaxSpeedParameter, ReadValueText(link, kMaxSpeedParameter));
   ApplyMaxSpeedLimits(store, static_cast<std::uint16_t>(rule.number / 100));
 }
 
@@ -64,7 +64,7 @@ DriveCommand PrepareRead(const std::vector<std::string>& args) {
     for (const std::uint16_t number : numbers) {
       // Pn000 came with the connection's identity, and a read writes nothing.
       const std::string text =
-          number == 0 ? session.Model() : ReadValueText(session.Link(), number);
+          number == kModelParameter ? session.Model() : ReadValueText(session.Link(), number);
       io.out << ParameterName(number) << ' ' << text << '\n';
     }
     return kExitSuccess;
@@ -99,7 +99,7 @@ DriveCommand PrepareSet(const std::vector<std::string>& args) {
   if (!rule) throw UsageError(ParameterName(number) + " cannot be edited");
   return [rule, entry = args[1]](DriveConnection& session, CommandIo& io) {
     session.Connect();
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     InterpretDriveReplies([&] { ReadForCheck(session.Link(), *rule, store); });
     const EditVerdict verdict = CheckEdit(*rule, entry, store);
     const std::string name = ParameterName(rule->number);

@@ -6,6 +6,7 @@
 #include "cli/failures.h"
 #include "operations/connection_opening.h"
 #include "serial/port_factory.h"
+#include "values/parameter_number.h"
 
 namespace qalt::cli {
 
@@ -36,7 +37,7 @@ void DriveConnection::Reconnect() {
 }
 
 std::string DriveConnection::Model() const {
-  return CheckedValueText(0, identity_.model);
+  return CheckedValueText(kModelParameter, identity_.model);
 }
 
 DriveAccess DriveConnection::Access(std::function<void(int position)> progress) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "catalogue/catalogue.h"
 #include "cli/cli_options.h"
 #include "cli/failures.h"
 #include "cli/per_drive_file.h"
@@ -76,7 +77,7 @@ ExitCode Stopped(const UploadResult& result, CommandIo& io) {
 // The drive as the upload would leave it: the file's values over those the drive holds, for
 // Pn904 and the values whose limits follow it. A "None" record is not sent: the drive's stays.
 ValueStore AfterUpload(DriveLink& link, const std::vector<CheckedRecord>& records) {
-  ValueStore after;
+  ValueStore after{CatalogueValueSets()};
   for (const CheckedRecord& record : records) {
     if (IsValueText(record.valueText)) after.StoreFileText(record.number, record.valueText);
   }
@@ -123,7 +124,7 @@ DriveCommand PrepareSave(const std::vector<std::string>& args, std::size_t portC
   auto claimed = std::make_shared<ClaimedFiles>();
   return [pattern = args[0], claimed](DriveConnection& session, CommandIo& io) {
     session.Connect();
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     {
       ProgressScope progress(io.progress, "Downloading Parameters...");
       ReadAllParameters(session.Link(), store, progress.Step());
@@ -135,8 +136,8 @@ DriveCommand PrepareSave(const std::vector<std::string>& args, std::size_t portC
       // Every text in the store came from the drive: one a file cannot hold is a garbled reply.
       throw DriveReplyError(error.what());
     }
-    const std::string target =
-        WithParameterFileExtension(FileNameFor(pattern, session.PortName(), store.Text(0)));
+    const std::string target = WithParameterFileExtension(
+        FileNameFor(pattern, session.PortName(), store.Text(kModelParameter)));
     if (!claimed->Claim(target)) {
       throw FileWriteError("Not written: another drive of this run has written \"" + target + "\"");
     }
@@ -170,7 +171,7 @@ DriveCommand PrepareLoad(const std::vector<std::string>& args) {
       }
       io.err << " Uploading them as they are (" << kAcceptOutsideLimitsOption << ").\n";
     }
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     StoreCheckedRecords(records, store);
     UploadResult result;
     {

@@ -8,8 +8,9 @@
 
 namespace qalt::cli {
 
-// monitor [--page motor|pulse|advance] [--count N] [--interval MS] [--csv] [--no-reconnect]: polls
-// a monitor page as the program's timer does and prints one line per tick, until --count ticks.
+// monitor [--page NAME] [--count N] [--interval MS] [--csv] [--no-reconnect]: polls a monitor
+// page, named by its caption in lower case, as the program's timer does and prints one line per
+// tick, until --count ticks.
 // A lost port, or a drive that stops answering, is reopened once a second unless --no-reconnect.
 DriveCommand PrepareMonitor(const std::vector<std::string>& args);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalogue/catalogue.h"
 #include "cli/drive_connection.h"
 #include "cli/terminal_progress.h"
 #include "core/option_reader.h"
@@ -108,7 +109,7 @@ DriveCommand PrepareNamedDiff(const std::vector<std::string>& args) {
   const std::vector<CheckedRecord> file = ReadParameterFile(named.files[0]);
   return [file, language = LanguageOf(named)](DriveConnection& session, CommandIo& io) {
     session.Connect();
-    ValueStore drive;
+    ValueStore drive{CatalogueValueSets()};
     {
       ProgressScope progress(io.progress, "Reading Parameters...");
       ReadAllParameters(session.Link(), drive, progress.Step());

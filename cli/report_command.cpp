@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 
+#include "catalogue/catalogue.h"
 #include "cli/failures.h"
 #include "cli/file_model.h"
 #include "cli/show_command.h"
@@ -81,7 +82,7 @@ std::string Now() {
 
 ExitCode ReportFromFile(const ReportOptions& options, const ReportWriter& write,
                         std::ostream& out) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   StoreCheckedRecords(ReadParameterFile(options.file), store);
   ApplyFileSpeedLimits(store);
   ReportIdentity identity;
@@ -98,7 +99,7 @@ ExitCode ReportFromFile(const ReportOptions& options, const ReportWriter& write,
 DriveCommand ReportFromDrive(const ReportOptions& options, const ReportWriter& write) {
   return [options, write](DriveConnection& session, CommandIo& io) {
     session.Connect();
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     ReportIdentity identity;
     identity.port = session.PortName();
     InterpretDriveReplies([&] {

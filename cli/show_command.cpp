@@ -98,7 +98,7 @@ bool ShowNeedsDrive(const std::vector<std::string>& args) {
 
 ExitCode RunShowFile(const std::vector<std::string>& args, std::ostream& out) {
   const ShowOptions options = ParseShowOptions(args);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   // The file goes through the reader of File > Open and `load`: what they refuse, show refuses.
   StoreCheckedRecords(ReadParameterFile(options.file), store);
   ApplyFileSpeedLimits(store);
@@ -111,7 +111,7 @@ DriveCommand PrepareShow(const std::vector<std::string>& args) {
   const ShowOptions options = ParseShowOptions(args);
   return [options](DriveConnection& session, CommandIo& io) {
     session.Connect();
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     InterpretDriveReplies([&] {
       const std::uint16_t model = IdentifyDriveModel(session.Link(), store);
       const std::vector<int> sheets =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/catalogue.h"
 #include "core/clock.h"
 #include "core/delay.h"
 #include "core/shared_state.h"
@@ -25,7 +26,7 @@ class AppContext {
 
   Clock& clock;
   SharedState State;
-  ValueStore Values;
+  ValueStore Values{CatalogueValueSets()};
   SharedState ExchangeFlags;
   Delay delay;
   TMSComm MSComm1;

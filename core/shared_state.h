@@ -21,7 +21,7 @@ struct SharedState {
   // 1: the drive answered the probe; 0: no link confirmed; -1: the last probe got no answer.
   std::int16_t LinkState = 0;
   std::int16_t ProbeFailures = 0;
-  // Drive model code 0 to 6, from Pn000.
+  // Drive model code, as kDriveModels (catalogue/drive_model.h) tells it from Pn000.
   std::uint16_t DriveModel = 0;
   // The language of the sheet texts: 0 English, 1 Chinese. It starts as the program was built
   // (qaltctl's sheet language); the window sets it to the window language and switches it with

@@ -13,7 +13,6 @@
 namespace qalt {
 namespace {
 
-constexpr std::uint16_t kMaxSpeed = kMaxSpeedParameter;
 constexpr std::uint16_t kFollowingMaxSpeed[] = {304, 305, 306, 307, 308, 309,
                                                 310, 311, 406, 407, 708};
 
@@ -27,7 +26,7 @@ std::optional<OutsideSpeedLimit> FindOutsideSpeedLimit(const ValueStore& store,
                                                        std::uint16_t number) {
   const auto* end = std::end(kFollowingMaxSpeed);
   if (std::find(std::begin(kFollowingMaxSpeed), end, number) == end) return std::nullopt;
-  const std::string& maxSpeed = store.Text(kMaxSpeed);
+  const std::string& maxSpeed = store.Text(kMaxSpeedParameter);
   const std::string& text = store.Text(number);
   const ParameterRule* rule = FindRule(number);
   if (!rule || !IsValueText(maxSpeed) || !IsValueText(text)) return std::nullopt;
@@ -70,7 +69,7 @@ CoreMessage OutsideSpeedLimitsMessage(const ValueStore& store,
   return FormatMessage(
       QALT_TRANSLATABLE("CoreText",
                         "With Pn904 %1, these values lie outside the limits it sets: %2."),
-      {std::to_string(ValueTextToUnsigned(store.Text(kMaxSpeed))), list});
+      {std::to_string(ValueTextToUnsigned(store.Text(kMaxSpeedParameter))), list});
 }
 
 }  // namespace qalt

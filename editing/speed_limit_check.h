@@ -21,9 +21,9 @@ struct OutsideSpeedLimit {
   std::int32_t limit = 0;
 };
 
-// The maximum speed, and the parameters whose limits follow it (Pn304 to Pn311, Pn406, Pn407 and
-// Pn708, in ascending order): the values that decide what FindOutsideSpeedLimit finds.
-inline constexpr std::uint16_t kMaxSpeedParameter = 904;
+// The parameters whose limits follow the maximum speed kMaxSpeedParameter (Pn304 to Pn311, Pn406,
+// Pn407 and Pn708, in ascending order): with it, the values that decide what
+// FindOutsideSpeedLimit finds.
 std::span<const std::uint16_t> ParametersFollowingMaxSpeed();
 
 // Whether the store's value of `number` (Pn304 to Pn311, Pn406, Pn407 or Pn708) lies outside the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "fuzz/fuzz_input.h"
 #include "parameter_files/parameter_comparison.h"
 #include "parameter_files/parameter_file_reader.h"
@@ -22,7 +23,7 @@ using namespace qalt;
 // A drive as a read leaves the store: every parameter with a value, some of them the zero and
 // all-ones words a file often holds.
 ValueStore FilledDrive() {
-  ValueStore drive;
+  ValueStore drive{CatalogueValueSets()};
   for (std::uint16_t number = 0; number < 1000; ++number) {
     if (!HasSlot(number)) continue;
     char text[8];

@@ -4,6 +4,7 @@
 // changes nothing.
 #include <cstdlib>
 
+#include "catalogue/catalogue.h"
 #include "editing/edit_check.h"
 #include "editing/parameter_rules.h"
 #include "fuzz/fuzz_input.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzInput input(data, size);
   const std::span<const ParameterRule> rules = ParameterRules();
   const ParameterRule& rule = rules[input.Word() % rules.size()];
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   // As a drive's reply, which may hold anything: the signed number is not needed to check.
   store.StoreDriveText(rule.number, input.Text(input.Byte() % 6), SignedReading::Keep);
   for (const int sheet : {3, 4, 7}) store.RuntimeLimits.ApplyMaxSpeed(sheet, input.Word());

@@ -3,6 +3,7 @@
 // as they came, and the samples and CSV lines are made without fault.
 #include <cstdlib>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/text_grid.h"
 #include "fuzz/fuzz_input.h"
 #include "monitor/monitor_page_fill.h"
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qalt;
   fuzz::FuzzInput input(data, size);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int item = 0; item < kMonitorItemCount; ++item) {
     store.StoreMonitorText(item, input.Text(input.Byte() % 9), MonitorReading::Decode);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "parameter_files/parameter_file.h"
 #include "parameter_files/parameter_file_reader.h"
 #include "values/parameter_number.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ParameterFileError&) {
     return 0;
   }
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   if (records.size() > kParameterFileRecordLimit) std::abort();
   StoreCheckedRecords(records, store);
   for (const CheckedRecord& record : records) {

@@ -2,20 +2,15 @@
 #include "journal/drive_history.h"
 
 #include "catalogue/sheet_fill.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
-namespace {
-
-constexpr std::uint16_t kModelParameter = 0;
-constexpr std::uint16_t kVersionParameter = 901;
-
-}  // namespace
 
 void DriveHistory::StartConnection(std::string port, DriveIdentity identity) {
   port_ = std::move(port);
   known_.clear();
   if (!identity.model.empty()) known_[kModelParameter] = identity.model;
-  if (!identity.version.empty()) known_[kVersionParameter] = identity.version;
+  if (!identity.version.empty()) known_[kSoftwareVersionParameter] = identity.version;
   identity_ = std::move(identity);
 }
 
@@ -35,7 +30,8 @@ void DriveHistory::ParameterWritten(std::uint16_t number, const std::string& val
   record.port = port_;
   // The drive as it named itself when the connection began; without that, as last read.
   record.model = identity_.model.empty() ? LastKnown(kModelParameter) : identity_.model;
-  record.version = identity_.version.empty() ? LastKnown(kVersionParameter) : identity_.version;
+  record.version =
+      identity_.version.empty() ? LastKnown(kSoftwareVersionParameter) : identity_.version;
   record.parameter = number;
   record.before = LastKnown(number);
   record.after = valueText;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -8,24 +9,20 @@
 #include <string_view>
 
 #include "core/translatable.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 
-// A page of the online monitor: the items its poll reads in ascending order, and the ones whose
-// text is also kept as a signed number. The window's tabs show the captions in the window's
-// language; the command line names a page by its English caption in lower case.
-struct MonitorPageItems {
-  std::string_view caption;
-  int firstItem;
-  int lastItem;
-  int firstDecoded;  // items firstDecoded..lastItem are decoded
-};
+// The online monitor's pages in tab order, by caption. The window's tabs show the captions in the
+// window's language; the command line names a page by its English caption in lower case. What a
+// page polls and shows is its rows' (kMonitorRows below).
+inline constexpr auto kMonitorPageCaptions = std::to_array<std::string_view>({
+    QALT_TRANSLATABLE("CoreText", "Motor"),
+    QALT_TRANSLATABLE("CoreText", "Pulse"),
+    QALT_TRANSLATABLE("CoreText", "Advance"),
+});
 
-inline constexpr std::array<MonitorPageItems, 3> kMonitorPages = {{
-    {QALT_TRANSLATABLE("CoreText", "Motor"), 0, 3, 0},
-    {QALT_TRANSLATABLE("CoreText", "Pulse"), 4, 11, 10},
-    {QALT_TRANSLATABLE("CoreText", "Advance"), 12, 15, 12},
-}};
+inline constexpr int kMonitorPageCount = static_cast<int>(kMonitorPageCaptions.size());
 
 // How a monitor row shows its item.
 enum class MonitorForm {
@@ -47,7 +44,8 @@ struct MonitorRow {
   std::string_view unit;
 };
 
-inline constexpr std::array<MonitorRow, 13> kMonitorRows = {{
+// The rows of every page, page after page, each page's in the order it shows them.
+inline constexpr auto kMonitorRows = std::to_array<MonitorRow>({
     {0, QALT_TRANSLATABLE("CoreText", "Speed"), MonitorForm::Integer, 0, -1, 1, 0, "RPM"},
     {0, QALT_TRANSLATABLE("CoreText", "Current"), MonitorForm::Scaled, 1, -1, 0.1, 1, "A"},
     {0, QALT_TRANSLATABLE("CoreText", "Speed command"), MonitorForm::Scaled, 2, -1, 0.01, 2, "V"},
@@ -68,11 +66,80 @@ inline constexpr std::array<MonitorRow, 13> kMonitorRows = {{
     {2, QALT_TRANSLATABLE("CoreText", "BUSV"), MonitorForm::Integer, 14, -1, 1, 0, "V"},
     {2, QALT_TRANSLATABLE("CoreText", "Electrical angle of rotor"), MonitorForm::Scaled, 15, -1,
      0.1, 1, QALT_TRANSLATABLE("CoreText", "Degree")},
-}};
+});
 
-inline constexpr int kMonitorPageCount = static_cast<int>(kMonitorPages.size());
+// A page of the online monitor as its rows make it: the items its poll reads in ascending order,
+// and the ones whose text is also kept as a signed number, those the rows show as one word.
+struct MonitorPageItems {
+  std::string_view caption;
+  int firstItem;
+  int lastItem;
+  int firstDecoded;  // items firstDecoded..lastItem are decoded
+};
 
-// The rows of page 0 to 2; nothing for any other page.
+// The items of the page's rows: from the lowest to the highest, decoded from the first that a row
+// shows as one word.
+constexpr MonitorPageItems MonitorPageItemsOf(int page) {
+  MonitorPageItems items{kMonitorPageCaptions[static_cast<std::size_t>(page)], kMonitorItemCount,
+                         -1, kMonitorItemCount};
+  for (const MonitorRow& row : kMonitorRows) {
+    if (row.page != page) continue;
+    const bool wide = row.form == MonitorForm::Wide32;
+    for (const int item : {row.item, wide ? row.lowItem : row.item}) {
+      items.firstItem = std::min(items.firstItem, item);
+      items.lastItem = std::max(items.lastItem, item);
+      if (!wide) items.firstDecoded = std::min(items.firstDecoded, item);
+    }
+  }
+  items.firstDecoded = std::min(items.firstDecoded, items.lastItem + 1);
+  return items;
+}
+
+inline constexpr auto kMonitorPages = [] {
+  std::array<MonitorPageItems, kMonitorPageCaptions.size()> pages{};
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    pages[static_cast<std::size_t>(page)] = MonitorPageItemsOf(page);
+  }
+  return pages;
+}();
+
+// Whether the rows make pages the poll reads as the rows show them: each page's rows together in
+// page order, every page with rows and no row without a page; the items of a page each shown by one
+// row, without gaps, and those of 32-bit rows, not decoded, before those shown as one word.
+constexpr bool MonitorRowsMakeTheirPages() {
+  int lastPage = 0;
+  for (const MonitorRow& row : kMonitorRows) {
+    if (row.page < lastPage || row.page > lastPage + 1 || row.page >= kMonitorPageCount) {
+      return false;
+    }
+    lastPage = row.page;
+  }
+  if (lastPage != kMonitorPageCount - 1) return false;
+  for (const MonitorPageItems& items : kMonitorPages) {
+    if (items.firstItem > items.lastItem) return false;  // a page without rows
+    if (items.firstItem < 0 || items.lastItem >= kMonitorItemCount) return false;
+  }
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    const MonitorPageItems& items = kMonitorPages[static_cast<std::size_t>(page)];
+    for (int item = items.firstItem; item <= items.lastItem; ++item) {
+      int shownBy = 0;
+      for (const MonitorRow& row : kMonitorRows) {
+        if (row.page != page) continue;
+        const bool wide = row.form == MonitorForm::Wide32;
+        if (row.item != item && !(wide && row.lowItem == item)) continue;
+        ++shownBy;
+        if (wide == (item >= items.firstDecoded)) return false;
+      }
+      if (shownBy != 1) return false;
+    }
+  }
+  return true;
+}
+static_assert(MonitorRowsMakeTheirPages(),
+              "each page's rows together and in page order, every item of a page on one row, "
+              "the 32-bit rows' items first");
+
+// The rows of a page; nothing for a number that is no page.
 std::span<const MonitorRow> MonitorRows(int page);
 
 // The page's name on the command line: its caption in lower case ("motor"); empty for no page.

@@ -21,9 +21,9 @@ struct MonitorPoll {
   std::array<std::optional<std::int16_t>, kMonitorItemCount> words;
 };
 
-// Reads the items of monitor page 0 to 2 in ascending order, one exchange each. An item text that
-// is not a number does not stop the poll; the page shows it as it came. Reads nothing for any
-// other page. Throws what the link throws, keeping nothing of the page.
+// Reads the items of a monitor page (kMonitorPages) in ascending order, one exchange each. An item
+// text that is not a number does not stop the poll; the page shows it as it came. Reads nothing for
+// a number that is no page. Throws what the link throws, keeping nothing of the page.
 MonitorPoll PollMonitorPage(DriveLink& link, int page);
 
 // Keeps a poll's texts in the store, where an item whose text is not a number keeps its last

@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "catalogue/catalogue.h"
 #include "core/translatable.h"
 #include "parameter_files/atomic_file.h"
 #include "parameter_files/parameter_file.h"
@@ -49,7 +50,7 @@ UploadResult UploadWithBackup(DriveAccess& drive, ValueStore& store,
   }
   if (!backup.file.empty()) {
     drive.flags.EnterParameterMode();
-    ValueStore before;
+    ValueStore before{CatalogueValueSets()};
     ReadAllParameters(drive.link, before, drive.progress);
     KeepBackup(backup.file, before);
   }

@@ -23,7 +23,6 @@
 namespace qalt {
 namespace {
 
-constexpr std::uint16_t kMaxSpeed = 904;
 // Far more than any parameter file holds; a longer file differs from every one read here.
 constexpr std::size_t kLongestCompared = 64 * 1024;
 
@@ -65,7 +64,7 @@ void RequireEveryTransferParameter(const std::filesystem::path& path,
 }  // namespace
 
 void ApplyFileSpeedLimits(ValueStore& store) {
-  if (!IsValueText(store.Text(kMaxSpeed))) return;
+  if (!IsValueText(store.Text(kMaxSpeedParameter))) return;
   for (const std::uint16_t sheet : {3, 4, 7}) ApplyMaxSpeedLimits(store, sheet);
 }
 
@@ -75,7 +74,7 @@ EditVerdict EnterFileValue(ValueStore& store, const ParameterRule& rule, std::st
   if (verdict.kind != EditVerdict::Accepted) return verdict;
   store.StoreEnteredText(rule.number, verdict.valueText);
   // A new Pn904 moves the limits of the speeds at once, as the drive's next refresh would.
-  if (rule.number == kMaxSpeed) ApplyFileSpeedLimits(store);
+  if (rule.number == kMaxSpeedParameter) ApplyFileSpeedLimits(store);
   return verdict;
 }
 
@@ -89,7 +88,7 @@ EditedParameterFile::EditedParameterFile(std::filesystem::path path) : path_(std
 }
 
 std::uint16_t EditedParameterFile::DriveModel() const {
-  return KnownDriveModel(store_.Text(0)).value_or(0);
+  return KnownDriveModel(store_.Text(kModelParameter)).value_or(0);
 }
 
 EditVerdict EditedParameterFile::Enter(std::uint16_t number, std::string_view entry) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
 #include "editing/edit_check.h"
 #include "editing/parameter_rules.h"
 #include "values/value_store.h"
@@ -64,7 +65,7 @@ class EditedParameterFile {
 
  private:
   std::filesystem::path path_;
-  ValueStore store_;
+  ValueStore store_{CatalogueValueSets()};
   // What the file held when it was read, or was written with when saved here.
   std::optional<std::string> known_;
 };

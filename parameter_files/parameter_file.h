@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "core/core_message.h"
+#include "parameter_files/transfer_table.h"
 
 namespace qalt {
 
 // The parameter file (.qalt): one record per line, "P", the three-digit parameter number and
 // the four-character value text, every line ending in CR LF, no header. Every reader goes through
 // ReadParameterFile and CheckRecords (parameter_files/parameter_file_reader.h), the one rule set.
-inline constexpr std::size_t kParameterFileRecordLimit = 311;
+// It holds at most the records Save writes, one for each parameter Save reads.
+inline constexpr std::size_t kParameterFileRecordLimit = kTransferCount;
 // The longest record the reader takes; records written by Save have 8 characters.
 inline constexpr std::size_t kMaxRecordLength = 11;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "values/parameter_number.h"
+#include "values/sheet_layout.h"
 
 namespace qalt {
 
@@ -28,23 +29,47 @@ struct TransferRow {
   ParameterRange upload;
 };
 
-// Every sheet in ascending order. Each read range is its sheet's whole array in the value store,
-// whatever the drive model; sheet 8 takes no part, and Pn900 and Pn901 are never written.
-inline constexpr std::array<TransferRow, kSheetCount> TransferTable = {{
-    {0, {0, 4}, 10, {0, 4}},
-    {1, {100, 21}, 20, {100, 21}},
-    {2, {200, 14}, 30, {200, 14}},
-    {3, {300, 42}, 40, {300, 42}},
-    {4, {400, 16}, 50, {400, 16}},
-    {5, {500, 41}, 60, {500, 41}},
-    {6, {600, 34}, 70, {600, 34}},
-    {7, {700, 50}, 80, {700, 50}},
-    {8, {800, 0}, std::nullopt, {800, 0}},
-    {9, {900, 89}, 100, {902, 87}},
-}};
+// The row of one sheet, from the sheet table: Save reads the sheet's whole array in the value
+// store, whatever the drive model, and Open writes the same. A sheet that holds no values (Pn8xx)
+// takes no part and leaves the progress bar where it was; after any other the bar stands at
+// (sheet + 1) tenths, full after Pn9xx.
+constexpr TransferRow TransferRowOf(int sheet) {
+  const SheetLayout& layout = kSheetLayouts[static_cast<std::size_t>(sheet)];
+  const auto first = static_cast<std::uint16_t>(sheet * 100);
+  const auto count = static_cast<std::uint16_t>(layout.holdsValues ? layout.slotCount : 0);
+  TransferRow row{
+      .sheet = sheet, .read = {first, count}, .progress = std::nullopt, .upload = {first, count}};
+  if (layout.holdsValues) row.progress = (sheet + 1) * 100 / kSheetCount;
+  // Pn900 and the software version Pn901 are the drive's own: Open never writes them.
+  if (sheet == SheetOf(kSoftwareVersionParameter)) {
+    const auto firstWritten = static_cast<std::uint16_t>(kSoftwareVersionParameter + 1);
+    row.upload = {firstWritten, static_cast<std::uint16_t>(first + count - firstWritten)};
+  }
+  return row;
+}
 
-inline constexpr std::size_t kTransferCount = 311;
-inline constexpr std::size_t kUploadCount = 309;
+// Every sheet in ascending order.
+inline constexpr std::array<TransferRow, kSheetCount> TransferTable = [] {
+  std::array<TransferRow, kSheetCount> table{};
+  for (const int sheet : ParameterSheets())
+    table[static_cast<std::size_t>(sheet)] = TransferRowOf(sheet);
+  return table;
+}();
+
+inline constexpr std::size_t kTransferCount = [] {
+  std::size_t count = 0;
+  for (const TransferRow& row : TransferTable) count += row.read.count;
+  return count;
+}();
+inline constexpr std::size_t kUploadCount = [] {
+  std::size_t count = 0;
+  for (const TransferRow& row : TransferTable) count += row.upload.count;
+  return count;
+}();
+// A file holds 311 records and an upload writes 309 of them: files saved before stay readable,
+// and the help and messages that name these numbers stay true.
+static_assert(kTransferCount == 311);
+static_assert(kUploadCount == 309);
 
 // The numbers of a range in ascending order.
 std::vector<std::uint16_t> NumbersOf(ParameterRange range);

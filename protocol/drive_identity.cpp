@@ -2,13 +2,14 @@
 #include "protocol/drive_identity.h"
 
 #include "protocol/drive_link.h"
+#include "values/parameter_number.h"
 
 namespace qalt {
 
 DriveIdentity ReadDriveIdentity(DriveLink& link) {
   DriveIdentity identity;
-  identity.model = link.ReadParameter(0);
-  identity.version = link.ReadParameter(901);
+  identity.model = link.ReadParameter(kModelParameter);
+  identity.version = link.ReadParameter(kSoftwareVersionParameter);
   return identity;
 }
 

@@ -162,8 +162,9 @@ CommissioningReport MakeCommissioningReport(const ReportIdentity& identity, cons
   report.texts = ReportTextsFor(language);
   report.identity = identity;
   report.identity.date = ReadableTime(identity.date);
-  report.identity.modelText = ShownValue(0, store.Text(0));
-  report.identity.versionText = ShownValue(901, store.Text(901));
+  report.identity.modelText = ShownValue(kModelParameter, store.Text(kModelParameter));
+  report.identity.versionText =
+      ShownValue(kSoftwareVersionParameter, store.Text(kSoftwareVersionParameter));
   std::vector<OutsideSpeedLimit> outside;
   for (const int sheet : SheetsOfModel(identity.model)) {
     report.sheets.push_back(MakeSheet(sheet, store, identity.origin, language, outside));

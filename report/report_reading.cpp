@@ -8,14 +8,12 @@
 #include "editing/sheet_refresh.h"
 #include "protocol/drive_link.h"
 #include "values/conversion_error.h"
+#include "values/parameter_number.h"
 #include "values/sheet_layout.h"
 #include "values/value_store.h"
 
 namespace qalt {
 namespace {
-
-constexpr std::uint16_t kSoftwareVersion = 901;
-constexpr std::uint16_t kMaxSpeed = 904;
 
 // Reads every slot of the sheet but those in `alreadyRead`, which this read took first.
 void ReadSheet(DriveLink& link, ValueStore& store, int sheet,
@@ -38,11 +36,13 @@ void ReadSheet(DriveLink& link, ValueStore& store, int sheet,
 std::uint16_t ReadReportValues(DriveLink& link, ValueStore& store,
                                const std::function<void(int position)>& progress) {
   const std::uint16_t model = IdentifyDriveModel(link, store);
-  store.StoreDriveText(kSoftwareVersion, link.ReadParameter(kSoftwareVersion), SignedReading::Keep);
-  store.StoreDriveText(kMaxSpeed, link.ReadParameter(kMaxSpeed), SignedReading::Keep);
+  store.StoreDriveText(kSoftwareVersionParameter, link.ReadParameter(kSoftwareVersionParameter),
+                       SignedReading::Keep);
+  store.StoreDriveText(kMaxSpeedParameter, link.ReadParameter(kMaxSpeedParameter),
+                       SignedReading::Keep);
   // Read once each: the sheets Pn0xx and Pn9xx hold them too.
-  std::set<std::uint16_t> alreadyRead = {kSoftwareVersion, kMaxSpeed};
-  if (!kShowAllSheets) alreadyRead.insert(0);  // the model was told from it
+  std::set<std::uint16_t> alreadyRead = {kSoftwareVersionParameter, kMaxSpeedParameter};
+  if (!kShowAllSheets) alreadyRead.insert(kModelParameter);  // the model was told from it
   const std::vector<int> sheets = SheetsOfModel(model);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     ReadSheet(link, store, sheets[i], alreadyRead);

@@ -35,7 +35,7 @@ DriveSimulator::DriveSimulator(Clock& clock, std::string modelText)
   for (std::uint16_t number = 0; number < 1000; ++number) {
     if (HasSlot(number)) values_[number] = DefaultValueText(number);
   }
-  values_[0] = std::move(modelText);
+  values_[kModelParameter] = std::move(modelText);
 }
 
 std::vector<DriveReply> DriveSimulator::Receive(std::string_view bytes, bool overlapsReply) {

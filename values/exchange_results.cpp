@@ -30,10 +30,10 @@ void MergeExchangeResults(const ValueStore& before, const ValueStore& after, Val
       live.PendingWriteFlag(number) = after.PendingWriteEpoch(number);
       live.MutableSeenBefore(number) = after.SeenBeforeEntry(number);
       live.FromDriveFlag(number) = after.FromDriveEpoch(number);
-      if (const auto group = ValueStore::DigitGroupIndex(number)) {
+      if (const auto group = live.DigitGroupIndex(number)) {
         live.DigitTexts.Groups[*group] = after.DigitTexts.Groups[*group];
       }
-      if (const auto entry = ValueStore::SignedValueIndex(number)) {
+      if (const auto entry = live.SignedValueIndex(number)) {
         live.SignedValues[*entry] = after.SignedValues[*entry];
       }
     }

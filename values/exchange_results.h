@@ -13,6 +13,7 @@ namespace qalt {
 // - unless the user made an entry for it while they ran: that entry keeps its text and its
 //   waiting mark, so the next write-back sends what the user typed;
 // - monitor items and run-time limits that changed are taken as they are.
+// The three stores keep the same derived copies (DerivedValueSets).
 void MergeExchangeResults(const ValueStore& before, const ValueStore& after, ValueStore& live);
 
 }  // namespace qalt

@@ -20,6 +20,15 @@ inline constexpr std::array<int, kSheetCount> kSheetSlotCount = [] {
 
 inline constexpr int kMonitorItemCount = 23;
 
+// The parameters the program reads for what they say of the drive itself.
+// Pn000: its digits name the drive model.
+inline constexpr std::uint16_t kModelParameter = 0;
+// Pn901: the drive's software version.
+inline constexpr std::uint16_t kSoftwareVersionParameter = 901;
+// Pn904: the motor's maximum speed, which sets the limits "N" and "-N" of the speeds that follow
+// it.
+inline constexpr std::uint16_t kMaxSpeedParameter = 904;
+
 // The sheet index that stands for no sheet at all: no tab selected, or the grid showing a monitor
 // page or nothing.
 inline constexpr std::uint16_t kNoSheet = 65535;

@@ -12,15 +12,6 @@
 namespace qalt {
 namespace {
 
-// The parameters behind DigitTexts.Groups and SignedValues, in the order of those arrays.
-constexpr std::array<std::uint16_t, kDigitGroupCount> kDigitGroupNumbers = {
-    0,   109, 114, 200, 300, 400, 415, 500, 512, 525, 526, 527, 528, 529, 530, 531,
-    532, 533, 534, 535, 536, 537, 538, 539, 540, 602, 626, 700, 902, 909, 913};
-
-constexpr std::array<std::uint16_t, kSignedValueCount> kSignedValueNumbers = {
-    213, 304, 305, 306, 307, 308, 309, 310, 311, 403, 407, 502, 504, 506, 508, 509, 510,
-    511, 908, 931, 932, 933, 943, 949, 952, 953, 955, 956, 958, 959, 961, 962, 977};
-
 // Where each sheet's block of pending-write marks begins.
 constexpr std::array<int, kSheetCount + 1> kPendingWriteOffsets = [] {
   std::array<int, kSheetCount + 1> offsets{};
@@ -31,12 +22,7 @@ constexpr std::array<int, kSheetCount + 1> kPendingWriteOffsets = [] {
 }();
 static_assert(kPendingWriteOffsets[kSheetCount] == kPendingWriteCount);
 
-// Texts of every derived parameter must exist, or SplitDigits and DecodeSignedValue would throw.
-static_assert(std::all_of(kDigitGroupNumbers.begin(), kDigitGroupNumbers.end(), HasSlot));
-static_assert(std::all_of(kSignedValueNumbers.begin(), kSignedValueNumbers.end(), HasSlot));
-
-template <std::size_t N>
-std::optional<int> IndexOf(const std::array<std::uint16_t, N>& numbers, std::uint16_t number) {
+std::optional<int> IndexOf(const std::vector<std::uint16_t>& numbers, std::uint16_t number) {
   const auto found = std::find(numbers.begin(), numbers.end(), number);
   if (found == numbers.end()) return std::nullopt;
   return static_cast<int>(found - numbers.begin());
@@ -84,7 +70,25 @@ auto SheetTextsOf(Sheet& texts, int sheet) {
   }
 }
 
+// The text of every derived parameter must exist, or SplitDigits and DecodeSignedValue would
+// throw.
+void RequireSlots(const std::vector<std::uint16_t>& numbers) {
+  for (const std::uint16_t number : numbers) {
+    if (!HasSlot(number)) {
+      throw std::invalid_argument("no value slot for the derived " + ParameterName(number));
+    }
+  }
+}
+
 }  // namespace
+
+ValueStore::ValueStore(const DerivedValueSets& derived)
+    : derived_(&derived),
+      DigitTexts{std::vector<DigitGroupTexts>(derived.digitGroups.size())},
+      SignedValues(derived.signedValues.size()) {
+  RequireSlots(derived.digitGroups);
+  RequireSlots(derived.signedValues);
+}
 
 std::string& ValueStore::MutableText(std::uint16_t number) {
   RequireSlot(number);
@@ -198,12 +202,12 @@ std::span<const std::string> ValueStore::SheetTexts(int sheet) const {
   return SheetTextsOf(ParameterTexts, sheet);
 }
 
-std::optional<int> ValueStore::DigitGroupIndex(std::uint16_t number) {
-  return IndexOf(kDigitGroupNumbers, number);
+std::optional<int> ValueStore::DigitGroupIndex(std::uint16_t number) const {
+  return IndexOf(derived_->digitGroups, number);
 }
 
-std::optional<int> ValueStore::SignedValueIndex(std::uint16_t number) {
-  return IndexOf(kSignedValueNumbers, number);
+std::optional<int> ValueStore::SignedValueIndex(std::uint16_t number) const {
+  return IndexOf(derived_->signedValues, number);
 }
 
 const DigitGroupTexts* ValueStore::DigitGroup(std::uint16_t number) const {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/connection_epoch.h"
 #include "values/parameter_number.h"
@@ -31,18 +32,24 @@ struct stPM_STRING_SHEET {
   std::array<std::string, kMonitorItemCount> MonitorItems;
 };
 
-inline constexpr int kDigitGroupCount = 31;
 // Element k holds character k + 1 of the parameter's value text, or nothing past its end.
 using DigitGroupTexts = std::array<std::string, 4>;
 
-// The characters of the digit-coded parameters, one group each, in this order: Pn000, Pn109,
-// Pn114, Pn200, Pn300, Pn400, Pn415, Pn500, Pn512, Pn525 to Pn540, Pn602, Pn626, Pn700, Pn902,
-// Pn909, Pn913.
+// The characters of the digit-coded parameters, one group each, in the order of
+// DerivedValueSets::digitGroups.
 struct stPM_SYSTEM_STRING_SHEET {
-  std::array<DigitGroupTexts, kDigitGroupCount> Groups;
+  std::vector<DigitGroupTexts> Groups;
 };
 
-inline constexpr int kSignedValueCount = 33;
+// The parameters whose text the store also keeps as derived copies, each list in ascending order:
+// split into its characters (the digit-coded parameters), or read as a signed number. The
+// catalogue's rows say which parameters these are (CatalogueValueSets in catalogue/catalogue.h);
+// the store sits below the catalogue and is given them.
+struct DerivedValueSets {
+  std::vector<std::uint16_t> digitGroups;
+  std::vector<std::uint16_t> signedValues;
+};
+
 // Every slot of sheets 0 to 9.
 inline constexpr int kPendingWriteCount = [] {
   int count = 0;
@@ -73,6 +80,10 @@ enum class MonitorReading {
 // digit group and signed number and sets its marks, so the copies never fall out of step.
 class ValueStore {
  public:
+  // The store keeps the sets by reference: they must outlive it and every copy of it. Throws
+  // std::invalid_argument, naming the parameter, when a number of the sets has no slot.
+  explicit ValueStore(const DerivedValueSets& derived);
+
   // The monitor items' texts read as signed, for the items their page decodes.
   std::array<std::int16_t, kMonitorItemCount> MonitorWords{};
   RuntimeLimitWords RuntimeLimits;
@@ -132,9 +143,11 @@ class ValueStore {
   // to 22.
   void StoreMonitorText(int item, std::string text, MonitorReading reading);
 
+  // The parameters the store keeps derived copies of.
+  const DerivedValueSets& Derived() const { return *derived_; }
   // Where a parameter's entry sits among the digit groups or the signed numbers, if it has one.
-  static std::optional<int> DigitGroupIndex(std::uint16_t number);
-  static std::optional<int> SignedValueIndex(std::uint16_t number);
+  std::optional<int> DigitGroupIndex(std::uint16_t number) const;
+  std::optional<int> SignedValueIndex(std::uint16_t number) const;
   // Element k holds character k + 1 of the parameter's text; nullptr when the parameter is not
   // digit-coded.
   const DigitGroupTexts* DigitGroup(std::uint16_t number) const;
@@ -167,12 +180,11 @@ class ValueStore {
   // is not a number. "None" and numbers without an entry change nothing.
   void DecodeSignedValue(std::uint16_t number);
 
+  const DerivedValueSets* derived_;
   stPM_STRING_SHEET ParameterTexts;
   stPM_SYSTEM_STRING_SHEET DigitTexts;
-  // Parameters shown as signed numbers, in this order: Pn213, Pn304 to Pn311, Pn403, Pn407, Pn502,
-  // Pn504, Pn506, Pn508 to Pn511, Pn908, Pn931 to Pn933, Pn943, Pn949, Pn952, Pn953, Pn955,
-  // Pn956, Pn958, Pn959, Pn961, Pn962, Pn977.
-  std::array<std::int16_t, kSignedValueCount> SignedValues{};
+  // The signed numbers, in the order of DerivedValueSets::signedValues.
+  std::vector<std::int16_t> SignedValues;
   // Laid out sheet after sheet, each sheet's slots in order; each holds the connection its mark
   // was made in, so that a mark of an earlier connection counts for nothing.
   std::array<ConnectionEpoch, kPendingWriteCount> PendingWrite{};

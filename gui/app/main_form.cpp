@@ -307,12 +307,12 @@ void TMainForm::OnConnectionBegan() {
 void TMainForm::OnReconnected(const DriveIdentity& identity, bool otherDrive) {
   ShowNote(tr("Reconnected"));
   if (otherDrive) {
-    status_->Say(WindowText::Rendered([port = ConnectedPort().JournalName(),
-                                       model = ShownValue(0, identity.model),
-                                       version = ShownValue(901, identity.version)] {
-      return tr("Another drive answered on %1: Pn000 %2, Pn901 %3.")
-          .arg(port, QString::fromStdString(model), QString::fromStdString(version));
-    }));
+    status_->Say(WindowText::Rendered(
+        [port = ConnectedPort().JournalName(), model = ShownValue(kModelParameter, identity.model),
+         version = ShownValue(kSoftwareVersionParameter, identity.version)] {
+          return tr("Another drive answered on %1: Pn000 %2, Pn901 %3.")
+              .arg(port, QString::fromStdString(model), QString::fromStdString(version));
+        }));
   }
   const bool otherModel = lifecycle_->TakeModelOf(identity, sheetTabs_->Shown());
   // The running monitor polls again on its next tick. A sheet on screen is read again, from the

@@ -321,8 +321,9 @@ void TCommForm::btnFindClick() {
   const DriveIdentity identity = host_.ConnectedIdentity();
   for (const QString& port : connected) {
     found_ << tr("%1: connected now, not asked (drive Pn000 %2, Pn901 %3)")
-                  .arg(port, QString::fromStdString(ShownValue(0, identity.model)),
-                       QString::fromStdString(ShownValue(901, identity.version)));
+                  .arg(port, QString::fromStdString(ShownValue(kModelParameter, identity.model)),
+                       QString::fromStdString(
+                           ShownValue(kSoftwareVersionParameter, identity.version)));
   }
   lblFound->setText(found_.join('\n'));
   FitPortBox();
@@ -337,8 +338,10 @@ void TCommForm::OnPortProbed(int index, const PortProbe& probe) {
   switch (probe.outcome) {
     case PortProbe::Outcome::Answered:
       line = tr("%1: drive Pn000 %2, Pn901 %3")
-                 .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
-                      QString::fromStdString(ShownValue(901, probe.identity.version)));
+                 .arg(probe.port,
+                      QString::fromStdString(ShownValue(kModelParameter, probe.identity.model)),
+                      QString::fromStdString(
+                          ShownValue(kSoftwareVersionParameter, probe.identity.version)));
       break;
     case PortProbe::Outcome::ProbeOnly:
       line = tr("%1: answers the probe but not a read of Pn000 and Pn901").arg(probe.port);
@@ -382,13 +385,16 @@ void TCommForm::OnSearchDone(const std::vector<PortProbe>& probes) {
     const DriveIdentity identity = host_.ConnectedIdentity();
     choices << tr("%1 — Pn000 %2, Pn901 %3, connected now")
                    .arg(connected.JournalName(),
-                        QString::fromStdString(ShownValue(0, identity.model)),
-                        QString::fromStdString(ShownValue(901, identity.version)));
+                        QString::fromStdString(ShownValue(kModelParameter, identity.model)),
+                        QString::fromStdString(
+                            ShownValue(kSoftwareVersionParameter, identity.version)));
   }
   for (const PortProbe& probe : answered) {
     choices << tr("%1 — Pn000 %2, Pn901 %3")
-                   .arg(probe.port, QString::fromStdString(ShownValue(0, probe.identity.model)),
-                        QString::fromStdString(ShownValue(901, probe.identity.version)));
+                   .arg(probe.port,
+                        QString::fromStdString(ShownValue(kModelParameter, probe.identity.model)),
+                        QString::fromStdString(
+                            ShownValue(kSoftwareVersionParameter, probe.identity.version)));
   }
   const QString question =
       working ? tr("Which drive do you work with? The first is the one connected now; another "

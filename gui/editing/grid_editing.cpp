@@ -202,7 +202,7 @@ void GridEditing::CommitEntry(const Entry& entry, const QString& value) {
     // Marked with the connection current now, at the Enter: that is the drive it is for.
     store.StoreEnteredText(rule->number, verdict.valueText);
     confirmedNow_[entry.sheet].insert(rule->number);
-  } else if (verdict.kind == EditVerdict::Accepted && rule->number == kMaxSpeedNumber) {
+  } else if (verdict.kind == EditVerdict::Accepted && rule->number == kMaxSpeedParameter) {
     ListValuesOutsideSpeedLimits();
   }
 }
@@ -229,7 +229,7 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
   auto result = std::make_shared<WriteBackResult>();
   std::set<std::uint16_t> confirmedNow = std::move(confirmedNow_[sheet]);
   confirmedNow_.erase(sheet);
-  const bool maxSpeedEntered = confirmedNow.count(kMaxSpeedNumber) != 0;
+  const bool maxSpeedEntered = confirmedNow.count(kMaxSpeedParameter) != 0;
   Session().StartOnStore(
       tr("Writing to the drive"),
       [sheet, result, confirmedNow](DriveAccess& drive, ValueStore& store) {
@@ -251,7 +251,7 @@ void GridEditing::StartWriteBack(std::uint16_t sheet) {
                                                                 ParameterName(*result->refused)))
                                                       : QString());
                  ReportDroppedEntries(result->dropped);
-                 if (maxSpeedEntered && host_.Values().PendingWriteMark(kMaxSpeedNumber) != 1) {
+                 if (maxSpeedEntered && host_.Values().PendingWriteMark(kMaxSpeedParameter) != 1) {
                    ListValuesOutsideSpeedLimits();
                  }
                }));

@@ -133,7 +133,6 @@ class GridEditing {
   void ReportDroppedEntries(const std::vector<std::uint16_t>& dropped);
   // After a new Pn904: the values the store holds outside the limits it sets, in a message.
   void ListValuesOutsideSpeedLimits();
-  static constexpr std::uint16_t kMaxSpeedNumber = 904;
   void RedrawEnded();
 
   DriveSession& Session() const;

@@ -93,7 +93,7 @@ void CompareCommands::ReadAndCompare(const QString& fileName, std::vector<Checke
   progress_ = form_.SavePmForm();
   progress_->ShowOver(*services_.window);
   // What the drive sent, apart from entries typed meanwhile that the live store keeps.
-  auto read = std::make_shared<ValueStore>();
+  auto read = std::make_shared<ValueStore>(CatalogueValueSets());
   const ConnectionEpoch connection = services_.session.Connection();
   form_.Editing()->StartJobThatRedraws(
       tr("Comparing"),

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "core/connection_epoch.h"
 #include "gui/widgets/status_message.h"
 #include "operations/selected_writes.h"
@@ -106,7 +107,7 @@ class CompareCommands {
   QString fileName_;
   std::vector<CheckedRecord> file_;
   // The drive's values as the compare read them, with what was written and read since.
-  ValueStore driveValues_;
+  ValueStore driveValues_{CatalogueValueSets()};
   // The connection the shown comparison was read on; its writes are decided there.
   ConnectionEpoch comparedIn_ = kNoConnection;
   // Counts the comparisons shown, so a write queued for one never runs for the next.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "journal/write_record.h"
 #include "report/commissioning_report.h"
 #include "values/value_store.h"
@@ -20,7 +21,7 @@ class UserDialogs;
 // the connection they were read over, taken when the read ended.
 struct ReportReading {
   ReportIdentity identity;
-  ValueStore values;
+  ValueStore values{CatalogueValueSets()};
   std::vector<WriteRecord> writes;
 };
 

@@ -23,6 +23,8 @@ class TestCatalogue : public QObject {
   void texts();
   void sheet8IsMadeByRule();
   void findRow();
+  void namedParametersAreTheirRows_data();
+  void namedParametersAreTheirRows();
   void restartRowsFollowTheirControlModeText_data();
   void restartRowsFollowTheirControlModeText();
   void sheetTableFollowsTheRows_data();
@@ -96,33 +98,50 @@ void TestCatalogue::valueForms() {
   QCOMPARE(quintptr(row->digits), digits);
 }
 
-// The rows shown signed are exactly the parameters whose signed reading the store keeps.
+// The rows shown signed are exactly the parameters whose signed reading the store keeps, hidden
+// slots none of them, in ascending order: 33 of them, as the drive's documentation lists.
 void TestCatalogue::signedRowsAreTheStoresSignedValues() {
-  int signedRows = 0;
-  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
-    for (const CatalogueRow& row : SheetRows(sheet)) {
-      const bool isSigned = row.form == ValueForm::Signed;
-      QCOMPARE(ValueStore::SignedValueIndex(row.number).has_value(), isSigned);
-      signedRows += isSigned;
+  const ValueStore store{CatalogueValueSets()};
+  std::vector<std::uint16_t> signedRows;
+  for (int number = 0; number < 1000; ++number) {
+    const auto parameter = static_cast<std::uint16_t>(number);
+    const CatalogueRow* row = FindRow(parameter);
+    const bool isSigned = row && row->form == ValueForm::Signed;
+    QCOMPARE(store.SignedValueIndex(parameter).has_value(), isSigned);
+    if (isSigned) {
+      QCOMPARE(*store.SignedValueIndex(parameter), int(signedRows.size()));
+      signedRows.push_back(parameter);
     }
   }
-  QCOMPARE(signedRows, kSignedValueCount);
+  QCOMPARE(CatalogueValueSets().signedValues, signedRows);
+  QCOMPARE(signedRows.size(), std::size_t{33});
 }
 
-// The digit and signal-assignment rows are exactly the parameters the store splits.
+// The digit and signal-assignment rows are exactly the parameters the store splits, hidden slots
+// none of them, in ascending order: 31 of them, as the drive's documentation lists.
 void TestCatalogue::digitRowsAreTheStoresDigitGroups() {
-  int digitRows = 0;
+  const ValueStore store{CatalogueValueSets()};
+  std::vector<std::uint16_t> digitRows;
   for (int sheet = 0; sheet < kSheetCount; ++sheet) {
     for (const CatalogueRow& row : SheetRows(sheet)) {
       const bool isDigits =
           row.form == ValueForm::DigitGroup || row.form == ValueForm::SignalAssignment;
-      QCOMPARE(ValueStore::DigitGroupIndex(row.number).has_value(), isDigits);
       QCOMPARE(row.digits != nullptr, isDigits);
       QCOMPARE(row.digits == &kNumberAndDigit, row.form == ValueForm::SignalAssignment);
-      digitRows += isDigits;
     }
   }
-  QCOMPARE(digitRows, kDigitGroupCount);
+  for (int number = 0; number < 1000; ++number) {
+    const auto parameter = static_cast<std::uint16_t>(number);
+    const CatalogueRow* row = FindRow(parameter);
+    const bool isDigits = row && row->digits != nullptr;
+    QCOMPARE(store.DigitGroupIndex(parameter).has_value(), isDigits);
+    if (isDigits) {
+      QCOMPARE(*store.DigitGroupIndex(parameter), int(digitRows.size()));
+      digitRows.push_back(parameter);
+    }
+  }
+  QCOMPARE(CatalogueValueSets().digitGroups, digitRows);
+  QCOMPARE(digitRows.size(), std::size_t{31});
 }
 
 void TestCatalogue::texts_data() {
@@ -181,6 +200,19 @@ void TestCatalogue::texts_data() {
                                          << "---"
                                          << "0"
                                          << "2";
+  QTest::newRow("Pn731 doubled parenthesis")
+      << 731 << "Internal pressure command 5" << QString() << "IJ(Immediately))"
+      << "0.01MPa"
+      << "0"
+      << "30000";
+  QTest::newRow("Pn700 restart") << 700 << QString() << QString() << "IJ(Restart)"
+                                 << "---"
+                                 << "0-0-0"
+                                 << "5-3-1";
+  QTest::newRow("Pn916 at once in Chinese") << 916 << QString() << QString() << "M(立即)"
+                                            << "%"
+                                            << "0"
+                                            << "100";
   QTest::newRow("Pn743 shows 1000") << 743 << "Pressure feedback lowpass filter time constant"
                                     << "Pressure feedback lowpass filter time constant"
                                     << "IJ(Immediately)"
@@ -228,7 +260,9 @@ void TestCatalogue::texts() {
   };
   if (!english.isNull()) QCOMPARE(text(row->english), english);
   if (!chinese.isNull()) QCOMPARE(text(row->chinese), chinese);
-  if (!controlMode.isNull()) QCOMPARE(text(row->controlMode), controlMode);
+  if (!controlMode.isNull()) {
+    QCOMPARE(QString::fromStdString(ControlModeText(*row)), controlMode);
+  }
   QCOMPARE(text(row->unit), unit);
   QCOMPARE(text(row->min), min);
   QCOMPARE(text(row->max), max);
@@ -236,10 +270,11 @@ void TestCatalogue::texts() {
 
 void TestCatalogue::sheet8IsMadeByRule() {
   const std::span<const CatalogueRow> rows = SheetRows(8);
+  QCOMPARE(rows.size(), std::size_t{70});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     QCOMPARE(int(rows[i].number), 800 + int(i));
     QCOMPARE(rows[i].english, std::string_view("---"));
-    QCOMPARE(rows[i].controlMode, std::string_view("立即"));
+    QCOMPARE(ControlModeText(rows[i]), std::string("立即"));
     QCOMPARE(rows[i].unit, std::string_view("---"));
     QCOMPARE(rows[i].min, std::string_view("0"));
     QCOMPARE(rows[i].max, std::string_view("32768"));
@@ -269,30 +304,61 @@ void TestCatalogue::findRow() {
   QCOMPARE(SheetCaption(9), std::string("Pn9xx"));
 }
 
-// Every row says in its control-mode text when a new value acts, in English or Chinese (one row
-// of Pn9xx says "Active" instead); the rule reads exactly the restart words.
+void TestCatalogue::namedParametersAreTheirRows_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<int>("documented");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<int>("form");
+  QTest::newRow("model") << int(kModelParameter) << 0 << "Servo function selection"
+                         << int(ValueForm::DigitGroup);
+  QTest::newRow("software version")
+      << int(kSoftwareVersionParameter) << 901 << "軟體版本" << int(ValueForm::Unsigned);
+  QTest::newRow("maximum speed") << int(kMaxSpeedParameter) << 904 << "馬達最高轉速"
+                                 << int(ValueForm::Unsigned);
+}
+
+// The parameters the program reads for what they say of the drive are the rows that say it.
+void TestCatalogue::namedParametersAreTheirRows() {
+  QFETCH(int, number);
+  QFETCH(int, documented);
+  QFETCH(QString, english);
+  QFETCH(int, form);
+  QCOMPARE(number, documented);
+  const CatalogueRow* row = FindRow(static_cast<std::uint16_t>(number));
+  QVERIFY(row);
+  QCOMPARE(QString::fromUtf8(row->english.data(), qsizetype(row->english.size())), english);
+  QCOMPARE(int(row->form), form);
+}
+
+// Every row's Control mode cell says when a new value acts, in English or Chinese (one row of
+// Pn9xx says "Active" instead), and says "Restart" or "重開機" exactly where the value acts after
+// a restart; so many rows of each sheet do.
 void TestCatalogue::restartRowsFollowTheirControlModeText_data() {
   QTest::addColumn<int>("sheet");
+  QTest::addColumn<int>("restartRows");
+  const int restartRows[kSheetCount] = {2, 0, 8, 1, 1, 17, 5, 3, 0, 31};
   for (int sheet = 0; sheet <= 9; ++sheet) {
-    QTest::addRow("Pn%dxx", sheet) << sheet;
+    QTest::addRow("Pn%dxx", sheet) << sheet << restartRows[sheet];
   }
 }
 
 void TestCatalogue::restartRowsFollowTheirControlModeText() {
   QFETCH(int, sheet);
+  QFETCH(int, restartRows);
   const auto says = [](std::string_view mode, std::string_view word) {
     return mode.find(word) != std::string_view::npos;
   };
   int restart = 0;
   for (const CatalogueRow& row : SheetRows(sheet)) {
-    const std::string_view mode = row.controlMode;
+    const std::string text = ControlModeText(row);
+    const std::string_view mode = text;
     const bool afterRestart = says(mode, "Restart") || says(mode, "重開機");
     const bool immediately = says(mode, "Immediately") || says(mode, "立即") || mode == "Active";
     QVERIFY2(afterRestart != immediately, std::string(mode).c_str());
     QCOMPARE(TakesEffectAfterRestart(row), afterRestart);
     restart += afterRestart ? 1 : 0;
   }
-  if (sheet == 0) QCOMPARE(restart, 2);  // Pn000 and Pn001 act after a restart
+  QCOMPARE(restart, restartRows);  // on Pn0xx, Pn000 and Pn001
 }
 
 void TestCatalogue::sheetTableFollowsTheRows_data() {
@@ -309,7 +375,7 @@ void TestCatalogue::sheetTableFollowsTheRows() {
   const std::span<const CatalogueRow> rows = SheetRows(sheet);
   QCOMPARE(int(rows.size()), layout.rowCount);
   QVERIFY(layout.rowCount <= layout.slotCount);
-  QCOMPARE(int(ValueStore().SheetTexts(sheet).size()), layout.slotCount);
+  QCOMPARE(int(ValueStore(CatalogueValueSets()).SheetTexts(sheet).size()), layout.slotCount);
   bool showsValues = false;
   bool showsSigned = false;
   for (const CatalogueRow& row : rows) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
 #include "values/conversion_error.h"
 
@@ -23,7 +24,7 @@ class TestDriveModel : public QObject {
 namespace {
 
 DigitGroupTexts DigitsOf(const QString& text) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreDriveText(0, text.toStdString());
   return *store.DigitGroup(0);
 }

@@ -86,7 +86,7 @@ void TestSheetFill::valueCell() {
   QFETCH(int, number);
   QFETCH(QString, text);
   QFETCH(QString, shown);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const auto parameter = static_cast<std::uint16_t>(number);
   // Whatever the drive replied: the fill, not the store, reads it.
   store.StoreDriveText(parameter, text.toStdString(), SignedReading::Keep);
@@ -145,7 +145,7 @@ void TestSheetFill::headersAndDescriptionsFollowTheLanguage() {
   for (int col = 0; col < 7; ++col) {
     QCOMPARE(QString::fromStdString(grid.Cell(col, 0)), header[col]);
   }
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const CatalogueRow& row : SheetRows(sheet)) {
     store.StoreDriveText(row.number, "0000");
   }
@@ -220,7 +220,7 @@ void TestSheetFill::badTextShowsAsItCameAndTheFillGoesOn() {
   QFETCH(bool, unreadable);
   const auto parameter = static_cast<std::uint16_t>(number);
   const int sheet = number / 100;
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const CatalogueRow& row : SheetRows(sheet)) store.StoreDriveText(row.number, "0001");
   store.StoreDriveText(parameter, text.toStdString(), SignedReading::Keep);
   TextGrid grid = OldGrid(sheet);
@@ -254,7 +254,7 @@ void TestSheetFill::unreadableValuesAreNamedOneALine() {
 }
 
 void TestSheetFill::sheet8ShowsOrdinalsWhateverTheStoreHolds() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int index = 0; index < 70; ++index) {
     store.StoreDriveText(static_cast<std::uint16_t>(800 + index), "junk", SignedReading::Keep);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "catalogue/catalogue.h"
 #include "editing/edit_check.h"
 #include "values/conversion_error.h"
 #include "values/value_store.h"
@@ -21,7 +22,7 @@ QString FromStd(const std::string& text) {
 // A store holding one parameter's value text, its derived copies, and the run-time limits a
 // refresh with Pn904 at `speed` leaves behind.
 struct HeldValue {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
 
   HeldValue(int number, const QString& text, int speed = 3000) {
     const auto n = static_cast<std::uint16_t>(number);
@@ -358,7 +359,7 @@ void TestEditCheck::storeEditKeepsTheCopiesInStep() {
   QFETCH(int, signedValue);
 
   const auto n = static_cast<std::uint16_t>(number);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreDriveText(n, "0000");
   store.StoreEnteredText(n, valueText.toStdString());
 

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <cstdint>
 
+#include "catalogue/catalogue.h"
 #include "editing/speed_limit_check.h"
 #include "values/parameter_number.h"
 #include "values/value_store.h"
@@ -61,7 +62,7 @@ void TestSpeedLimitCheck::findsValuesOutsideTheLimitsOfPn904() {
   QFETCH(int, number);
   QFETCH(QString, text);
   QFETCH(QStringList, outside);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreFileText(904, maxSpeed.toStdString());
   store.StoreFileText(static_cast<std::uint16_t>(number), text.toStdString());
   // Limits left from an earlier Pn904 do not hide what this one makes of the value.

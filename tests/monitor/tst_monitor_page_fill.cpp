@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/text_grid.h"
 #include "monitor/monitor_page_fill.h"
 #include "monitor/monitor_pages.h"
@@ -23,6 +24,8 @@ class TestMonitorPageFill : public QObject {
   void csvHasAColumnPerRowOfEveryPagePolled_data();
   void csvHasAColumnPerRowOfEveryPagePolled();
   void logDropsTheOldestPastItsBound();
+  void pagesTakeTheirItemsFromTheirRows_data();
+  void pagesTakeTheirItemsFromTheirRows();
   void rowsLieOnTheirPages_data();
   void rowsLieOnTheirPages();
   void pagesByCommandLineName_data();
@@ -32,7 +35,7 @@ class TestMonitorPageFill : public QObject {
 namespace {
 
 ValueStore StoreWith(const QStringList& itemTexts) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int item = 0; item < itemTexts.size(); ++item) {
     store.StoreMonitorText(item, itemTexts[item].toStdString(), MonitorReading::Decode);
   }
@@ -226,6 +229,31 @@ void TestMonitorPageFill::logDropsTheOldestPastItsBound() {
   QCOMPARE(log.Samples().size(), std::size_t{3});
   QCOMPARE(log.Samples().front().timeMs, std::int64_t{400});
   QCOMPARE(log.PagesSeen(), std::vector<int>{2});
+}
+
+void TestMonitorPageFill::pagesTakeTheirItemsFromTheirRows_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("firstItem");
+  QTest::addColumn<int>("lastItem");
+  QTest::addColumn<int>("firstDecoded");
+  // The pages as the program has always polled them.
+  QTest::newRow("Motor") << 0 << "Motor" << 0 << 3 << 0;
+  QTest::newRow("Pulse: four 32-bit halves first") << 1 << "Pulse" << 4 << 11 << 10;
+  QTest::newRow("Advance") << 2 << "Advance" << 12 << 15 << 12;
+}
+
+void TestMonitorPageFill::pagesTakeTheirItemsFromTheirRows() {
+  QFETCH(int, page);
+  QFETCH(QString, caption);
+  QFETCH(int, firstItem);
+  QFETCH(int, lastItem);
+  QFETCH(int, firstDecoded);
+  const MonitorPageItems& items = kMonitorPages[std::size_t(page)];
+  QCOMPARE(QString::fromLatin1(items.caption.data(), qsizetype(items.caption.size())), caption);
+  QCOMPARE(items.firstItem, firstItem);
+  QCOMPARE(items.lastItem, lastItem);
+  QCOMPARE(items.firstDecoded, firstDecoded);
 }
 
 void TestMonitorPageFill::rowsLieOnTheirPages_data() {

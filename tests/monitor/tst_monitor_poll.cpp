@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "catalogue/text_grid.h"
 #include "monitor/monitor_page_fill.h"
@@ -25,6 +27,8 @@ class TestMonitorPoll : public QObject {
  private slots:
   void pageReadsItsItems_data();
   void pageReadsItsItems();
+  void pageReadsWhatItsRowsShow_data();
+  void pageReadsWhatItsRowsShow();
   void pollAndStoreShowThePageAlike_data();
   void pollAndStoreShowThePageAlike();
   void unreadableTextsDoNotStopThePoll();
@@ -75,10 +79,49 @@ void TestMonitorPoll::pageReadsItsItems() {
   }
 }
 
+void TestMonitorPoll::pageReadsWhatItsRowsShow_data() {
+  QTest::addColumn<int>("page");
+  for (int page = 0; page < kMonitorPageCount; ++page) {
+    QTest::newRow(kMonitorPageCaptions[std::size_t(page)].data()) << page;
+  }
+}
+
+// A page's poll reads the items its rows show, each once and no other, and keeps as a word each
+// item a row shows as one word: the halves of a 32-bit row are read as texts only.
+void TestMonitorPoll::pageReadsWhatItsRowsShow() {
+  QFETCH(int, page);
+  std::vector<int> shown;
+  std::vector<int> words;
+  for (const MonitorRow& row : MonitorRows(page)) {
+    shown.push_back(row.item);
+    if (row.form == MonitorForm::Wide32) {
+      shown.push_back(row.lowItem);
+    } else {
+      words.push_back(row.item);
+    }
+  }
+  std::sort(shown.begin(), shown.end());
+  std::sort(words.begin(), words.end());
+  test::SimLinkRig rig;
+  rig.state.EnterMonitorMode();
+
+  const MonitorPoll poll = PollMonitorPage(rig.link, page);
+
+  std::vector<int> read;
+  std::vector<int> decoded;
+  for (int item = 0; item < kMonitorItemCount; ++item) {
+    if (!poll.texts[std::size_t(item)].empty()) read.push_back(item);
+    if (poll.words[std::size_t(item)]) decoded.push_back(item);
+  }
+  QCOMPARE(read, shown);
+  QCOMPARE(decoded, words);
+  QCOMPARE(int(rig.drive.ReadRequests()), int(shown.size()));
+}
+
 void TestMonitorPoll::pollAndStoreShowThePageAlike_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<int>("garbageEveryNth");
-  for (int page = 0; page < 3; ++page) {
+  for (int page = 0; page < kMonitorPageCount; ++page) {
     QTest::addRow("page %d", page) << page << 0;
     QTest::addRow("page %d, every third reply garbled", page) << page << 3;
   }
@@ -135,7 +178,7 @@ void TestMonitorPoll::otherPageReadsNothing() {
   rig.state.EnterMonitorMode();
   rig.store.StoreMonitorText(0, "0001", MonitorReading::Decode);
 
-  const MonitorPoll poll = PollMonitorPage(rig.link, 3);
+  const MonitorPoll poll = PollMonitorPage(rig.link, kMonitorPageCount);
   StoreMonitorPoll(poll, rig.store);
 
   QCOMPARE(rig.drive.ReadRequests(), std::size_t{0});

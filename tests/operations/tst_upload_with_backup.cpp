@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "journal/write_record.h"
 #include "operations/upload_with_backup.h"
 #include "parameter_files/atomic_file.h"
@@ -76,7 +77,7 @@ void TestUploadWithBackup::backupHoldsTheDriveValuesBeforeTheUpload() {
   const std::string oldPn100 = rig.drive.ValueText(100);
   const std::filesystem::path file =
       std::filesystem::path(folder.path().toStdString()) / "backups" / "drive.qalt";
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
 
   const UploadResult result = UploadWithBackup(drive, store, numbers, drive.link.Connection(),
@@ -106,10 +107,10 @@ void TestUploadWithBackup::uploadWithoutBackupReadsNothingFirst() {
   rig.context.History.SetSink([&](const WriteRecord& record) { records.push_back(record); });
   std::vector<int> progress;
   DriveAccess drive = SessionOf(rig, &progress);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
   test::SimLinkRig withBackup;
-  ValueStore sameStore;
+  ValueStore sameStore{CatalogueValueSets()};
   StoreFileValues(sameStore);
   std::vector<int> unused;
   DriveAccess other = SessionOf(withBackup, &unused);
@@ -151,7 +152,7 @@ void TestUploadWithBackup::backupThatCannotBeWrittenStopsEveryWrite() {
   rig.drive.Faults().garbageEveryNth = garbageEveryNth;
   std::vector<int> progress;
   DriveAccess drive = SessionOf(rig, &progress);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const std::set<std::uint16_t> numbers = StoreFileValues(store);
   const std::string oldPn100 = rig.drive.ValueText(100);
 
@@ -196,7 +197,7 @@ void TestUploadWithBackup::lineLostMidwaySaysHowFarTheUploadCame() {
                       if (++steps == pulledAfterStep) rig.line->Disconnect();
                     }};
   // A whole file of the drive's own values, so that every group writes.
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   std::set<std::uint16_t> numbers;
   for (const TransferRow& row : TransferTable) {
     for (const std::uint16_t number : NumbersOf(row.upload)) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "operations/selected_writes.h"
 #include "parameter_files/parameter_comparison.h"
 #include "support/sim_link_rig.h"
@@ -126,7 +127,7 @@ void TestParameterComparison::comparesWhatAnUploadWouldWrite() {
   QFETCH(QStringList, file);
   QFETCH(QStringList, differences);
   QFETCH(int, compared);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const CheckedRecord& record : Records(drive)) {
     store.StoreDriveText(record.number, record.valueText, SignedReading::Keep);
   }

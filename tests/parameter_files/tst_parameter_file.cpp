@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "parameter_files/atomic_file.h"
 #include "parameter_files/parameter_file.h"
 #include "parameter_files/parameter_file_reader.h"
@@ -81,7 +82,7 @@ void TestParameterFile::refusesToFormatAGarbledValue() {
   QFETCH(QString, text);
   QFETCH(bool, fromDrive);
   QFETCH(QString, refusal);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const std::uint16_t number : TransferNumbers()) {
     if (number != 305) store.StoreDriveText(number, "0000");
   }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/drive_model.h"
 #include "printing/report_painter.h"
 #include "report/commissioning_report.h"
@@ -19,7 +20,7 @@ namespace {
 // Values that differ from parameter to parameter, so a row's value cannot be found in another
 // row by chance; Pn000 names the model and Pn904 (3000) sets the limits.
 ValueStore DistinctValues(const std::string& pn000) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int sheet = 0; sheet < kSheetCount; ++sheet) {
     for (std::size_t i = 0; i < store.SheetTexts(sheet).size(); ++i) {
       const auto number = static_cast<std::uint16_t>(sheet * 100 + i);

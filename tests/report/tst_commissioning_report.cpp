@@ -16,7 +16,7 @@ namespace {
 
 // Every slot of every sheet holds 0001, as the drive reported it, with Pn000 naming the model.
 ValueStore DriveValues(const std::string& pn000) {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int sheet = 0; sheet < kSheetCount; ++sheet) {
     for (std::size_t i = 0; i < store.SheetTexts(sheet).size(); ++i) {
       store.StoreDriveText(static_cast<std::uint16_t>(sheet * 100 + i), "0001");
@@ -153,7 +153,7 @@ void TestCommissioningReport::valuesTheDriveDidNotConfirmAreMarked() {
   QCOMPARE(RowOf(report, 102).source, ReportValueSource::Unconfirmed);
   QCOMPARE(RowOf(report, 102).value, std::string("0G12"));
   QCOMPARE(RowOf(report, 103).source, ReportValueSource::Drive);
-  ValueStore unread;
+  ValueStore unread{CatalogueValueSets()};
   unread.StoreDriveText(0, "0050");
   const CommissioningReport empty = MakeCommissioningReport(DriveIdentityOf(1), unread, {}, 0, "");
   QCOMPARE(RowOf(empty, 100).source, ReportValueSource::Unknown);
@@ -175,7 +175,7 @@ void TestCommissioningReport::anotherConnectionLeavesNoValueConfirmed() {
 }
 
 void TestCommissioningReport::fileValuesAreTheFilesAndMarkedAsSuch() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreFileText(0, "0071");
   store.StoreFileText(100, "07D0");
   ReportIdentity identity = DriveIdentityOf(3);

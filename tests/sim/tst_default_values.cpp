@@ -68,7 +68,7 @@ void TestDefaultValues::shownValuesLieWithinTheShownLimits_data() {
 // group for the digit rows.
 void TestDefaultValues::shownValuesLieWithinTheShownLimits() {
   QFETCH(int, sheet);
-  qalt::ValueStore store;
+  qalt::ValueStore store{qalt::CatalogueValueSets()};
   for (int index = 0; index < qalt::kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
     store.StoreDriveText(number, qalt::DefaultValueText(number));

@@ -13,6 +13,7 @@
 #include "random_user/playground.h"
 #include "sim/drive_simulator.h"
 #include "support/wait_in_event_loop.h"
+#include "values/parameter_number.h"
 #include "values/value_text.h"
 
 namespace qalt::soak {
@@ -45,7 +46,7 @@ std::unique_ptr<SoakDrive> DriveRack::NewDrive(bool probeOnly) {
   drive->logPath = folder.filePath(QString("drive-%1.log").arg(drive->index));
   drive->valuesPath = folder.filePath(QString("drive-%1.qalt").arg(drive->index));
   const std::vector<const ParameterRule*>& typable = values_.Typable();
-  test::FileRecords records{{901, drive->version.toStdString()}};
+  test::FileRecords records{{kSoftwareVersionParameter, drive->version.toStdString()}};
   if (drive->index > 1) {
     for (int i = 0; i < 12; ++i) {
       const ParameterRule& rule = *typable[std::size_t(random_.Pick(int(typable.size())))];

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editing/edit_check.h"
+#include "values/parameter_number.h"
 #include "values/value_store.h"
 
 namespace qalt::soak {
@@ -22,14 +23,16 @@ std::vector<const ParameterRule*> TypableRules() {
   std::vector<const ParameterRule*> rules;
   for (const ParameterRule& rule : ParameterRules()) {
     if (rule.isDigitRule || rule.min.runtime || rule.max.runtime) continue;
-    if (rule.number == 0 || rule.number == 901 || RowOf(rule.number) < 0) continue;
+    if (rule.number == kModelParameter || rule.number == kSoftwareVersionParameter ||
+        RowOf(rule.number) < 0)
+      continue;
     rules.push_back(&rule);
   }
   return rules;
 }
 
 std::pair<QString, std::string> FreshValues::Next(const ParameterRule& rule) {
-  const ValueStore empty;
+  const ValueStore empty{CatalogueValueSets()};
   for (int attempt = 0;; ++attempt) {
     const int value =
         rule.min.constant + random_.Pick(std::max(1, rule.max.constant - rule.min.constant + 1));

@@ -6,9 +6,11 @@
 #include <QTest>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "values/exchange_results.h"
 #include "values/value_store.h"
 
+using qalt::CatalogueValueSets;
 using qalt::ConnectionEpoch;
 using qalt::MergeExchangeResults;
 using qalt::ValueStore;
@@ -75,7 +77,7 @@ void TestExchangeResults::mergeKeepsWhatTheUserDidAndTakesWhatTheDriveSaid() {
   QFETCH(int, pending);
   QFETCH(int, fromDrive);
 
-  ValueStore live;
+  ValueStore live{CatalogueValueSets()};
   live.StoreDriveText(kPn106, "0032");
   const ValueStore before = live;
   ValueStore work = live;
@@ -104,7 +106,7 @@ void TestExchangeResults::mergeKeepsWhatTheUserDidAndTakesWhatTheDriveSaid() {
 }
 
 void TestExchangeResults::marksOfAnEarlierConnectionCountForNothing() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreDriveText(105, "01F4");
   store.StoreEnteredText(kPn106, "0014");
   const ConnectionEpoch next = store.Connection() + 1;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "values/conversion_error.h"
 #include "values/value_store.h"
 #include "values/value_text.h"
 
+using qalt::CatalogueValueSets;
 using qalt::ConversionError;
 using qalt::LimitBound;
 using qalt::MonitorReading;
@@ -51,6 +53,11 @@ const char* NameOf(Way way) {
 }
 
 constexpr Way kWays[] = {Way::Drive, Way::Entered, Way::File};
+
+// The drive's digit-coded parameters and those it shows as signed numbers, as its documentation
+// lists them.
+constexpr int kDigitGroupCount = 31;
+constexpr int kSignedValueCount = 33;
 
 // Every parameter number that has a slot, in ascending order.
 std::vector<std::uint16_t> SlotNumbers() {
@@ -132,6 +139,9 @@ class TestValueStore : public QObject {
   void storedTextIsSplit();
 
   void signedParametersKeepTheirOwnNumbers();
+  void keepsTheDerivedCopiesItIsGiven();
+  void derivedParameterWithoutSlot_data();
+  void derivedParameterWithoutSlot();
   void storedTextIsDecoded_data();
   void storedTextIsDecoded();
   void otherNumbersLeaveSignedNumbersAlone();
@@ -174,7 +184,7 @@ void TestValueStore::parameterSlot() {
   QFETCH(int, sheet);
   QFETCH(int, index);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const auto parameter = static_cast<std::uint16_t>(number);
   store.StoreEnteredText(parameter, "ABCD");
 
@@ -186,7 +196,7 @@ void TestValueStore::parameterSlot() {
 
 // A mix-up of the arrays behind two sheets shows as a wrong size: every sheet has its own.
 void TestValueStore::sheetsHoldTheirSlotCounts() {
-  const ValueStore store;
+  const ValueStore store{CatalogueValueSets()};
   std::set<int> sizes;
   for (int sheet = 0; sheet < qalt::kSheetCount; ++sheet) {
     QCOMPARE(int(store.SheetTexts(sheet).size()), qalt::kSheetSlotCount[sheet]);
@@ -213,7 +223,7 @@ void TestValueStore::numberWithoutSlot_data() {
 void TestValueStore::numberWithoutSlot() {
   QFETCH(int, number);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const auto parameter = static_cast<std::uint16_t>(number);
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.Text(parameter));
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.PendingWriteMark(parameter));
@@ -240,7 +250,7 @@ void TestValueStore::monitorItem() {
   QFETCH(int, item);
   QFETCH(bool, exists);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   if (!exists) {
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.MonitorText(item));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range,
@@ -253,7 +263,7 @@ void TestValueStore::monitorItem() {
 }
 
 void TestValueStore::sheetTextsRejectUnknownSheet() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.SheetTexts(-1));
   QVERIFY_THROWS_EXCEPTION(std::out_of_range, store.SheetTexts(10));
 }
@@ -298,7 +308,7 @@ void TestValueStore::marksFollowWhereTheTextCameFrom() {
   QFETCH(int, fromDrive);
   constexpr std::uint16_t n = 305;
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   if (pendingBefore == 1) store.StoreEnteredText(n, "0001");
   if (fromDriveBefore == 1) store.StoreDriveText(n, "0001");
   QCOMPARE(int(store.PendingWriteMark(n)), pendingBefore);
@@ -328,7 +338,7 @@ void TestValueStore::marksFollowWhereTheTextCameFrom() {
 // Storing each parameter's own number as its text, every digit group holds exactly the
 // characters of its own parameter, and the digit-coded parameters are these.
 void TestValueStore::digitCodedParametersKeepTheirOwnCharacters() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const std::uint16_t number : SlotNumbers()) {
     store.StoreFileText(number, qalt::ValueTextFromNumber(number));
   }
@@ -336,7 +346,7 @@ void TestValueStore::digitCodedParametersKeepTheirOwnCharacters() {
   std::set<int> groups;
   for (const std::uint16_t number : SlotNumbers()) {
     const qalt::DigitGroupTexts* group = store.DigitGroup(number);
-    const std::optional<int> index = ValueStore::DigitGroupIndex(number);
+    const std::optional<int> index = store.DigitGroupIndex(number);
     QCOMPARE(group != nullptr, index.has_value());
     if (!group) continue;
     digitCoded.push_back(number);
@@ -348,10 +358,10 @@ void TestValueStore::digitCodedParametersKeepTheirOwnCharacters() {
                                        538, 539, 540, 602, 626, 700, 902, 909, 913};
   QCOMPARE(digitCoded, documented);
   // Each has a group of its own.
-  QCOMPARE(int(groups.size()), qalt::kDigitGroupCount);
+  QCOMPARE(int(groups.size()), kDigitGroupCount);
   QCOMPARE(*groups.begin(), 0);
-  QCOMPARE(*groups.rbegin(), qalt::kDigitGroupCount - 1);
-  QCOMPARE(ValueStore::DigitGroupIndex(999), std::nullopt);
+  QCOMPARE(*groups.rbegin(), kDigitGroupCount - 1);
+  QCOMPARE(store.DigitGroupIndex(999), std::nullopt);
 }
 
 void TestValueStore::storedTextIsSplit_data() {
@@ -381,7 +391,7 @@ void TestValueStore::storedTextIsSplit() {
   QFETCH(QString, text);
   QFETCH(QStringList, digits);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const auto parameter = static_cast<std::uint16_t>(number);
   Store(store, Way(way), parameter, "7777");
   Store(store, Way(way), parameter, text.toStdString());
@@ -393,13 +403,13 @@ void TestValueStore::storedTextIsSplit() {
 // Storing "FFFF" everywhere, exactly the documented parameters read -1, each from an entry of
 // its own.
 void TestValueStore::signedParametersKeepTheirOwnNumbers() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const std::uint16_t number : SlotNumbers()) store.StoreFileText(number, "FFFF");
   std::vector<int> signedParameters;
   std::set<int> entries;
   for (const std::uint16_t number : SlotNumbers()) {
     const std::optional<std::int16_t> value = store.SignedValue(number);
-    const std::optional<int> entry = ValueStore::SignedValueIndex(number);
+    const std::optional<int> entry = store.SignedValueIndex(number);
     QCOMPARE(value.has_value(), entry.has_value());
     if (!value) continue;
     QCOMPARE(*value, std::int16_t{-1});
@@ -410,9 +420,58 @@ void TestValueStore::signedParametersKeepTheirOwnNumbers() {
                                        502, 504, 506, 508, 509, 510, 511, 908, 931, 932, 933,
                                        943, 949, 952, 953, 955, 956, 958, 959, 961, 962, 977};
   QCOMPARE(signedParameters, documented);
-  QCOMPARE(int(entries.size()), qalt::kSignedValueCount);
+  QCOMPARE(int(entries.size()), kSignedValueCount);
   QCOMPARE(*entries.begin(), 0);
-  QCOMPARE(*entries.rbegin(), qalt::kSignedValueCount - 1);
+  QCOMPARE(*entries.rbegin(), kSignedValueCount - 1);
+}
+
+// The store splits and decodes the parameters it is given and no other, and its copies keep
+// them: here Pn100 as digit-coded and Pn101 as signed.
+void TestValueStore::keepsTheDerivedCopiesItIsGiven() {
+  const qalt::DerivedValueSets sets{.digitGroups = {100}, .signedValues = {101}};
+  ValueStore store{sets};
+  store.StoreDriveText(100, "0171");
+  store.StoreDriveText(101, "FC18");
+  store.StoreDriveText(0, "0171");
+  store.StoreDriveText(304, "12G4");  // not a number, yet no entry reads it
+
+  QCOMPARE(DigitsOf(store, 100), (QStringList{"0", "1", "7", "1"}));
+  QCOMPARE(store.SignedValue(101), std::optional<std::int16_t>(-1000));
+  QVERIFY(!store.DigitGroup(0));
+  QCOMPARE(store.SignedValue(304), std::nullopt);
+  QVERIFY_THROWS_EXCEPTION(ConversionError, store.StoreDriveText(101, "12G4"));
+  const ValueStore copy = store;
+  QCOMPARE(&copy.Derived(), &sets);
+  QCOMPARE(copy.SignedValue(101), std::optional<std::int16_t>(-1000));
+  QCOMPARE(DigitsOf(copy, 100), (QStringList{"0", "1", "7", "1"}));
+}
+
+void TestValueStore::derivedParameterWithoutSlot_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<bool>("signedValue");
+  for (const bool signedValue : {false, true}) {
+    const char* kind = signedValue ? "signed" : "digit-coded";
+    QTest::addRow("%s past sheet 0", kind) << 4 << signedValue;
+    QTest::addRow("%s past sheet 8", kind) << 870 << signedValue;
+    QTest::addRow("%s past sheet 9", kind) << 989 << signedValue;
+    QTest::addRow("%s no sheet 10", kind) << 1000 << signedValue;
+  }
+}
+
+// A derived copy of a parameter without a text would throw at every store: such sets are refused
+// at once, naming the number.
+void TestValueStore::derivedParameterWithoutSlot() {
+  QFETCH(int, number);
+  QFETCH(bool, signedValue);
+  const auto parameter = static_cast<std::uint16_t>(number);
+  qalt::DerivedValueSets sets;
+  (signedValue ? sets.signedValues : sets.digitGroups) = {0, parameter};
+  try {
+    const ValueStore store{sets};
+    QFAIL("sets accepted");
+  } catch (const std::invalid_argument& error) {
+    QVERIFY(ErrorMessage(error).contains(QString::fromStdString(qalt::ParameterName(parameter))));
+  }
 }
 
 void TestValueStore::storedTextIsDecoded_data() {
@@ -440,24 +499,23 @@ void TestValueStore::storedTextIsDecoded() {
   QFETCH(QString, text);
   QFETCH(int, value);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   const auto parameter = static_cast<std::uint16_t>(number);
   Store(store, Way(way), parameter, text.toStdString());
 
   QCOMPARE(store.SignedValue(parameter), std::optional<std::int16_t>(value));
   const std::vector<std::int16_t> numbers = SignedNumbers(store);
-  QCOMPARE(int(std::count(numbers.begin(), numbers.end(), std::int16_t{0})),
-           qalt::kSignedValueCount - 1);
+  QCOMPARE(int(std::count(numbers.begin(), numbers.end(), std::int16_t{0})), kSignedValueCount - 1);
 }
 
 // Parameters without a signed number, "None" and all, touch no entry.
 void TestValueStore::otherNumbersLeaveSignedNumbersAlone() {
   for (const Way way : kWays) {
-    ValueStore store;
+    ValueStore store{CatalogueValueSets()};
     Store(store, way, 100, "FC18");
     Store(store, way, 101, "None");
     Store(store, way, 102, "12G4");  // not a number, yet no entry reads it
-    QCOMPARE(SignedNumbers(store), std::vector<std::int16_t>(qalt::kSignedValueCount, 0));
+    QCOMPARE(SignedNumbers(store), std::vector<std::int16_t>(kSignedValueCount, 0));
     QCOMPARE(store.SignedValue(100), std::nullopt);
   }
 }
@@ -478,7 +536,7 @@ void TestValueStore::textThatIsNoNumberThrowsOnceStored() {
   QFETCH(int, way);
   QFETCH(QString, text);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   Store(store, Way(way), 304, "FC18");
   Store(store, Way(way), 300, "0110");
   try {
@@ -496,7 +554,7 @@ void TestValueStore::textThatIsNoNumberThrowsOnceStored() {
 
 // What the sheet refresh of a sheet without signed readings, and Save, ask for.
 void TestValueStore::driveTextMayKeepTheSignedNumber() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreDriveText(304, "FC18");
   store.StoreDriveText(304, "0064", SignedReading::Keep);
   QCOMPARE(store.Text(304), std::string("0064"));
@@ -516,7 +574,7 @@ void TestValueStore::noneKeepsTheSignedNumber_data() {
 // "None" is the drive saying it lacks the parameter: the entry keeps its number, nothing fails.
 void TestValueStore::noneKeepsTheSignedNumber() {
   QFETCH(int, way);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   Store(store, Way(way), 304, "FC18");
   Store(store, Way(way), 304, "None");
   QCOMPARE(store.Text(304), std::string("None"));
@@ -535,7 +593,7 @@ void TestValueStore::clearPendingWrites_data() {
 void TestValueStore::clearPendingWrites() {
   QFETCH(int, sheet);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const std::uint16_t number : SlotNumbers()) store.StoreEnteredText(number, "0001");
   store.ClearPendingWrites(static_cast<std::uint16_t>(sheet));
 
@@ -562,7 +620,7 @@ void TestValueStore::storedMonitorTextIsDecoded() {
   QFETCH(QString, text);
   QFETCH(int, word);
 
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreMonitorText(item, text.toStdString(), MonitorReading::Decode);
   decltype(store.MonitorWords) expected{};
   expected[item] = static_cast<std::int16_t>(word);
@@ -575,7 +633,7 @@ void TestValueStore::storedMonitorTextIsDecoded() {
 
 // The page shows the text as it came; the word keeps its last number.
 void TestValueStore::monitorTextThatIsNoNumberKeepsTheWord() {
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   store.StoreMonitorText(3, "0010", MonitorReading::Decode);
   for (const char* text : {"None", "#?Z!", ""}) {
     store.StoreMonitorText(3, text, MonitorReading::Decode);

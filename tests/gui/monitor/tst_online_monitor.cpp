@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "gui/monitor/monitor_commands.h"
 #include "gui/monitor/trend_plot.h"
 #include "gui/widgets/error_report.h"
+#include "monitor/monitor_pages.h"
 #include "support/files.h"
 #include "support/gui_rig.h"
 #include "support/spreadsheet.h"
@@ -59,6 +61,15 @@ class TestOnlineMonitor : public QObject {
     if (!rig.MainForm.Timer1()->isActive()) return;
     RunReportingErrors(rig.dialogs, &rig.MainForm, [&] { rig.MainForm.Timer1Timer(); });
   }
+  // The monitor's tabs in the window's language: the pages the program has always had as `known`
+  // names them, then any page added since, in its caption's translation.
+  static QStringList MonitorTabs(QStringList known) {
+    for (auto page = std::size_t(known.size()); page < kMonitorPageCaptions.size(); ++page) {
+      known << QCoreApplication::translate("CoreText",
+                                           std::string(kMonitorPageCaptions[page]).c_str());
+    }
+    return known;
+  }
   static std::size_t MonitorReads(const test::GuiRig& rig) {
     std::size_t reads = 0;
     for (const ReceivedFrame& received : rig.drive.ReceivedFrames()) {
@@ -76,7 +87,7 @@ void TestOnlineMonitor::startsOnTheMotorPage() {
   rig.MainForm.Action("Online_Monitor")->trigger();
 
   TMainForm& form = rig.MainForm;
-  QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
+  QCOMPARE(form.ParaTabControl()->TabCaptions(), MonitorTabs({"Motor", "Pulse", "Advance"}));
   QCOMPARE(form.ParaTabControl()->TabIndex(), 0);
   QVERIFY(form.ParaTabControl()->isVisible());
   QVERIFY(form.Plot()->isVisible());
@@ -532,7 +543,7 @@ void TestOnlineMonitor::switchOfLanguageShowsAtOnceWithoutAPoll() {
 
   form.Action("Chinese")->trigger();
 
-  QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"馬達", "脈波", "進階"}));
+  QCOMPARE(form.ParaTabControl()->TabCaptions(), MonitorTabs({"馬達", "脈波", "進階"}));
   QCOMPARE(form.ParaTabControl()->TabIndex(), page);
   QCOMPARE(rig.Cell(0, 0), QString("項目"));
   QCOMPARE(rig.Cell(1, 0), QString("數值"));
@@ -550,7 +561,7 @@ void TestOnlineMonitor::switchOfLanguageShowsAtOnceWithoutAPoll() {
   QCOMPARE(rig.Cell(0, row), chineseName);
 
   form.Action("English")->trigger();
-  QCOMPARE(form.ParaTabControl()->TabCaptions(), (QStringList{"Motor", "Pulse", "Advance"}));
+  QCOMPARE(form.ParaTabControl()->TabCaptions(), MonitorTabs({"Motor", "Pulse", "Advance"}));
   QCOMPARE(rig.Cell(0, 0), QString("Item"));
   QCOMPARE(rig.Cell(0, row), englishName);
   QCOMPARE(rig.Cell(2, row), englishUnit);

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/parameter_search.h"
 #include "core/translatable.h"
 #include "editing/parameter_rules.h"
@@ -147,7 +148,7 @@ void TestCoreText::messageInEitherLanguage_data() {
          "Pn100。驅動器現在同時保有檔案的數值與其原有的數值。當時正在寫入 Pn101，該數值可能已寫入"
          "驅動器。";
   QTest::newRow("save of values never read")
-      << SaveRefusalOf(ValueStore())
+      << SaveRefusalOf(ValueStore(CatalogueValueSets()))
       << "Pn000 has no value: it was never read from the drive. No file was written."
       << "Pn000 沒有數值：從未自驅動器讀取。未寫入任何檔案。";
   UploadResult refused;

@@ -61,7 +61,7 @@ void TestStringGrid::showsWhatTheFillWrites_data() {
 void TestStringGrid::showsWhatTheFillWrites() {
   QFETCH(int, sheet);
   QFETCH(int, language);
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (int index = 0; index < kSheetSlotCount[sheet]; ++index) {
     const auto number = static_cast<std::uint16_t>(sheet * 100 + index);
     store.StoreDriveText(number, DefaultValueText(number));
@@ -187,7 +187,7 @@ void TestStringGrid::columnsShowTheirTextsWhole() {
   QFETCH(std::int32_t, language);
   QFETCH(bool, fontGrowsAfterAFill);
   StringGrid grid;
-  ValueStore store;
+  ValueStore store{CatalogueValueSets()};
   for (const CatalogueRow& row : SheetRows(sheet)) {
     store.StoreDriveText(row.number, DefaultValueText(row.number));
   }
