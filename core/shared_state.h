@@ -12,8 +12,9 @@ namespace qalt {
 // The flags and codes that several commands share. One instance, owned by the application and
 // handed to each part that needs it; nothing here is global.
 struct SharedState {
-  // Parameter mode is ParameterMode 1 with MonitorMode 0; monitor mode the reverse. The two are
-  // always set together, through the two helpers below.
+  // Whether the sheets or the monitor are at work (a read names its letter itself: DriveLink's
+  // ReadParameter or ReadMonitorItem). Parameter mode is ParameterMode 1 with MonitorMode 0;
+  // monitor mode the reverse. The two are always set together, through the two helpers below.
   std::uint8_t ParameterMode = 1;
   std::uint8_t MonitorMode = 0;
   // Set by a read exchange for its whole length, so that a monitor tick never starts a second one.

@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     } else {
       try {
-        const std::string text = link.ReadParameter(number);
+        const std::string text =
+            state.InParameterMode() ? link.ReadParameter(number) : link.ReadMonitorItem(number);
         if (text.find_first_of(":\r") != std::string::npos) Broken("a read's value holds a frame");
       } catch (const DriveNotRespondingError&) {
       }

@@ -29,7 +29,7 @@ MonitorPoll PollMonitorPage(DriveLink& link, int page) {
   const MonitorPageItems& items = kMonitorPages[static_cast<std::size_t>(page)];
   for (int item = items.firstItem; item <= items.lastItem; ++item) {
     const auto index = static_cast<std::size_t>(item);
-    poll.texts[index] = link.ReadParameter(static_cast<std::uint16_t>(item));
+    poll.texts[index] = link.ReadMonitorItem(static_cast<std::uint16_t>(item));
     if (item >= items.firstDecoded) poll.words[index] = SignedWord(poll.texts[index]);
   }
   return poll;

@@ -94,7 +94,7 @@ OpenedConnection OpenConnection(DriveAccess& drive, const PortAddress& port,
     opened.identity = ReadDriveIdentity(reads);
     if (monitorReads) {
       drive.flags.EnterMonitorMode();
-      reads.ReadParameter(0);
+      reads.ReadMonitorItem(0);
     }
   } catch (const DriveNotRespondingError& error) {
     drive.flags = kept;

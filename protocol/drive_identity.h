@@ -17,8 +17,8 @@ struct DriveIdentity {
   bool operator==(const DriveIdentity&) const = default;
 };
 
-// Reads Pn000 and Pn901. The link must be in parameter mode. Throws DriveNotRespondingError
-// when the drive does not answer: one that answers the probe but not a read is not reached.
+// Reads Pn000 and Pn901. Throws DriveNotRespondingError when the drive does not answer: one that
+// answers the probe but not a read is not reached.
 DriveIdentity ReadDriveIdentity(DriveLink& link);
 
 }  // namespace qalt

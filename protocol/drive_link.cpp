@@ -165,7 +165,11 @@ void DriveLink::ThrowIfStopped() const {
 }
 
 std::string DriveLink::ReadParameter(std::uint16_t number) {
-  return Read(state_.InParameterMode() ? kParameterLetter : kMonitorLetter, number);
+  return Read(kParameterLetter, number);
+}
+
+std::string DriveLink::ReadMonitorItem(std::uint16_t number) {
+  return Read(kMonitorLetter, number);
 }
 
 std::string DriveLink::Read(char letter, std::uint16_t number) {

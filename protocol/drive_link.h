@@ -76,17 +76,20 @@ class DriveLink {
   ConnectionEpoch BeginConnection() { return ++connection_; }
   ConnectionEpoch Connection() const { return connection_; }
 
-  // The value text of the reply: a parameter in parameter mode, a monitor item otherwise. An
-  // answer that is not a value (characters that are no hex digits, a wrong length) is asked for
-  // again like a lost one; what the last such answer held is returned only when no request of
-  // the read got a readable one. Throws DriveNotRespondingError when no request of the read is
-  // answered in time, and PeerOverrunError, with the port closed, when more came than the line
-  // carries while the read waits.
+  // The value text of parameter `number`, from the reply to its read request (kParameterLetter).
+  // An answer that is not a value (characters that are no hex digits, a wrong length) is asked
+  // for again like a lost one; what the last such answer held is returned only when no request
+  // of the read got a readable one. Throws DriveNotRespondingError when no request of the read
+  // is answered in time, and PeerOverrunError, with the port closed, when more came than the
+  // line carries while the read waits. The observer hears of it.
   std::string ReadParameter(std::uint16_t number);
+  // The same for monitor item `number` (kMonitorLetter): a live quantity, not a parameter, so
+  // the observer does not hear of it.
+  std::string ReadMonitorItem(std::uint16_t number);
 
   // The one way a value reaches the drive. Throws StaleConnectionError, sending nothing, when
   // the user decided the write in another connection than this one. A replay reads the
-  // parameter first (the link must be in parameter mode) and is sent only while the drive holds
+  // parameter first (ReadParameter, whatever the mode) and is sent only while the drive holds
   // the value the user saw. Written when the drive confirmed the write, or when the value is
   // "None" and nothing was sent; Refused when no echo of the parameter's number and the value
   // came within Timeouts().AnswerWait().

@@ -79,7 +79,7 @@ class TestDriveHistory : public QObject {
   void monitorReadsAreNotParameters() {
     HistoryRig rig;
     rig.context.ExchangeFlags.EnterMonitorMode();
-    rig.context.Link.ReadParameter(0);
+    rig.context.Link.ReadMonitorItem(0);
     rig.context.ExchangeFlags.EnterParameterMode();
     test::WriteEntered(rig.context.Link, 0, "0171");
     QCOMPARE(rig.records.front().before, std::string());

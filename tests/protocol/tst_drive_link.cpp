@@ -15,8 +15,8 @@ class TestDriveLink : public QObject {
   Q_OBJECT
 
  private slots:
-  void readSendsTheModesLetter_data();
-  void readSendsTheModesLetter();
+  void readSendsTheLetterOfWhatItReads_data();
+  void readSendsTheLetterOfWhatItReads();
   void readDiscardsWhatArrivedBefore();
   void readTakesAReplyThatArrivesInPieces();
   void readPassesOverWhatAnswersAnotherRequest_data();
@@ -50,8 +50,8 @@ class TestDriveLink : public QObject {
   void floodEndsTheConnection();
 };
 
-void TestDriveLink::readSendsTheModesLetter_data() {
-  QTest::addColumn<bool>("monitorMode");
+void TestDriveLink::readSendsTheLetterOfWhatItReads_data() {
+  QTest::addColumn<bool>("monitorItem");
   QTest::addColumn<int>("number");
   QTest::addColumn<QString>("request");
   QTest::addColumn<QString>("reply");
@@ -73,20 +73,22 @@ void TestDriveLink::readSendsTheModesLetter_data() {
                                                << "ffff";
 }
 
-void TestDriveLink::readSendsTheModesLetter() {
-  QFETCH(bool, monitorMode);
+void TestDriveLink::readSendsTheLetterOfWhatItReads() {
+  QFETCH(bool, monitorItem);
   QFETCH(int, number);
   QFETCH(QString, request);
   QFETCH(QString, reply);
   QFETCH(QString, value);
   test::ScriptedLinkRig rig;
-  if (monitorMode) rig.state.EnterMonitorMode();
+  if (monitorItem) rig.state.EnterMonitorMode();
   rig.Open();
   rig.port->QueueReply(reply.toStdString());
   std::vector<std::uint8_t> duringWrites;
   rig.port->onWrite = [&](const std::string&) { duringWrites.push_back(rig.state.ReadInProgress); };
 
-  const std::string got = rig.link.ReadParameter(static_cast<std::uint16_t>(number));
+  const auto item = static_cast<std::uint16_t>(number);
+  const std::string got =
+      monitorItem ? rig.link.ReadMonitorItem(item) : rig.link.ReadParameter(item);
 
   QCOMPARE(QString::fromStdString(got), value);
   QCOMPARE(rig.port->Writes().size(), std::size_t{1});

@@ -43,7 +43,7 @@ void TestSerialPty::exchangesWithTheSimulatedDrive() {
   QCOMPARE(rig.link.ReadParameter(100), std::string("07D0"));
 
   rig.state.EnterMonitorMode();
-  const std::string speed = rig.link.ReadParameter(0);
+  const std::string speed = rig.link.ReadMonitorItem(0);
   QCOMPARE(speed.size(), std::size_t{4});
 }
 
