@@ -11,7 +11,8 @@
 #
 # The tests mostly wait for simulated drives, so each run starts QALT_TEST_JOBS tests at once (by
 # default three for each core, twelve at the most: more make the timing of the tests that follow a
-# drive's replies too tight), and the ci and sanitize runs go on while the next folder builds.
+# drive's replies too tight; the ThreadSanitizer run, whose programs run many times slower, one
+# test for each core), and the ci and sanitize runs go on while the next folder builds.
 # That build runs at the lowest priority, so the tests get the processor whenever they need it; a
 # run's output is shown when it has ended.
 set -euo pipefail
@@ -58,10 +59,10 @@ build_beside_tests() {
   )
 }
 
-# run_tests PRESET [ARGS] : runs the test preset in the foreground, its output shown as it comes
-# and kept in $logs/PRESET.log.
+# run_tests PRESET JOBS [ARGS] : runs the test preset in the foreground, JOBS tests at once, its
+# output shown as it comes and kept in $logs/PRESET.log.
 run_tests() {
-  (cd "$QALT_ROOT" && ctest --preset "$1" -j "$test_jobs" "${@:2}") 2>&1 | tee "$logs/$1.log"
+  (cd "$QALT_ROOT" && ctest --preset "$1" -j "$2" "${@:3}") 2>&1 | tee "$logs/$1.log"
 }
 
 # summary PRESET : CTest's summary lines of that run (or its last lines when it has none).
@@ -95,7 +96,7 @@ build_beside_tests tsan || {
   exit 1
 }
 finish_tests sanitize || sanitized=$?
-run_tests tsan "$@" || threaded=$?
+run_tests tsan "${QALT_TSAN_TEST_JOBS:-$QALT_JOBS}" "$@" || threaded=$?
 
 echo
 echo "== Tests built with warnings as errors (build-ci/) =="
