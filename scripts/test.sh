@@ -10,7 +10,7 @@
 # fails if any failed. Arguments go to all three ctest runs.
 #
 # The tests mostly wait for simulated drives, so each run starts QALT_TEST_JOBS tests at once (by
-# default three for each core, twelve at the most: more make the timing of the tests that follow a
+# default two for each core, twelve at the most: more make the timing of the tests that follow a
 # drive's replies too tight; the ThreadSanitizer run, whose programs run many times slower, one
 # test for each core), and the ci and sanitize runs go on while the next folder builds.
 # That build runs at the lowest priority, so the tests get the processor whenever they need it; a
@@ -18,7 +18,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-test_jobs=${QALT_TEST_JOBS:-$((3 * QALT_JOBS < 12 ? 3 * QALT_JOBS : 12))}
+test_jobs=${QALT_TEST_JOBS:-$((2 * QALT_JOBS < 12 ? 2 * QALT_JOBS : 12))}
 logs=$(mktemp -d)
 running=()
 stop_running_tests() {
